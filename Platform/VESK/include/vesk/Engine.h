@@ -1,0 +1,80 @@
+#pragma once
+// Loading, rendering and exporting. Every call is synchronous and thread-safe; the object layer
+// runs them on its own queues and brings completions to the main thread.
+#include "vesk/Stack.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace vesk {
+
+template <typename T>
+struct Result {
+    std::optional<T> value;
+    QString error;   // set when value is empty
+    explicit operator bool() const { return value.has_value(); }
+    static Result fail(QString message) { return Result{std::nullopt, std::move(message)}; }
+    static Result ok(T v) { return Result{std::move(v), {}}; }
+};
+
+// Starts libvips once per process with the engine's resource folder. Safe to call again.
+bool initialize(const QString& resourcePath);
+QString resourcePath();
+
+struct LoadOptions {
+    bool useFastRaw = false;          // RAW: half-size decode
+    QString precachedJpegPath;        // shown while the full decode runs, when given
+};
+
+// A decoded image, oriented upright, shared by every copy of a processor.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual int width() const = 0;                // oriented, full resolution
+    virtual int height() const = 0;
+    virtual int orientation() const = 0;          // EXIF 1..8 of the file (already applied)
+    virtual int bitDepth() const = 0;             // 8 or 16 (RAW: 16)
+    virtual bool isRaw() const = 0;
+    virtual QByteArray iccProfile() const = 0;    // empty: sRGB
+    virtual QString path() const = 0;
+    // Linear float RGB of the whole image, lazily evaluated.
+    virtual vips::VImage linear() const = 0;
+    // A small cached copy (longest side at most maxSide), made once with shrink-on-load.
+    virtual vips::VImage linearPreview(int maxSide) const = 0;
+};
+
+Result<std::shared_ptr<const Source>> load(const QString& path, const LoadOptions& options = {});
+
+using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+
+struct RenderRequest {
+    QRect region;            // in full-resolution oriented pixels, top-left origin; empty: whole image
+    QSize fitSize;           // the output fits inside this size, keeping the aspect ratio
+    bool lowResolution = false;  // from the cached small copy
+    CancelFlag cancel;       // set it to stop the work; the result is then an error "cancelled"
+};
+
+// An 8-bit sRGB picture of the region through the whole stack.
+Result<QImage> render(const Source& source, const Stack& stack, const RenderRequest& request);
+// The same through only the layers below `layerIndex` (the "before" picture of one layer).
+Result<QImage> renderBelow(const Source& source, const Stack& stack, int layerIndex, const RenderRequest& request);
+
+struct ExportOptions {
+    QString path;
+    QString format = QStringLiteral("jpeg");   // jpeg, png, tiff, webp
+    int bitDepth = 8;                          // 8 or 16 (png, tiff)
+    int quality = 90;
+    QString colorSpace = QStringLiteral("srgb");   // srgb, adobergb, prophoto, or an ICC file path
+    bool keepMetadata = true;
+};
+
+// Renders the whole image at full size and writes it.
+Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options);
+
+} // namespace vesk

@@ -1,0 +1,47 @@
+#pragma once
+// The layer stack as the renderer reads it: a plain value the object layer rebuilds or updates.
+#include "vesk/Effect.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+enum class BlendMode {
+    Normal, Multiply, ColorBurn, Screen, Overlay, SoftLight, Darken, HardLight, Lighten,
+    Difference, Subtract, Luminosity, Hue, Color,
+};
+
+// A layer mask at full image resolution, one byte per pixel (255 = the layer applies fully).
+// Immutable once shared: painting makes a new buffer (copy on write), so history keeps old ones cheaply.
+struct MaskBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;   // rows top first
+};
+
+struct EffectState {
+    std::string id;        // an EffectRegistry identifier
+    bool enabled = true;
+    ParamValues values;    // missing values take the table default
+};
+
+struct LayerState {
+    std::string id;        // adjustment layer identifier, e.g. "DevelopAdjustmentLayer"
+    std::string uuid;
+    bool enabled = true;
+    bool hidden = false;
+    double amount = 1;     // 0..1
+    BlendMode blend = BlendMode::Normal;
+    std::shared_ptr<const MaskBuffer> mask;   // null: no mask (applies everywhere)
+    bool maskInverted = false;
+    std::vector<EffectState> effects;         // applied in order
+    std::vector<LayerState> sublayers;        // applied after the effects, bottom (index 0) first
+};
+
+struct Stack {
+    std::vector<LayerState> layers;   // index 0 is the bottom
+};
+
+} // namespace vesk

@@ -1,0 +1,50 @@
+# Shared build helpers: warnings, sanitizers, tests.
+
+if(RV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings are errors in our own code only; third-party headers come in as SYSTEM.
+function(rv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+endfunction()
+
+# Adds each listed folder that has a CMakeLists.txt, so the tree builds while parts are still missing.
+function(rv_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# rv_add_test(NAME name SOURCES ... LIBS ... [QT_GUI])
+# A GoogleTest executable registered with CTest; QT_GUI tests get a QApplication on the offscreen platform.
+function(rv_add_test)
+  cmake_parse_arguments(T "QT_GUI;QT_CORE" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  rv_warnings(${T_NAME})
+  if(T_QT_GUI)
+    target_link_libraries(${T_NAME} PRIVATE rv_test_main_gui)
+  elseif(T_QT_CORE)
+    target_link_libraries(${T_NAME} PRIVATE rv_test_main_core)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock rv_test_support)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set(labels "")
+  if(T_LABELS)
+    set(labels LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      ${labels}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;RV_SHARED_FIXTURES=${CMAKE_SOURCE_DIR}/../shared/fixtures;RV_BUNDLE_DIR=${RV_BUNDLE_DIR};RV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()

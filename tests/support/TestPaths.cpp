@@ -1,0 +1,54 @@
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdlib>
+
+namespace rvtest {
+
+static QString fromEnv(const char* name, const QString& fallback)
+{
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+}
+
+QString fixturePath(const QString& name)
+{
+    return fromEnv("RV_TEST_FIXTURES", QStringLiteral("tests/fixtures")) + QLatin1Char('/') + name;
+}
+
+QString sharedFixturePath(const QString& name)
+{
+    return fromEnv("RV_SHARED_FIXTURES", QStringLiteral("../shared/fixtures")) + QLatin1Char('/') + name;
+}
+
+QString outputPath(const QString& name)
+{
+    const QString dir = fromEnv("RV_TEST_OUTPUT", QDir::tempPath() + QStringLiteral("/rv-test-output"));
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+static const char* kHomeVariables[3] = {"RV_CONFIG_HOME", "RV_DATA_HOME", "RV_CONTAINER_ROOT"};
+
+ScopedHome::ScopedHome()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_saved[i] = qgetenv(kHomeVariables[i]);
+        const QString sub = m_dir.path() + QLatin1Char('/') + QString::fromLatin1(kHomeVariables[i]).toLower();
+        QDir().mkpath(sub);
+        qputenv(kHomeVariables[i], sub.toLocal8Bit());
+    }
+}
+
+ScopedHome::~ScopedHome()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_saved[i].isEmpty())
+            qunsetenv(kHomeVariables[i]);
+        else
+            qputenv(kHomeVariables[i], m_saved[i]);
+    }
+}
+
+} // namespace rvtest
