@@ -31,7 +31,7 @@ function(rv_add_test)
   elseif(T_QT_CORE)
     target_link_libraries(${T_NAME} PRIVATE rv_test_main_core)
   else()
-    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE rv_test_main_plain)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock rv_test_support)
   if(NOT T_TIMEOUT)
@@ -41,10 +41,9 @@ function(rv_add_test)
   if(T_LABELS)
     set(labels LABELS "${T_LABELS}")
   endif()
+  # The environment (fixture folders, bundle, offscreen platform) is set by the test mains from
+  # compiled-in paths: gtest_discover_tests cannot pass a list-valued ENVIRONMENT in CMake 3.25.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ${labels}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;RV_SHARED_FIXTURES=${CMAKE_SOURCE_DIR}/../shared/fixtures;RV_BUNDLE_DIR=${RV_BUNDLE_DIR};RV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${labels})
 endfunction()

@@ -14,19 +14,33 @@ static QString fromEnv(const char* name, const QString& fallback)
 
 QString fixturePath(const QString& name)
 {
-    return fromEnv("RV_TEST_FIXTURES", QStringLiteral("tests/fixtures")) + QLatin1Char('/') + name;
+    return fromEnv("RV_TEST_FIXTURES", QStringLiteral(RV_TEST_FIXTURES_DIR)) + QLatin1Char('/') + name;
 }
 
 QString sharedFixturePath(const QString& name)
 {
-    return fromEnv("RV_SHARED_FIXTURES", QStringLiteral("../shared/fixtures")) + QLatin1Char('/') + name;
+    return fromEnv("RV_SHARED_FIXTURES", QStringLiteral(RV_SHARED_FIXTURES_DIR)) + QLatin1Char('/') + name;
 }
 
 QString outputPath(const QString& name)
 {
-    const QString dir = fromEnv("RV_TEST_OUTPUT", QDir::tempPath() + QStringLiteral("/rv-test-output"));
+    const QString dir = fromEnv("RV_TEST_OUTPUT", QStringLiteral(RV_TEST_OUTPUT_DIR));
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name;
+}
+
+void setUpEnvironment()
+{
+    const struct { const char* name; const char* value; } defaults[] = {
+        {"RV_TEST_FIXTURES", RV_TEST_FIXTURES_DIR},
+        {"RV_SHARED_FIXTURES", RV_SHARED_FIXTURES_DIR},
+        {"RV_TEST_OUTPUT", RV_TEST_OUTPUT_DIR},
+        {"RV_BUNDLE_DIR", RV_TEST_BUNDLE_DIR},
+        {"QT_QPA_PLATFORM", "offscreen"},
+    };
+    for (const auto& d : defaults)
+        if (qEnvironmentVariableIsEmpty(d.name))
+            qputenv(d.name, d.value);
 }
 
 static const char* kHomeVariables[3] = {"RV_CONFIG_HOME", "RV_DATA_HOME", "RV_CONTAINER_ROOT"};

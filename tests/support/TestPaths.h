@@ -5,6 +5,10 @@
 
 namespace rvtest {
 
+// Sets, where the caller has not: RV_TEST_FIXTURES, RV_SHARED_FIXTURES, RV_TEST_OUTPUT,
+// RV_BUNDLE_DIR (the built bundle) and QT_QPA_PLATFORM=offscreen. Called by every test main.
+void setUpEnvironment();
+
 // tests/fixtures/<name> in the source tree.
 QString fixturePath(const QString& name);
 // ../shared/fixtures/<name> beside the repository (read-only sample files).
