@@ -1,0 +1,79 @@
+#pragma once
+// One decode request between the engine and its worker process, in a shared-memory segment named
+// by a channel number. The parent writes the request into the header; the worker decodes, grows
+// the segment, writes the pixels after the header (page-aligned) and fills in the result fields.
+// The parent reads the result only after the worker has exited.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vesk {
+
+inline constexpr std::uint32_t kDecodeChannelMagic = 0x43454456;  // "VDEC" in memory order
+inline constexpr std::uint32_t kDecodeChannelVersion = 1;
+inline constexpr std::size_t kDecodePathCapacity = 4096;
+inline constexpr std::size_t kDecodeErrorCapacity = 512;
+
+enum class DecodeState : std::uint32_t { Requested = 1, Done = 2, Failed = 3 };
+
+struct DecodeChannelHeader {
+    std::uint32_t magic;
+    std::uint32_t version;
+    std::uint32_t state;          // DecodeState
+    std::uint32_t maxDimension;   // longest side of the result; 0 keeps the full size
+    char path[kDecodePathCapacity];
+
+    // Written by the worker.
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t bands;          // interleaved, 1 to 4 (grey, grey + alpha, RGB, RGBA)
+    std::uint32_t bytesPerSample; // 1 or 2
+    std::uint64_t pixelOffset;    // from the segment's start, a multiple of the page size
+    std::uint64_t pixelBytes;
+    char error[kDecodeErrorCapacity];
+};
+
+// The segment's name for a channel number.
+std::string decodeChannelName(unsigned long channel);
+// Where the pixels start: the header rounded up to the system's page size.
+std::size_t decodePixelOffset();
+
+struct DecodeRequest {
+    std::string path;
+    std::uint32_t maxDimension = 0;
+};
+
+// A read-only view of the decoded pixels; valid while its channel lives.
+struct DecodedImageView {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t bands = 0;
+    std::uint32_t bytesPerSample = 0;
+    const std::uint8_t* pixels = nullptr;
+    std::size_t rowBytes() const { return std::size_t(width) * bands * bytesPerSample; }
+};
+
+// The parent's side of one channel. Creating it makes a fresh segment readable by this user only;
+// destroying it removes the segment.
+class DecodeChannel {
+public:
+    static std::unique_ptr<DecodeChannel> create(const DecodeRequest& request, std::string* error);
+    ~DecodeChannel();
+    DecodeChannel(const DecodeChannel&) = delete;
+    DecodeChannel& operator=(const DecodeChannel&) = delete;
+
+    unsigned long channel() const;
+
+    // After the worker has exited: maps what it wrote. False, with the worker's message or ours,
+    // when there is no complete result.
+    bool readResult(std::string* error);
+    const DecodedImageView& image() const;
+
+private:
+    struct Impl;
+    explicit DecodeChannel(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace vesk

@@ -1,0 +1,21 @@
+#pragma once
+// The parent's side of the decode worker: makes a channel, runs the worker on it and waits.
+// Blocking; the engine calls it from one of its own queues, never the main thread.
+#include "VESK/ChildProcess/DecodeChannel.h"
+
+#include <memory>
+#include <string>
+
+namespace vesk {
+
+struct DecodeWorkerResult {
+    std::unique_ptr<DecodeChannel> channel;  // holds the pixels while it lives; null on failure
+    int exitStatus = -1;                     // the worker's status; -1 when it did not run or was killed
+    std::string error;
+    bool ok() const { return channel != nullptr; }
+};
+
+// workerPath: the decode-worker executable (an argument vector is built; no shell is involved).
+DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeRequest& request);
+
+} // namespace vesk

@@ -1,0 +1,118 @@
+#include "RVAlert.h"
+
+#include "RVFoundation/RVLog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kWindowWidth = 450;
+constexpr int kWindowHeight = 140;
+constexpr int kMargin = 20;
+constexpr int kButtonWidth = 80;
+constexpr int kLabelGap = 8;
+const QSize kNoIconSize(50, 50);
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+bool RVAlert::canShowWindow()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
+        return false;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString RVAlert::appPath()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(int(getppid()))).symLinkTarget();
+    if (exe.isEmpty())
+        return {};
+    // Our bundles keep their executables at the top of the bundle folder.
+    return QFileInfo(exe).absolutePath();
+}
+
+QDialog* RVAlert::makeWindow() const
+{
+    auto* window = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setWindowTitle(QString());
+    window->setFixedSize(kWindowWidth, kWindowHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect frame = screen->geometry();
+        window->move(frame.topLeft() + QPoint(frame.width() / 2 - kWindowWidth / 2, frame.height() / 2 - kWindowHeight / 2));
+    } else {
+        window->move(-kWindowWidth / 2, -kWindowHeight / 2);
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), window);
+    ok->setObjectName(QStringLiteral("okButton"));
+    QFont buttonFont = ok->font();
+    buttonFont.setPointSize(13);
+    ok->setFont(buttonFont);
+    ok->setDefault(true);
+    const int buttonHeight = ok->sizeHint().height();
+    ok->setGeometry(kWindowWidth - kMargin - kButtonWidth, kWindowHeight - kMargin - buttonHeight, kButtonWidth,
+                    buttonHeight);
+    QObject::connect(ok, &QPushButton::clicked, window, &QDialog::accept);
+
+    const QString path = appPath();
+    RV_LOG_INFO(QStringLiteral("Path: %1").arg(path));
+    QIcon icon;
+    if (!path.isEmpty())
+        icon = QFileIconProvider().icon(QFileInfo(path));
+    const QList<QSize> sizes = icon.availableSizes();
+    const QSize imageSize = icon.isNull() ? kNoIconSize : (sizes.isEmpty() ? QSize(32, 32) : sizes.last());
+    auto* image = new QLabel(window);
+    image->setObjectName(QStringLiteral("iconView"));
+    image->setGeometry(kMargin, kMargin, imageSize.width(), imageSize.height());
+    if (!icon.isNull())
+        image->setPixmap(icon.pixmap(imageSize));
+
+    const int textLeft = imageSize.width() + kMargin + kLabelGap;
+    QLabel* title = makeLabel(window, m_title, 13, true);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->move(textLeft, kMargin);
+    QLabel* message = makeLabel(window, m_message, 11, false);
+    message->setObjectName(QStringLiteral("messageLabel"));
+    message->move(textLeft, title->geometry().bottom() + 1 + kLabelGap);
+    return window;
+}
+
+void RVAlert::run()
+{
+    if (!canShowWindow()) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(m_title), qUtf8Printable(m_message));
+        return;
+    }
+    std::unique_ptr<QApplication> app;
+    static int argc = 1;
+    static char name[] = "CorvaneVarionBridge";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        app = std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QDialog> window(makeWindow());
+    window->exec();
+}

@@ -1,0 +1,240 @@
+// The decode worker as the engine runs it: its command line, its silent refusals and a real
+// decode into shared memory that the parent reads back.
+#include "VESK/ChildProcess/DecodeWorkerClient.h"
+#include "VESK/ChildProcess/ProcessChildContext.h"
+#include "VESK/ChildProcess/ProgramOptions.h"
+
+#include <boost/interprocess/mapped_region.hpp>
+#include <boost/interprocess/shared_memory_object.hpp>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString workerPath()
+{
+    return QStringLiteral(DECODE_WORKER_PATH);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Netpbm files are written by hand so the expected pixels are exact.
+QByteArray ppm8(int width, int height, const std::vector<unsigned char>& rgb)
+{
+    QByteArray data = QByteArrayLiteral("P6\n") + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n255\n";
+    data.append(reinterpret_cast<const char*>(rgb.data()), qsizetype(rgb.size()));
+    return data;
+}
+
+QByteArray pgm16(int width, int height, const std::vector<unsigned short>& grey)
+{
+    QByteArray data = QByteArrayLiteral("P5\n") + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n65535\n";
+    for (unsigned short v : grey) {  // big-endian samples in the file
+        data.append(char(v >> 8));
+        data.append(char(v & 0xFF));
+    }
+    return data;
+}
+
+struct WorkerRun {
+    int status;
+    QByteArray output;
+};
+
+WorkerRun runWorker(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(workerPath(), args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
+}
+
+} // namespace
+
+TEST(ProgramOptions, CollectsTheChannelText)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string channel;
+    } cases[] = {
+        {{}, ""},
+        {{"--channel", "42"}, "42"},
+        {{"--channel=7"}, "7"},
+        {{"--verbose", "--channel", " -3x", "extra"}, " -3x"},
+        {{"--channel"}, ""},               // option without its value
+        {{"--channelx=5", "5"}, ""},       // not the option
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> storage{"decode-worker"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& s : storage)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        const vesk::ProgramOptions options(int(storage.size()), argv.data());
+        EXPECT_EQ(options.programName, "decode-worker");
+        EXPECT_EQ(options.channel, c.channel) << "first argument: " << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
+TEST(DecodeWorkerProcess, RefusesSilentlyWithoutAValidChannel)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("--channel")},
+        {QStringLiteral("--channel"), QStringLiteral("abc")},
+        {QStringLiteral("--channel"), QStringLiteral("99999999999999999999999999")},
+        {QStringLiteral("--channel"), QStringLiteral("-12")},
+        {QStringLiteral("--channel=0")},
+        {QStringLiteral("--channel"), QStringLiteral("424242")},  // well-formed, but no such channel
+    };
+    for (const QStringList& args : cases) {
+        const WorkerRun run = runWorker(args);
+        EXPECT_EQ(run.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.output.isEmpty()) << args.join(' ').toStdString() << ": " << run.output.constData();
+    }
+}
+
+TEST(DecodeWorkerProcess, DecodesEightBitRgbIntoSharedMemory)
+{
+    QTemporaryDir dir;
+    const std::vector<unsigned char> rgb{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    const QString path = dir.filePath(QStringLiteral("small.ppm"));
+    writeFile(path, ppm8(3, 2, rgb));
+
+    const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.exitStatus, 0);
+    const vesk::DecodedImageView& image = result.channel->image();
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    EXPECT_EQ(image.bands, 3u);
+    EXPECT_EQ(image.bytesPerSample, 1u);
+    EXPECT_EQ(std::vector<unsigned char>(image.pixels, image.pixels + rgb.size()), rgb);
+}
+
+TEST(DecodeWorkerProcess, KeepsSixteenBitSamples)
+{
+    QTemporaryDir dir;
+    const std::vector<unsigned short> grey{0, 1, 256, 65535};
+    const QString path = dir.filePath(QStringLiteral("deep.pgm"));
+    writeFile(path, pgm16(2, 2, grey));
+
+    const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const vesk::DecodedImageView& image = result.channel->image();
+    EXPECT_EQ(image.bands, 1u);
+    ASSERT_EQ(image.bytesPerSample, 2u);
+    const auto* samples = reinterpret_cast<const unsigned short*>(image.pixels);
+    EXPECT_EQ(std::vector<unsigned short>(samples, samples + 4), grey);
+}
+
+TEST(DecodeWorkerProcess, ShrinksToTheRequestedLongestSide)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.ppm"));
+    writeFile(path, ppm8(40, 20, std::vector<unsigned char>(40 * 20 * 3, 128)));
+
+    const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 10});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.channel->image().width, 10u);
+    EXPECT_EQ(result.channel->image().height, 5u);
+    EXPECT_EQ(result.channel->image().pixels[0], 128);
+}
+
+TEST(DecodeWorkerProcess, ReportsFilesItCannotDecode)
+{
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("garbage.jpg"));
+    writeFile(garbage, QByteArray(300, 'x'));
+    const QString missing = dir.filePath(QStringLiteral("missing.png"));
+
+    for (const QString& path : {garbage, missing}) {
+        const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0});
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.exitStatus, vesk::kDecodeWorkerDecodeFailed) << path.toStdString();
+        EXPECT_NE(result.error.find(path.toStdString()), std::string::npos) << result.error;
+    }
+}
+
+TEST(DecodeWorkerProcess, RemovesTheSegmentWithItsChannel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.ppm"));
+    writeFile(path, ppm8(1, 1, {1, 2, 3}));
+
+    std::string segment;
+    {
+        const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0});
+        ASSERT_TRUE(result.ok()) << result.error;
+        segment = "/dev/shm/" + vesk::decodeChannelName(result.channel->channel());
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(segment)));
+        EXPECT_EQ(QFileInfo(QString::fromStdString(segment)).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(segment)));
+}
+
+TEST(DecodeWorkerClient, RefusesBadRequestsAndMissingWorkers)
+{
+    EXPECT_FALSE(vesk::decodeInWorker(workerPath().toStdString(), {"", 0}).ok());
+    EXPECT_FALSE(vesk::decodeInWorker(workerPath().toStdString(), {std::string(5000, 'a'), 0}).ok());
+
+    const vesk::DecodeWorkerResult result = vesk::decodeInWorker("/nonexistent/decode-worker", {"/tmp/x.png", 0});
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.exitStatus, -1);
+    EXPECT_FALSE(result.error.empty());
+}
+
+TEST(DecodeWorkerProcess, RefusesSilentlyAChannelWithoutAValidRequest)
+{
+    namespace bip = boost::interprocess;
+    using Corrupt = std::function<void(vesk::DecodeChannelHeader&)>;
+    struct Case {
+        const char* name;
+        std::size_t size;
+        Corrupt corrupt;
+    } cases[] = {
+        {"shorter than a header", 16, [](vesk::DecodeChannelHeader&) {}},
+        {"wrong magic", sizeof(vesk::DecodeChannelHeader), [](vesk::DecodeChannelHeader& h) { h.magic = 0; }},
+        {"already served", sizeof(vesk::DecodeChannelHeader),
+         [](vesk::DecodeChannelHeader& h) { h.state = std::uint32_t(vesk::DecodeState::Done); }},
+        {"path without its end", sizeof(vesk::DecodeChannelHeader),
+         [](vesk::DecodeChannelHeader& h) { std::memset(h.path, 'a', sizeof h.path); }},
+    };
+    unsigned long channel = 777000;
+    for (const Case& c : cases) {
+        const std::string name = vesk::decodeChannelName(++channel);
+        bip::shared_memory_object::remove(name.c_str());
+        bip::shared_memory_object segment(bip::create_only, name.c_str(), bip::read_write, bip::permissions(0600));
+        segment.truncate(bip::offset_t(c.size));
+        if (c.size >= sizeof(vesk::DecodeChannelHeader)) {
+            bip::mapped_region region(segment, bip::read_write);
+            auto& h = *static_cast<vesk::DecodeChannelHeader*>(region.get_address());
+            h = {};
+            h.magic = vesk::kDecodeChannelMagic;
+            h.version = vesk::kDecodeChannelVersion;
+            h.state = std::uint32_t(vesk::DecodeState::Requested);
+            std::strcpy(h.path, "/tmp/none.png");
+            c.corrupt(h);
+        }
+        const WorkerRun run = runWorker({QStringLiteral("--channel"), QString::number(channel)});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.output.isEmpty()) << c.name;
+        bip::shared_memory_object::remove(name.c_str());
+    }
+}
