@@ -16,6 +16,7 @@ struct Observer {
     std::shared_ptr<RVNotificationBlock> block;
     bool hasContext;
     QPointer<QObject> context;
+    QMetaObject::Connection contextConnection;   // ended with the observer, so a gone centre is never called
 };
 } // namespace
 
@@ -43,7 +44,11 @@ void RVObserverRegistration::reset()
 }
 
 RVNotificationCenter::RVNotificationCenter() : d(std::make_unique<Impl>()) {}
-RVNotificationCenter::~RVNotificationCenter() = default;
+RVNotificationCenter::~RVNotificationCenter()
+{
+    for (const Observer& o : d->observers)
+        QObject::disconnect(o.contextConnection);
+}
 
 RVNotificationCenter& RVNotificationCenter::defaultCenter()
 {
@@ -54,7 +59,7 @@ RVNotificationCenter& RVNotificationCenter::defaultCenter()
 RVObserverToken RVNotificationCenter::addObserver(const QString& name, const void* sender, RVNotificationBlock block)
 {
     const RVObserverToken token = d->nextToken++;
-    d->observers.push_back({token, name, sender, std::make_shared<RVNotificationBlock>(std::move(block)), false, {}});
+    d->observers.push_back({token, name, sender, std::make_shared<RVNotificationBlock>(std::move(block)), false, {}, {}});
     return token;
 }
 
@@ -62,17 +67,20 @@ RVObserverToken RVNotificationCenter::addObserver(QObject* context, const QStrin
                                                   RVNotificationBlock block)
 {
     const RVObserverToken token = d->nextToken++;
-    d->observers.push_back({token, name, sender, std::make_shared<RVNotificationBlock>(std::move(block)), true, context});
+    d->observers.push_back({token, name, sender, std::make_shared<RVNotificationBlock>(std::move(block)), true, context, {}});
     if (context)
-        QObject::connect(context, &QObject::destroyed, [this, token] { removeObserver(token); });
+        d->observers.back().contextConnection =
+            QObject::connect(context, &QObject::destroyed, [this, token] { removeObserver(token); });
     return token;
 }
 
 void RVNotificationCenter::removeObserver(RVObserverToken token)
 {
     auto it = std::find_if(d->observers.begin(), d->observers.end(), [token](const Observer& o) { return o.token == token; });
-    if (it != d->observers.end())
+    if (it != d->observers.end()) {
+        QObject::disconnect(it->contextConnection);
         d->observers.erase(it);
+    }
 }
 
 int RVNotificationCenter::observerCount() const

@@ -33,6 +33,7 @@ public:
     RVUserDefaults();
     ~RVUserDefaults();
 private:
+    void scheduleFlush();
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -76,6 +76,17 @@ TEST(NotificationCenter, ContextBoundObserverEndsWithItsContext)
     EXPECT_EQ(center.observerCount(), 0);
 }
 
+TEST(NotificationCenter, ContextOutlivingItsCentreIsSafe)
+{
+    auto* context = new QObject;
+    {
+        RVNotificationCenter center;
+        center.addObserver(context, "N", nullptr, [](const RVNotification&) {});
+    }
+    delete context;   // must not reach the destroyed centre
+    SUCCEED();
+}
+
 TEST(NotificationCenter, RegistrationRemovesWhenDestroyed)
 {
     auto& center = RVNotificationCenter::defaultCenter();

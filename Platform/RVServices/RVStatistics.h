@@ -1,0 +1,13 @@
+#pragma once
+// Usage statistics of looks and subscriptions, kept in the local usage log.
+#include <QString>
+
+class RVStatistics {
+public:
+    // Called once at launch; records the start of a session.
+    static void start();
+    static bool isStarted();
+    static void presetAppliedWithName(const QString& presetName, const QString& categoryName);
+    static void presetAmoundChanged(double amount, const QString& presetName, const QString& categoryName);
+    static void emailSubscribed();
+};
