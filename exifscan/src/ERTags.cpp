@@ -1,0 +1,47 @@
+#include "ERTags.h"
+
+#include "exifscan/ERFStream.h"
+
+namespace exifscan {
+
+DirectoryPtr readDirectoryAt(std::shared_ptr<ERFStream>& stream, int64_t offset, const std::vector<uint16_t>& tags)
+{
+    stream->setOffsetInFile(offset);
+    auto directory = std::make_shared<ERTiffImageFileDirectory>();
+    if (!directory->read(stream, tags))
+        return nullptr;
+    return directory;
+}
+
+SingleValue singleValue(const ERTiffImageFileDirectory& directory, uint16_t tag, uint32_t& out)
+{
+    auto entry = directory.entryForTag(tag);
+    if (!entry)
+        return SingleValue::Absent;
+    if (entry->valueCount() != 1)
+        return SingleValue::Broken;
+    out = entry->values->front().longValue();
+    return SingleValue::Found;
+}
+
+bool storeSingleValue(const ERTiffImageFileDirectory& directory, uint16_t tag, int32_t& field, bool required)
+{
+    uint32_t v;
+    switch (singleValue(directory, tag, v)) {
+    case SingleValue::Absent: return !required;
+    case SingleValue::Broken: return false;
+    case SingleValue::Found: field = static_cast<int32_t>(v); return true;
+    }
+    return false;
+}
+
+bool storeRequiredFullImageSize(const ERTiffImageFileDirectory& directory, int32_t& width, int32_t& height)
+{
+    uint32_t subfileType;
+    if (singleValue(directory, tag::NewSubfileType, subfileType) != SingleValue::Found || (subfileType & 1))
+        return false;
+    return storeSingleValue(directory, tag::ImageWidth, width, true)
+        && storeSingleValue(directory, tag::ImageLength, height, true);
+}
+
+} // namespace exifscan
