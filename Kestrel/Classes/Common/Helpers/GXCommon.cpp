@@ -1,0 +1,211 @@
+#include "Common/Helpers/GXCommon.h"
+
+#include "Common/Menus/RVASuperMenu.h"
+#include "Common/Menus/RVMenuStyles.h"
+#include "Common/Menus/RVSingleSliderPopoverController.h"
+
+#include "RVFoundation/RVBundle.h"
+#include "RVServices/RVSApplication.h"
+#include "RVServices/RVSLocalization.h"
+#include "RVServices/Views/RVAbstractButton.h"
+#include "RVServices/Views/RVAbstractScroller.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+const RVUIProperties& GXCommon::uiProperties()
+{
+    static const RVUIProperties properties = RVUIProperties::fromBundle();
+    return properties;
+}
+
+QString GXCommon::messageTextForAlertType(std::uint64_t type)
+{
+    if (type != RVAlertTypeImageBelowMinimumSize)
+        return {};
+    return RVSLocalization::localizedStringForKey(QStringLiteral("Incorrect image size"));
+}
+
+QString GXCommon::informativeTextForAlertType(std::uint64_t type)
+{
+    if (type != RVAlertTypeImageBelowMinimumSize)
+        return {};
+    return RVSLocalization::localizedStringForKey(QStringLiteral("The minimum image size is 50x50 pixels."));
+}
+
+void GXCommon::setupPopoverController(RVSuperPopoverController* popover, const RVSuperMenuSettings& settings)
+{
+    if (!popover)
+        return;
+    popover->layout().arrowSize = settings.arrowSize;
+    RVSuperPopoverStyle& style = popover->style();
+    style.cornerRadius = settings.cornerRadius;
+    style.borderColor = settings.borderColor;
+    style.borderWidth = settings.borderWidth;
+    style.color = settings.color;
+    style.shadow = settings.shadow;
+    style.blurBackground = settings.blurBackground;
+    style.contentEdgeInsets = settings.contentEdgeInsets;
+    style.offsetsFromPositionView = settings.offsetsFromPositionView;
+    style.popoverOffset = settings.popoverOffset;
+}
+
+void GXCommon::setupPopoverController(RVSuperPopoverController* popover)
+{
+    setupPopoverController(popover, RVSuperMenuSettingsApplicationStyle::popoverWithDarkStyleSettings());
+}
+
+RVSuperMenuItemSettings GXCommon::menuItemSettingsWithBrightStyle()
+{
+    auto rgb = [](int r, int g, int b) { return QColor::fromRgbF(r / 255.0f, g / 255.0f, b / 255.0f, 1); };
+    RVSuperMenuItemSettings s = RVSuperMenuItemSettings::defaultSettings();
+    s.onStateColor = rgb(226, 111, 0);
+    s.offStateColor = rgb(28, 28, 28);
+    s.highlightColor = rgb(225, 225, 225);
+    s.selectionColor = rgb(89, 129, 182);
+    s.disabledStateAlpha = 0.6;
+    s.separatorColor = rgb(195, 195, 195);
+    s.separatorLineWidth = 2;
+    s.leftMargin = 21;
+    s.rightMargin = 33;
+    s.separatorHeight = 4;
+    return s;
+}
+
+void GXCommon::setupMenuWithBrightStyle(RVSuperMenu* menu)
+{
+    if (!menu)
+        return;
+    RVSuperMenuSettings s = RVSuperMenuSettings::defaultSettings();
+    s.cornerRadius = 4;
+    s.arrowSize = QSizeF(20, 7);
+    s.color = QColor::fromRgbF(221 / 255.0f, 221 / 255.0f, 221 / 255.0f, 1);
+    s.borderColor = Qt::transparent;
+    s.borderWidth = 0;
+    s.shadow = {0, -3, 6, 0};
+    s.blurBackground = false;
+    s.contentEdgeInsets = {0, 0, 0, 0};
+    s.topMargin = 4;
+    s.bottomMargin = 4;
+    s.itemSettings = menuItemSettingsWithBrightStyle();
+    menu->setSettings(s);
+}
+
+void GXCommon::setupMenuItemWithBrightStyle(RVSuperMenuItem* item)
+{
+    if (item)
+        item->setSettings(menuItemSettingsWithBrightStyle());
+}
+
+QMargins GXCommon::scrollerInsetsForKind(std::uint64_t kind)
+{
+    // QMargins(left, top, right, bottom)
+    switch (kind) {
+    case 1: return QMargins(0, 0, -2, 0);
+    case 2: return QMargins(0, 0, 0, 7);
+    case 3: return QMargins(0, 0, 0, -2);
+    default: return QMargins(0, 0, 7, 0);
+    }
+}
+
+void GXCommon::applyScroller(std::uint64_t kind, QAbstractScrollArea* scrollView)
+{
+    RVAbstractScroller scroller;
+    scroller.cornerRadius = 5;
+    scroller.knobColor = QColor::fromRgbF(1, 1, 1, 0.2f);
+    scroller.scrollerWidth = 3.0f;
+    scroller.knobSlotWidth = 3.0f;
+    if (kind == 2 || kind == 3)
+        scroller.installAsHorizontalScroller(scrollView, scrollerInsetsForKind(kind));
+    else
+        scroller.installAsVerticalScroller(scrollView, scrollerInsetsForKind(kind));
+}
+
+RVSingleSliderPopoverController* GXCommon::createAndPresentSingleSliderPopover(
+    QWidget* view, GXSliderValues values, std::optional<double> initialValue, double additionalTopOffset,
+    std::function<void(double)> valueDidChange, std::function<void(double)> valueDidEndChanging,
+    std::function<void()> popoverDidClose)
+{
+    if (!view)
+        return nullptr;
+    auto* slider = new RVSingleSliderPopoverController;
+    slider->minValue = double(values.minimum);
+    slider->maxValue = double(values.maximum);
+    slider->defaultValue = double(values.defaultValue);
+    slider->fillFromValue = double(values.minimum);
+    slider->initialValue = initialValue;
+    slider->valueDidChangeBlock = std::move(valueDidChange);
+    slider->valueDidEndChangingBlock = std::move(valueDidEndChanging);
+    slider->width = 127;
+
+    // The popover lives while shown, and at most as long as the view it points at.
+    auto* popover = new RVASuperPopoverController(slider, view->window());
+    popover->setParent(view);
+    setupPopoverController(popover, RVSuperMenuSettingsApplicationStyle::applicationToolBarStyle());
+    popover->style().offsetsFromPositionView = {7, 4, additionalTopOffset + 10, 4};
+    popover->setBlocksMouseMoveEventsForOtherWindows(false);
+    popover->setShowsArrowCursor(false);
+    popover->style().contentEdgeInsets = {7, 11, 8, 11};
+    popover->style().borderWidth = 0;
+    popover->style().borderColor = Qt::transparent;
+    popover->layout().dataSource = slider;
+    QPointer<QWidget> anchor(view);
+    QPointer<RVASuperPopoverController> guard(popover);
+    popover->setCloseCallback([anchor, guard, close = std::move(popoverDidClose)] {
+        if (auto* button = qobject_cast<RVAbstractButton*>(anchor.data()))
+            button->setPushed(false);
+        if (close)
+            close();
+        if (guard)
+            guard->deleteLater();
+    });
+    popover->presentPopover(QRectF(view->rect()), view, RVPopoverArrowPreferBelow, true);
+    return slider;
+}
+
+bool GXCommon::pluginsMenuAvailable()
+{
+    return RVSApplication::launchMode() == RVLaunchModeStandalone;
+}
+
+QAction* GXCommon::rootMenuItemForMenuItem(const QAction* item, const QMenuBar* mainMenu)
+{
+    if (!item || !mainMenu)
+        return nullptr;
+    // The menu holding the item, then up through the menus that hold that one as a submenu.
+    auto holder = [](const QAction* action) -> QMenu* {
+        for (QObject* widget : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(widget))
+                return menu;
+        return nullptr;
+    };
+    QMenu* menu = holder(item);
+    for (int depth = 0; menu && depth < 64; ++depth) {
+        for (QAction* top : mainMenu->actions())
+            if (top->menu() == menu)
+                return top;
+        menu = holder(menu->menuAction());
+    }
+    return nullptr;
+}
+
+QString GXCommon::tiffHelperLaunchPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("BSTiffZippingNA"));
+}
+
+QString GXCommon::sampleImageFolderPath()
+{
+    return QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("Sample Image"));
+}
+
+void GXCommon::openLink(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,152 @@
+#include "RVServices/Views/RVSSliderView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kTrackHeight = 2;
+constexpr double kKnobSize = 10;
+}
+
+RVSSliderView::RVSSliderView(QWidget* parent) : QWidget(parent)
+{
+    m_titleFont.setPointSizeF(11);
+    m_valueFont.setPointSizeF(11);
+}
+
+void RVSSliderView::setTitle(const QString& title)
+{
+    m_title = title;
+    update();
+}
+
+void RVSSliderView::setMinValue(double value)
+{
+    m_min = value;
+    m_value = std::max(m_value, m_min);
+    update();
+}
+
+void RVSSliderView::setMaxValue(double value)
+{
+    m_max = value;
+    m_value = std::min(m_value, m_max);
+    update();
+}
+
+void RVSSliderView::setValue(double value)
+{
+    if (!std::isfinite(value))
+        return;
+    m_value = std::clamp(value, std::min(m_min, m_max), std::max(m_min, m_max));
+    update();
+}
+
+void RVSSliderView::setFillValueFrom(std::optional<double> value)
+{
+    m_fillFrom = value;
+    update();
+}
+
+void RVSSliderView::setTitleFont(const QFont& font)
+{
+    m_titleFont = font;
+    update();
+}
+
+void RVSSliderView::setValueFont(const QFont& font)
+{
+    m_valueFont = font;
+    update();
+}
+
+QRectF RVSSliderView::trackRect() const
+{
+    const double y = height() - kKnobSize / 2 - 2;
+    return QRectF(kKnobSize / 2, y - kTrackHeight / 2, std::max(0.0, width() - kKnobSize), kTrackHeight);
+}
+
+QRectF RVSSliderView::knobRect() const
+{
+    const QRectF track = trackRect();
+    const double span = m_max - m_min;
+    const double fraction = span > 0 ? (m_value - m_min) / span : 0;
+    const double x = track.left() + fraction * track.width();
+    return QRectF(x - kKnobSize / 2, track.center().y() - kKnobSize / 2, kKnobSize, kKnobSize);
+}
+
+QString RVSSliderView::displayedValueText() const
+{
+    return validateStringValue(QString::number(std::lround(m_value)));
+}
+
+void RVSSliderView::userSetValue(double value)
+{
+    setValue(value);
+    sliderDidChangeValue();
+    if (m_didChange)
+        m_didChange(m_value);
+}
+
+void RVSSliderView::sliderDidChangeValue() {}
+
+double RVSSliderView::valueAt(double x) const
+{
+    const QRectF track = trackRect();
+    const double fraction = track.width() > 0 ? std::clamp((x - track.left()) / track.width(), 0.0, 1.0) : 0;
+    return m_min + fraction * (m_max - m_min);
+}
+
+void RVSSliderView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF textArea(0, 0, width(), height() - kKnobSize - 4);
+    painter.setPen(QColor(200, 200, 200));
+    painter.setFont(m_titleFont);
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    painter.setFont(m_valueFont);
+    painter.drawText(textArea, Qt::AlignRight | Qt::AlignVCenter, displayedValueText());
+
+    const QRectF track = trackRect();
+    painter.fillRect(track, QColor(80, 80, 80));
+    const QRectF knob = knobRect();
+    const double span = m_max - m_min;
+    const double from = m_fillFrom.value_or(m_min);
+    const double fromX = track.left() + (span > 0 ? (std::clamp(from, m_min, m_max) - m_min) / span : 0) * track.width();
+    painter.fillRect(QRectF(QPointF(std::min(fromX, knob.center().x()), track.top()),
+                            QPointF(std::max(fromX, knob.center().x()), track.bottom())),
+                     QColor(0xfd, 0xb8, 0x41));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isEnabled() ? QColor(230, 230, 230) : QColor(120, 120, 120));
+    painter.drawEllipse(knob);
+}
+
+void RVSSliderView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isEnabled())
+        return;
+    m_tracking = true;
+    if (m_slidingCursor.shape() != Qt::ArrowCursor || !m_slidingCursor.pixmap().isNull())
+        setCursor(m_slidingCursor);
+    userSetValue(valueAt(event->position().x()));
+}
+
+void RVSSliderView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_tracking)
+        userSetValue(valueAt(event->position().x()));
+}
+
+void RVSSliderView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_tracking || event->button() != Qt::LeftButton)
+        return;
+    m_tracking = false;
+    unsetCursor();
+    if (m_didEnd)
+        m_didEnd(m_value);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The view controller base: owns one view, made on first request by loadView() (an interface built
+// in code, named by the controller's interface name), followed by viewDidLoad().
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class RVSViewController : public QObject {
+    Q_OBJECT
+public:
+    explicit RVSViewController(const QString& nibName = {}, QObject* parent = nullptr);
+    ~RVSViewController() override;
+
+    QWidget* view();
+    bool isViewLoaded() const { return !m_view.isNull(); }
+    QString nibName() const { return m_nibName; }
+
+protected:
+    // Makes the view; the base makes an empty one.
+    virtual QWidget* loadView();
+    virtual void viewDidLoad() {}
+    void setView(QWidget* view);
+
+private:
+    QString m_nibName;
+    QPointer<QWidget> m_view;
+    bool m_loading = false;
+};

@@ -1,0 +1,132 @@
+#include "RVServices/Views/RVSuperMenu.h"
+
+#include "RVServices/Views/RVSuperMenuView.h"
+
+RVSuperMenu::RVSuperMenu(QObject* parent) : QObject(parent) {}
+
+RVSuperMenu::~RVSuperMenu()
+{
+    m_closeCallback = nullptr;
+    m_popover.reset();
+    qDeleteAll(m_items);
+}
+
+void RVSuperMenu::addItem(RVSuperMenuItem* item)
+{
+    insertItem(item, int(m_items.size()));
+}
+
+void RVSuperMenu::insertItem(RVSuperMenuItem* item, int index)
+{
+    if (!item || m_items.contains(item))
+        return;
+    if (item->m_parentMenu)
+        item->m_parentMenu->m_items.removeOne(item);
+    item->m_parentMenu = this;
+    if (item->submenu())
+        item->submenu()->m_supermenu = this;
+    m_items.insert(qBound(0, index, int(m_items.size())), item);
+}
+
+void RVSuperMenu::removeItem(RVSuperMenuItem* item)
+{
+    if (m_items.removeOne(item))
+        delete item;
+}
+
+void RVSuperMenu::removeAllItems()
+{
+    qDeleteAll(m_items);
+    m_items.clear();
+}
+
+int RVSuperMenu::indexOfItem(const RVSuperMenuItem* item) const
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i] == item)
+            return i;
+    return -1;
+}
+
+RVSuperMenuItem* RVSuperMenu::itemAtIndex(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items[index] : nullptr;
+}
+
+RVSuperMenuItem* RVSuperMenu::itemWithTag(std::int64_t tag) const
+{
+    for (RVSuperMenuItem* item : m_items)
+        if (item->tag() == tag)
+            return item;
+    return nullptr;
+}
+
+void RVSuperMenu::setSettings(const RVSuperMenuSettings& settings)
+{
+    m_settings = settings;
+    for (RVSuperMenuItem* item : m_items)
+        item->setSettings(settings.itemSettings);
+}
+
+bool RVSuperMenu::isOpen() const
+{
+    return m_popover && m_popover->isShown();
+}
+
+std::unique_ptr<RVSuperPopoverController> RVSuperMenu::popoverControllerForSender(QWidget* sender,
+                                                                                 std::optional<QPointF>,
+                                                                                 QWidget* content)
+{
+    return std::make_unique<RVSuperPopoverController>(content, sender ? sender->window() : nullptr);
+}
+
+void RVSuperMenu::show(QWidget* sender, std::optional<QPointF> eventPosition)
+{
+    if (!sender || isOpen())
+        return;
+    // An earlier popover may be the one whose row handler is running now: let it go later.
+    if (m_popover)
+        m_popover.release()->deleteLater();
+    auto* content = new RVSuperMenuView(this);
+    content->resize(content->sizeHint());
+    m_popover = popoverControllerForSender(sender, eventPosition, content);
+    if (!m_popover)
+        return;
+    RVSuperPopoverStyle& style = m_popover->style();
+    style.cornerRadius = m_settings.cornerRadius;
+    style.color = m_settings.color;
+    style.borderColor = m_settings.borderColor;
+    style.borderWidth = m_settings.borderWidth;
+    style.shadow = m_settings.shadow;
+    style.blurBackground = m_settings.blurBackground;
+    style.contentEdgeInsets = m_settings.contentEdgeInsets;
+    style.offsetsFromPositionView = m_settings.offsetsFromPositionView;
+    style.popoverOffset = m_settings.popoverOffset;
+    m_popover->layout().arrowSize = m_settings.arrowSize;
+    m_popover->setCloseCallback([this] {
+        if (m_closeCallback)
+            m_closeCallback();
+    });
+    m_popover->presentPopover(QRectF(sender->rect()), sender, eventPosition, m_settings.arrowDirection, true);
+}
+
+void RVSuperMenu::close()
+{
+    for (RVSuperMenuItem* item : m_items)
+        if (item->submenu())
+            item->submenu()->close();
+    if (m_popover)
+        m_popover->closePopover(nullptr);
+}
+
+void RVSuperMenu::choose(RVSuperMenuItem* item)
+{
+    if (!item || !item->isEnabled() || item->isSeparatorItem())
+        return;
+    // Close the whole chain first: the action may open another menu or drop this one.
+    RVSuperMenu* root = this;
+    while (root->m_supermenu && root->m_supermenu->isOpen())
+        root = root->m_supermenu;
+    root->close();
+    item->perform();
+}

@@ -1,0 +1,122 @@
+#include "RVServices/Views/RVSuperMenuView.h"
+
+#include "RVServices/Views/RVSuperMenu.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kRowHeight = 22;
+}
+
+RVSuperMenuView::RVSuperMenuView(RVSuperMenu* menu, QWidget* parent) : QWidget(parent), m_menu(menu)
+{
+    setMouseTracking(true);
+    resize(sizeHint());
+}
+
+int RVSuperMenuView::rowHeight(const RVSuperMenuItem* item) const
+{
+    if (item->isHidden())
+        return 0;
+    return item->isSeparatorItem() ? int(item->settings().separatorHeight) : kRowHeight;
+}
+
+QSize RVSuperMenuView::sizeHint() const
+{
+    int width = 80;
+    int height = int(m_menu->settings().topMargin + m_menu->settings().bottomMargin);
+    for (const RVSuperMenuItem* item : m_menu->itemArray()) {
+        const RVSuperMenuItemSettings& s = item->settings();
+        const QFontMetrics metrics(s.font);
+        if (!item->isSeparatorItem() && !item->isHidden())
+            width = qMax(width, int(s.leftMargin + metrics.horizontalAdvance(item->title()) + s.rightMargin
+                                   + (item->submenu() ? 12 : 0)));
+        height += rowHeight(item) + int(m_menu->settings().itemsSpacing);
+    }
+    return QSize(width, height);
+}
+
+QRect RVSuperMenuView::rectForItem(const RVSuperMenuItem* wanted) const
+{
+    int y = int(m_menu->settings().topMargin);
+    for (const RVSuperMenuItem* item : m_menu->itemArray()) {
+        const int h = rowHeight(item);
+        if (item == wanted)
+            return QRect(0, y, width(), h);
+        y += h + int(m_menu->settings().itemsSpacing);
+    }
+    return {};
+}
+
+RVSuperMenuItem* RVSuperMenuView::itemAt(const QPoint& point) const
+{
+    for (RVSuperMenuItem* item : m_menu->itemArray()) {
+        if (!item->isSeparatorItem() && !item->isHidden() && rectForItem(item).contains(point))
+            return item;
+    }
+    return nullptr;
+}
+
+void RVSuperMenuView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const RVSuperMenuItem* item : m_menu->itemArray()) {
+        if (item->isHidden())
+            continue;
+        const QRect row = rectForItem(item);
+        const RVSuperMenuItemSettings& s = item->settings();
+        if (item->isSeparatorItem()) {
+            painter.setPen(QPen(s.separatorColor, s.separatorLineWidth));
+            const double y = row.center().y() + 0.5;
+            painter.drawLine(QPointF(row.left() + 6, y), QPointF(row.right() - 6, y));
+            continue;
+        }
+        const bool highlighted = item == m_highlighted && item->isEnabled();
+        // Settings without a colour (a missing look value) fall back to the plain text colour.
+        auto pick = [](const QColor& wanted, const QColor& fallback) { return wanted.isValid() ? wanted : fallback; };
+        const QColor plain = pick(s.offStateColor, Qt::white);
+        if (highlighted)
+            painter.fillRect(row, pick(s.selectionColor, QColor(89, 129, 182)));
+        QColor text = item->state() ? pick(s.onStateColor, plain) : (highlighted ? pick(s.highlightColor, plain) : plain);
+        if (!item->isEnabled())
+            text.setAlphaF(float(s.disabledStateAlpha));
+        painter.setPen(text);
+        painter.setFont(s.font);
+        if (item->state())
+            painter.drawText(QRectF(row.left() + 4, row.top(), s.leftMargin - 4, row.height()), Qt::AlignCenter,
+                             QStringLiteral("\u2713"));
+        painter.drawText(QRectF(row.left() + s.leftMargin, row.top(), row.width() - s.leftMargin - s.rightMargin,
+                                row.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, item->title());
+        if (item->submenu())
+            painter.drawText(QRectF(row.right() - s.rightMargin, row.top(), s.rightMargin - 4, row.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u203a"));
+    }
+}
+
+void RVSuperMenuView::mouseMoveEvent(QMouseEvent* event)
+{
+    RVSuperMenuItem* item = itemAt(event->position().toPoint());
+    if (item == m_highlighted)
+        return;
+    m_highlighted = item;
+    update();
+    if (item && item->submenu() && item->isEnabled() && !item->submenu()->isOpen())
+        item->submenu()->show(this, QPointF(rectForItem(item).topRight()));
+}
+
+void RVSuperMenuView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (RVSuperMenuItem* item = itemAt(event->position().toPoint()); item && !item->submenu())
+        m_menu->choose(item);
+}
+
+void RVSuperMenuView::leaveEvent(QEvent*)
+{
+    m_highlighted = nullptr;
+    update();
+}
