@@ -59,12 +59,16 @@ struct RenderContext {
 
 using PixelFunction = vips::VImage (*)(const vips::VImage& linearRgb, const ParamValues& values,
                                        const RenderContext& context);
+// How far, in full-resolution pixels, an effect reads around each pixel it writes (0: pointwise).
+// A region render widens its cut by this much so that its edges match a full render.
+using MarginFunction = double (*)(const ParamValues& values, const RenderContext& context);
 
 struct EffectDef {
-    std::string id;                 // e.g. "VESKExposure"
+    std::string id;                 // e.g. "VESKExposureEffect" (vesk/EffectIDs.h)
     std::string name;               // shown in panels
     std::vector<ParamDef> params;
     PixelFunction apply = nullptr;
+    MarginFunction margin = nullptr;   // null: pointwise
 };
 
 // Reads a parameter with its table default when missing or of another type.

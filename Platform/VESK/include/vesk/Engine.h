@@ -30,6 +30,8 @@ QString resourcePath();
 struct LoadOptions {
     bool useFastRaw = false;          // RAW: half-size decode
     QString precachedJpegPath;        // shown while the full decode runs, when given
+    int previewSide = 2048;           // longest side of the small copy made at load; 0: none now
+                                      // (a batch export), made on first use
 };
 
 // A decoded image, oriented upright, shared by every copy of a processor.
@@ -50,6 +52,11 @@ public:
 };
 
 Result<std::shared_ptr<const Source>> load(const QString& path, const LoadOptions& options = {});
+// A source over pixels already in memory (a rasterized working copy, an erase result): linear float
+// RGB, copied into 16-bit storage with two stops of headroom above white. `path` only names it.
+Result<std::shared_ptr<const Source>> sourceFromLinear(const vips::VImage& linearRgb, const QString& path = {});
+// Drops libvips' operation cache (after a processor is closed, or under memory pressure).
+void clearCache();
 
 using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
@@ -58,6 +65,8 @@ struct RenderRequest {
     QSize fitSize;           // the output fits inside this size, keeping the aspect ratio
     bool lowResolution = false;  // from the cached small copy
     CancelFlag cancel;       // set it to stop the work; the result is then an error "cancelled"
+    bool showHotPixels = false;    // paint pixels that clip to white in red
+    bool showColdPixels = false;   // paint pixels that clip to black in blue
 };
 
 // An 8-bit sRGB picture of the region through the whole stack.
@@ -76,5 +85,8 @@ struct ExportOptions {
 
 // Renders the whole image at full size and writes it.
 Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options);
+// The whole image through the stack at full size, lazily, as linear float RGB (rasterizing a copy,
+// feeding the erase and clone tools).
+vips::VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel = {});
 
 } // namespace vesk

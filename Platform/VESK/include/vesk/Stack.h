@@ -8,6 +8,8 @@
 
 namespace vesk {
 
+class Source;
+
 enum class BlendMode {
     Normal, Multiply, ColorBurn, Screen, Overlay, SoftLight, Darken, HardLight, Lighten,
     Difference, Subtract, Luminosity, Hue, Color,
@@ -38,6 +40,9 @@ struct LayerState {
     bool maskInverted = false;
     std::vector<EffectState> effects;         // applied in order
     std::vector<LayerState> sublayers;        // applied after the effects, bottom (index 0) first
+    // A pixel layer (stamped, erased or cloned result): its pixels replace the layer's input before
+    // the effects run. Same size as the image. Null for an adjustment layer.
+    std::shared_ptr<const Source> content;
 };
 
 struct Stack {

@@ -1,0 +1,23 @@
+// Contrast: a power curve on luminance around middle grey, hue and saturation kept.
+#include "EffectKit.h"
+
+namespace vesk {
+namespace {
+
+kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext&);
+
+const EffectDef kContrast{
+    .id = ids::contrast,
+    .name = "Contrast",
+    .params = {kit::scalar("Contrast", "Contrast", -100, 100)},
+    .apply = &apply,
+};
+
+kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext&)
+{
+    return kit::applyContrast(x, paramNumber(kContrast, v, "Contrast") / 100.0);
+}
+
+} // namespace
+VESK_REGISTER_EFFECT(kContrast);
+} // namespace vesk

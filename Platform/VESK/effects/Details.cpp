@@ -1,0 +1,30 @@
+// Details: a wide, gentle unsharp mask that brings out texture (medium-scale detail).
+#include "EffectKit.h"
+
+namespace vesk {
+namespace {
+
+kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext& c);
+double margin(const ParamValues& v, const RenderContext&);
+
+const EffectDef kDetails{
+    .id = ids::details,
+    .name = "Details",
+    .params = {kit::scalar("Amount", "Amount", 0, 100, 0), kit::scalar("Radius", "Radius", 1, 20, 4).format("%.1f")},
+    .apply = &apply,
+    .margin = &margin,
+};
+
+double margin(const ParamValues& v, const RenderContext&)
+{
+    return 3 * paramNumber(kDetails, v, "Radius") + 1;
+}
+
+kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext& c)
+{
+    return kit::applyClarity(x, paramNumber(kDetails, v, "Amount") / 100.0, paramNumber(kDetails, v, "Radius") * c.scale);
+}
+
+} // namespace
+VESK_REGISTER_EFFECT(kDetails);
+} // namespace vesk

@@ -1,0 +1,133 @@
+#include "EffectKit.h"
+
+namespace vesk::kit {
+
+VImage withLuminance(const VImage& rgb, const VImage& oldLum, const VImage& newLum)
+{
+    // max(new, 0) as (|new| + new) / 2: cheaper than a compare and select on every pixel.
+    return rgb * ((newLum.abs() + newLum) / (oldLum.abs() * 2.0 + 2e-6));
+}
+
+namespace {
+
+constexpr float kR = 0.2126f, kG = 0.7152f, kB = 0.0722f;
+
+inline float lumOf(const float* p) { return kR * p[0] + kG * p[1] + kB * p[2]; }
+inline float encodeOne(float v) { return v > 0 ? std::pow(v, 1 / 2.2f) : 0.f; }
+inline float decodeOne(float v) { return v > 0 ? std::pow(v, 2.2f) : 0.f; }
+inline float smooth(float e0, float e1, float x)
+{
+    const float t = std::clamp((x - e0) / std::max(e1 - e0, 1e-9f), 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
+// Scales a pixel to a new luminance (hue and saturation kept).
+inline void scaleTo(const float* in, float* out, float oldLum, float newLum)
+{
+    const float k = std::max(newLum, 0.f) / std::max(oldLum, 1e-6f);
+    out[0] = in[0] * k;
+    out[1] = in[1] * k;
+    out[2] = in[2] * k;
+}
+
+} // namespace
+
+VImage applyTone(const VImage& rgb, const Tone& t, const VImage* localLum)
+{
+    const float sh = float(t.shadows), hi = float(t.highlights), wh = float(t.whites), bl = float(t.blacks);
+    return px::mapPixels(
+        rgb,
+        [=](const float* in, const float* local, float* out, int n) {
+            for (int i = 0; i < n; ++i, in += 3, out += 3) {
+                const float lum = lumOf(in);
+                const float e = encodeOne(lum);
+                const float key = local ? local[i] : e;
+                float v = e;
+                v += (1 - smooth(0.f, 0.55f, key)) * 0.3f * sh;
+                v += smooth(0.45f, 1.f, key) * 0.3f * hi;
+                v += (1 - smooth(0.f, 0.4f, e)) * 0.15f * bl;
+                v += smooth(0.6f, 1.f, e) * 0.15f * wh;
+                scaleTo(in, out, lum, decodeOne(v));
+            }
+        },
+        localLum ? *localLum : VImage());
+}
+
+VImage applyContrast(const VImage& rgb, double amount)
+{
+    if (amount == 0)
+        return rgb;
+    const float k = float(1.0 + 0.6 * amount);
+    return px::mapPixels(rgb, [=](const float* in, const float*, float* out, int n) {
+        for (int i = 0; i < n; ++i, in += 3, out += 3) {
+            const float lum = lumOf(in);
+            scaleTo(in, out, lum, lum > 0 ? 0.18f * std::pow(lum / 0.18f, k) : 0.f);
+        }
+    });
+}
+
+VImage applySaturation(const VImage& rgb, double saturation, double vibrance)
+{
+    const float s = float(1 + saturation), v = float(vibrance);
+    return px::mapPixels(rgb, [=](const float* in, const float*, float* out, int n) {
+        for (int i = 0; i < n; ++i, in += 3, out += 3) {
+            const float lum = lumOf(in);
+            float factor = s;
+            if (v != 0) {
+                // Vibrance acts most on muted colours.
+                const float hi = std::max({in[0], in[1], in[2]}), lo = std::min({in[0], in[1], in[2]});
+                const float chroma = hi > 1e-5f ? std::clamp((hi - lo) / hi, 0.f, 1.f) : 0.f;
+                factor *= 1 + v * (1 - chroma);
+            }
+            for (int c = 0; c < 3; ++c)
+                out[c] = lum + (in[c] - lum) * factor;
+        }
+    });
+}
+
+VImage applyClarity(const VImage& rgb, double amount, double sigma)
+{
+    if (amount == 0)
+        return rgb;
+    VImage e = px::encode(px::luminance(rgb));
+    VImage base = px::blur(e, std::max(0.5, sigma));
+    const float a = float(1.5 * amount);
+    return px::mapPixels(
+        rgb,
+        [=](const float* in, const float* blurred, float* out, int n) {
+            for (int i = 0; i < n; ++i, in += 3, out += 3) {
+                const float lum = lumOf(in);
+                const float ev = encodeOne(lum);
+                // Midtones gain most; deep shadows and highlights keep their detail without halos.
+                const float mid = smooth(0.f, 0.3f, ev) * (1 - smooth(0.75f, 1.f, ev));
+                scaleTo(in, out, lum, decodeOne(ev + (ev - blurred[i]) * mid * a));
+            }
+        },
+        base);
+}
+
+VImage applyWarmth(const VImage& rgb, double temperature, double tint)
+{
+    std::array<double, 3> g{1 + 0.3 * temperature, 1, 1 - 0.3 * temperature};
+    g[1] *= 1 - 0.25 * tint;
+    const double lum = 0.2126 * g[0] + 0.7152 * g[1] + 0.0722 * g[2];
+    for (double& v : g)
+        v = std::max(0.0, v / lum);
+    return px::gains(rgb, g);
+}
+
+VImage linearGradientWeight(const VImage& like, const RenderContext& context, double rotationDegrees,
+                            double horizontalShift, double verticalShift, double blend)
+{
+    VImage uv = px::normalizedCoords(like, context);
+    const double aspect = double(std::max(1, context.fullWidth)) / std::max(1, context.fullHeight);
+    const double a = rotationDegrees * M_PI / 180.0;
+    // Distance along the gradient's axis from its centre line, in image heights.
+    const double cx = 0.5 + horizontalShift / 100.0, cy = 0.5 - verticalShift / 100.0;
+    VImage u = (uv.extract_band(0) - cx) * aspect;
+    VImage v = uv.extract_band(1) - cy;
+    VImage along = u * -std::sin(a) + v * std::cos(a);
+    const double width = std::max(0.01, blend / 2.0);
+    return 1.0 - px::smoothstep(-width / 2, width / 2, along);
+}
+
+} // namespace vesk::kit

@@ -1,0 +1,114 @@
+#pragma once
+// What every effect file uses: parameter table builders and the pixel helpers effects share.
+#include "../src/ColorMath.h"
+#include "vesk/Effect.h"
+#include "vesk/EffectIDs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+using vips::VImage;
+}
+
+namespace vesk::kit {
+
+using vips::VImage;
+
+// A parameter table row, built fluently: scalar("Exposure", "Exposure", -5, 5).format("%.2f").
+struct P {
+    ParamDef d;
+    operator ParamDef() const { return d; }
+    P& format(const char* f) { d.numberFormat = f; return *this; }
+    P& multiplier(double m) { d.numberMultiplier = m; return *this; }
+    P& visible(double lo, double hi) { d.visibleMin = lo; d.visibleMax = hi; return *this; }
+    P& def(double v) { d.def = v; return *this; }
+    P& discrete(std::vector<double> v) { d.discreteValues = std::move(v); return *this; }
+    P& hiddenWhen(const char* c) { d.hiddenCondition = c; return *this; }
+    P& gradient(std::vector<std::uint32_t> stops) { d.gradientColors = std::move(stops); return *this; }
+    P& group(const char* g) { d.group = g; return *this; }
+};
+
+inline P scalar(const char* id, const char* name, double lo, double hi, double def = 0)
+{
+    P p;
+    p.d.id = id;
+    p.d.name = name;
+    p.d.min = p.d.visibleMin = lo;
+    p.d.max = p.d.visibleMax = hi;
+    p.d.def = def;
+    return p;
+}
+
+// Switches store 10 when on (as the panels write them) and count as on above 0.
+inline P toggle(const char* id, const char* name, double def = 0)
+{
+    P p = scalar(id, name, 0, 10, def);
+    p.d.kind = ParamKind::Toggle;
+    p.d.discreteValues = {0, 10};
+    return p;
+}
+
+inline P choice(const char* id, const char* name, std::vector<std::string> choices, double def = 0)
+{
+    P p = scalar(id, name, 0, double(choices.size()) - 1, def);
+    p.d.kind = ParamKind::Choice;
+    p.d.choices = std::move(choices);
+    return p;
+}
+
+inline P color(const char* id, const char* name, double r, double g, double b)
+{
+    P p = scalar(id, name, 0, 1);
+    p.d.kind = ParamKind::Color;
+    p.d.defaultList = {r, g, b};
+    return p;
+}
+
+inline P curve(const char* id, const char* name)
+{
+    P p = scalar(id, name, 0, 1);
+    p.d.kind = ParamKind::Curve;
+    p.d.defaultList = {0, 0, 1, 1};
+    return p;
+}
+
+inline P text(const char* id, const char* name)
+{
+    P p = scalar(id, name, 0, 0);
+    p.d.kind = ParamKind::Text;
+    return p;
+}
+
+// Slider track colours used by several tables.
+inline const std::vector<std::uint32_t> kTemperatureStops{0x3d7fe0, 0xf2f2f2, 0xf0b030};
+inline const std::vector<std::uint32_t> kTintStops{0x3fb04a, 0xf2f2f2, 0xd048c8};
+inline const std::vector<std::uint32_t> kHueStops{0xff0000, 0xffff00, 0x00ff00, 0x00ffff, 0x0000ff, 0xff00ff, 0xff0000};
+inline const std::vector<std::uint32_t> kDarkLightStops{0x000000, 0xffffff};
+
+inline double on(double toggleValue) { return toggleValue > 0 ? 1.0 : 0.0; }
+
+// Scales each pixel's RGB by new/old luminance: tone changes that keep hue and saturation.
+VImage withLuminance(const VImage& rgb, const VImage& oldLum, const VImage& newLum);
+
+// Shadows, highlights, whites and blacks on perceptual luminance, each in [-1, 1]. With `localLum`
+// (a blurred luminance) the weights follow the neighbourhood: a local tone mapping.
+struct Tone {
+    double shadows = 0, highlights = 0, whites = 0, blacks = 0;
+};
+VImage applyTone(const VImage& rgb, const Tone& tone, const VImage* localLum = nullptr);
+
+// Contrast around middle grey, amount in [-1, 1], keeping hue.
+VImage applyContrast(const VImage& rgb, double amount);
+// Saturation (-1..1, -1 grey) and vibrance (-1..1, acting most on muted colours).
+VImage applySaturation(const VImage& rgb, double saturation, double vibrance);
+// Local contrast: luminance detail against a blur of `sigma` output pixels, amount in [-1, 1].
+VImage applyClarity(const VImage& rgb, double amount, double sigma);
+// Temperature and tint shifts in [-1, 1] (warmer / more magenta when positive), luminance kept.
+VImage applyWarmth(const VImage& rgb, double temperature, double tint);
+// The weight of a linear gradient: 1 at the top (before rotation), 0 at the bottom, `blend` the
+// width of the transition (0..2 of the image height); shift in percent of the image.
+VImage linearGradientWeight(const VImage& like, const RenderContext& context, double rotationDegrees,
+                            double horizontalShift, double verticalShift, double blend);
+
+} // namespace vesk::kit

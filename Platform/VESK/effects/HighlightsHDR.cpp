@@ -1,0 +1,39 @@
+// Highlights and shadows, local form: the tone regions follow a blurred luminance, so a bright
+// sky is pulled down as a whole while the detail inside it stays.
+#include "EffectKit.h"
+
+namespace vesk {
+namespace {
+
+VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
+double margin(const ParamValues&, const RenderContext& c);
+
+const EffectDef kHighlightsHDR{
+    .id = ids::highlightsHDR,
+    .name = "Highlights & Shadows HDR",
+    .params = {kit::scalar("Highlights", "Highlights", -100, 100), kit::scalar("Shadows", "Shadows", -100, 100),
+               kit::scalar("Whites", "Whites", -100, 100), kit::scalar("Blacks", "Blacks", -100, 100),
+               kit::scalar("Radius", "Radius", 5, 100, 30)},
+    .apply = &apply,
+    .margin = &margin,
+};
+
+double margin(const ParamValues& v, const RenderContext&)
+{
+    return 3 * paramNumber(kHighlightsHDR, v, "Radius");
+}
+
+VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
+{
+    kit::Tone t;
+    t.highlights = paramNumber(kHighlightsHDR, v, "Highlights") / 100;
+    t.shadows = paramNumber(kHighlightsHDR, v, "Shadows") / 100;
+    t.whites = paramNumber(kHighlightsHDR, v, "Whites") / 100;
+    t.blacks = paramNumber(kHighlightsHDR, v, "Blacks") / 100;
+    VImage local = px::blur(px::encode(px::luminance(x)), paramNumber(kHighlightsHDR, v, "Radius") * c.scale);
+    return kit::applyTone(x, t, &local);
+}
+
+} // namespace
+VESK_REGISTER_EFFECT(kHighlightsHDR);
+} // namespace vesk

@@ -1,0 +1,81 @@
+// Lens corrections: radial distortion (barrel or pincushion), lens vignetting with its midpoint,
+// and colour fringes along high-contrast edges (purple and green with defringe, every hue with
+// chromatic aberration). Without a lens database, automatic correction applies a mild generic
+// profile: a little barrel and corner fall-off removed.
+#include "Geometry.h"
+
+namespace vesk {
+namespace {
+
+VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
+double margin(const ParamValues& v, const RenderContext& c);
+
+const EffectDef kLensCorrection{
+    .id = ids::lensCorrection,
+    .name = "Lens Correction",
+    .params = {kit::toggle("AutoLensCorrectionOn", "Lens Profile Correction"),
+               kit::toggle("ChromaticAberrationOn", "Remove Chromatic Aberration"), kit::toggle("DefringeOn", "Defringe"),
+               kit::scalar("Distortion", "Distortion", -100, 100), kit::scalar("Vignette", "Vignette", -100, 100),
+               kit::scalar("Vignette Midpoint", "Midpoint", 0, 100, 50)},
+    .apply = &apply,
+    .margin = &margin,
+};
+
+double distortionOf(const ParamValues& v)
+{
+    return paramNumber(kLensCorrection, v, "Distortion") / 100 * 0.15
+           + (kit::on(paramNumber(kLensCorrection, v, "AutoLensCorrectionOn")) ? 0.02 : 0.0);
+}
+
+double margin(const ParamValues& v, const RenderContext& c)
+{
+    const double k = distortionOf(v);
+    const double halfDiagonal = std::hypot(c.fullWidth, c.fullHeight) / 2;
+    return k == 0 ? 2 : std::fabs(k) * halfDiagonal + 4;
+}
+
+VImage fringes(const VImage& x, const RenderContext& c, bool allHues, double strength)
+{
+    VImage lum = px::luminance(x);
+    VImage e = px::encode(lum);
+    VImage edge = px::smoothstep(0.03, 0.1, (e - px::blur(e, std::max(0.5, 1.5 * c.scale))).abs());
+    VImage w = edge;
+    if (!allHues) {
+        VImage hue = x.colourspace(VIPS_INTERPRETATION_LCH).extract_band(2);
+        VImage purple = px::smoothstep(270, 290, hue) * (1.0 - px::smoothstep(335, 350, hue));
+        VImage green = px::smoothstep(115, 125, hue) * (1.0 - px::smoothstep(160, 170, hue));
+        w = w * (purple + green);
+    }
+    VImage grey = VImage::bandjoin(std::vector<VImage>{lum, lum, lum});
+    return px::mix(x, grey, w * strength);
+}
+
+VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
+{
+    VImage y = x;
+    const double k = distortionOf(v);
+    if (k != 0) {
+        VImage p = kit::centredCoords(y, c);
+        const double norm = 1.0 / std::max(1.0, std::hypot(c.fullWidth, c.fullHeight) * c.scale / 2);
+        VImage r2 = (p * norm).pow(2.0).bandmean() * 2.0;
+        y = kit::sampleAt(y, p * (r2 * k + 1.0), c);
+    }
+    const double vignette = paramNumber(kLensCorrection, v, "Vignette") / 100
+                            + (kit::on(paramNumber(kLensCorrection, v, "AutoLensCorrectionOn")) ? 0.15 : 0.0);
+    if (vignette != 0) {
+        VImage p = kit::centredCoords(y, c);
+        const double norm = 1.0 / std::max(1.0, std::hypot(c.fullWidth, c.fullHeight) * c.scale / 2);
+        VImage r = ((p * norm).pow(2.0).bandmean() * 2.0).pow(0.5);
+        const double mid = 0.2 + 0.7 * paramNumber(kLensCorrection, v, "Vignette Midpoint") / 100;
+        y = y * (px::smoothstep(mid - 0.3, 1.0, r) * (vignette * M_LN2)).exp();
+    }
+    if (kit::on(paramNumber(kLensCorrection, v, "ChromaticAberrationOn")))
+        y = fringes(y, c, true, 0.5);
+    if (kit::on(paramNumber(kLensCorrection, v, "DefringeOn")))
+        y = fringes(y, c, false, 0.9);
+    return y;
+}
+
+} // namespace
+VESK_REGISTER_EFFECT(kLensCorrection);
+} // namespace vesk

@@ -1,0 +1,54 @@
+#pragma once
+// Layer masks: brush strokes, fills, gradients, luminosity ranges, the polygon lasso and previews.
+// Every call leaves its input untouched and answers a new buffer (masks are shared by history).
+#include "vesk/Engine.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <vector>
+
+namespace vesk {
+
+using MaskPtr = std::shared_ptr<const MaskBuffer>;
+
+struct BrushPoint {
+    double x = 0;          // relative: pixels / image width
+    double y = 0;          // relative: pixels / image height
+    double pressure = 1;   // 0..1, scales the opacity
+};
+
+struct BrushStroke {
+    std::vector<BrushPoint> points;
+    double radius = 0.05;   // relative to the shorter image side
+    double opacity = 1;     // 0..1
+    double softness = 0.5;  // 0: a hard edge; 1: the whole radius fades
+    bool erase = false;     // removes mask instead of adding it
+};
+
+MaskPtr makeMask(int width, int height, unsigned char value = 0);
+// One stroke rasterized over `mask`: paint raises it towards 255, erase lowers it towards 0,
+// each by the stroke's coverage (overlapping dabs of one stroke never exceed its opacity).
+MaskPtr paintStroke(const MaskBuffer& mask, const BrushStroke& stroke);
+MaskPtr fillMask(const MaskBuffer& mask, unsigned char value);   // fill 255, clear 0
+MaskPtr invertMask(const MaskBuffer& mask);
+MaskPtr featherMask(const MaskBuffer& mask, double radiusPixels);
+MaskPtr maskWithDensity(const MaskBuffer& mask, double density);   // density 0..1 caps the mask
+MaskPtr unionMask(const MaskBuffer& a, const MaskBuffer& b);
+
+// 255 on the `from` side, 0 beyond `to`, a smooth ramp between (relative points).
+MaskPtr linearGradientMask(int width, int height, QPointF from, QPointF to);
+// 255 inside the ellipse at `center` with relative `radii`, fading over `feather` (0..1 of the
+// radius) to 0 outside; `inside` false swaps the two.
+MaskPtr radialGradientMask(int width, int height, QPointF center, QSizeF radii, double feather, bool inside = true);
+// Pixels whose perceptual luminance lies in [low, high] (0..1) are 255, fading over `softness`.
+Result<MaskPtr> luminosityMask(const Source& source, double low, double high, double softness);
+// The polygon (full-resolution pixel points, even-odd rule) added to the mask at full strength.
+MaskPtr addPolygon(const MaskBuffer& mask, const std::vector<QPointF>& polygon);
+
+// A grey picture of the mask fitting `fitSize`.
+QImage maskPreview(const MaskBuffer& mask, QSize fitSize);
+// `picture` (a render of `region`) with the mask laid over it in `color` at `opacity`.
+QImage maskOverlay(const QImage& picture, const MaskBuffer& mask, const QRect& region, QColor color, double opacity = 0.5);
+
+} // namespace vesk

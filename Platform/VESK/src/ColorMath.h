@@ -1,0 +1,44 @@
+#pragma once
+// Small pixel helpers shared by the effects: luminance, mixing, clamping, image-space coordinates.
+#include "vesk/Effect.h"
+
+#include <array>
+#include <functional>
+
+namespace vesk::px {
+
+using vips::VImage;
+
+// A libvips image owning a copy of `data` (new_from_memory only borrows it, and copy_memory
+// of a borrowed image keeps borrowing).
+VImage fromMemoryCopy(const void* data, size_t size, int width, int height, int bands, VipsBandFormat format);
+// One fused pass over the pixels with our own loop: `kernel(rgb, extra, out, count)` maps `count`
+// pixels of three floats (and, when `extra` is given, its one float per pixel, else null) to
+// three floats each. Runs tile by tile on libvips' threads, so the kernel must be pure. Far
+// cheaper than a chain of libvips arithmetic for per-pixel formulas: one buffer, one pass.
+using PixelKernel = std::function<void(const float* rgb, const float* extra, float* out, int count)>;
+VImage mapPixels(const VImage& rgb, PixelKernel kernel, const VImage& extra = VImage());
+// Rec. 709 luminance of linear RGB, one band.
+VImage luminance(const VImage& rgb);
+VImage clamp(const VImage& x, double lo, double hi);
+VImage clampMin(const VImage& x, double lo);
+// a + (b - a) * t; t may be a one-band image (applied to every band) or a number.
+VImage mix(const VImage& a, const VImage& b, const VImage& t);
+VImage mix(const VImage& a, const VImage& b, double t);
+// 0 below e0, 1 above e1, a smooth cubic between.
+VImage smoothstep(double e0, double e1, const VImage& x);
+// Multiplies each band by its own factor.
+VImage gains(const VImage& rgb, const std::array<double, 3>& g);
+// Pixel centres in [0, 1] of the whole image (band 0: x, band 1: y), for the image being processed.
+VImage normalizedCoords(const VImage& like, const RenderContext& context);
+// Perceptual encoding (gamma 2.2) and back, on values clamped to >= 0.
+VImage encode(const VImage& linear);
+VImage decode(const VImage& encoded);
+// An RGB triple of a hue in degrees at full saturation (linear).
+std::array<double, 3> hueColor(double hueDegrees, double saturation);
+// Blurs with a Gaussian of sigma output pixels; sigma below a third of a pixel changes nothing.
+VImage blur(const VImage& x, double sigma);
+// The colour of a black body at a temperature in Kelvin, normalized to a luminance of 1 (linear).
+std::array<double, 3> kelvinWhite(double kelvin);
+
+} // namespace vesk::px

@@ -1,0 +1,74 @@
+#pragma once
+// The engine's Source: an upright decoded image, its lazily converted linear form and a cached
+// small copy for low-resolution renders.
+#include "ColorMath.h"
+#include "vesk/Engine.h"
+
+#include <functional>
+#include <list>
+#include <mutex>
+
+namespace vesk {
+
+inline constexpr int kDefaultPreviewSide = 2048;
+
+struct SourceInfo {
+    int orientation = 1;
+    int bitDepth = 8;
+    bool isRaw = false;
+    QByteArray icc;
+    QString path;
+    bool headroom = false;   // values above white (rasterized copies): the small copy stays float
+};
+
+class DecodedSource final : public Source {
+public:
+    // `linear` is the whole upright image; `preview` a small in-memory copy of it in display
+    // encoding, sRGB 8 or 16 bit (may be empty: made from `linear` on first use); `sequential`
+    // reopens the file for one top-to-bottom pass.
+    DecodedSource(vips::VImage linear, vips::VImage preview, SourceInfo info,
+                  std::function<vips::VImage()> sequential = {});
+
+    int width() const override { return m_linear.width(); }
+    int height() const override { return m_linear.height(); }
+    int orientation() const override { return m_info.orientation; }
+    int bitDepth() const override { return m_info.bitDepth; }
+    bool isRaw() const override { return m_info.isRaw; }
+    QByteArray iccProfile() const override { return m_info.icc; }
+    QString path() const override { return m_info.path; }
+    vips::VImage linear() const override { return m_linear; }
+    vips::VImage linearPreview(int maxSide) const override;
+
+    // The whole image for one sequential pass (exports); the shared random-access image otherwise.
+    vips::VImage linearForExport() const;
+    bool hasHeadroom() const { return m_info.headroom; }
+    // The cached small copy, display-encoded (resampling it is cheap: 8 or 16-bit integers).
+    vips::VImage encodedPreview() const;
+    // A render frame cut from the small copy, kept for the next render of the same frame (a
+    // slider drag re-renders the same frame again and again).
+    vips::VImage cachedFrame(const QString& key, const std::function<vips::VImage()>& make) const;
+
+private:
+    vips::VImage m_linear;
+    SourceInfo m_info;
+    std::function<vips::VImage()> m_sequential;
+    mutable std::mutex m_previewLock;
+    mutable vips::VImage m_preview;
+    mutable std::mutex m_frameLock;
+    mutable std::list<std::pair<QString, vips::VImage>> m_frames;
+
+    vips::VImage encodedPreviewAtLeast(int wanted) const;
+};
+
+// Every decoded image becomes linear float RGB the same way: alpha flattened on white,
+// an embedded profile honoured, grey and 16-bit promoted.
+vips::VImage toLinearRgb(const vips::VImage& decoded, bool useEmbeddedProfile);
+// A small in-memory copy (16-bit sRGB, or linear float with `headroom`), longest side at most `maxSide`.
+vips::VImage makePreviewCopy(const vips::VImage& linear, int maxSide, bool headroom = false);
+
+// Camera RAW through LibRaw; a null image and `error` set when the file is not a readable RAW.
+vips::VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error);
+// The merged composite of a Photoshop file (8 or 16 bit, RGB or grey); null image on failure.
+vips::VImage decodePsdComposite(const QString& path, QString* error);
+
+} // namespace vesk

@@ -1,0 +1,47 @@
+#include "vesk/Engine.h"
+
+#include <QCoreApplication>
+
+#include <mutex>
+
+namespace vesk {
+
+namespace {
+
+std::mutex g_lock;
+QString g_resourcePath;
+bool g_started = false;
+
+} // namespace
+
+bool initialize(const QString& path)
+{
+    std::lock_guard guard(g_lock);
+    if (!path.isEmpty())
+        g_resourcePath = path;
+    if (g_started)
+        return true;
+    const QByteArray argv0 = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toUtf8() : QByteArray();
+    if (VIPS_INIT(argv0.isEmpty() ? "vesk" : argv0.constData()) != 0)
+        return false;
+    // Renders re-run with small changes; keep recent operations, but bounded.
+    vips_cache_set_max_mem(256 * 1024 * 1024);
+    vips_cache_set_max(400);
+    g_started = true;
+    return true;
+}
+
+QString resourcePath()
+{
+    std::lock_guard guard(g_lock);
+    return g_resourcePath;
+}
+
+void clearCache()
+{
+    const int kept = vips_cache_get_max();
+    vips_cache_set_max(0);   // trims every cached operation
+    vips_cache_set_max(kept);
+}
+
+} // namespace vesk

@@ -1,0 +1,278 @@
+#include "vesk/Mask.h"
+
+#include "ColorMath.h"
+
+#include <array>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+
+using vips::VImage;
+using vips::VError;
+
+namespace {
+
+std::shared_ptr<MaskBuffer> copyOf(const MaskBuffer& mask)
+{
+    return std::make_shared<MaskBuffer>(mask);
+}
+
+VImage wrap(const MaskBuffer& mask)
+{
+    return VImage::new_from_memory(const_cast<unsigned char*>(mask.pixels.data()), mask.pixels.size(), mask.width,
+                                   mask.height, 1, VIPS_FORMAT_UCHAR);
+}
+
+MaskPtr fromImage(const VImage& image)
+{
+    VImage bytes = image.format() == VIPS_FORMAT_UCHAR ? image : px::clamp(image, 0, 255).cast(VIPS_FORMAT_UCHAR);
+    auto out = std::make_shared<MaskBuffer>();
+    out->width = bytes.width();
+    out->height = bytes.height();
+    size_t size = 0;
+    void* data = bytes.write_to_memory(&size);
+    const auto* p = static_cast<const unsigned char*>(data);
+    out->pixels.assign(p, p + size);
+    g_free(data);
+    return out;
+}
+
+double smooth(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+} // namespace
+
+MaskPtr makeMask(int width, int height, unsigned char value)
+{
+    auto m = std::make_shared<MaskBuffer>();
+    m->width = std::max(0, width);
+    m->height = std::max(0, height);
+    m->pixels.assign(size_t(m->width) * size_t(m->height), value);
+    return m;
+}
+
+MaskPtr paintStroke(const MaskBuffer& mask, const BrushStroke& stroke)
+{
+    auto out = copyOf(mask);
+    const int w = mask.width, h = mask.height;
+    if (w <= 0 || h <= 0 || stroke.points.empty())
+        return out;
+    const double radius = std::max(0.5, stroke.radius * std::min(w, h));
+    const double inner = radius * (1 - std::clamp(stroke.softness, 0.0, 1.0));
+    const double opacity = std::clamp(stroke.opacity, 0.0, 1.0);
+
+    // Dabs along the path, close enough that the stroke has no gaps.
+    std::vector<std::array<double, 3>> dabs;   // x, y in pixels, strength
+    const double spacing = std::max(0.5, radius * 0.15);
+    auto at = [&](const BrushPoint& p) {
+        return std::array<double, 3>{p.x * w, p.y * h, opacity * std::clamp(p.pressure, 0.0, 1.0)};
+    };
+    dabs.push_back(at(stroke.points.front()));
+    for (size_t i = 1; i < stroke.points.size(); ++i) {
+        const auto a = at(stroke.points[i - 1]), b = at(stroke.points[i]);
+        const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+        const int steps = std::max(1, int(std::ceil(len / spacing)));
+        for (int s = 1; s <= steps; ++s) {
+            const double t = double(s) / steps;
+            dabs.push_back({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t});
+        }
+    }
+    double minX = w, minY = h, maxX = 0, maxY = 0;
+    for (const auto& d : dabs) {
+        minX = std::min(minX, d[0] - radius);
+        minY = std::min(minY, d[1] - radius);
+        maxX = std::max(maxX, d[0] + radius);
+        maxY = std::max(maxY, d[1] + radius);
+    }
+    const int x0 = std::clamp(int(std::floor(minX)), 0, w), x1 = std::clamp(int(std::ceil(maxX)), 0, w);
+    const int y0 = std::clamp(int(std::floor(minY)), 0, h), y1 = std::clamp(int(std::ceil(maxY)), 0, h);
+    if (x0 >= x1 || y0 >= y1)
+        return out;
+    const int bw = x1 - x0;
+    std::vector<float> coverage(size_t(bw) * size_t(y1 - y0), 0.f);
+    for (const auto& d : dabs) {
+        const int dx0 = std::max(x0, int(std::floor(d[0] - radius))), dx1 = std::min(x1, int(std::ceil(d[0] + radius)));
+        const int dy0 = std::max(y0, int(std::floor(d[1] - radius))), dy1 = std::min(y1, int(std::ceil(d[1] + radius)));
+        for (int y = dy0; y < dy1; ++y) {
+            float* row = coverage.data() + size_t(y - y0) * bw;
+            for (int x = dx0; x < dx1; ++x) {
+                const double dist = std::hypot(x + 0.5 - d[0], y + 0.5 - d[1]);
+                if (dist >= radius)
+                    continue;
+                const double falloff = dist <= inner ? 1.0 : 1.0 - smooth((dist - inner) / (radius - inner));
+                row[x - x0] = std::max(row[x - x0], float(falloff * d[2]));
+            }
+        }
+    }
+    for (int y = y0; y < y1; ++y) {
+        const float* cov = coverage.data() + size_t(y - y0) * bw;
+        unsigned char* m = out->pixels.data() + size_t(y) * w;
+        for (int x = x0; x < x1; ++x) {
+            const double c = cov[x - x0];
+            if (c <= 0)
+                continue;
+            const double v = m[x];
+            const double next = stroke.erase ? v * (1 - c) : v + (255 - v) * c;
+            m[x] = static_cast<unsigned char>(std::lround(std::clamp(next, 0.0, 255.0)));
+        }
+    }
+    return out;
+}
+
+MaskPtr fillMask(const MaskBuffer& mask, unsigned char value)
+{
+    return makeMask(mask.width, mask.height, value);
+}
+
+MaskPtr invertMask(const MaskBuffer& mask)
+{
+    auto out = copyOf(mask);
+    for (unsigned char& v : out->pixels)
+        v = static_cast<unsigned char>(255 - v);
+    return out;
+}
+
+MaskPtr featherMask(const MaskBuffer& mask, double radiusPixels)
+{
+    if (radiusPixels < 0.5 || mask.pixels.empty())
+        return copyOf(mask);
+    return fromImage(wrap(mask).gaussblur(radiusPixels / 2.0).cast(VIPS_FORMAT_UCHAR));
+}
+
+MaskPtr maskWithDensity(const MaskBuffer& mask, double density)
+{
+    auto out = copyOf(mask);
+    const double d = std::clamp(density, 0.0, 1.0);
+    for (unsigned char& v : out->pixels)
+        v = static_cast<unsigned char>(std::lround(v * d));
+    return out;
+}
+
+MaskPtr unionMask(const MaskBuffer& a, const MaskBuffer& b)
+{
+    auto out = copyOf(a);
+    if (a.width != b.width || a.height != b.height)
+        return out;
+    for (size_t i = 0; i < out->pixels.size(); ++i)
+        out->pixels[i] = std::max(out->pixels[i], b.pixels[i]);
+    return out;
+}
+
+MaskPtr linearGradientMask(int width, int height, QPointF from, QPointF to)
+{
+    auto out = makeMask(width, height);
+    auto* m = const_cast<MaskBuffer*>(out.get());
+    const double fx = from.x() * width, fy = from.y() * height;
+    const double dx = to.x() * width - fx, dy = to.y() * height - fy;
+    const double len2 = std::max(dx * dx + dy * dy, 1e-9);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double t = ((x + 0.5 - fx) * dx + (y + 0.5 - fy) * dy) / len2;
+            m->pixels[size_t(y) * width + x] = static_cast<unsigned char>(std::lround(255 * (1 - smooth(t))));
+        }
+    return out;
+}
+
+MaskPtr radialGradientMask(int width, int height, QPointF center, QSizeF radii, double feather, bool inside)
+{
+    auto out = makeMask(width, height);
+    auto* m = const_cast<MaskBuffer*>(out.get());
+    const double cx = center.x() * width, cy = center.y() * height;
+    const double rx = std::max(0.5, radii.width() * width), ry = std::max(0.5, radii.height() * height);
+    const double edge = 1 - std::clamp(feather, 0.0, 1.0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double r = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
+            double v = r <= edge ? 1.0 : 1.0 - smooth((r - edge) / std::max(1e-9, 1 - edge));
+            if (!inside)
+                v = 1 - v;
+            m->pixels[size_t(y) * width + x] = static_cast<unsigned char>(std::lround(255 * v));
+        }
+    return out;
+}
+
+Result<MaskPtr> luminosityMask(const Source& source, double low, double high, double softness)
+{
+    try {
+        const double lo = std::clamp(std::min(low, high), 0.0, 1.0), hi = std::clamp(std::max(low, high), 0.0, 1.0);
+        const double soft = std::clamp(softness, 0.0, 1.0) * 0.5 + 1e-3;
+        VImage l = px::encode(px::luminance(source.linear()));
+        VImage in = px::smoothstep(lo - soft, lo, l) * (1.0 - px::smoothstep(hi, hi + soft, l));
+        return Result<MaskPtr>::ok(fromImage(in * 255.0));
+    } catch (const VError& e) {
+        vips_error_clear();
+        return Result<MaskPtr>::fail(QStringLiteral("Cannot make the luminosity mask: %1").arg(e.what()));
+    }
+}
+
+MaskPtr addPolygon(const MaskBuffer& mask, const std::vector<QPointF>& polygon)
+{
+    auto out = copyOf(mask);
+    if (polygon.size() < 3 || mask.width <= 0 || mask.height <= 0)
+        return out;
+    double minY = polygon[0].y(), maxY = minY;
+    for (const QPointF& p : polygon) {
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    const int y0 = std::clamp(int(std::floor(minY)), 0, mask.height), y1 = std::clamp(int(std::ceil(maxY)), 0, mask.height);
+    std::vector<double> xs;
+    for (int y = y0; y < y1; ++y) {
+        const double sy = y + 0.5;
+        xs.clear();
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const QPointF& a = polygon[i];
+            const QPointF& b = polygon[(i + 1) % polygon.size()];
+            if ((a.y() <= sy) == (b.y() <= sy))
+                continue;
+            xs.push_back(a.x() + (sy - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+        }
+        std::sort(xs.begin(), xs.end());
+        unsigned char* row = out->pixels.data() + size_t(y) * mask.width;
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int xa = std::clamp(int(std::ceil(xs[i] - 0.5)), 0, mask.width);
+            const int xb = std::clamp(int(std::ceil(xs[i + 1] - 0.5)), 0, mask.width);
+            std::fill(row + xa, row + xb, 255);
+        }
+    }
+    return out;
+}
+
+QImage maskPreview(const MaskBuffer& mask, QSize fitSize)
+{
+    if (mask.width <= 0 || mask.height <= 0)
+        return {};
+    QImage full(mask.pixels.data(), mask.width, mask.height, mask.width, QImage::Format_Grayscale8);
+    if (fitSize.isEmpty())
+        return full.copy();
+    return full.scaled(fitSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage maskOverlay(const QImage& picture, const MaskBuffer& mask, const QRect& region, QColor color, double opacity)
+{
+    if (picture.isNull() || mask.width <= 0 || mask.height <= 0)
+        return picture;
+    const QRect cut = region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region;
+    QImage full(mask.pixels.data(), mask.width, mask.height, mask.width, QImage::Format_Grayscale8);
+    const QImage weights = full.copy(cut).scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage out = picture.convertToFormat(QImage::Format_RGB888);
+    const double a = std::clamp(opacity, 0.0, 1.0);
+    for (int y = 0; y < out.height(); ++y) {
+        unsigned char* p = out.scanLine(y);
+        const unsigned char* w = weights.constScanLine(y);
+        for (int x = 0; x < out.width(); ++x) {
+            const double t = a * w[x] / 255.0;
+            p[3 * x] = static_cast<unsigned char>(p[3 * x] + (color.red() - p[3 * x]) * t);
+            p[3 * x + 1] = static_cast<unsigned char>(p[3 * x + 1] + (color.green() - p[3 * x + 1]) * t);
+            p[3 * x + 2] = static_cast<unsigned char>(p[3 * x + 2] + (color.blue() - p[3 * x + 2]) * t);
+        }
+    }
+    return out;
+}
+
+} // namespace vesk

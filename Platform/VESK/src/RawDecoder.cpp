@@ -1,0 +1,62 @@
+#include "DecodedSource.h"
+
+#include <libraw/libraw.h>
+
+#include <memory>
+
+namespace vesk {
+
+using vips::VImage;
+
+namespace {
+
+int exifOrientationOfFlip(int flip)
+{
+    switch (flip) {
+    case 3: return 3;
+    case 5: return 8;
+    case 6: return 6;
+    default: return 1;
+    }
+}
+
+} // namespace
+
+VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error)
+{
+    auto raw = std::make_unique<LibRaw>();
+    auto& params = raw->imgdata.params;
+    params.output_bps = 16;
+    params.gamm[0] = 1.0;   // linear output: the engine works in linear light
+    params.gamm[1] = 1.0;
+    params.output_color = 1;   // sRGB primaries, the engine's working primaries
+    params.use_camera_wb = 1;
+    params.half_size = halfSize ? 1 : 0;
+    int rc = raw->open_file(path.toLocal8Bit().constData());
+    if (rc == LIBRAW_SUCCESS)
+        rc = raw->unpack();
+    if (rc == LIBRAW_SUCCESS)
+        rc = raw->dcraw_process();
+    if (rc != LIBRAW_SUCCESS) {
+        *error = QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromUtf8(libraw_strerror(rc)));
+        return {};
+    }
+    int memError = 0;
+    libraw_processed_image_t* image = raw->dcraw_make_mem_image(&memError);
+    if (!image || image->type != LIBRAW_IMAGE_BITMAP || image->bits != 16 || (image->colors != 3 && image->colors != 1)) {
+        if (image)
+            LibRaw::dcraw_clear_mem(image);
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return {};
+    }
+    *orientation = exifOrientationOfFlip(raw->imgdata.sizes.flip);
+    VImage decoded = px::fromMemoryCopy(image->data, image->data_size, image->width, image->height,
+                                                  image->colors, VIPS_FORMAT_USHORT);
+    LibRaw::dcraw_clear_mem(image);
+    VImage linear = decoded.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
+    if (linear.bands() == 1)
+        linear = VImage::bandjoin(std::vector<VImage>{linear, linear, linear});
+    return linear.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
+}
+
+} // namespace vesk

@@ -1,0 +1,296 @@
+#include "StackRenderer.h"
+
+#include "ColorMath.h"
+#include "DecodedSource.h"
+#include "vesk/Blend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+
+using vips::VImage;
+using vips::VError;
+
+namespace {
+
+// The cut of `image` (covering the whole image at `imageScale`) that the frame needs, resampled.
+VImage cutAndScale(const VImage& image, double imageScale, const Frame& frame, VipsKernel kernel = VIPS_KERNEL_LANCZOS3)
+{
+    const double left = frame.fullRect.x() * imageScale;
+    const double top = frame.fullRect.y() * imageScale;
+    int x0 = std::clamp(int(std::floor(left)), 0, image.width() - 1);
+    int y0 = std::clamp(int(std::floor(top)), 0, image.height() - 1);
+    int x1 = std::clamp(int(std::ceil((frame.fullRect.x() + frame.fullRect.width()) * imageScale)), x0 + 1, image.width());
+    int y1 = std::clamp(int(std::ceil((frame.fullRect.y() + frame.fullRect.height()) * imageScale)), y0 + 1, image.height());
+    VImage cut = image;
+    if (x0 != 0 || y0 != 0 || x1 != image.width() || y1 != image.height())
+        cut = image.extract_area(x0, y0, x1 - x0, y1 - y0);
+    if (cut.width() == frame.size.width() && cut.height() == frame.size.height())
+        return cut;
+    const double hs = double(frame.size.width()) / cut.width();
+    const double vs = double(frame.size.height()) / cut.height();
+    VImage scaled = cut.resize(hs, VImage::option()->set("vscale", vs)->set("kernel", kernel));
+    if (scaled.width() != frame.size.width() || scaled.height() != frame.size.height())
+        scaled = scaled.embed(0, 0, frame.size.width(), frame.size.height(), VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    return scaled;
+}
+
+double effectMargin(const EffectState& e, const RenderContext& context)
+{
+    if (!e.enabled)
+        return 0;
+    const EffectDef* def = EffectRegistry::find(e.id);
+    return def && def->margin ? std::max(0.0, def->margin(e.values, context)) : 0.0;
+}
+
+double layerMargin(const LayerState& layer, const RenderContext& context)
+{
+    if (!layer.enabled || layer.hidden)
+        return 0;
+    double m = 0;
+    for (const EffectState& e : layer.effects)
+        m += effectMargin(e, context);
+    for (const LayerState& sub : layer.sublayers)
+        m += layerMargin(sub, context);
+    return m;
+}
+
+VImage asFloat(const VImage& x)
+{
+    return x.format() == VIPS_FORMAT_FLOAT ? x : x.cast(VIPS_FORMAT_FLOAT);
+}
+
+VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& frame, const RenderContext& context,
+                  bool lowResolution)
+{
+    if (!layer.enabled || layer.hidden)
+        return below;
+    VImage top = layer.content ? sourceFrame(*layer.content, frame, context.fullWidth, lowResolution) : below;
+    for (const EffectState& e : layer.effects) {
+        if (!e.enabled)
+            continue;
+        const EffectDef* def = EffectRegistry::find(e.id);
+        if (!def || !def->apply)
+            continue;
+        VImage out = def->apply(top, e.values, context);
+        if (out.width() == top.width() && out.height() == top.height() && out.bands() == 3)
+            top = asFloat(out);
+    }
+    for (const LayerState& sub : layer.sublayers)
+        top = applyLayer(top, sub, frame, context, lowResolution);
+
+    const double amount = std::clamp(layer.amount, 0.0, 1.0);
+    const bool masked = layer.mask && layer.mask->width > 0 && layer.mask->height > 0;
+    if (amount <= 0 && !layer.content)
+        return below;
+    if (layer.blend == BlendMode::Normal && amount >= 1 && !masked)
+        return top;
+    VImage blended = asFloat(blend(below, top, layer.blend));
+    if (!masked)
+        return amount >= 1 ? blended : px::mix(below, blended, amount);
+    VImage weight = maskFrame(layer.mask, frame, context.fullWidth, layer.maskInverted);
+    if (amount < 1)
+        weight = weight * amount;
+    return asFloat(px::mix(below, blended, weight));
+}
+
+} // namespace
+
+VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool lowResolution)
+{
+    const double sourceScale = double(source.width()) / std::max(1, fullWidth);
+    const auto* decoded = dynamic_cast<const DecodedSource*>(&source);
+    if (decoded && !decoded->hasHeadroom()) {
+        // The small copy is display-encoded: resample it as integers, convert only the frame.
+        VImage preview = decoded->encodedPreview();
+        const double previewScale = double(preview.width()) / std::max(1, fullWidth);
+        if (lowResolution || previewScale >= frame.scale * 0.999) {
+            const QString key = QStringLiteral("%1,%2,%3,%4:%5x%6").arg(frame.fullRect.x()).arg(frame.fullRect.y())
+                                    .arg(frame.fullRect.width()).arg(frame.fullRect.height()).arg(frame.size.width())
+                                    .arg(frame.size.height());
+            // The low-resolution pass answers first: a cheaper kernel; the full pass has the sharp one.
+            const VipsKernel kernel = lowResolution ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
+            VImage cut = decoded->cachedFrame(key + (lowResolution ? "/low" : ""),
+                                              [&] { return cutAndScale(preview, previewScale, frame, kernel).copy_memory(); });
+            return cut.colourspace(VIPS_INTERPRETATION_scRGB);
+        }
+        return cutAndScale(source.linear(), sourceScale, frame);
+    }
+    VImage preview = source.linearPreview(kDefaultPreviewSide);
+    const double previewScale = double(preview.width()) / std::max(1, fullWidth);
+    if (lowResolution || previewScale >= frame.scale * 0.999)
+        return cutAndScale(preview, previewScale, frame);
+    return cutAndScale(source.linear(), sourceScale, frame);
+}
+
+VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted)
+{
+    // The buffer is immutable once shared: the image wraps it without a copy and holds a reference.
+    VImage bytes = VImage::new_from_memory(const_cast<unsigned char*>(mask->pixels.data()), mask->pixels.size(),
+                                           mask->width, mask->height, 1, VIPS_FORMAT_UCHAR);
+    auto* held = new std::shared_ptr<const MaskBuffer>(mask);
+    g_signal_connect(bytes.get_image(), "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) {
+                         delete static_cast<std::shared_ptr<const MaskBuffer>*>(data);
+                     }), held);
+    VImage weights = cutAndScale(bytes, double(mask->width) / std::max(1, fullWidth), frame);
+    weights = weights.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
+    return inverted ? 1.0 - weights : weights;
+}
+
+double stackMargin(const Stack& stack, int layerLimit, const RenderContext& context)
+{
+    const int n = layerLimit < 0 ? int(stack.layers.size()) : std::min<int>(layerLimit, int(stack.layers.size()));
+    double m = 0;
+    for (int i = 0; i < n; ++i)
+        m += layerMargin(stack.layers[size_t(i)], context);
+    return m;
+}
+
+VImage applyStack(const VImage& input, const Stack& stack, int layerLimit, const Frame& frame,
+                  const RenderContext& context, bool lowResolution)
+{
+    const int n = layerLimit < 0 ? int(stack.layers.size()) : std::min<int>(layerLimit, int(stack.layers.size()));
+    VImage x = asFloat(input);
+    for (int i = 0; i < n; ++i)
+        x = applyLayer(x, stack.layers[size_t(i)], frame, context, lowResolution);
+    return x;
+}
+
+namespace {
+
+gboolean onEval(VipsImage* image, VipsProgress*, gpointer data)
+{
+    auto* flag = static_cast<std::atomic<bool>*>(data);
+    if (flag->load())
+        vips_image_set_kill(image, TRUE);
+    return FALSE;
+}
+
+void releaseFlag(VipsImage*, gpointer data)
+{
+    delete static_cast<CancelFlag*>(data);
+}
+
+} // namespace
+
+void watchCancel(const VImage& image, const CancelFlag& cancel)
+{
+    if (!cancel)
+        return;
+    VipsImage* raw = image.get_image();
+    vips_image_set_progress(raw, TRUE);
+    auto* held = new CancelFlag(cancel);
+    g_signal_connect(raw, "eval", G_CALLBACK(onEval), held->get());
+    g_signal_connect(raw, "postclose", G_CALLBACK(releaseFlag), held);
+}
+
+bool isCancelled(const CancelFlag& cancel)
+{
+    return cancel && cancel->load();
+}
+
+namespace {
+
+Result<QImage> renderThrough(const Source& source, const Stack& stack, int layerLimit, const RenderRequest& request)
+{
+    using R = Result<QImage>;
+    if (isCancelled(request.cancel))
+        return R::fail(QStringLiteral("cancelled"));
+    const QRect whole(0, 0, source.width(), source.height());
+    const QRect region = request.region.isEmpty() ? whole : request.region.intersected(whole);
+    if (region.isEmpty())
+        return R::fail(QStringLiteral("The region lies outside the image."));
+    double scale = 1;
+    if (request.fitSize.width() > 0 && request.fitSize.height() > 0)
+        scale = std::min(double(request.fitSize.width()) / region.width(), double(request.fitSize.height()) / region.height());
+    scale = std::clamp(scale, 1e-4, 64.0);
+
+    RenderContext context;
+    context.scale = scale;
+    context.fullWidth = source.width();
+    context.fullHeight = source.height();
+    context.sourceIsRaw = source.isRaw();
+    context.resourcePath = resourcePath().toStdString();
+    // Spatial effects need the pixels around the region: widen the cut, render, then trim.
+    const int margin = int(std::ceil(stackMargin(stack, layerLimit, context))) + (scale < 1 ? int(std::ceil(3 / scale)) : 2);
+    const QRect cut = region.adjusted(-margin, -margin, margin, margin).intersected(whole);
+    Frame frame;
+    frame.fullRect = cut;
+    frame.scale = scale;
+    const int left = int(std::lround(cut.x() * scale));
+    const int top = int(std::lround(cut.y() * scale));
+    frame.size = QSize(std::max(1, int(std::lround((cut.x() + cut.width()) * scale)) - left),
+                       std::max(1, int(std::lround((cut.y() + cut.height()) * scale)) - top));
+    context.regionLeft = left;
+    context.regionTop = top;
+
+    const int outLeft = int(std::lround(region.x() * scale)) - left;
+    const int outTop = int(std::lround(region.y() * scale)) - top;
+    const int outW = std::clamp(int(std::lround(region.width() * scale)), 1, frame.size.width() - outLeft);
+    const int outH = std::clamp(int(std::lround(region.height() * scale)), 1, frame.size.height() - outTop);
+    try {
+        VImage x = applyStack(sourceFrame(source, frame, source.width(), request.lowResolution), stack, layerLimit, frame, context,
+                              request.lowResolution);
+        x = x.extract_area(outLeft, outTop, outW, outH);
+        VImage srgb = x.colourspace(VIPS_INTERPRETATION_sRGB);
+        if (srgb.format() != VIPS_FORMAT_UCHAR)
+            srgb = srgb.cast(VIPS_FORMAT_UCHAR);
+        // Clipping overlays while a tone slider is dragged: a channel at the end of its range.
+        if (request.showHotPixels || request.showColdPixels) {
+            const VImage plain = srgb;
+            if (request.showHotPixels)
+                srgb = (plain == 255.0).bandor().ifthenelse(std::vector<double>{255, 0, 0}, srgb);
+            if (request.showColdPixels)
+                srgb = (plain == 0.0).bandor().ifthenelse(std::vector<double>{0, 0, 255}, srgb);
+            srgb = srgb.cast(VIPS_FORMAT_UCHAR);
+        }
+        watchCancel(srgb, request.cancel);
+        size_t size = 0;
+        void* data = srgb.write_to_memory(&size);
+        std::unique_ptr<void, decltype(&g_free)> owned(data, &g_free);
+        if (isCancelled(request.cancel))
+            return R::fail(QStringLiteral("cancelled"));
+        QImage picture(outW, outH, QImage::Format_RGB888);
+        const auto* src = static_cast<const unsigned char*>(data);
+        for (int y = 0; y < outH; ++y)
+            std::copy(src + size_t(y) * outW * 3, src + size_t(y + 1) * outW * 3, picture.scanLine(y));
+        return R::ok(std::move(picture));
+    } catch (const VError& e) {
+        vips_error_clear();
+        if (isCancelled(request.cancel))
+            return R::fail(QStringLiteral("cancelled"));
+        return R::fail(QStringLiteral("Rendering failed: %1").arg(QString::fromUtf8(e.what()).trimmed()));
+    }
+}
+
+} // namespace
+
+Result<QImage> render(const Source& source, const Stack& stack, const RenderRequest& request)
+{
+    return renderThrough(source, stack, -1, request);
+}
+
+Result<QImage> renderBelow(const Source& source, const Stack& stack, int layerIndex, const RenderRequest& request)
+{
+    return renderThrough(source, stack, std::max(0, layerIndex), request);
+}
+
+VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel)
+{
+    Frame frame;
+    frame.fullRect = QRect(0, 0, source.width(), source.height());
+    frame.size = frame.fullRect.size();
+    RenderContext context;
+    context.fullWidth = source.width();
+    context.fullHeight = source.height();
+    context.sourceIsRaw = source.isRaw();
+    context.resourcePath = resourcePath().toStdString();
+    const auto* decoded = dynamic_cast<const DecodedSource*>(&source);
+    VImage input = decoded ? decoded->linearForExport() : source.linear();
+    VImage x = applyStack(input, stack, -1, frame, context, false);
+    watchCancel(x, cancel);
+    return x;
+}
+
+} // namespace vesk

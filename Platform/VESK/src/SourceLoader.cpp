@@ -1,0 +1,317 @@
+#include "DecodedSource.h"
+#include "ColorMath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <string_view>
+#include <cmath>
+
+namespace vesk {
+
+using vips::VImage;
+using vips::VError;
+
+DecodedSource::DecodedSource(VImage linear, VImage preview, SourceInfo info, std::function<VImage()> sequential)
+    : m_linear(std::move(linear)), m_info(std::move(info)), m_sequential(std::move(sequential)), m_preview(std::move(preview))
+{
+}
+
+VImage makePreviewCopy(const VImage& linear, int maxSide, bool headroom)
+{
+    const double side = std::max(linear.width(), linear.height());
+    VImage small = linear;
+    if (side > maxSide)
+        small = linear.resize(maxSide / side, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
+    return (headroom ? small : small.colourspace(VIPS_INTERPRETATION_RGB16)).copy_memory();
+}
+
+VImage DecodedSource::encodedPreviewAtLeast(int wanted) const
+{
+    // Called with m_previewLock held.
+    const int cachedSide = m_preview.is_null() ? 0 : std::max(m_preview.width(), m_preview.height());
+    if (cachedSide < wanted)
+        m_preview = makePreviewCopy(m_linear, wanted, m_info.headroom);
+    return m_preview;
+}
+
+VImage DecodedSource::encodedPreview() const
+{
+    std::lock_guard guard(m_previewLock);
+    return encodedPreviewAtLeast(m_preview.is_null() ? std::min(kDefaultPreviewSide, std::max(width(), height())) : 0);
+}
+
+VImage DecodedSource::linearPreview(int maxSide) const
+{
+    maxSide = std::max(1, maxSide);
+    std::lock_guard guard(m_previewLock);
+    VImage encoded = encodedPreviewAtLeast(std::min(maxSide, std::max(width(), height())));
+    const int side = std::max(encoded.width(), encoded.height());
+    VImage linear = m_info.headroom ? encoded : encoded.colourspace(VIPS_INTERPRETATION_scRGB);
+    return side <= maxSide ? linear : linear.resize(double(maxSide) / side);
+}
+
+VImage DecodedSource::cachedFrame(const QString& key, const std::function<VImage()>& make) const
+{
+    std::lock_guard guard(m_frameLock);
+    for (auto it = m_frames.begin(); it != m_frames.end(); ++it)
+        if (it->first == key) {
+            VImage hit = it->second;
+            m_frames.splice(m_frames.begin(), m_frames, it);
+            return hit;
+        }
+    VImage made = make();
+    m_frames.emplace_front(key, made);
+    if (m_frames.size() > 2)
+        m_frames.pop_back();
+    return made;
+}
+
+VImage DecodedSource::linearForExport() const
+{
+    if (m_sequential) {
+        try {
+            VImage fresh = m_sequential();
+            if (fresh.width() == width() && fresh.height() == height())
+                return fresh;
+        } catch (const VError&) {
+            // The file changed or went away since it was opened: the shared image still has it.
+        }
+    }
+    return m_linear;
+}
+
+VImage toLinearRgb(const VImage& decoded, bool useEmbeddedProfile)
+{
+    VImage x = decoded;
+    const VipsInterpretation interp = x.interpretation();
+    const bool wide = interp == VIPS_INTERPRETATION_RGB16 || interp == VIPS_INTERPRETATION_GREY16;
+    if (x.has_alpha()) {
+        const double white = wide ? 65535.0 : 255.0;
+        x = x.flatten(VImage::option()->set("background", std::vector<double>{white}));
+        x = x.copy(VImage::option()->set("interpretation", interp));
+    }
+    if (useEmbeddedProfile && x.get_typeof(VIPS_META_ICC_NAME) != 0) {
+        try {
+            // Through lcms to 16-bit sRGB, as the small copy is made: the working space has sRGB
+            // primaries, so wider-gamut colours clip here, the same in every render and export.
+            x = x.icc_transform("srgb", VImage::option()->set("embedded", true)->set("intent", VIPS_INTENT_RELATIVE)
+                                               ->set("depth", 16));
+        } catch (const VError&) {
+            // A broken profile: fall back to the pixels as sRGB rather than refusing the photo.
+            x = decoded;
+        }
+    }
+    x = x.colourspace(VIPS_INTERPRETATION_scRGB);
+    if (x.bands() > 3)
+        x = x.extract_band(0, VImage::option()->set("n", 3));
+    if (x.format() != VIPS_FORMAT_FLOAT)
+        x = x.cast(VIPS_FORMAT_FLOAT);
+    return x;
+}
+
+namespace {
+
+bool hasRawExtension(const QString& path)
+{
+    static const QSet<QString> raw{"3fr", "ari", "arw", "bay", "cr2", "cr3", "crw", "dcr", "dng", "erf", "fff",
+                                   "iiq", "k25", "kdc", "mef", "mos", "mrw", "nef", "nrw", "orf", "pef", "raf",
+                                   "raw", "rw2", "rwl", "sr2", "srf", "srw", "x3f"};
+    return raw.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool isPsd(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == "8BPS";
+}
+
+int bitDepthOf(const VImage& x)
+{
+    switch (x.format()) {
+    case VIPS_FORMAT_UCHAR:
+    case VIPS_FORMAT_CHAR:
+        return 8;
+    default:
+        return 16;
+    }
+}
+
+QString vipsMessage(const VError& e)
+{
+    QString m = QString::fromUtf8(e.what()).trimmed();
+    vips_error_clear();
+    return m;
+}
+
+using SourceResult = Result<std::shared_ptr<const Source>>;
+
+SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::function<VImage()> sequential = {})
+{
+    auto source = std::make_shared<DecodedSource>(std::move(upright), std::move(preview), std::move(info),
+                                                  std::move(sequential));
+    return SourceResult::ok(std::move(source));
+}
+
+// A precached JPEG shown while a RAW decodes: used only when it is readable and has the right shape.
+VImage precachedPreview(const QString& jpeg, int side, int width, int height)
+{
+    if (jpeg.isEmpty())
+        return {};
+    try {
+        VImage thumb = VImage::thumbnail(jpeg.toUtf8().constData(), side,
+                                         VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)
+                                             ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        const double a = double(thumb.width()) / thumb.height();
+        const double b = double(width) / height;
+        if (std::fabs(a - b) > 0.02 * b)
+            return {};
+        return thumb.copy_memory();
+    } catch (const VError&) {
+        vips_error_clear();
+        return {};
+    }
+}
+
+SourceResult loadRaw(const QString& path, const LoadOptions& options)
+{
+    SourceInfo info;
+    info.isRaw = true;
+    info.bitDepth = 16;
+    info.path = path;
+    QString error;
+    VImage linear = decodeRaw(path, options.useFastRaw, &info.orientation, &error);
+    if (linear.is_null())
+        return SourceResult::fail(error);
+    try {
+        VImage preview = precachedPreview(options.precachedJpegPath, options.previewSide, linear.width(), linear.height());
+        if (preview.is_null() && options.previewSide > 0)
+            preview = makePreviewCopy(linear, options.previewSide);
+        return finish(linear, preview, info);
+    } catch (const VError& e) {
+        return SourceResult::fail(QStringLiteral("Cannot decode \"%1\": %2").arg(path, vipsMessage(e)));
+    }
+}
+
+SourceResult loadPsd(const QString& path, const LoadOptions& options)
+{
+    QString error;
+    VImage composite = decodePsdComposite(path, &error);
+    if (composite.is_null())
+        return SourceResult::fail(error);
+    SourceInfo info;
+    info.path = path;
+    info.bitDepth = bitDepthOf(composite);
+    VImage linear = toLinearRgb(composite, false).copy_memory();
+    return finish(linear, options.previewSide > 0 ? makePreviewCopy(linear, options.previewSide) : VImage(), info);
+}
+
+// The small copy of a raster file. A plain JPEG (the common case) decodes straight at a reduced
+// scale and takes a cheap resampling kernel: this copy only feeds low-resolution renders. Anything
+// else (profiles to honour, other formats) goes through the general thumbnailer.
+VImage smallCopyOf(const QByteArray& file, const VImage& header, int side)
+{
+    const char* loader = vips_foreign_find_load(file.constData());
+    const bool plainJpeg = loader && std::string_view(loader).starts_with("VipsForeignLoadJpeg")
+                           && header.get_typeof(VIPS_META_ICC_NAME) == 0 && header.bands() == 3;
+    if (!plainJpeg)
+        return VImage::thumbnail(file.constData(), side,
+                                 VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    const int longest = std::max(header.width(), header.height());
+    int shrink = 1;
+    while (shrink < 8 && longest / (shrink * 2) >= side)
+        shrink *= 2;
+    VImage x = VImage::new_from_file(file.constData(), VImage::option()->set("shrink", shrink)->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                           ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    const double scale = double(side) / std::max(x.width(), x.height());
+    if (scale < 1)
+        x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
+    // Decoded top to bottom first: turning a sequential image needs random access.
+    return x.copy_memory().autorot();
+}
+
+SourceResult loadRaster(const QString& path, const LoadOptions& options)
+{
+    const QByteArray file = path.toUtf8();
+    VImage decoded = VImage::new_from_file(file.constData(), VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    SourceInfo info;
+    info.path = path;
+    info.bitDepth = bitDepthOf(decoded);
+    if (decoded.get_typeof(VIPS_META_ORIENTATION) != 0)
+        info.orientation = std::clamp(decoded.get_int(VIPS_META_ORIENTATION), 1, 8);
+    if (decoded.get_typeof(VIPS_META_ICC_NAME) != 0) {
+        size_t length = 0;
+        const void* data = decoded.get_blob(VIPS_META_ICC_NAME, &length);
+        info.icc = QByteArray(static_cast<const char*>(data), qsizetype(length));
+    }
+    // The small copy is decoded now, with shrink-on-load: it answers the first preview and proves
+    // that the file decodes to its end (a truncated file fails here, not in the middle of a render).
+    const int side = options.previewSide;
+    VImage thumb = side <= 0 ? VImage() : smallCopyOf(file, decoded, side);
+    if (!thumb.is_null() && thumb.has_alpha())
+        thumb = thumb.flatten(VImage::option()->set("background", std::vector<double>{thumb.format() == VIPS_FORMAT_UCHAR ? 255.0 : 65535.0}))
+                    .copy(VImage::option()->set("interpretation", thumb.interpretation()));
+    VImage preview = thumb.is_null() ? VImage() : thumb.copy_memory();
+    VImage linear = toLinearRgb(decoded.autorot(), true);
+    auto sequential = [file]() {
+        VImage x = VImage::new_from_file(file.constData(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                               ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        return toLinearRgb(x.autorot(), true);
+    };
+    return finish(linear, preview, info, sequential);
+}
+
+} // namespace
+
+Result<std::shared_ptr<const Source>> load(const QString& path, const LoadOptions& options)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        return SourceResult::fail(QStringLiteral("The file \"%1\" does not exist.").arg(path));
+    if (fi.size() == 0)
+        return SourceResult::fail(QStringLiteral("The file \"%1\" is empty.").arg(path));
+    LoadOptions opts = options;
+    opts.previewSide = opts.previewSide <= 0 ? 0 : std::clamp(opts.previewSide, 64, 8192);
+    try {
+        if (hasRawExtension(path))
+            return loadRaw(path, opts);
+        if (isPsd(path))
+            return loadPsd(path, opts);
+        if (vips_foreign_find_load(path.toUtf8().constData()) != nullptr)
+            return loadRaster(path, opts);
+        vips_error_clear();
+        // No raster loader knows it: it may still be a RAW with an unusual name.
+        SourceResult raw = loadRaw(path, opts);
+        if (raw)
+            return raw;
+        return SourceResult::fail(QStringLiteral("\"%1\" is not an image this application can open.").arg(fi.fileName()));
+    } catch (const VError& e) {
+        return SourceResult::fail(QStringLiteral("Cannot decode \"%1\": %2").arg(fi.fileName(), vipsMessage(e)));
+    }
+}
+
+constexpr double kStoredRange = 4.0;
+
+Result<std::shared_ptr<const Source>> sourceFromLinear(const VImage& linearRgb, const QString& path)
+{
+    try {
+        if (linearRgb.is_null() || linearRgb.bands() != 3)
+            return SourceResult::fail(QStringLiteral("Expected a three-band linear image."));
+        // 16-bit storage with two stops of headroom above white: half of float's memory, and steps
+        // far below what the eye resolves.
+        VImage stored = (px::clamp(linearRgb, 0, kStoredRange) * (65535.0 / kStoredRange) + 0.5).cast(VIPS_FORMAT_USHORT).copy_memory();
+        VImage linear = (stored.cast(VIPS_FORMAT_FLOAT) * (kStoredRange / 65535.0))
+                            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
+        SourceInfo info;
+        info.path = path;
+        info.bitDepth = 16;
+        info.headroom = true;
+        return finish(linear, makePreviewCopy(linear, kDefaultPreviewSide, true), info);
+    } catch (const VError& e) {
+        return SourceResult::fail(vipsMessage(e));
+    }
+}
+
+} // namespace vesk

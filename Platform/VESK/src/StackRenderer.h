@@ -1,0 +1,29 @@
+#pragma once
+// Runs a layer stack over one frame: a rectangle of the image at one scale.
+#include "vesk/Engine.h"
+
+namespace vesk {
+
+struct Frame {
+    QRect fullRect;       // the frame in full-resolution image pixels
+    QSize size;           // its size in output pixels
+    double scale = 1;     // output pixels per full-resolution pixel
+};
+
+// The frame's pixels of a source: cut and resampled from the full image or, when it has enough
+// detail for the scale, from its cached small copy (always from it when `lowResolution`).
+vips::VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool lowResolution);
+// A full-resolution byte mask as the frame's one-band float weights in [0, 1].
+vips::VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted);
+
+// Full-resolution pixels the enabled effects of the first `layerLimit` layers read around a pixel.
+double stackMargin(const Stack& stack, int layerLimit, const RenderContext& context);
+// The stack's first `layerLimit` layers (all when negative) over `input`, the frame's pixels.
+vips::VImage applyStack(const vips::VImage& input, const Stack& stack, int layerLimit, const Frame& frame,
+                        const RenderContext& context, bool lowResolution);
+
+// Makes a lazy image stop computing (throwing) once `cancel` is set.
+void watchCancel(const vips::VImage& image, const CancelFlag& cancel);
+bool isCancelled(const CancelFlag& cancel);
+
+} // namespace vesk

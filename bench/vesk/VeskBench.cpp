@@ -1,0 +1,291 @@
+// Engine benchmarks beside the standard tools, in one run on the same inputs.
+//
+//   vesk_bench [INPUT_DIR] [benchmark flags]   INPUT_DIR holds in24.jpg from make-inputs.sh
+//                                              (default $VESK_BENCH_INPUTS or /tmp/cv-peers)
+//
+// Whole-process comparisons (median of 3 runs; peak resident memory of each process):
+//   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600
+//   export          the five-adjustment edit through our stack   vs  the one-process libvips
+//                                                                   pipeline, darktable-cli
+// In process (Google Benchmark): the preview re-render after one parameter change.
+#include "vesk/EffectIDs.h"
+#include "vesk/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPreviewSide = 1600;
+constexpr int kRuns = 5;
+
+vesk::Stack fiveAdjustments(double exposure = 0.5)
+{
+    vesk::LayerState layer;
+    layer.id = "DevelopAdjustmentLayer";
+    layer.effects = {
+        {vesk::ids::exposure, true, {{"Exposure", exposure}}},
+        {vesk::ids::contrast, true, {{"Contrast", 15.0}}},
+        {vesk::ids::saturation, true, {{"Saturation", 25.0}}},
+        {vesk::ids::sharpen, true, {{"Amount", 100.0}, {"Radius", 1.0}}},
+    };
+    vesk::Stack stack;
+    stack.layers.push_back(layer);
+    return stack;
+}
+
+// ---- child work, each in its own process so that its peak memory is its own ----
+
+int childPreview(const char* in)
+{
+    vesk::initialize({});
+    auto source = vesk::load(QString::fromUtf8(in));
+    if (!source) {
+        std::fprintf(stderr, "%s\n", qPrintable(source.error));
+        return 1;
+    }
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kPreviewSide, kPreviewSide);
+    r.lowResolution = true;
+    auto picture = vesk::render(**source.value, fiveAdjustments(), r);
+    return picture ? 0 : 1;
+}
+
+int childExport(const char* in, const char* out)
+{
+    vesk::initialize({});
+    vesk::LoadOptions export_only;
+    export_only.previewSide = 0;   // as a batch export opens a file: no small copy for the screen
+    auto source = vesk::load(QString::fromUtf8(in), export_only);
+    if (!source)
+        return 1;
+    vesk::ExportOptions o;
+    o.path = QString::fromUtf8(out);
+    o.quality = 90;
+    auto done = vesk::exportImage(**source.value, fiveAdjustments(), o);
+    if (!done)
+        std::fprintf(stderr, "%s\n", qPrintable(done.error));
+    return done ? 0 : 1;
+}
+
+// An editing session: preview, full pass, a 1:1 region, then the whole image at 1:1 with a
+// spatial effect added, all on one decoded source (its peak memory is the editor's).
+int childEdit(const char* in)
+{
+    vesk::initialize({});
+    auto source = vesk::load(QString::fromUtf8(in));
+    if (!source)
+        return 1;
+    vesk::Stack stack = fiveAdjustments();
+    stack.layers[0].effects.push_back({vesk::ids::structure, true, {{"Amount", 40.0}}});
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kPreviewSide, kPreviewSide);
+    r.lowResolution = true;
+    bool ok = bool(vesk::render(**source.value, stack, r));
+    r.lowResolution = false;
+    ok = ok && vesk::render(**source.value, stack, r);
+    r.region = QRect(2000, 1500, 2000, 1500);
+    r.fitSize = r.region.size();
+    ok = ok && vesk::render(**source.value, stack, r);
+    ok = ok && vesk::render(**source.value, stack, vesk::RenderRequest{});
+    return ok ? 0 : 1;
+}
+
+// ---- the driver ----
+
+struct Measure {
+    double seconds = 0;
+    double peakMiB = 0;
+    bool ok = false;
+};
+
+Measure runOnce(const std::vector<std::string>& argv, const std::string& home = {})
+{
+    std::fflush(stdout);   // the child must not repeat what is still buffered
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        if (!home.empty())
+            setenv("HOME", home.c_str(), 1);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Measure m;
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.peakMiB = usage.ru_maxrss / 1024.0;
+    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return m;
+}
+
+using Command = std::vector<std::string>;
+
+Measure medianOf(std::vector<Measure> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+    Measure mid = runs[runs.size() / 2];
+    for (const Measure& m : runs)
+        mid.peakMiB = std::max(mid.peakMiB, m.peakMiB);
+    return mid;
+}
+
+// Ours and the peer alternately, so that a busy machine slows both alike; medians of each.
+std::pair<std::optional<Measure>, std::optional<Measure>> compare(const Command& ours, const std::optional<Command>& peer,
+                                                                  const std::string& peerHome = {})
+{
+    std::vector<Measure> a, b;
+    bool peerOk = peer.has_value();
+    for (int i = 0; i < kRuns; ++i) {
+        Measure m = runOnce(ours);
+        if (!m.ok)
+            return {std::nullopt, std::nullopt};
+        a.push_back(m);
+        if (peerOk) {
+            Measure p = runOnce(*peer, peerHome);
+            peerOk = p.ok;
+            b.push_back(p);
+        }
+    }
+    return {medianOf(a), peerOk ? std::optional<Measure>(medianOf(b)) : std::nullopt};
+}
+
+void row(const char* what, const std::optional<Measure>& ours, const char* peer, const std::optional<Measure>& theirs)
+{
+    if (!ours) {
+        std::printf("%-16s ours failed\n", what);
+        return;
+    }
+    if (!theirs) {
+        std::printf("%-16s ours %.3f s %.0f MiB   %s: skipped (not installed or failed)\n", what, ours->seconds, ours->peakMiB, peer);
+        return;
+    }
+    std::printf("%-16s ours %.3f s %.0f MiB   %s %.3f s %.0f MiB   time ratio %.2fx   memory ratio %.2fx\n", what,
+                ours->seconds, ours->peakMiB, peer, theirs->seconds, theirs->peakMiB, ours->seconds / theirs->seconds,
+                ours->peakMiB / theirs->peakMiB);
+}
+
+std::string inputDir(int argc, char** argv)
+{
+    if (argc > 1 && argv[1][0] != '-')
+        return argv[1];
+    if (const char* env = std::getenv("VESK_BENCH_INPUTS"))
+        return env;
+    return "/tmp/cv-peers";
+}
+
+std::string g_input;   // in24.jpg for the in-process benchmark
+
+void BM_RerenderAfterParameterChange(benchmark::State& state)
+{
+    auto source = vesk::load(QString::fromStdString(g_input));
+    if (!source) {
+        state.SkipWithError("cannot load the input");
+        return;
+    }
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kPreviewSide, kPreviewSide);
+    r.lowResolution = true;
+    double exposure = 0.5;
+    vesk::render(**source.value, fiveAdjustments(exposure), r);
+    for (auto _ : state) {
+        exposure = exposure == 0.5 ? 0.6 : 0.5;   // a slider moved: every pass is a new picture
+        auto picture = vesk::render(**source.value, fiveAdjustments(exposure), r);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "--child-preview")
+        return childPreview(argv[2]);
+    if (argc >= 4 && std::string(argv[1]) == "--child-export")
+        return childExport(argv[2], argv[3]);
+    if (argc >= 3 && std::string(argv[1]) == "--child-edit")
+        return childEdit(argv[2]);
+
+    const std::string dir = inputDir(argc, argv);
+    g_input = dir + "/in24.jpg";
+    if (!QFileInfo::exists(QString::fromStdString(g_input))) {
+        std::printf("vesk_bench: %s is missing; make it with %s/make-inputs.sh %s. Skipping.\n", g_input.c_str(),
+                    VESK_PEERS_DIR, dir.c_str());
+        return 0;
+    }
+    QTemporaryDir out;
+    const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+    const std::string outDir = out.path().toStdString();
+    std::printf("inputs: %s (median of %d whole-process runs)\n", g_input.c_str(), kRuns);
+
+    const QString thumbnail = QStandardPaths::findExecutable("vipsthumbnail");
+    const auto [preview, thumb] = compare(
+        {self, "--child-preview", g_input},
+        thumbnail.isEmpty() ? std::nullopt
+                            : std::optional<Command>({thumbnail.toStdString(), g_input, "-s", std::to_string(kPreviewSide), "-o",
+                                                      outDir + "/thumb.jpg"}));
+    row("first preview", preview, "vipsthumbnail", thumb);
+
+    const Command ourExport{self, "--child-export", g_input, outDir + "/ours.jpg"};
+    const auto [exported, pipeline] = compare(ourExport, Command{VESK_PEER_PIPELINE, outDir, g_input});
+    row("export", exported, "libvips pipeline", pipeline);
+    const QString darktable = QStandardPaths::findExecutable("darktable-cli");
+    const QString xmp = QStringLiteral(VESK_PEERS_DIR "/dt-5adj.xmp");
+    if (!darktable.isEmpty() && QFileInfo::exists(xmp)) {
+        QTemporaryDir config;
+        // darktable never overwrites: each run writes a new numbered file beside the first.
+        const auto [exported2, dt] = compare(ourExport, Command{darktable.toStdString(), g_input, xmp.toStdString(), outDir + "/dt.jpg",
+                                                                "--core", "--configdir", config.path().toStdString(), "--library",
+                                                                ":memory:"},
+                                             config.path().toStdString());
+        row("export", exported2, "darktable-cli", dt);
+    } else {
+        row("export", exported, "darktable-cli", std::nullopt);
+    }
+    const auto [edit, none] = compare({self, "--child-edit", g_input}, std::nullopt);
+    if (edit)
+        std::printf("%-16s ours %.3f s %.0f MiB (preview, full pass, 1:1 region, whole image at 1:1)\n", "edit session",
+                    edit->seconds, edit->peakMiB);
+    if (preview && exported)
+        std::printf("goals: preview <= 1.0x vipsthumbnail; re-render < 0.2x of it (%.0f ms); export <= 1.2x pipeline, "
+                    "memory <= 2x; edit < 1 GiB\n",
+                    thumb ? thumb->seconds * 200 : 0.0);
+
+    vesk::initialize({});
+    benchmark::RegisterBenchmark("RerenderAfterParameterChange/1600px", BM_RerenderAfterParameterChange)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    int bargc = 1;
+    std::vector<char*> bargv{argv[0]};
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-') {
+            bargv.push_back(argv[i]);
+            ++bargc;
+        }
+    benchmark::Initialize(&bargc, bargv.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

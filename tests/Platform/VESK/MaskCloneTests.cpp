@@ -1,0 +1,172 @@
+// Masks (strokes, fills, gradients, luminosity, lasso, previews), clone layers and erase.
+#include "VeskTestSupport.h"
+
+#include "vesk/Clone.h"
+#include "vesk/EffectIDs.h"
+
+#include <numeric>
+
+namespace {
+
+using namespace vesktest;
+using vips::VImage;
+
+class Masks : public VeskTest {};
+
+int at(const vesk::MaskBuffer& m, int x, int y) { return m.pixels[size_t(y) * m.width + x]; }
+double coverage(const vesk::MaskBuffer& m)
+{
+    return std::accumulate(m.pixels.begin(), m.pixels.end(), 0.0) / (255.0 * m.pixels.size());
+}
+
+vesk::BrushStroke across(double y, double opacity = 1, double softness = 0, bool erase = false)
+{
+    vesk::BrushStroke s;
+    s.points = {{0.1, y, 1}, {0.5, y, 1}, {0.9, y, 1}};
+    s.radius = 0.1;
+    s.opacity = opacity;
+    s.softness = softness;
+    s.erase = erase;
+    return s;
+}
+
+TEST_F(Masks, StrokePaintsAlongItsPathAndEraseTakesItBack)
+{
+    auto blank = vesk::makeMask(100, 50);
+    auto painted = vesk::paintStroke(*blank, across(0.5));
+    EXPECT_EQ(at(*painted, 50, 25), 255);
+    EXPECT_EQ(at(*painted, 50, 2), 0);
+    EXPECT_EQ(at(*blank, 50, 25), 0) << "the input mask is never changed";
+    auto erased = vesk::paintStroke(*painted, across(0.5, 1, 0, true));
+    EXPECT_EQ(at(*erased, 50, 25), 0);
+}
+
+TEST_F(Masks, OverlappingDabsOfOneStrokeNeverExceedItsOpacityOrPressure)
+{
+    auto half = vesk::paintStroke(*vesk::makeMask(100, 50), across(0.5, 0.5));
+    EXPECT_NEAR(at(*half, 50, 25), 128, 1);
+    vesk::BrushStroke light = across(0.5);
+    for (auto& p : light.points)
+        p.pressure = 0.25;
+    EXPECT_NEAR(at(*vesk::paintStroke(*vesk::makeMask(100, 50), light), 50, 25), 64, 1);
+    // A second stroke builds up towards full.
+    EXPECT_NEAR(at(*vesk::paintStroke(*half, across(0.5, 0.5)), 50, 25), 191, 1);
+}
+
+TEST_F(Masks, SoftBrushFadesTowardsItsEdge)
+{
+    auto soft = vesk::paintStroke(*vesk::makeMask(100, 50), across(0.5, 1, 1));
+    EXPECT_GT(at(*soft, 50, 25), 200);
+    EXPECT_GT(at(*soft, 50, 25), at(*soft, 50, 29));
+    
+    EXPECT_EQ(at(*soft, 50, 31), 0);
+}
+
+TEST_F(Masks, FillClearInvertDensityAndFeather)
+{
+    auto m = vesk::paintStroke(*vesk::makeMask(60, 40), across(0.5));
+    EXPECT_EQ(coverage(*vesk::fillMask(*m, 255)), 1.0);
+    EXPECT_EQ(coverage(*vesk::fillMask(*m, 0)), 0.0);
+    EXPECT_NEAR(coverage(*vesk::invertMask(*m)), 1 - coverage(*m), 1e-9);
+    EXPECT_NEAR(at(*vesk::maskWithDensity(*m, 0.5), 30, 20), 128, 1);
+    auto feathered = vesk::featherMask(*m, 6);
+    EXPECT_GT(at(*feathered, 30, 27), at(*m, 30, 27));   // just outside the hard edge
+    EXPECT_LT(at(*feathered, 30, 24), 255);
+}
+
+TEST_F(Masks, GradientsRunFromFullToNone)
+{
+    auto linear = vesk::linearGradientMask(40, 100, {0.5, 0.2}, {0.5, 0.8});
+    EXPECT_EQ(at(*linear, 20, 5), 255);
+    EXPECT_EQ(at(*linear, 20, 95), 0);
+    EXPECT_NEAR(at(*linear, 20, 50), 128, 8);
+    auto radial = vesk::radialGradientMask(100, 100, {0.5, 0.5}, {0.3, 0.3}, 0.5);
+    EXPECT_EQ(at(*radial, 50, 50), 255);
+    EXPECT_EQ(at(*radial, 2, 2), 0);
+    EXPECT_EQ(at(*vesk::radialGradientMask(100, 100, {0.5, 0.5}, {0.3, 0.3}, 0.5, false), 50, 50), 0);
+}
+
+TEST_F(Masks, LuminosityMaskSelectsItsToneRange)
+{
+    // Green (most of luminance) rises from top to bottom.
+    auto source = sourceOf(syntheticLinear(40, 100));
+    auto brights = vesk::luminosityMask(*source, 0.8, 1.0, 0.1);
+    ASSERT_TRUE(brights) << brights.error.toStdString();
+    EXPECT_EQ(at(**brights.value, 20, 98), 255);
+    EXPECT_EQ(at(**brights.value, 20, 2), 0);
+}
+
+TEST_F(Masks, LassoPolygonsAddToTheMarking)
+{
+    auto first = vesk::addPolygon(*vesk::makeMask(100, 100), {{10, 10}, {50, 10}, {50, 50}, {10, 50}});
+    EXPECT_NEAR(coverage(*first), 0.16, 0.005);
+    auto second = vesk::addPolygon(*first, {{30, 30}, {90, 30}, {90, 90}, {30, 90}});
+    EXPECT_NEAR(coverage(*second), 0.16 + 0.36 - 0.04, 0.005);
+    EXPECT_EQ(coverage(*vesk::addPolygon(*first, {{0, 0}, {10, 10}})), coverage(*first)) << "two points are no polygon";
+}
+
+TEST_F(Masks, PreviewAndOverlayShowTheMask)
+{
+    auto m = vesk::addPolygon(*vesk::makeMask(100, 50), {{0, 0}, {50, 0}, {50, 50}, {0, 50}});
+    const QImage preview = vesk::maskPreview(*m, QSize(50, 50));
+    EXPECT_EQ(preview.size(), QSize(50, 25));
+    EXPECT_GT(qGray(preview.pixel(5, 12)), 250);
+    EXPECT_LT(qGray(preview.pixel(45, 12)), 5);
+    QImage picture(100, 50, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    const QImage overlay = vesk::maskOverlay(picture, *m, {}, Qt::red, 1.0);
+    EXPECT_EQ(overlay.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(overlay.pixelColor(90, 10), QColor(Qt::white));
+}
+
+class CloneAndErase : public VeskTest {};
+
+TEST_F(CloneAndErase, CloneLayerStampsTheSourceWhereItIsPainted)
+{
+    const VImage in = syntheticLinear(100, 60);
+    auto painted = vesk::addPolygon(*vesk::makeMask(100, 60), {{60, 20}, {80, 20}, {80, 40}, {60, 40}});
+    vesk::Stack stack;
+    stack.layers.push_back(vesk::makeCloneLayer({20, 30}, {70, 30}, painted));
+    const VImage out = applyStack(in, stack);
+    // Inside the painted square the picture comes from 50 pixels to the left; elsewhere it is unchanged.
+    EXPECT_LT(maxDifference(out.extract_area(62, 22, 16, 16), in.extract_area(12, 22, 16, 16)), 2e-3);
+    EXPECT_LT(maxDifference(out.extract_area(0, 0, 50, 60), in.extract_area(0, 0, 50, 60)), 2e-3);
+}
+
+TEST_F(CloneAndErase, EraseFillsTheMarkFromItsSurroundings)
+{
+    VImage in = flatLinear(80, 60, {0.3, 0.5, 0.2});
+    VImage blob = flatLinear(12, 12, {0.9, 0.1, 0.9});
+    in = in.insert(blob, 30, 20).copy_memory();
+    auto source = sourceOf(in);
+    auto marking = vesk::addPolygon(*vesk::makeMask(80, 60), {{28, 18}, {44, 18}, {44, 34}, {28, 34}});
+    auto erased = vesk::eraseRegion(*source, {}, *marking);
+    ASSERT_TRUE(erased) << erased.error.toStdString();
+    const VImage out = (*erased.value)->linear();
+    const Rgb filled = meanOf(out, QRect(32, 22, 8, 8));
+    EXPECT_NEAR(filled[0], 0.3, 0.02);
+    EXPECT_NEAR(filled[2], 0.2, 0.02);
+    EXPECT_LT(maxDifference(out.extract_area(0, 0, 20, 60), in.extract_area(0, 0, 20, 60)), 1e-3);
+}
+
+TEST_F(CloneAndErase, EraseRefusesAMarkingOfAnotherSize)
+{
+    auto source = sourceOf(syntheticLinear(40, 30));
+    EXPECT_FALSE(vesk::eraseRegion(*source, {}, *vesk::makeMask(10, 10)));
+}
+
+TEST_F(CloneAndErase, RasterizedCopyBakesTheStack)
+{
+    const VImage in = syntheticLinear(40, 30);
+    auto source = sourceOf(in);
+    auto copy = vesk::rasterize(*source, singleEffect(vesk::ids::exposure, {{"Exposure", 1.0}}));
+    ASSERT_TRUE(copy);
+    EXPECT_LT(maxDifference((*copy.value)->linear(), in * 2.0), 2e-3);
+    vesk::Stack withContent;
+    vesk::LayerState pixels;
+    pixels.content = *copy.value;
+    withContent.layers.push_back(pixels);
+    EXPECT_LT(maxDifference(applyStack(in, withContent), in * 2.0), 2e-3);
+}
+
+} // namespace

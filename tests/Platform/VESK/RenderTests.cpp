@@ -1,0 +1,275 @@
+// Region renders, the low-resolution pass, cancellation, the "before" picture and export.
+#include "VeskTestSupport.h"
+
+#include "vesk/EffectIDs.h"
+
+#include "vesk/Mask.h"
+
+#include <QFile>
+
+#include <thread>
+
+namespace {
+
+using namespace vesktest;
+using vips::VImage;
+namespace ids = vesk::ids;
+
+class Rendering : public VeskTest {
+protected:
+    static VImage noisyPicture(int w, int h)
+    {
+        VImage noise = VImage::gaussnoise(w, h, VImage::option()->set("sigma", 0.02)->set("mean", 0.0)->set("seed", 3));
+        return (syntheticLinear(w, h) + noise).copy_memory();
+    }
+
+    static vesk::Stack spatialStack()
+    {
+        vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 0.5}});
+        stack.layers[0].effects.push_back({ids::sharpen, true, {{"Amount", 120.0}, {"Radius", 2.0}}});
+        stack.layers[0].effects.push_back({ids::vignette, true, {{"Amount", -50.0}}});
+        stack.layers[0].effects.push_back({ids::structure, true, {{"Amount", 60.0}}});
+        stack.layers[0].effects.push_back({ids::graduated, true, {{"Exposure", -1.0}, {"Rotation", 20.0}}});
+        return stack;
+    }
+
+    static QImage renderOk(const vesk::Source& s, const vesk::Stack& stack, const vesk::RenderRequest& r)
+    {
+        auto result = vesk::render(s, stack, r);
+        EXPECT_TRUE(result) << result.error.toStdString();
+        return result ? *result.value : QImage();
+    }
+};
+
+struct RegionCase {
+    QRect region;
+    double scale;
+};
+
+class RegionRender : public Rendering, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(RegionRender, EqualsTheSameRegionCutFromAFullRender)
+{
+    const int w = 240, h = 160;
+    auto source = sourceOf(noisyPicture(w, h));
+    const vesk::Stack stack = spatialStack();
+    const double s = GetParam().scale;
+    const QRect region = GetParam().region;
+    vesk::RenderRequest full;
+    full.fitSize = QSize(int(w * s), int(h * s));
+    vesk::RenderRequest part;
+    part.region = region;
+    part.fitSize = QSize(int(region.width() * s), int(region.height() * s));
+    const QImage whole = renderOk(*source, stack, full);
+    const QImage cut = renderOk(*source, stack, part);
+    ASSERT_EQ(cut.size(), part.fitSize);
+    const QImage expected = whole.copy(int(region.x() * s), int(region.y() * s), cut.width(), cut.height());
+    EXPECT_LE(maxDifference(fromQImage(cut), fromQImage(expected)), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, RegionRender,
+                         ::testing::Values(RegionCase{QRect(40, 20, 100, 80), 1.0}, RegionCase{QRect(80, 40, 120, 100), 0.5},
+                                           RegionCase{QRect(0, 0, 60, 40), 1.0}, RegionCase{QRect(180, 120, 60, 40), 0.5}));
+
+TEST_F(Rendering, FitSizeKeepsTheAspectRatio)
+{
+    auto source = sourceOf(syntheticLinear(200, 100));
+    vesk::RenderRequest r;
+    r.fitSize = QSize(80, 80);
+    EXPECT_EQ(renderOk(*source, {}, r).size(), QSize(80, 40));
+}
+
+TEST_F(Rendering, LowResolutionPassAgreesWithTheFullPass)
+{
+    auto source = sourceOf(syntheticLinear(3000, 2000));
+    const vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 1.0}});
+    vesk::RenderRequest r;
+    r.fitSize = QSize(300, 200);
+    const QImage full = renderOk(*source, stack, r);
+    r.lowResolution = true;
+    const QImage low = renderOk(*source, stack, r);
+    ASSERT_EQ(low.size(), full.size());
+    EXPECT_LE(maxDifference(fromQImage(low), fromQImage(full)), 3.0);
+}
+
+TEST_F(Rendering, CancelledRequestEndsWithCancelled)
+{
+    auto source = sourceOf(syntheticLinear(64, 64));
+    vesk::RenderRequest r;
+    r.cancel = std::make_shared<std::atomic<bool>>(true);
+    auto result = vesk::render(*source, spatialStack(), r);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, "cancelled");
+}
+
+TEST_F(Rendering, MaskFollowsTheRenderScale)
+{
+    const int w = 200, h = 100;
+    auto source = sourceOf(flatLinear(w, h, {0.2, 0.2, 0.2}));
+    vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 1.0}});
+    stack.layers[0].mask = vesk::addPolygon(*vesk::makeMask(w, h), {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    vesk::RenderRequest r;
+    r.fitSize = QSize(50, 25);
+    const QImage picture = renderOk(*source, stack, r);
+    ASSERT_EQ(picture.size(), QSize(50, 25));
+    EXPECT_GT(qRed(picture.pixel(10, 12)), qRed(picture.pixel(40, 12)) + 30);
+    EXPECT_EQ(qRed(picture.pixel(40, 12)), qRed(picture.pixel(45, 20)));
+}
+
+TEST_F(Rendering, CopiesRenderOneSourceFromManyThreadsAtOnce)
+{
+    auto source = sourceOf(noisyPicture(300, 200));
+    std::vector<vesk::Stack> stacks;
+    for (double ev : {-1.0, 0.0, 0.5, 1.0})
+        stacks.push_back(singleEffect(ids::exposure, {{"Exposure", ev}}));
+    vesk::RenderRequest r;
+    r.fitSize = QSize(150, 100);
+    r.lowResolution = true;
+    std::vector<QImage> alone;
+    for (const auto& s : stacks)
+        alone.push_back(renderOk(*source, s, r));
+    std::vector<QImage> together(stacks.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < stacks.size(); ++i)
+        threads.emplace_back([&, i] {
+            auto result = vesk::render(*source, stacks[i], r);
+            if (result)
+                together[i] = *result.value;
+        });
+    for (auto& t : threads)
+        t.join();
+    for (size_t i = 0; i < stacks.size(); ++i)
+        EXPECT_EQ(together[i], alone[i]) << i;
+}
+
+TEST_F(Rendering, RegionOutsideTheImageIsAnError)
+{
+    auto source = sourceOf(syntheticLinear(64, 64));
+    vesk::RenderRequest r;
+    r.region = QRect(100, 100, 10, 10);
+    EXPECT_FALSE(vesk::render(*source, {}, r));
+}
+
+TEST_F(Rendering, ClippingOverlaysMarkPixelsAtTheEndsOfTheRange)
+{
+    VImage in = flatLinear(20, 10, {0.5, 0.5, 0.5});
+    in = in.insert(flatLinear(5, 10, {3, 3, 3}), 0, 0).insert(flatLinear(5, 10, {0, 0, 0}), 15, 0).copy_memory();
+    auto source = sourceOf(in);
+    vesk::RenderRequest r;
+    r.showHotPixels = r.showColdPixels = true;
+    const QImage picture = renderOk(*source, {}, r);
+    EXPECT_EQ(picture.pixelColor(2, 5), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(17, 5), QColor(0, 0, 255));
+    EXPECT_EQ(picture.pixelColor(10, 5).red(), picture.pixelColor(10, 5).blue());
+}
+
+TEST_F(Rendering, BelowALayerRendersOnlyTheLayersUnderIt)
+{
+    auto source = sourceOf(syntheticLinear(64, 48));
+    vesk::Stack two = singleEffect(ids::exposure, {{"Exposure", 1.0}});
+    two.layers.push_back(singleEffect(ids::saturation, {{"Saturation", -100.0}}).layers[0]);
+    const vesk::Stack first = singleEffect(ids::exposure, {{"Exposure", 1.0}});
+    vesk::RenderRequest r;
+    auto below = vesk::renderBelow(*source, two, 1, r);
+    ASSERT_TRUE(below);
+    EXPECT_EQ(maxDifference(fromQImage(*below.value), fromQImage(renderOk(*source, first, r))), 0.0);
+}
+
+class Exporting : public Rendering {
+protected:
+    QTemporaryDir dir;
+};
+
+struct ExportCase {
+    const char* file;
+    const char* format;
+    int depth;
+    const char* space;
+};
+
+class ExportFormat : public Exporting, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportFormat, WritesAFullSizeFileInTheDepthAndSpaceAsked)
+{
+    const ExportCase& c = GetParam();
+    auto source = sourceOf(syntheticLinear(80, 60));
+    vesk::ExportOptions o;
+    o.path = dir.filePath(c.file);
+    o.format = c.format;
+    o.bitDepth = c.depth;
+    o.colorSpace = c.space;
+    auto result = vesk::exportImage(*source, singleEffect(ids::exposure, {{"Exposure", 0.5}}), o);
+    ASSERT_TRUE(result) << result.error.toStdString();
+    VImage written = VImage::new_from_file(o.path.toUtf8().constData());
+    EXPECT_EQ(written.width(), 80);
+    EXPECT_EQ(written.height(), 60);
+    EXPECT_EQ(written.format() == VIPS_FORMAT_USHORT ? 16 : 8, c.depth);
+    // Read back through its profile, the file shows the colours of an sRGB export.
+    const VImage expected = (syntheticLinear(80, 60) * std::sqrt(2.0)).colourspace(VIPS_INTERPRETATION_sRGB);
+    VImage seen = written;
+    if (std::string(c.space) != "srgb") {
+        ASSERT_NE(written.get_typeof(VIPS_META_ICC_NAME), 0u);
+        seen = written.icc_transform("srgb", VImage::option()->set("embedded", true));
+    } else if (c.depth == 16) {
+        seen = written.colourspace(VIPS_INTERPRETATION_sRGB);
+    }
+    const bool lossy = std::string(c.format) == "jpeg" || std::string(c.format) == "webp";
+    EXPECT_LT((seen.cast(VIPS_FORMAT_FLOAT) - expected.cast(VIPS_FORMAT_FLOAT)).abs().avg(), lossy ? 2.0 : 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportFormat,
+                         ::testing::Values(ExportCase{"a.jpg", "jpeg", 8, "srgb"}, ExportCase{"a.png", "png", 16, "srgb"},
+                                           ExportCase{"a.tif", "tiff", 16, "adobergb"}, ExportCase{"b.tif", "tiff", 8, "prophoto"},
+                                           ExportCase{"a.webp", "webp", 8, "srgb"}));
+
+TEST_F(Exporting, BadOptionsEndWithAnError)
+{
+    auto source = sourceOf(syntheticLinear(16, 16));
+    vesk::ExportOptions o;
+    o.path = dir.filePath("x.bmp");
+    o.format = "bmp";
+    EXPECT_FALSE(vesk::exportImage(*source, {}, o));
+    o.format = "png";
+    o.bitDepth = 12;
+    EXPECT_FALSE(vesk::exportImage(*source, {}, o));
+    o.bitDepth = 8;
+    o.colorSpace = "nosuchspace";
+    EXPECT_FALSE(vesk::exportImage(*source, {}, o));
+    o.colorSpace = "srgb";
+    o.path = dir.filePath("no/such/folder/x.png");
+    EXPECT_FALSE(vesk::exportImage(*source, {}, o));
+}
+
+TEST_F(Exporting, WideGamutSourceExportsAsSrgbWithoutItsOldProfile)
+{
+    const QString in = dir.filePath("p3.tif"), out = dir.filePath("out.tif");
+    const VImage srgb = syntheticLinear(60, 40).colourspace(VIPS_INTERPRETATION_sRGB);
+    srgb.icc_transform("p3", VImage::option()->set("input_profile", "srgb")).tiffsave(in.toUtf8().constData());
+    auto loaded = vesk::load(in);
+    ASSERT_TRUE(loaded) << loaded.error.toStdString();
+    vesk::ExportOptions o;
+    o.path = out;
+    o.format = "tiff";
+    ASSERT_TRUE(vesk::exportImage(**loaded.value, {}, o));
+    const VImage written = VImage::new_from_file(out.toUtf8().constData());
+    EXPECT_EQ(written.get_typeof(VIPS_META_ICC_NAME), 0u);
+    // 8-bit wide-gamut storage costs a few levels, no more.
+    EXPECT_LE(maxDifference(written, srgb), 10.0);
+    EXPECT_LT((written.cast(VIPS_FORMAT_FLOAT) - srgb).abs().avg(), 1.0);
+}
+
+TEST_F(Exporting, LoadedFileExportsThroughTheStack)
+{
+    const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.jpg");
+    (syntheticLinear(120, 80).colourspace(VIPS_INTERPRETATION_sRGB)).jpegsave(in.toUtf8().constData());
+    auto loaded = vesk::load(in);
+    ASSERT_TRUE(loaded) << loaded.error.toStdString();
+    vesk::ExportOptions o;
+    o.path = out;
+    ASSERT_TRUE(vesk::exportImage(**loaded.value, singleEffect(ids::exposure, {{"Exposure", 1.0}}), o));
+    const double before = VImage::new_from_file(in.toUtf8().constData()).avg();
+    const double after = VImage::new_from_file(out.toUtf8().constData()).avg();
+    EXPECT_GT(after, before * 1.15);
+}
+
+} // namespace
