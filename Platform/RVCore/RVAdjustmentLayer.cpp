@@ -1,0 +1,428 @@
+#include "RVCore/RVAdjustmentLayer.h"
+
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEnginePost.h"
+#include "RVCore/RVIPEffectsProvider.h"
+#include "RVCore/RVImageEffectID.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVFoundation/RVScheduler.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kDevelopIdentifier = QStringLiteral("DevelopAdjustmentLayer");
+const QString kLensSubLayerIdentifier = QStringLiteral("LensCorrectionAdjustmentSubLayer");
+
+RVAdjustmentLayer* impl(const RVLayerPtr& layer) { return dynamic_cast<RVAdjustmentLayer*>(layer.get()); }
+} // namespace
+
+std::shared_ptr<RVAdjustmentLayer> RVAdjustmentLayer::make(const QString& identifier, const QString& name,
+                                                           bool isAdjustment, const QStringList& effectIdentifiers)
+{
+    std::shared_ptr<RVAdjustmentLayer> layer(new RVAdjustmentLayer());
+    layer->m_identifier = identifier;
+    layer->m_uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    layer->m_name = name;
+    layer->m_isAdjustment = isAdjustment;
+    layer->m_mask = std::make_shared<RVMask>(layer.get());
+    for (const auto& id : effectIdentifiers)
+        layer->m_effects << RVImageEffect::make(id, layer.get());
+    return layer;
+}
+
+RVAdjustmentLayer::~RVAdjustmentLayer()
+{
+    m_mask->setOwner(nullptr);
+    for (auto& e : m_effects)
+        e->setParent(nullptr);
+    for (auto& l : m_subLayers)
+        if (auto* s = impl(l))
+            s->setSuperlayer(nullptr);
+}
+
+void RVAdjustmentLayer::post(const QString& name, const QVariantMap& info) const
+{
+    RVEnginePost::post(name, static_cast<const RVLayerProtocol*>(this), processor(), info);
+}
+
+void RVAdjustmentLayer::changed(const QString& name, const QVariantMap& info)
+{
+    post(name, info);
+    RVEnginePost::recordChange(processor());
+}
+
+void RVAdjustmentLayer::setName(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    changed(kRVLayerDidChangeNameNotification);
+}
+
+void RVAdjustmentLayer::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    changed(kRVImageLayerEnableStateDidChange, {{QStringLiteral("flag"), enabled}});
+}
+
+void RVAdjustmentLayer::setHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    changed(RVLayerDidChangeSublayersNotification);
+}
+
+void RVAdjustmentLayer::setAmount(double amount)
+{
+    if (!std::isfinite(amount))
+        return;
+    amount = std::clamp(amount, 0.0, 1.0);
+    if (amount == m_amount)
+        return;
+    m_amount = amount;
+    changed(kRVImageLayerAmountDidChange);
+}
+
+void RVAdjustmentLayer::setEffectsAmount(double amount)
+{
+    if (!std::isfinite(amount))
+        return;
+    amount = std::clamp(amount, 0.0, 1.0);
+    if (amount == m_effectsAmount)
+        return;
+    m_effectsAmount = amount;
+    changed(kRVImageLayerEffectsAmountDidChange);
+}
+
+void RVAdjustmentLayer::setBlendMode(RVBlendModeType mode)
+{
+    if (mode == m_blend)
+        return;
+    m_blend = mode;
+    changed(kRVImageLayerBlendModeDidChange);
+}
+
+void RVAdjustmentLayer::applyMask(RVMaskBufferPtr mask, std::function<void()> done)
+{
+    m_mask->setBuffer(std::move(mask));
+    if (done)
+        RVScheduler::main().performOnMain(std::move(done));
+}
+
+QList<RVImageEffectPtr> RVAdjustmentLayer::effects() const
+{
+    return QList<RVImageEffectPtr>(m_effects.begin(), m_effects.end());
+}
+
+RVImageEffectPtr RVAdjustmentLayer::effectWithIdentifier(const QString& identifier) const
+{
+    for (const auto& e : m_effects)
+        if (e->identifier() == identifier)
+            return e;
+    return nullptr;
+}
+
+void RVAdjustmentLayer::setEffects(const QList<std::shared_ptr<RVImageEffect>>& effects)
+{
+    for (auto& e : m_effects)
+        e->setParent(nullptr);
+    m_effects = effects;
+    for (auto& e : m_effects)
+        e->setParent(this);
+}
+
+RVLayerList RVAdjustmentLayer::visibleLayers() const
+{
+    RVLayerList out;
+    for (const auto& l : m_subLayers)
+        if (!l->hidden())
+            out << l;
+    return out;
+}
+
+void RVAdjustmentLayer::attach(const RVLayerPtr& layer)
+{
+    if (auto* s = impl(layer)) {
+        if (auto* old = s->superlayer(); old && old != this)
+            old->removeLayer(layer);
+        s->setSuperlayer(this);
+        s->setProcessor(nullptr);
+    }
+}
+
+void RVAdjustmentLayer::detach(const RVLayerPtr& layer)
+{
+    if (auto* s = impl(layer))
+        s->setSuperlayer(nullptr);
+}
+
+void RVAdjustmentLayer::insertLayer(const RVLayerPtr& layer, int64_t index)
+{
+    if (!layer || layer.get() == this || m_subLayers.contains(layer))
+        return;
+    attach(layer);
+    m_subLayers.insert(std::clamp<qsizetype>(index, 0, m_subLayers.size()), layer);
+    post(RVLayerDidAddAdjustLayerNotification, {{QStringLiteral("layer"), QVariant::fromValue(layer)}});
+    changed(RVLayerDidChangeSublayersNotification);
+}
+
+void RVAdjustmentLayer::moveLayer(const RVLayerPtr& layer, int64_t index)
+{
+    const qsizetype from = m_subLayers.indexOf(layer);
+    if (from < 0)
+        return;
+    const qsizetype to = std::clamp<qsizetype>(index, 0, m_subLayers.size() - 1);
+    if (from == to)
+        return;
+    m_subLayers.move(from, to);
+    changed(RVLayerDidChangeSublayersNotification);
+}
+
+void RVAdjustmentLayer::removeLayer(const RVLayerPtr& layer)
+{
+    if (!m_subLayers.removeOne(layer))
+        return;
+    detach(layer);
+    changed(RVLayerDidChangeSublayersNotification);
+}
+
+void RVAdjustmentLayer::setSubLayers(const RVLayerList& layers)
+{
+    if (layers == m_subLayers)
+        return;
+    for (const auto& l : m_subLayers)
+        if (!layers.contains(l))
+            detach(l);
+    m_subLayers.clear();
+    for (const auto& l : layers) {
+        if (!l || l.get() == this || m_subLayers.contains(l))
+            continue;
+        attach(l);
+        m_subLayers << l;
+    }
+    changed(RVLayerDidChangeSublayersNotification);
+}
+
+RVLayerPtr RVAdjustmentLayer::developLayer() const
+{
+    for (const auto& l : m_subLayers)
+        if (l->identifier() == kDevelopIdentifier)
+            return l;
+    return nullptr;
+}
+
+RVImageEffectPtr RVAdjustmentLayer::lensCorrectionEffect() const
+{
+    if (m_isAdjustment)
+        return nullptr;
+    auto develop = developLayer();
+    if (!develop)
+        return nullptr;
+    for (const auto& l : develop->subLayers())
+        if (l->identifier() == kLensSubLayerIdentifier && !l->effects().isEmpty())
+            return l->effects().last();
+    return nullptr;
+}
+
+void RVAdjustmentLayer::setPresetUUID(const QString& uuid)
+{
+    if (uuid == m_presetUUID)
+        return;
+    m_presetUUID = uuid;
+    RVEnginePost::recordChange(processor());
+}
+
+void RVAdjustmentLayer::setWorkspace(const RVWorkspace& workspace)
+{
+    if (workspace.identifier == m_workspace.identifier && workspace.name == m_workspace.name)
+        return;
+    m_workspace = workspace;
+    post(QStringLiteral("RVLayerWorkspaceDidChangeNotification"));
+}
+
+bool RVAdjustmentLayer::isRaw() const
+{
+    const auto* p = processor();
+    return p && p->isRaw();
+}
+
+bool RVAdjustmentLayer::hasCorvaneDefaultDCP() const
+{
+    auto develop = m_identifier == kDevelopIdentifier ? RVLayerPtr() : developLayer();
+    const RVLayerProtocol* layer = develop ? develop.get() : this;
+    if (layer->identifier() != kDevelopIdentifier)
+        return false;
+    for (const auto& e : layer->effects())
+        for (const auto& p : e->parameters())
+            if (p->optionalDataType() == kRVOptionalDataTypeFileInfo || p->optionalDataType() == kRVOptionalDataTypeFilePath)
+                if (p->optionalData().toString().endsWith(QLatin1String(".dcp"), Qt::CaseInsensitive)
+                    || p->optionalData().toMap().value(QStringLiteral("RVParameterOptionalDataPathKey")).toString()
+                           .endsWith(QLatin1String(".dcp"), Qt::CaseInsensitive))
+                    return false;
+    return true;
+}
+
+bool RVAdjustmentLayer::hasChanges() const
+{
+    if (!m_enabled)
+        return false;
+    if (hasMask() || m_amount < 1 || m_blend != RVBlendModeType::Normal)
+        return true;
+    for (const auto& e : m_effects)
+        if (e->hasChanges())
+            return true;
+    for (const auto& l : m_subLayers)
+        if (!l->hidden() && l->hasChanges())
+            return true;
+    return false;
+}
+
+RVHistoryManagerPtr RVAdjustmentLayer::historyManager() const
+{
+    if (const auto* p = processor())
+        return p->historyManager();
+    return m_detachedHistory.lock();
+}
+
+RVImageProcessorProtocol* RVAdjustmentLayer::processor() const
+{
+    if (m_processor)
+        return m_processor;
+    return m_superlayer ? m_superlayer->processor() : nullptr;
+}
+
+QVariantMap RVAdjustmentLayer::serializeWithOptions(const QVariantMap& options) const
+{
+    const bool forHistory = options.value(kRVSerializationOptionsHistoryKey).toBool();
+    QVariantList effects;
+    for (const auto& e : m_effects)
+        effects << e->serialize();
+    QVariantList sublayers;
+    for (const auto& l : m_subLayers)
+        sublayers << l->serializeWithOptions(options);
+    QVariantMap entry{
+        {QStringLiteral("Identifier"), m_identifier},
+        {QStringLiteral("Name"), m_name},
+        {QStringLiteral("Enabled"), m_enabled},
+        {QStringLiteral("Hidden"), m_hidden},
+        {QStringLiteral("Amount"), m_amount},
+        {QStringLiteral("EffectsAmount"), m_effectsAmount},
+        {QStringLiteral("BlendModeIdentifier"), RVBlendMode::identifierForBlendMode(m_blend)},
+        {QStringLiteral("Effects"), effects},
+    };
+    if (!m_subLayers.isEmpty())
+        entry.insert(QStringLiteral("Sublayers"), QVariantMap{{QStringLiteral("AdjustmentLayers"), sublayers}});
+    if (!m_presetUUID.isEmpty())
+        entry.insert(QStringLiteral("PresetUUID"), m_presetUUID);
+    if (forHistory) {
+        entry.insert(QStringLiteral("UUID"), m_uuid);
+        entry.insert(QStringLiteral("AdjustmentLayer"), m_isAdjustment);
+        if (m_workspace.isValid())
+            entry.insert(QStringLiteral("Workspace"), m_workspace.identifier);
+        if (m_mask->buffer())
+            entry.insert(QStringLiteral("Mask"), QVariant::fromValue(m_mask->buffer()));
+        entry.insert(QStringLiteral("MaskEnabled"), m_mask->isEnabled());
+        entry.insert(QStringLiteral("MaskInverted"), m_mask->isInverted());
+    }
+    return entry;
+}
+
+void RVAdjustmentLayer::restore(const QVariantMap& entry)
+{
+    if (entry.contains(QStringLiteral("UUID")))
+        m_uuid = entry.value(QStringLiteral("UUID")).toString();
+    if (entry.contains(QStringLiteral("Name")))
+        setName(entry.value(QStringLiteral("Name")).toString());
+    setEnabled(entry.value(QStringLiteral("Enabled"), true).toBool());
+    setHidden(entry.value(QStringLiteral("Hidden"), false).toBool());
+    setAmount(entry.value(QStringLiteral("Amount"), 1.0).toDouble());
+    setEffectsAmount(entry.value(QStringLiteral("EffectsAmount"), 1.0).toDouble());
+    setBlendMode(RVBlendMode::blendModeWithIdentifier(entry.value(QStringLiteral("BlendModeIdentifier")).toString()));
+    setPresetUUID(entry.value(QStringLiteral("PresetUUID")).toString());
+
+    // Effects: keep the objects that match by position and identifier.
+    const QVariantList effects = entry.value(QStringLiteral("Effects")).toList();
+    QList<std::shared_ptr<RVImageEffect>> next;
+    for (int i = 0; i < effects.size(); ++i) {
+        const QVariantMap e = effects[i].toMap();
+        const QString id = e.value(QStringLiteral("Identifier")).toString();
+        std::shared_ptr<RVImageEffect> effect =
+            (i < m_effects.size() && m_effects[i]->identifier() == id) ? m_effects[i] : RVImageEffect::make(id, this);
+        next << effect;
+    }
+    if (next != m_effects)
+        setEffects(next);
+    for (int i = 0; i < effects.size(); ++i)
+        m_effects[i]->apply(effects[i].toMap());
+
+    // Sublayers: reuse by UUID, make the others.
+    const QVariantList subs = entry.value(QStringLiteral("Sublayers")).toMap().value(QStringLiteral("AdjustmentLayers")).toList();
+    RVLayerList layers;
+    QVariantList entries;   // the entry of each kept layer (unknown filters are passed over)
+    for (const auto& s : subs) {
+        const QVariantMap sub = s.toMap();
+        const QString uuid = sub.value(QStringLiteral("UUID")).toString();
+        RVLayerPtr layer;
+        for (const auto& existing : m_subLayers)
+            if (!uuid.isEmpty() && existing->layerUUID() == uuid)
+                layer = existing;
+        if (!layer)
+            layer = RVIPEffectsProvider::sharedEffectsProvider().makeAdjustmentLayerWithIdentifier(
+                sub.value(QStringLiteral("Identifier")).toString(), this);
+        if (layer) {
+            layers << layer;
+            entries << sub;
+        }
+    }
+    setSubLayers(layers);
+    for (int i = 0; i < layers.size(); ++i)
+        if (auto* s = impl(layers[i]))
+            s->restore(entries[i].toMap());
+
+    if (entry.contains(QStringLiteral("MaskEnabled"))) {
+        m_mask->setBuffer(entry.value(QStringLiteral("Mask")).value<RVMaskBufferPtr>());
+        m_mask->setEnabled(entry.value(QStringLiteral("MaskEnabled")).toBool());
+        m_mask->setInverted(entry.value(QStringLiteral("MaskInverted")).toBool());
+    }
+}
+
+vesk::LayerState RVAdjustmentLayer::engineState() const
+{
+    vesk::LayerState state;
+    state.id = m_identifier.toStdString();
+    state.uuid = m_uuid.toStdString();
+    state.enabled = m_enabled;
+    state.hidden = m_hidden;
+    state.amount = m_amount;
+    state.blend = RVBlendMode::toEngine(m_blend);
+    if (m_mask->isEnabled()) {
+        state.mask = m_mask->buffer();
+        state.maskInverted = m_mask->isInverted();
+    }
+    for (const auto& e : m_effects)
+        state.effects.push_back(e->engineState());
+    // subLayers()[0] is the top row; the engine applies bottom first.
+    for (auto it = m_subLayers.rbegin(); it != m_subLayers.rend(); ++it) {
+        if (auto* s = impl(*it)) {
+            vesk::LayerState sub = s->engineState();
+            sub.amount *= m_effectsAmount;
+            state.sublayers.push_back(std::move(sub));
+        }
+    }
+    return state;
+}
+
+std::shared_ptr<RVAdjustmentLayer> RVAdjustmentLayer::copyLayer() const
+{
+    auto copy = make(m_identifier, m_name, m_isAdjustment, {});
+    copy->restore(serializeWithOptions({{kRVSerializationOptionsHistoryKey, true}}));
+    if (m_workspace.isValid())
+        copy->m_workspace = m_workspace;
+    return copy;
+}

@@ -1,0 +1,614 @@
+#include "RVCore/RVHistoryManager.h"
+
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEnginePost.h"
+#include "RVCore/RVMaskFile.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVPropertyList.h"
+#include "RVFoundation/RVScheduler.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+const QString kSteps = QStringLiteral("Steps");
+const QString kState = QStringLiteral("State");
+const QString kName = QStringLiteral("Name");
+const QString kInfo = QStringLiteral("Info");
+const QString kCurrentLevel = QStringLiteral("CurrentLevel");
+const QString kLastSavedLevel = QStringLiteral("LastSavedLevel");
+const QString kCachedTextures = QStringLiteral("cachedTexturesDict");
+const QString kResourcesData = QStringLiteral("ResourcesData");
+const QString kNormalized = QStringLiteral("NormalizedTemperatureAndTint");
+const QString kMask = QStringLiteral("Mask");
+const QString kMaskFile = QStringLiteral("MaskFile");
+const QString kMasksFolder = QStringLiteral("masks");
+const QString kResourcesFolder = QStringLiteral("resources");
+
+qint64 folderSize(const QString& path, const QString& skipFolder)
+{
+    qint64 total = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (!skipFolder.isEmpty() && file.startsWith(skipFolder + QLatin1Char('/')))
+            continue;
+        total += QFileInfo(file).size();
+    }
+    return total;
+}
+
+// Old looks stored the temperature in kelvin and the tint in -150..150.
+double normalizedTemperature(double kelvin)
+{
+    const double v = kelvin < 6500 ? (kelvin - 6500) / 45.0 : (kelvin - 6500) / 435.0;
+    return std::clamp(v, -100.0, 100.0);
+}
+
+QVariant migrateWhiteBalance(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList out;
+        for (const auto& v : value.toList())
+            out << migrateWhiteBalance(v);
+        return out;
+    }
+    if (value.typeId() != QMetaType::QVariantMap)
+        return value;
+    QVariantMap map = value.toMap();
+    // RAW effects keep kelvin; the others moved to -100..100.
+    const QString identifier = map.value(QStringLiteral("Identifier")).toString();
+    if (map.contains(QStringLiteral("Parameters")) && identifier.startsWith(QLatin1String("VESK"))
+        && !identifier.contains(QLatin1String("Raw"))) {
+        QVariantMap params = map.value(QStringLiteral("Parameters")).toMap();
+        auto fix = [&](const QString& key, auto convert) {
+            if (!params.contains(key))
+                return;
+            QVariantMap entry = params.value(key).toMap();
+            entry.insert(QStringLiteral("Value"), convert(entry.value(QStringLiteral("Value")).toDouble()));
+            params.insert(key, entry);
+        };
+        fix(QStringLiteral("Temperature"), [](double v) { return v > 100 ? normalizedTemperature(v) : v; });
+        fix(QStringLiteral("Tint"), [](double v) { return std::clamp(v / 1.5, -100.0, 100.0); });
+        map.insert(QStringLiteral("Parameters"), params);
+        return map;
+    }
+    for (auto it = map.begin(); it != map.end(); ++it)
+        it.value() = migrateWhiteBalance(it.value());
+    return map;
+}
+} // namespace
+
+RVHistoryManager::RVHistoryManager()
+    : m_folder(QDir::temp().filePath(QStringLiteral("CorvaneVarion-History-")
+                                     + QUuid::createUuid().toString(QUuid::WithoutBraces)))
+{
+}
+
+RVHistoryManager::~RVHistoryManager()
+{
+    QDir(m_folder).removeRecursively();
+    QDir(oneStepHistoryPath()).removeRecursively();
+}
+
+void RVHistoryManager::bindProcessor(RVImageProcessorProtocol* processor)
+{
+    m_processor = processor;
+    if (!processor)
+        return;
+    m_steps = {Step{m_firstName.isEmpty() ? QStringLiteral("Open") : m_firstName, processor->serializeState(), {}}};
+    m_current = 0;
+    m_lastSaved = 0;
+    m_dirty = true;
+}
+
+void RVHistoryManager::setDisableHistoryRegistration(bool disable)
+{
+    if (disable) {
+        ++m_disableDepth;
+        return;
+    }
+    if (m_disableDepth == 0)
+        return;
+    if (--m_disableDepth == 0 && m_processor && m_current < m_steps.size()) {
+        // What changed while switched off belongs to the current level, not to the next step.
+        m_steps[m_current].state = m_processor->serializeState();
+        m_dirty = true;
+    }
+}
+
+void RVHistoryManager::setFirstHistoryStepName(const QString& name)
+{
+    m_firstName = name;
+    if (!m_steps.isEmpty())
+        m_steps[0].name = name;
+}
+
+bool RVHistoryManager::canUndo() const { return m_current > 0; }
+bool RVHistoryManager::canRedo() const { return m_current + 1 < m_steps.size(); }
+
+void RVHistoryManager::undo()
+{
+    if (canUndo())
+        setCurrentLevelOfHistory(m_current - 1);
+}
+
+void RVHistoryManager::redo()
+{
+    if (canRedo())
+        setCurrentLevelOfHistory(m_current + 1);
+}
+
+void RVHistoryManager::setCurrentLevelOfHistory(int64_t level)
+{
+    if (m_steps.isEmpty())
+        return;
+    level = std::clamp<int64_t>(level, 0, m_steps.size() - 1);
+    if (level == m_current)
+        return;
+    restoreLevel(level);
+}
+
+void RVHistoryManager::restoreLevel(int64_t level)
+{
+    const void* sender = static_cast<const RVHistoryManagerProtocol*>(this);
+    RVEnginePost::post(RVHistoryStateWillRestoreNotification, sender, nullptr);
+    ++m_disableDepth;
+    if (m_processor)
+        m_processor->restoreState(stateFromDisk(m_steps[level].state));
+    --m_disableDepth;
+    m_current = level;
+    QVariantMap info;
+    if (m_processor)
+        if (auto active = m_processor->activeLayer()) {
+            QVariantMap layerState = active->serialize();
+            layerState.insert(QStringLiteral("presetUUID"), active->presetUUID());
+            layerState.insert(QStringLiteral("effectsAmount"), active->effectsAmount());
+            info.insert(kRVHistoryStateKey, layerState);
+        }
+    RVEnginePost::post(RVHistoryStateDidRestoreNotification, sender, nullptr, info);
+    postLevelChange();
+}
+
+void RVHistoryManager::setLastSavedLevel(int64_t level)
+{
+    if (level == m_lastSaved)
+        return;
+    m_lastSaved = level;
+    RVEnginePost::post(RVHistoryLastSavedLevelDidChangeNotification, static_cast<const RVHistoryManagerProtocol*>(this), nullptr);
+}
+
+QString RVHistoryManager::actionNameOfLevel(int64_t level) const
+{
+    return level >= 0 && level < m_steps.size() ? m_steps[level].name : QString();
+}
+
+QVariantMap RVHistoryManager::additionalInfoOfLevel(int64_t level) const
+{
+    return level >= 0 && level < m_steps.size() ? m_steps[level].info : QVariantMap();
+}
+
+void RVHistoryManager::clearHistory()
+{
+    const QVariantMap state = m_processor ? m_processor->serializeState()
+                                          : (m_steps.isEmpty() ? QVariantMap() : m_steps[m_current].state);
+    m_steps = {Step{m_firstName.isEmpty() ? QStringLiteral("Open") : m_firstName, state, {}}};
+    m_current = 0;
+    m_temporaryStart = -1;
+    m_dirty = true;
+    setLastSavedLevel(0);
+    postLevelChange();
+}
+
+void RVHistoryManager::startTemporaryHistoryMode()
+{
+    m_temporaryStart = m_current;
+}
+
+void RVHistoryManager::applyTemporaryAndRemoveSameLogicSteps(bool removeSameLogicSteps)
+{
+    if (m_temporaryStart < 0)
+        return;
+    const int64_t start = m_temporaryStart;
+    m_temporaryStart = -1;
+    if (m_current <= start)
+        return;
+    Step merged{m_steps[m_current].name, m_steps[m_current].state, m_steps[m_current].info};
+    m_steps = m_steps.mid(0, start + 1);
+    if (removeSameLogicSteps && start > 0 && m_steps[start].name == merged.name) {
+        m_steps[start] = merged;
+        m_current = start;
+    } else {
+        m_steps << merged;
+        m_current = start + 1;
+    }
+    m_dirty = true;
+    postLevelChange();
+}
+
+void RVHistoryManager::cancelTemporaryHistory()
+{
+    if (m_temporaryStart < 0)
+        return;
+    const int64_t start = std::min<int64_t>(m_temporaryStart, m_steps.size() - 1);
+    m_temporaryStart = -1;
+    if (m_current != start)
+        restoreLevel(start);
+    m_steps = m_steps.mid(0, start + 1);
+    postLevelChange();
+}
+
+void RVHistoryManager::recordChange()
+{
+    if (m_disableDepth > 0)
+        return;
+    if (m_continuousDepth > 0) {
+        m_continuousPending = true;
+        return;
+    }
+    commit();
+}
+
+void RVHistoryManager::beginContinuousChange()
+{
+    ++m_continuousDepth;
+}
+
+void RVHistoryManager::endContinuousChange()
+{
+    if (m_continuousDepth == 0)
+        return;
+    if (--m_continuousDepth == 0 && m_continuousPending) {
+        m_continuousPending = false;
+        commit();
+    }
+}
+
+void RVHistoryManager::commit()
+{
+    if (!m_processor)
+        return;
+    QVariantMap state = m_processor->serializeState();
+    if (m_current < m_steps.size() && m_steps[m_current].state == state) {
+        m_nextName.clear();
+        return;
+    }
+    m_steps = m_steps.mid(0, m_current + 1);
+    if (m_lastSaved > m_current)
+        m_lastSaved = -1;   // the saved state is no longer reachable
+    m_steps << Step{m_nextName.isEmpty() ? QStringLiteral("Change") : m_nextName, std::move(state), {}};
+    m_nextName.clear();
+    m_current = m_steps.size() - 1;
+    m_dirty = true;
+    postLevelChange();
+}
+
+void RVHistoryManager::postLevelChange()
+{
+    RVEnginePost::post(RVHistoryCurrentLevelDidChangeNotification, static_cast<const RVHistoryManagerProtocol*>(this), nullptr,
+                       {{QStringLiteral("level"), qint64(m_current)}});
+}
+
+QString RVHistoryManager::historyPath() const
+{
+    ensureFolder();
+    return m_folder;
+}
+
+QString RVHistoryManager::oneStepHistoryPath() const
+{
+    return m_folder + QStringLiteral("-OneStep");
+}
+
+QString RVHistoryManager::resourcesPath() const
+{
+    ensureFolder();
+    return QDir(m_folder).filePath(kResourcesFolder);
+}
+
+void RVHistoryManager::ensureFolder() const
+{
+    QDir().mkpath(QDir(m_folder).filePath(kResourcesFolder));
+    QDir().mkpath(QDir(m_folder).filePath(kMasksFolder));
+}
+
+QVariant RVHistoryManager::convertMasks(const QVariant& value, const QString& folder, bool toDisk)
+{
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList out;
+        for (const auto& v : value.toList())
+            out << convertMasks(v, folder, toDisk);
+        return out;
+    }
+    if (value.typeId() != QMetaType::QVariantMap)
+        return value;
+    QVariantMap map = value.toMap();
+    if (toDisk && map.contains(kMask)) {
+        const RVMaskBufferPtr buffer = map.take(kMask).value<RVMaskBufferPtr>();
+        if (buffer) {
+            QString name = m_maskFiles.value(buffer.get());
+            if (name.isEmpty()) {
+                name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".pgm");
+                if (RVMaskFile::write(*buffer, QDir(folder).filePath(kMasksFolder + QLatin1Char('/') + name))) {
+                    m_maskFiles.insert(buffer.get(), name);
+                    m_knownMasks << buffer;
+                    m_loadedMasks.insert(name, buffer);
+                } else {
+                    RV_LOG_ERROR(QStringLiteral("!RVMaskFile::write(%1)").arg(name));
+                }
+            }
+            map.insert(kMaskFile, name);
+        }
+    }
+    for (auto it = map.begin(); it != map.end(); ++it)
+        it.value() = convertMasks(it.value(), folder, toDisk);
+    return map;
+}
+
+QVariantMap RVHistoryManager::stateForDisk(const QVariantMap& state, const QString& folder)
+{
+    return convertMasks(state, folder, true).toMap();
+}
+
+QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
+{
+    std::function<QVariant(const QVariant&)> walk = [&](const QVariant& value) -> QVariant {
+        if (value.typeId() == QMetaType::QVariantList) {
+            QVariantList out;
+            for (const auto& v : value.toList())
+                out << walk(v);
+            return out;
+        }
+        if (value.typeId() != QMetaType::QVariantMap)
+            return value;
+        QVariantMap map = value.toMap();
+        if (map.contains(kMaskFile)) {
+            // Only a plain file name: a stored dictionary must not reach outside the folder.
+            const QString name = QFileInfo(map.take(kMaskFile).toString()).fileName();
+            RVMaskBufferPtr buffer = m_loadedMasks.value(name);
+            if (!buffer && !name.isEmpty()) {
+                buffer = RVMaskFile::read(QDir(m_folder).filePath(kMasksFolder + QLatin1Char('/') + name));
+                if (buffer)
+                    m_loadedMasks.insert(name, buffer);
+            }
+            if (buffer)
+                map.insert(kMask, QVariant::fromValue(buffer));
+        }
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = walk(it.value());
+        return map;
+    };
+    return walk(state).toMap();
+}
+
+QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, bool fullHistory)
+{
+    ensureFolder();
+    QVariantList steps;
+    int64_t current = m_current;
+    if (fullHistory) {
+        for (const auto& s : m_steps)
+            steps << QVariantMap{{kName, s.name}, {kState, stateForDisk(s.state, m_folder)}, {kInfo, s.info}};
+    } else if (!m_steps.isEmpty()) {
+        const Step& s = m_steps[m_current];
+        steps << QVariantMap{{kName, s.name}, {kState, stateForDisk(s.state, m_folder)}, {kInfo, s.info}};
+        current = 0;
+    }
+    QVariantMap dict{{QStringLiteral("Version"), 1},
+                     {kSteps, steps},
+                     {kCurrentLevel, qint64(current)},
+                     {kLastSavedLevel, qint64(fullHistory ? m_lastSaved : 0)},
+                     {kCachedTextures, m_cachedTextures},
+                     {kNormalized, m_normalizedTemperature}};
+    if (resourcesData) {
+        QVariantMap data;
+        for (const auto& name : m_cachedTextures) {
+            QFile f(QDir(resourcesPath()).filePath(name.toString()));
+            if (f.open(QIODevice::ReadOnly))
+                data.insert(name.toString(), f.readAll());
+        }
+        dict.insert(kResourcesData, data);
+    }
+    return dict;
+}
+
+bool RVHistoryManager::applyHistoryDict(const QVariantMap& dict, bool restore)
+{
+    const QVariantList steps = dict.value(kSteps).toList();
+    if (steps.isEmpty())
+        return false;
+    QList<Step> parsed;
+    for (const auto& s : steps) {
+        const QVariantMap m = s.toMap();
+        parsed << Step{m.value(kName).toString(), m.value(kState).toMap(), m.value(kInfo).toMap()};
+    }
+    m_steps = parsed;
+    m_current = std::clamp<int64_t>(dict.value(kCurrentLevel).toLongLong(), 0, m_steps.size() - 1);
+    m_lastSaved = std::clamp<int64_t>(dict.value(kLastSavedLevel, qint64(m_current)).toLongLong(), -1, m_steps.size() - 1);
+    m_temporaryStart = -1;
+    // Only plain file names: a stored dictionary never names a file outside "resources".
+    m_cachedTextures.clear();
+    const QVariantMap textures = dict.value(kCachedTextures).toMap();
+    for (auto it = textures.begin(); it != textures.end(); ++it) {
+        const QString name = it.value().toString();
+        if (!name.isEmpty() && QFileInfo(name).fileName() == name && name != QLatin1String("..") && name != QLatin1String("."))
+            m_cachedTextures.insert(it.key(), name);
+    }
+    const QVariantMap data = dict.value(kResourcesData).toMap();
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (!m_cachedTextures.values().contains(it.key()))
+            continue;
+        QFile f(QDir(resourcesPath()).filePath(it.key()));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(it.value().toByteArray());
+    }
+    m_normalizedTemperature = dict.value(kNormalized, false).toBool();
+    m_dirty = true;
+    if (restore)
+        return restoreHistory();
+    return true;
+}
+
+bool RVHistoryManager::addHistoryStepsFromInfoDict(const QVariantMap& dict)
+{
+    const QVariantList steps = dict.value(kSteps).toList();
+    if (steps.isEmpty())
+        return false;
+    m_steps = m_steps.mid(0, m_current + 1);
+    for (const auto& s : steps) {
+        const QVariantMap m = s.toMap();
+        m_steps << Step{m.value(kName).toString(), m.value(kState).toMap(), m.value(kInfo).toMap()};
+    }
+    const QVariantMap textures = dict.value(kCachedTextures).toMap();
+    for (auto it = textures.begin(); it != textures.end(); ++it)
+        if (QFileInfo(it.value().toString()).fileName() == it.value().toString())
+            m_cachedTextures.insert(it.key(), it.value());
+    m_dirty = true;
+    postLevelChange();
+    return true;
+}
+
+bool RVHistoryManager::restoreHistory()
+{
+    if (!m_processor || m_steps.isEmpty())
+        return false;
+    restoreLevel(m_current);
+    return true;
+}
+
+void RVHistoryManager::migrateToNormalizedTemperatureAndTint()
+{
+    if (m_normalizedTemperature)
+        return;
+    for (auto& s : m_steps)
+        s.state = migrateWhiteBalance(s.state).toMap();
+    m_normalizedTemperature = true;
+    m_dirty = true;
+}
+
+bool RVHistoryManager::writeHistoryFolder(const QString& folder, bool fullHistory)
+{
+    QDir().mkpath(folder);
+    QString error;
+    const QVariantMap dict = historyDictWithResourcesData(false, fullHistory);
+    if (!RVPropertyList::writeFile(QDir(folder).filePath(historyFileName()), dict, RVPropertyListFormat::Binary, &error)) {
+        RV_LOG_ERROR(QStringLiteral("!RVPropertyList::writeFile(%1): %2").arg(folder, error));
+        return false;
+    }
+    return true;
+}
+
+void RVHistoryManager::saveCurrentSatateIfNeaded()
+{
+    if (!m_dirty && QFile::exists(QDir(m_folder).filePath(historyFileName())))
+        return;
+    resaveCurrentState();
+}
+
+void RVHistoryManager::resaveCurrentState()
+{
+    ensureFolder();
+    if (writeHistoryFolder(m_folder, true))
+        m_dirty = false;
+}
+
+bool RVHistoryManager::makeOneStepHistoryFolderIfNeaded()
+{
+    const QString oneStep = oneStepHistoryPath();
+    QDir(oneStep).removeRecursively();
+    if (!QDir().mkpath(QDir(oneStep).filePath(kResourcesFolder)) || !QDir().mkpath(QDir(oneStep).filePath(kMasksFolder)))
+        return false;
+    const QVariantMap dict = historyDictWithResourcesData(false, false);
+    // The masks and resources the one step refers to.
+    const QDir src(m_folder);
+    std::function<void(const QVariant&)> copyMasks = [&](const QVariant& v) {
+        if (v.typeId() == QMetaType::QVariantList) {
+            for (const auto& x : v.toList())
+                copyMasks(x);
+        } else if (v.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap m = v.toMap();
+            if (m.contains(kMaskFile)) {
+                const QString rel = kMasksFolder + QLatin1Char('/') + m.value(kMaskFile).toString();
+                QFile::copy(src.filePath(rel), QDir(oneStep).filePath(rel));
+            }
+            for (const auto& x : m)
+                copyMasks(x);
+        }
+    };
+    copyMasks(dict.value(kSteps));
+    for (const auto& name : m_cachedTextures) {
+        const QString rel = kResourcesFolder + QLatin1Char('/') + name.toString();
+        QFile::copy(src.filePath(rel), QDir(oneStep).filePath(rel));
+    }
+    QString error;
+    if (!RVPropertyList::writeFile(QDir(oneStep).filePath(historyFileName()), dict, RVPropertyListFormat::Binary, &error)) {
+        RV_LOG_ERROR(QStringLiteral("!RVPropertyList::writeFile(%1): %2").arg(oneStep, error));
+        return false;
+    }
+    return true;
+}
+
+QString RVHistoryManager::updateCacheTextureWithPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString resources = resourcesPath();
+    const QFileInfo info(path);
+    if (info.absolutePath() == QFileInfo(resources).absoluteFilePath() && info.exists())
+        return info.absoluteFilePath();
+    const QString cached = cachedPathForTextureWithPath(path);
+    if (!cached.isEmpty())
+        return cached;
+    if (!info.isFile())
+        return {};
+    QString name = info.completeBaseName() + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix();
+    const QString target = QDir(resources).filePath(name);
+    if (!QFile::copy(path, target)) {
+        RV_LOG_ERROR(QStringLiteral("!QFile::copy(%1, %2)").arg(path, target));
+        return {};
+    }
+    m_cachedTextures.insert(path, name);
+    m_dirty = true;
+    return target;
+}
+
+QString RVHistoryManager::cachedPathForTextureWithPath(const QString& path) const
+{
+    const QString name = m_cachedTextures.value(path).toString();
+    if (name.isEmpty())
+        return {};
+    const QString full = QDir(resourcesPath()).filePath(name);
+    return QFile::exists(full) ? full : QString();
+}
+
+QString RVHistoryManager::cachedResorceForName(const QString& name) const
+{
+    if (name.isEmpty() || QFileInfo(name).fileName() != name)
+        return {};
+    const QString full = QDir(resourcesPath()).filePath(name);
+    return QFile::exists(full) ? full : QString();
+}
+
+void RVHistoryManager::historySizeInBytesAllSteps(bool allSteps, bool withOriginalResources,
+                                                  std::function<void(int64_t bytes)> completion)
+{
+    qint64 bytes = 0;
+    if (allSteps) {
+        saveCurrentSatateIfNeaded();
+        bytes = folderSize(m_folder, withOriginalResources ? QString() : QDir(m_folder).filePath(kResourcesFolder));
+    } else if (makeOneStepHistoryFolderIfNeaded()) {
+        const QString oneStep = oneStepHistoryPath();
+        bytes = folderSize(oneStep, withOriginalResources ? QString() : QDir(oneStep).filePath(kResourcesFolder));
+    }
+    if (completion)
+        RVScheduler::main().async([completion, bytes] { completion(bytes); });
+}

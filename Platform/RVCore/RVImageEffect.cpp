@@ -1,0 +1,206 @@
+#include "RVCore/RVImageEffect.h"
+
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEffectParametersGroup.h"
+#include "RVCore/RVEnginePost.h"
+#include "RVCore/RVVeskService.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVFoundation/RVLog.h"
+
+std::shared_ptr<RVImageEffect> RVImageEffect::make(const QString& identifier, RVLayerProtocol* parent)
+{
+    std::shared_ptr<RVImageEffect> effect(new RVImageEffect());
+    effect->m_identifier = identifier;
+    effect->m_name = identifier;
+    effect->m_parent = parent;
+    const vesk::EffectDef* def = vesk::EffectRegistry::find(identifier.toStdString());
+    if (!def) {
+        RV_LOG_WARNING(QStringLiteral("unknown effect %1").arg(identifier));
+        return effect;
+    }
+    effect->m_name = QString::fromStdString(def->name);
+    QList<QString> groupOrder;
+    QMap<QString, QList<RVEffectParameterPtr>> grouped;
+    for (const auto& row : def->params) {
+        auto parameter = std::make_shared<RVEffectParameter>(row, effect.get());
+        // Looks made on RAW images store kelvin and the wide tint range; these map them here.
+        if (row.min == -100 && row.max == 100 && !identifier.contains(QLatin1String("Raw"))) {
+            if (row.id == "Temperature")
+                parameter->setValueMapper([](int direction, double v) {
+                    return direction == 1 ? RVVeskService::percentsTemperature(v, true) : v;
+                });
+            else if (row.id == "Tint")
+                parameter->setValueMapper([](int direction, double v) {
+                    return direction == 1 ? RVVeskService::percentsTint(v, true) : v;
+                });
+        }
+        effect->m_parameters << parameter;
+        const QString group = QString::fromStdString(row.group);
+        if (group.isEmpty())
+            continue;
+        if (!grouped.contains(group))
+            groupOrder << group;
+        grouped[group] << parameter;
+    }
+    for (const auto& group : groupOrder)
+        effect->m_groups << std::make_shared<RVEffectParametersGroup>(group, group, grouped.value(group));
+    return effect;
+}
+
+RVImageEffect::~RVImageEffect()
+{
+    for (auto& p : m_parameters)
+        p->detach();
+}
+
+RVImageProcessorProtocol* RVImageEffect::processor() const
+{
+    return m_parent ? m_parent->processor() : nullptr;
+}
+
+void RVImageEffect::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    RVEnginePost::post(kRVLayerEffectDidChanged, m_parent, processor(), {{QStringLiteral("effect"), m_identifier}});
+    RVEnginePost::recordChange(processor());
+}
+
+QList<RVEffectParameterPtr> RVImageEffect::parameters() const
+{
+    return QList<RVEffectParameterPtr>(m_parameters.begin(), m_parameters.end());
+}
+
+RVEffectParameterPtr RVImageEffect::parameterWithIdentifier(const QString& identifier) const
+{
+    for (const auto& p : m_parameters)
+        if (p->identifier() == identifier)
+            return p;
+    return nullptr;
+}
+
+QList<RVEffectParameterPtr> RVImageEffect::ungrouppedParameters() const
+{
+    QList<RVEffectParameterPtr> out;
+    for (const auto& p : m_parameters)
+        if (p->groupIdentifier().isEmpty())
+            out << p;
+    return out;
+}
+
+void RVImageEffect::activatePreset(const RVEffectPresetPtr& preset)
+{
+    if (!preset)
+        return;
+    batch([&] {
+        const QVariantMap values = preset->values();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (auto p = parameterWithIdentifier(it.key()))
+                p->setValue(it.value().toDouble());
+    });
+    setSelectedPresetId(preset->identifier());
+}
+
+void RVImageEffect::setSelectedPresetId(const QString& identifier)
+{
+    if (identifier == m_selectedPresetId)
+        return;
+    m_selectedPresetId = identifier;
+    RVEnginePost::post(kRVEffectPresetDidChange, static_cast<const RVImageEffectProtocol*>(this), processor());
+}
+
+void RVImageEffect::resetParams()
+{
+    resetParamsWithIdentifiers({});
+}
+
+void RVImageEffect::resetParamsWithIdentifiers(const QStringList& identifiers)
+{
+    batch([&] {
+        for (auto& p : m_parameters)
+            if (identifiers.isEmpty() || identifiers.contains(p->identifier()))
+                p->reset();
+    });
+    RVEnginePost::post(kRVEffectResetParams, static_cast<const RVImageEffectProtocol*>(this), processor());
+}
+
+bool RVImageEffect::hasChanges() const
+{
+    if (!m_enabled)
+        return false;
+    for (const auto& p : m_parameters)
+        if (!p->isDefault())
+            return true;
+    return false;
+}
+
+QVariantMap RVImageEffect::serialize() const
+{
+    QVariantMap parameters;
+    for (const auto& p : m_parameters)
+        parameters.insert(p->identifier(), p->serialize());
+    return {{QStringLiteral("Identifier"), idForPreset()},
+            {QStringLiteral("Enabled"), m_enabled},
+            {QStringLiteral("Parameters"), parameters}};
+}
+
+void RVImageEffect::apply(const QVariantMap& entry)
+{
+    batch([&] {
+        if (entry.contains(QStringLiteral("Enabled")))
+            setEnabled(entry.value(QStringLiteral("Enabled")).toBool());
+        const QVariantMap parameters = entry.value(QStringLiteral("Parameters")).toMap();
+        for (auto& p : m_parameters) {
+            if (parameters.contains(p->identifier()))
+                p->apply(parameters.value(p->identifier()).toMap());
+        }
+    });
+}
+
+vesk::EffectState RVImageEffect::engineState() const
+{
+    vesk::EffectState state;
+    state.id = m_identifier.toStdString();
+    state.enabled = m_enabled;
+    for (const auto& p : m_parameters)
+        state.values.emplace(p->identifier().toStdString(), p->engineValue());
+    return state;
+}
+
+void RVImageEffect::parameterDidChange(RVEffectParameter* parameter)
+{
+    RVEffectParameterPtr shared;
+    for (const auto& p : m_parameters)
+        if (p.get() == parameter)
+            shared = p;
+    RVEnginePost::post(kRVEffectParameterDidChange, static_cast<const RVImageEffectProtocol*>(this), processor(),
+                       {{kRVChangedParameterUserInfoKey, QVariant::fromValue(shared)}});
+    if (m_batchDepth > 0)
+        m_batchChanged = true;
+    else
+        RVEnginePost::recordChange(processor());
+}
+
+void RVImageEffect::parameterContinuousChange(bool continuous)
+{
+    auto* p = processor();
+    auto history = p ? p->historyManager() : nullptr;
+    if (!history)
+        return;
+    if (continuous)
+        history->beginContinuousChange();
+    else
+        history->endContinuousChange();
+}
+
+void RVImageEffect::batch(const std::function<void()>& changes)
+{
+    ++m_batchDepth;
+    changes();
+    if (--m_batchDepth == 0 && m_batchChanged) {
+        m_batchChanged = false;
+        RVEnginePost::recordChange(processor());
+    }
+}

@@ -1,0 +1,759 @@
+#include "RVCore/RVImageProcessor.h"
+
+#include "RVCore/RVAdjustmentLayer.h"
+#include "RVCore/RVAdjustmentLayerCatalog.h"
+#include "RVCore/RVCloneAndStampProcessor.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEnginePost.h"
+#include "RVCore/RVHistoryManager.h"
+#include "RVCore/RVIPEffectsProvider.h"
+#include "RVCore/RVImage.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/RVSLocalization.h"
+
+#include "RVCore/RVVeskIncludes.h"
+
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <array>
+
+namespace {
+const QString kCancelled = QStringLiteral("cancelled");
+
+RVAdjustmentLayer* impl(const RVLayerPtr& layer) { return dynamic_cast<RVAdjustmentLayer*>(layer.get()); }
+
+// EXIF orientations as 2×2 matrices, to compose the user's rotations and flips.
+using Matrix = std::array<int, 4>;
+constexpr std::array<Matrix, 8> kOrientationMatrices{{
+    {1, 0, 0, 1}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {1, 0, 0, -1},
+    {0, 1, 1, 0}, {0, -1, 1, 0}, {0, -1, -1, 0}, {0, 1, -1, 0},
+}};
+
+int composeOrientation(int current, int operation)
+{
+    const Matrix& a = kOrientationMatrices[std::clamp(operation, 1, 8) - 1];
+    const Matrix& b = kOrientationMatrices[std::clamp(current, 1, 8) - 1];
+    const Matrix m{a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2], a[2] * b[1] + a[3] * b[3]};
+    for (int i = 0; i < 8; ++i)
+        if (kOrientationMatrices[i] == m)
+            return i + 1;
+    return 1;
+}
+
+// Runs on a worker: the render of one request, or its cancellation.
+RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source, const vesk::Stack& stack,
+                              const vesk::RenderRequest& request, bool original, const vesk::MaskBuffer* overlay,
+                              bool lowResFirst)
+{
+    RVRenderResult result;
+    if (!source) {
+        result.error = QStringLiteral("no image loaded");
+        return result;
+    }
+    if (lowResFirst) {
+        vesk::RenderRequest low = request;
+        low.lowResolution = true;
+        if (auto r = vesk::render(*source, stack, low))
+            result.secondImage = RVImage::make(*r.value);
+    }
+    auto r = vesk::render(*source, stack, request);
+    if (!r) {
+        result.error = r.error;
+        result.cancelled = request.cancel && request.cancel->load();
+        return result;
+    }
+    QImage picture = *r.value;
+    if (overlay)
+        picture = vesk::maskOverlay(picture, *overlay, request.region.isEmpty()
+                                                           ? QRect(0, 0, source->width(), source->height())
+                                                           : request.region,
+                                    QColor(255, 0, 0));
+    result.image = RVImage::make(picture);
+    result.size = picture.size();
+    if (original) {
+        if (auto o = vesk::render(*source, vesk::Stack{}, request))
+            result.compareImage = RVImage::make(*o.value);
+    }
+    return result;
+}
+} // namespace
+
+std::shared_ptr<RVImageProcessor> RVImageProcessor::make()
+{
+    std::shared_ptr<RVImageProcessor> p(new RVImageProcessor());
+    auto history = std::make_shared<RVHistoryManager>();
+    p->m_history = history;
+    history->bindProcessor(p.get());
+    return p;
+}
+
+RVImageProcessor::~RVImageProcessor()
+{
+    cancelProcessingQueue();
+    if (auto* h = dynamic_cast<RVHistoryManager*>(m_history.get()); h && h->processor() == this)
+        h->bindProcessor(nullptr);
+    for (auto& l : m_layers)
+        if (auto* a = impl(l))
+            a->setProcessor(nullptr);
+}
+
+void RVImageProcessor::post(const QString& name, const QVariantMap& info) const
+{
+    RVEnginePost::post(name, static_cast<const RVImageProcessorProtocol*>(this), this, info);
+}
+
+void RVImageProcessor::changed(const QString& name)
+{
+    post(name);
+    RVEnginePost::recordChange(this);
+}
+
+// Loading ----------------------------------------------------------------------------------------
+
+void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, bool useFastRaw, RVLoadCompletion completion)
+{
+    loadImageFromURLs(urls, {}, useFastRaw, true, std::move(completion));
+}
+
+void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QUrl>& precachedJpgURLs, bool useFastRaw,
+                                         bool loadInitialInMain, RVLoadCompletion completion)
+{
+    Q_UNUSED(loadInitialInMain);   // the initial picture always arrives on the main thread
+    const QString path = urls.isEmpty() ? QString() : urls.first().toLocalFile();
+    vesk::LoadOptions options;
+    options.useFastRaw = useFastRaw;
+    if (!precachedJpgURLs.isEmpty())
+        options.precachedJpegPath = precachedJpgURLs.first().toLocalFile();
+    std::weak_ptr<RVImageProcessor> weak = weak_from_this();
+    post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("loading")}});
+    QThreadPool::globalInstance()->start([weak, path, options, completion] {
+        auto loaded = path.isEmpty() ? vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no file given"))
+                                     : vesk::load(path, options);
+        RVImagePtr initial;
+        if (loaded) {
+            vesk::RenderRequest request;
+            request.fitSize = QSize(int(kLowResSide), int(kLowResSide));
+            request.lowResolution = true;
+            if (auto r = vesk::render(**loaded.value, vesk::Stack{}, request))
+                initial = RVImage::make(*r.value);
+        }
+        RVScheduler::main().async([weak, path, loaded, initial, completion] {
+            auto self = weak.lock();
+            if (!self || self->isInvalid()) {
+                if (completion)
+                    completion(false, nullptr, kCancelled);
+                return;
+            }
+            if (!loaded) {
+                RV_LOG_ERROR(QStringLiteral("!vesk::load(%1): %2").arg(path, loaded.error));
+                self->post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("failed")}});
+                if (completion)
+                    completion(false, nullptr, loaded.error);
+                return;
+            }
+            self->m_path = path;
+            self->setSource(*loaded.value);
+            self->post(kRVImageProcessorImageDidLoad);
+            self->post(kRVImageProcessorStateDidChange, {{QStringLiteral("status"), QStringLiteral("loaded")}});
+            self->post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("loaded")}});
+            if (completion)
+                completion(true, initial, {});
+        });
+    });
+}
+
+void RVImageProcessor::setSource(std::shared_ptr<const vesk::Source> source)
+{
+    m_source = std::move(source);
+    if (m_source && m_path.isEmpty())
+        m_path = m_source->path();
+    if (m_layers.isEmpty()) {
+        if (m_history)
+            m_history->setDisableHistoryRegistration(true);
+        auto initial = RVIPEffectsProvider::sharedEffectsProvider().makeImageLayer(
+            isRaw(), RVSLocalization::localizedStringForKey(QStringLiteral("Image")));
+        attachLayer(initial);
+        m_layers << initial;
+        m_active = initial;
+        m_edited = initial;
+        if (m_history)
+            m_history->setDisableHistoryRegistration(false);
+        if (auto* h = dynamic_cast<RVHistoryManager*>(m_history.get()); h && h->isHistoryClear())
+            h->bindProcessor(this);
+    }
+}
+
+QVariantMap RVImageProcessor::loadedImageState() const
+{
+    if (!m_source)
+        return {};
+    return {{QStringLiteral("path"), m_path},
+            {QStringLiteral("width"), m_source->width()},
+            {QStringLiteral("height"), m_source->height()},
+            {QStringLiteral("orientation"), m_source->orientation()},
+            {QStringLiteral("isRaw"), m_source->isRaw()},
+            {QStringLiteral("bitDepth"), m_source->bitDepth()}};
+}
+
+QSizeF RVImageProcessor::imageSize() const
+{
+    if (!m_source)
+        return {};
+    const QSizeF s(m_source->width(), m_source->height());
+    return m_userOrientation >= 5 ? s.transposed() : s;
+}
+
+QSizeF RVImageProcessor::canvasSize() const
+{
+    if (!m_crop.isIdentity() && !m_crop.cropRect().isEmpty())
+        return m_crop.cropRect().size();
+    return imageSize();
+}
+
+int64_t RVImageProcessor::orientation() const { return m_source ? m_source->orientation() : 1; }
+bool RVImageProcessor::isRaw() const { return m_source && m_source->isRaw(); }
+
+QVariantMap RVImageProcessor::exifInfo() const
+{
+    if (!m_source)
+        return {};
+    QVariantMap info = loadedImageState();
+    info.insert(QStringLiteral("extension"), QFileInfo(m_path).suffix().toLower());
+    return info;
+}
+
+// Rendering --------------------------------------------------------------------------------------
+
+QRect RVImageProcessor::engineRegion(const QRectF& modelRect) const
+{
+    if (!m_source || modelRect.isEmpty())
+        return {};
+    // Model rectangles have their origin at the bottom left; the engine's at the top left.
+    const double h = m_source->height();
+    QRect r = QRectF(modelRect.x(), h - modelRect.y() - modelRect.height(), modelRect.width(), modelRect.height())
+                  .toAlignedRect();
+    return r.intersected(QRect(0, 0, m_source->width(), m_source->height()));
+}
+
+vesk::CancelFlag RVImageProcessor::newCancelFlag()
+{
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    QMutexLocker lock(&m_cancelLock);
+    m_pending.removeIf([](const vesk::CancelFlag& f) { return f.use_count() <= 1; });
+    m_pending << flag;
+    return flag;
+}
+
+void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion completion)
+{
+    const QString tag = m_tag;
+    auto finish = [tag, modelRect = job.modelRect, completion](RVRenderResult result) {
+        result.rect = modelRect;
+        result.info = result.error.isEmpty() ? tag : (result.cancelled ? kCancelled : result.error);
+        if (completion)
+            completion(result);
+    };
+    if (!m_source || m_invalid) {
+        RVRenderResult r;
+        r.error = m_invalid ? kCancelled : QStringLiteral("no image loaded");
+        r.cancelled = m_invalid;
+        if (async)
+            RVScheduler::main().async([finish, r] { finish(r); });
+        else
+            finish(r);
+        return;
+    }
+    vesk::RenderRequest request;
+    request.region = job.region;
+    request.fitSize = job.fitSize;
+    request.lowResolution = job.lowResolution || m_lowResMode;
+    request.cancel = newCancelFlag();
+    if (job.supersedes > 0) {
+        // The canvas only wants its newest picture; the older request still answers, as cancelled.
+        if (auto& older = m_latest[job.supersedes])
+            older->store(true);
+        m_latest[job.supersedes] = request.cancel;
+    }
+    const vesk::Stack stack = engineStack();
+    auto source = m_source;
+    std::shared_ptr<const vesk::MaskBuffer> overlay;
+    if (job.overlayMask && m_showMask && m_edited && m_edited->mask())
+        overlay = m_edited->mask()->buffer();
+    post(RVImageProcessorDidStartProcessingNotification);
+
+    if (!async) {
+        RVRenderResult r = renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass);
+        post(RVImageProcessorDidEndProcessingNotification);
+        finish(std::move(r));
+        return;
+    }
+    std::weak_ptr<RVImageProcessor> weak = weak_from_this();
+    QThreadPool::globalInstance()->start([weak, source, stack, request, job, overlay, finish] {
+        RVRenderResult r;
+        if (request.cancel->load()) {
+            r.error = kCancelled;
+            r.cancelled = true;
+        } else {
+            r = renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass);
+        }
+        RVScheduler::main().async([weak, r, request, finish]() mutable {
+            auto self = weak.lock();
+            // A processor that went away or was invalidated answers "cancelled", never a picture.
+            if (!self || self->isInvalid() || request.cancel->load()) {
+                r = RVRenderResult{};
+                r.error = kCancelled;
+                r.cancelled = true;
+            }
+            if (self)
+                self->post(RVImageProcessorDidEndProcessingNotification);
+            finish(std::move(r));
+        });
+    });
+}
+
+void RVImageProcessor::processImageRect(const QRectF& rect, const QSizeF& fitSize, bool obtainOriginalRoi, bool async,
+                                        RVRenderCompletion completion)
+{
+    RenderJob job;
+    job.modelRect = rect;
+    job.region = engineRegion(rect);
+    job.fitSize = fitSize.toSize();
+    job.original = obtainOriginalRoi;
+    job.overlayMask = true;
+    job.supersedes = 1;
+    startRender(job, async, std::move(completion));
+}
+
+void RVImageProcessor::processImageRect(const QRectF& rect, const QSizeF& fitSize, bool async, RVRenderCompletion completion)
+{
+    processImageRect(rect, fitSize, false, async, std::move(completion));
+}
+
+void RVImageProcessor::processLowResImageRect(const QRectF& rect, const QSizeF& fitSize, RVRenderCompletion completion)
+{
+    RenderJob job;
+    job.modelRect = rect;
+    job.region = engineRegion(rect);
+    job.fitSize = fitSize.toSize();
+    job.lowResolution = true;
+    job.overlayMask = true;
+    job.supersedes = 2;
+    startRender(job, true, std::move(completion));
+}
+
+void RVImageProcessor::processLowResWithCompletionHandler(RVRenderCompletion completion)
+{
+    RenderJob job;
+    job.modelRect = QRectF(QPointF(0, 0), imageSize());
+    job.fitSize = QSize(int(kLowResSide), int(kLowResSide));
+    job.lowResolution = true;
+    startRender(job, true, std::move(completion));
+}
+
+void RVImageProcessor::processLowResAndClampResultWithCompletionHandler(RVRenderCompletion completion)
+{
+    // Renders are 8-bit sRGB, so every answer is already clamped.
+    RenderJob job;
+    job.modelRect = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize()) : m_crop.cropRect();
+    job.region = engineRegion(job.modelRect);
+    job.fitSize = QSize(int(kLowResSide), int(kLowResSide));
+    job.lowResolution = true;
+    startRender(job, true, std::move(completion));
+}
+
+void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSizeF& newSize, int depth, bool disableShowMask,
+                                            bool disableHotPixels, bool disableColdPixels, bool disableCache, bool async,
+                                            RVRenderCompletion completion)
+{
+    Q_UNUSED(disableHotPixels);
+    Q_UNUSED(disableColdPixels);
+    Q_UNUSED(disableCache);
+    RenderJob job;
+    job.modelRect = QRectF(QPointF(0, 0), imageSize());
+    const QSize full = m_source ? QSize(m_source->width(), m_source->height()) : QSize();
+    job.fitSize = newSize.isEmpty() ? full : (m_userOrientation >= 5 ? newSize.transposed() : newSize).toSize();
+    job.overlayMask = !disableShowMask;
+    const int orientation = m_userOrientation;
+    startRender(job, async, [completion, orientation, colorSpace, depth](RVRenderResult r) {
+        if (r.image)
+            r.image = std::static_pointer_cast<RVImage>(r.image)->imageByApplyingOrientation(orientation, colorSpace, depth);
+        if (r.image)
+            r.size = r.image->size();
+        if (completion)
+            completion(r);
+    });
+}
+
+void RVImageProcessor::cancelImageProcessingOperations()
+{
+    QMutexLocker lock(&m_cancelLock);
+    for (auto& f : m_pending)
+        f->store(true);
+    m_pending.clear();
+}
+
+void RVImageProcessor::cancelProcessingQueue()
+{
+    cancelImageProcessingOperations();
+}
+
+void RVImageProcessor::setInvalid(bool invalid)
+{
+    m_invalid = invalid;
+    if (invalid)
+        cancelImageProcessingOperations();
+}
+
+void RVImageProcessor::clearMemory()
+{
+    vesk::clearCache();
+}
+
+void RVImageProcessor::setNeedsDisplay()
+{
+    post(kRVImageProcessorDidUpdate);
+}
+
+void RVImageProcessor::setShowMask(bool show)
+{
+    if (show == m_showMask)
+        return;
+    m_showMask = show;
+    post(kRVImageProcessorMaskVisibilityDidChange, {{QStringLiteral("flag"), show}});
+}
+
+// Copies -----------------------------------------------------------------------------------------
+
+std::shared_ptr<RVImageProcessor> RVImageProcessor::makeCopy(bool forExport) const
+{
+    auto copy = make();
+    copy->m_notify = !forExport;
+    copy->m_exportMode = forExport;
+    copy->m_source = m_source;
+    copy->m_path = m_path;
+    copy->m_hdrEVValues = m_hdrEVValues;
+    copy->m_showMask = m_showMask;
+    copy->m_crop = m_crop;
+    copy->m_history->setDisableHistoryRegistration(true);
+    copy->restoreState(serializeState());
+    copy->m_history->setDisableHistoryRegistration(false);
+    if (auto* h = dynamic_cast<RVHistoryManager*>(copy->m_history.get()))
+        h->bindProcessor(copy.get());
+    return copy;
+}
+
+void RVImageProcessor::deliverCopy(std::shared_ptr<RVImageProcessor> copy, RVProcessorCompletion completion) const
+{
+    RVScheduler::main().async([copy, completion] {
+        if (completion)
+            completion(copy);
+    });
+}
+
+void RVImageProcessor::obtainSyncronizedCopy(RVProcessorCompletion completion)
+{
+    deliverCopy(makeCopy(false), std::move(completion));
+}
+
+void RVImageProcessor::obtainSyncronizedCopyForExport(RVProcessorCompletion completion)
+{
+    deliverCopy(makeCopy(true), std::move(completion));
+}
+
+void RVImageProcessor::obtainCopyAndDisableShowMask(bool disableShowMask, RVProcessorCompletion completion)
+{
+    auto copy = makeCopy(false);
+    if (disableShowMask)
+        copy->m_showMask = false;
+    deliverCopy(copy, std::move(completion));
+}
+
+void RVImageProcessor::obtainProcessorWithRasterizedImage(RVProcessorCompletion completion)
+{
+    auto source = m_source;
+    const vesk::Stack stack = engineStack();
+    const QString path = m_path;
+    auto cancel = newCancelFlag();
+    QThreadPool::globalInstance()->start([source, stack, path, cancel, completion] {
+        auto flat = source ? vesk::rasterize(*source, stack, cancel)
+                           : vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no image loaded"));
+        RVScheduler::main().async([flat, path, completion] {
+            if (!flat)
+                RV_LOG_ERROR(QStringLiteral("!vesk::rasterize(%1): %2").arg(path, flat.error));
+            std::shared_ptr<RVImageProcessor> copy;
+            if (flat) {
+                copy = make();
+                copy->m_path = path;
+                copy->setSource(*flat.value);
+            }
+            if (completion)
+                completion(copy);
+        });
+    });
+}
+
+// Layers -----------------------------------------------------------------------------------------
+
+void RVImageProcessor::attachLayer(const RVLayerPtr& layer)
+{
+    if (auto* a = impl(layer)) {
+        if (auto* super = a->superlayer())
+            super->removeLayer(layer);
+        a->setSuperlayer(nullptr);
+        a->setProcessor(this);
+    }
+}
+
+void RVImageProcessor::setActiveLayer(const RVLayerPtr& layer)
+{
+    if (layer == m_active || (layer && !m_layers.contains(layer)))
+        return;
+    m_active = layer;
+    post(kRVImageProcessorActiveLayerDidChange);
+}
+
+void RVImageProcessor::setEditedLayer(const RVLayerPtr& layer)
+{
+    if (layer == m_edited)
+        return;
+    post(kRVImageProcessorEditedLayerWillChange);
+    m_edited = layer;
+    post(kRVImageProcessorEditedLayerDidChange);
+}
+
+RVLayerPtr RVImageProcessor::createLayerAtIndex(int64_t index)
+{
+    if (!canAddNewLayers())
+        return nullptr;
+    auto layer = RVAdjustmentLayer::make(RVAdjustmentLayerCatalog::kImageLayerIdentifier,
+                                         RVSLocalization::localizedStringForKey(QStringLiteral("Layer %1")).arg(m_layers.size()),
+                                         false, {});
+    insertLayer(layer, index);
+    return layer;
+}
+
+RVLayerPtr RVImageProcessor::createSharpenLayerWithLevel(double level, int64_t index)
+{
+    auto layer = createLayerAtIndex(index);
+    if (!layer)
+        return nullptr;
+    if (auto filter = effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("SharpenAdjustmentLayer"), layer.get())) {
+        for (const auto& e : filter->effects())
+            if (auto p = e->parameterWithIdentifier(QStringLiteral("Amount")))
+                p->setValue(level);
+        layer->addLayer(filter);
+    }
+    return layer;
+}
+
+void RVImageProcessor::insertLayer(const RVLayerPtr& layer, int64_t index)
+{
+    if (!layer || m_layers.contains(layer) || m_layers.size() >= kMaxLayers)
+        return;
+    attachLayer(layer);
+    // The initial layer stays at the bottom.
+    const qsizetype lowest = m_layers.isEmpty() ? 0 : 1;
+    m_layers.insert(std::clamp<qsizetype>(index, lowest, m_layers.size()), layer);
+    changed(kRVImageProcessorLayersListDidChange);
+}
+
+void RVImageProcessor::removeLayer(const RVLayerPtr& layer)
+{
+    const qsizetype at = m_layers.indexOf(layer);
+    if (at <= 0)   // missing, or the initial layer
+        return;
+    m_layers.removeAt(at);
+    if (auto* a = impl(layer))
+        a->setProcessor(nullptr);
+    if (m_edited == layer)
+        setEditedLayer(m_layers[at - 1]);
+    if (m_active == layer)
+        setActiveLayer(m_layers[at - 1]);
+    changed(kRVImageProcessorLayersListDidChange);
+}
+
+void RVImageProcessor::moveLayer(const RVLayerPtr& layer, int64_t index)
+{
+    const qsizetype from = m_layers.indexOf(layer);
+    if (from <= 0)
+        return;
+    const qsizetype to = std::clamp<qsizetype>(index, 1, m_layers.size() - 1);
+    if (to == from)
+        return;
+    m_layers.move(from, to);
+    changed(kRVImageProcessorLayersArrangementDidChange);
+}
+
+bool RVImageProcessor::canEditLayer(const RVLayerPtr& layer) const
+{
+    return layer && m_layers.contains(layer) && layer->isEnabled() && !layer->hidden();
+}
+
+bool RVImageProcessor::canAddNewLayers() const { return isLoaded() && m_layers.size() < kMaxLayers; }
+bool RVImageProcessor::canAddNewFilters() const { return isLoaded() && m_active != nullptr; }
+
+void RVImageProcessor::applyPresetWithLayers(const RVLayerList& layers, const QString& presetUUID, const RVLayerPtr& onLayer)
+{
+    auto target = onLayer ? onLayer : m_active;
+    if (!target)
+        return;
+    // One look, one step.
+    if (m_history)
+        m_history->beginContinuousChange();
+    RVLayerList next = layers;
+    if (auto develop = target->developLayer(); develop && !next.contains(develop)) {
+        bool lookHasDevelop = false;
+        for (const auto& l : layers)
+            lookHasDevelop |= l->identifier() == develop->identifier();
+        if (!lookHasDevelop)
+            next << develop;   // the image's own develop filter stays at the bottom
+    }
+    target->setSubLayers(next);
+    target->setPresetUUID(presetUUID);
+    target->setEffectsAmount(1);
+    if (m_history)
+        m_history->endContinuousChange();
+}
+
+void RVImageProcessor::rotateFlip(int64_t operation)
+{
+    static constexpr int kOperations[] = {8, 6, 2, 4};   // left, right, horizontal, vertical
+    if (operation < 0 || operation > 3)
+        return;
+    m_userOrientation = composeOrientation(m_userOrientation, kOperations[operation]);
+    post(kRVImageProcessorImageOrientationDidChange);
+    RVEnginePost::recordChange(this);
+}
+
+void RVImageProcessor::setCropDescription(const RVTCropDescription& crop)
+{
+    if (crop == m_crop)
+        return;
+    post(kRVImageProcessorCropDescriptionWillChange);
+    m_crop = crop;
+    post(kRVImageProcessorCropDescriptionDidChange);
+    RVEnginePost::recordChange(this);
+}
+
+const RVEffectsProviderProtocol& RVImageProcessor::effectsProvider() const
+{
+    return RVIPEffectsProvider::sharedEffectsProvider();
+}
+
+void RVImageProcessor::setHistoryManager(const RVHistoryManagerPtr& manager)
+{
+    if (manager == m_history)
+        return;
+    m_history = manager;
+    if (auto* h = dynamic_cast<RVHistoryManager*>(manager.get()); h && !h->processor())
+        h->bindProcessor(this);
+}
+
+// State ------------------------------------------------------------------------------------------
+
+QVariantMap RVImageProcessor::serializeState() const
+{
+    QVariantList layers;
+    for (const auto& l : m_layers)
+        layers << l->serializeWithOptions({{kRVSerializationOptionsHistoryKey, true}});
+    return {{QStringLiteral("Layers"), layers},
+            {QStringLiteral("ActiveLayer"), m_active ? m_active->layerUUID() : QString()},
+            {QStringLiteral("EditedLayer"), m_edited ? m_edited->layerUUID() : QString()},
+            {QStringLiteral("Orientation"), m_userOrientation},
+            {QStringLiteral("Crop"), m_crop.cropDescriptionDictionary()}};
+}
+
+bool RVImageProcessor::restoreState(const QVariantMap& state)
+{
+    const QVariantList entries = state.value(QStringLiteral("Layers")).toList();
+    if (entries.isEmpty())
+        return false;
+    RVLayerList next;
+    for (const auto& e : entries) {
+        const QVariantMap entry = e.toMap();
+        const QString uuid = entry.value(QStringLiteral("UUID")).toString();
+        RVLayerPtr layer;
+        for (const auto& existing : m_layers)
+            if (!uuid.isEmpty() && existing->layerUUID() == uuid)
+                layer = existing;
+        if (!layer)
+            layer = RVAdjustmentLayer::make(entry.value(QStringLiteral("Identifier")).toString(),
+                                            entry.value(QStringLiteral("Name")).toString(),
+                                            entry.value(QStringLiteral("AdjustmentLayer"), false).toBool(), {});
+        next << layer;
+    }
+    const bool listChanged = next != m_layers;
+    for (const auto& l : m_layers)
+        if (!next.contains(l))
+            if (auto* a = impl(l))
+                a->setProcessor(nullptr);
+    m_layers = next;
+    for (int i = 0; i < m_layers.size(); ++i) {
+        attachLayer(m_layers[i]);
+        if (auto* a = impl(m_layers[i]))
+            a->restore(entries[i].toMap());
+    }
+    auto byUUID = [&](const QString& uuid) -> RVLayerPtr {
+        for (const auto& l : m_layers)
+            if (l->layerUUID() == uuid)
+                return l;
+        return m_layers.isEmpty() ? nullptr : m_layers.first();
+    };
+    setActiveLayer(byUUID(state.value(QStringLiteral("ActiveLayer")).toString()));
+    setEditedLayer(byUUID(state.value(QStringLiteral("EditedLayer")).toString()));
+    const int orientation = std::clamp(state.value(QStringLiteral("Orientation"), 1).toInt(), 1, 8);
+    if (orientation != m_userOrientation) {
+        m_userOrientation = orientation;
+        post(kRVImageProcessorImageOrientationDidChange);
+    }
+    const RVTCropDescription crop(state.value(QStringLiteral("Crop")).toMap());
+    if (!(crop == m_crop)) {
+        post(kRVImageProcessorCropDescriptionWillChange);
+        m_crop = crop;
+        post(kRVImageProcessorCropDescriptionDidChange);
+    }
+    if (listChanged)
+        post(kRVImageProcessorLayersListDidChange);
+    post(kRVImageProcessorDidUpdate);
+    return true;
+}
+
+vesk::Stack RVImageProcessor::engineStack() const
+{
+    vesk::Stack stack;
+    for (const auto& l : m_layers)
+        if (auto* a = impl(l))
+            stack.layers.push_back(a->engineState());
+    return stack;
+}
+
+// Masks and tools --------------------------------------------------------------------------------
+
+void RVImageProcessor::obtainMaskPreview(const RVLayerPtr& layer, const QSizeF& size, std::function<void(RVImagePtr image)> completion)
+{
+    RVImagePtr image;
+    const QSize fit = size.toSize();
+    if (layer && layer->mask() && layer->mask()->buffer() && !fit.isEmpty()) {
+        image = RVImage::make(vesk::maskPreview(*layer->mask()->buffer(), fit));
+    } else if (!fit.isEmpty()) {
+        QImage white(fit, QImage::Format_Grayscale8);
+        white.fill(255);   // no mask: the layer applies everywhere
+        image = RVImage::make(white);
+    }
+    RVScheduler::main().async([completion, image] {
+        if (completion)
+            completion(image);
+    });
+}
+
+void RVImageProcessor::obtainCloneAndStampProcessor(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion)
+{
+    auto copy = makeCopy(false);
+    auto clone = std::make_shared<RVCloneAndStampProcessor>(copy);
+    RVScheduler::main().async([completion, clone] {
+        if (completion)
+            completion(clone);
+    });
+}

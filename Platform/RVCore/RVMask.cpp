@@ -1,0 +1,96 @@
+#include "RVCore/RVMask.h"
+
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEnginePost.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+
+QSize RVMask::size() const
+{
+    return m_buffer ? QSize(m_buffer->width, m_buffer->height) : QSize();
+}
+
+QSize RVMask::targetSize() const
+{
+    if (m_owner && m_owner->processor()) {
+        const QSizeF s = m_owner->processor()->imageSize();
+        if (!s.isEmpty())
+            return s.toSize();
+    }
+    return size();
+}
+
+void RVMask::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    changed(RVLayerMaskDidChangeEnabledStateNotification);
+}
+
+void RVMask::setInverted(bool inverted)
+{
+    if (inverted == m_inverted)
+        return;
+    m_inverted = inverted;
+    changed(kRVLayerMaskDidChangeNotification);
+}
+
+void RVMask::setBuffer(std::shared_ptr<const vesk::MaskBuffer> buffer)
+{
+    if (buffer && (buffer->width <= 0 || buffer->height <= 0
+                   || buffer->pixels.size() != size_t(buffer->width) * size_t(buffer->height)))
+        return;   // a malformed buffer would read out of bounds in the renderer
+    if (buffer == m_buffer)
+        return;
+    m_buffer = std::move(buffer);
+    changed(kRVLayerMaskDidChangeNotification);
+}
+
+void RVMask::fill(unsigned char value)
+{
+    const QSize s = targetSize();
+    if (s.isEmpty())
+        return;
+    auto b = std::make_shared<vesk::MaskBuffer>();
+    b->width = s.width();
+    b->height = s.height();
+    b->pixels.assign(size_t(b->width) * size_t(b->height), value);
+    setBuffer(std::move(b));
+}
+
+void RVMask::clear()
+{
+    setBuffer(nullptr);
+}
+
+void RVMask::invert()
+{
+    if (!m_buffer) {
+        fill(0);   // "everywhere" inverted is "nowhere"
+        return;
+    }
+    auto b = std::make_shared<vesk::MaskBuffer>(*m_buffer);
+    for (auto& px : b->pixels)
+        px = 255 - px;
+    setBuffer(std::move(b));
+}
+
+void RVMask::unionMask(const RVMaskBufferPtr& other)
+{
+    if (!other)
+        return;
+    if (!m_buffer) {
+        setBuffer(other);
+        return;
+    }
+    if (other->width != m_buffer->width || other->height != m_buffer->height)
+        return;
+    setBuffer(vesk::unionMask(*m_buffer, *other));
+}
+
+void RVMask::changed(const QString& notification)
+{
+    auto* processor = m_owner ? m_owner->processor() : nullptr;
+    RVEnginePost::post(notification, static_cast<const RVMaskProtocol*>(this), processor);
+    RVEnginePost::recordChange(processor);
+}

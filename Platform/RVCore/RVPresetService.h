@@ -1,0 +1,38 @@
+#pragma once
+// The look store. Looks are property-list files (the look dictionary plus "UUID", "Name" and
+// "Amount"), one folder per group: bundle groups under Resources/Presets, then packs, user groups
+// and "Custom" under Presets/ of the shared container. Favourites are kept by UUID.
+#include "RVCore/Protocols/RVPresetModelProtocol.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+
+using RVPresetGroupPtr = std::shared_ptr<RVPresetGroupProtocol>;
+
+class RVPresetService {
+public:
+    static QList<RVPresetModelPtr> allPresets();
+    static QList<RVPresetGroupPtr> loadGroups();   // bundle, pack, user, "Custom"
+    static QList<RVPresetModelPtr> loadPresetsFromGroupIdentifier(const QString& groupIdentifier);
+    static RVPresetModelPtr extractPresetWithUUID(const QString& uuid);
+    static QList<RVPresetModelPtr> sortedPresetsByName(const QList<RVPresetModelPtr>& presets);
+    static QList<RVPresetModelPtr> sortedPresetsByDefault(const QList<RVPresetModelPtr>& presets);
+    static bool isPresetNameAlreadyTaken(const QString& name);
+
+    // A new look in the dictionary's "group_identifier" (an editable group; else "Custom"), named
+    // by "kRVPresetIdentifierKey" (or "Name"). Answers the new UUID, empty when refused.
+    static QString createPresetWithDic(const QVariantMap& look);
+    static QString createPresetWithDic(const QVariantMap& look, const QString& folder);
+    static bool updatePreset(const RVPresetModelPtr& preset);
+    static bool updatePreset(const RVPresetModelPtr& preset, const QString& newName);
+    static bool deletePreset(const RVPresetModelPtr& preset);
+    static void setFavorite(bool favorite, const QString& presetUUID);
+    static bool deleteGroup(const RVPresetGroupPtr& group);
+    static bool addPresetPackWithContentOfURL(const QUrl& url);
+
+    static QString bundlePresetsPath();
+    static QString containerPresetsPath();
+    static QString customGroupPath();
+};

@@ -1,0 +1,239 @@
+// Undo steps of a processor: naming, merging of drags, the nested switch, temporary sessions and
+// the dictionary and folder a package stores.
+#include "CoreTestSupport.h"
+
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVHistoryManager.h"
+#include "RVCore/RVIPEffectsProvider.h"
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVFoundation/RVPropertyList.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace rvtest;
+
+namespace {
+struct Edit {
+    std::shared_ptr<RVImageProcessor> processor = makeLoadedProcessor();
+    RVHistoryManagerPtr history = processor->historyManager();
+    RVLayerPtr filter;
+    RVEffectParameterPtr exposure;
+
+    Edit()
+    {
+        auto layer = processor->activeLayer();
+        history->setDisableHistoryRegistration(true);
+        filter = processor->effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("ExposureAdjustmentLayer"), layer.get());
+        layer->addLayer(filter);
+        history->setDisableHistoryRegistration(false);
+        exposure = filter->effects().first()->parameterWithIdentifier(QStringLiteral("Exposure"));
+    }
+};
+} // namespace
+
+TEST(RVHistoryManager, UndoRedoRestoreValuesAndPostTheHistoryNotifications)
+{
+    Edit edit;
+    ASSERT_TRUE(edit.exposure);
+    const void* sender = static_cast<const RVHistoryManagerProtocol*>(edit.history.get());
+    edit.history->registerHistoryWithActionName(QStringLiteral("Exposure"));
+    edit.exposure->setValue(1);
+    edit.history->registerHistoryWithActionName(QStringLiteral("Brighter"));
+    edit.exposure->setValue(2);
+    ASSERT_EQ(edit.history->levelsOfHistory(), 3);
+    EXPECT_EQ(edit.history->actionNameOfLevel(1), "Exposure");
+    EXPECT_EQ(edit.history->actionNameOfLevel(2), "Brighter");
+
+    NotificationRecorder rec({RVHistoryCurrentLevelDidChangeNotification, RVHistoryStateWillRestoreNotification,
+                              RVHistoryStateDidRestoreNotification, kRVEffectParameterDidChange});
+    edit.history->undo();
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 1);
+    edit.history->undo();
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 0);
+    EXPECT_FALSE(edit.history->canUndo());
+    edit.history->redo();
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 1);
+    EXPECT_EQ(edit.history->currentLevelOfHistory(), 1);
+    EXPECT_EQ(rec.count(RVHistoryStateWillRestoreNotification, sender), 3);
+    EXPECT_EQ(rec.count(RVHistoryStateDidRestoreNotification, sender), 3);
+    EXPECT_EQ(rec.count(RVHistoryCurrentLevelDidChangeNotification, sender), 3);
+    EXPECT_GE(rec.count(kRVEffectParameterDidChange), 3);   // panels see the restored values
+
+    // A new change after an undo drops the redo branch and records no step for the restore itself.
+    edit.exposure->setValue(-1);
+    EXPECT_EQ(edit.history->levelsOfHistory(), 3);
+    EXPECT_FALSE(edit.history->canRedo());
+}
+
+TEST(RVHistoryManager, ASliderDragInsideAContinuousChangeIsOneStep)
+{
+    Edit edit;
+    edit.history->registerHistoryWithActionName(QStringLiteral("Exposure"));
+    edit.exposure->setInContinuousChange(true);
+    for (int i = 1; i <= 100; ++i)
+        edit.exposure->setValue(i * 0.02);
+    EXPECT_EQ(edit.history->levelsOfHistory(), 1);   // nothing recorded mid-drag
+    edit.exposure->setInContinuousChange(false);
+    ASSERT_EQ(edit.history->levelsOfHistory(), 2);
+    edit.history->undo();
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 0);
+    edit.history->redo();
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 2);
+}
+
+TEST(RVHistoryManager, SwitchingRegistrationOffNestsLikeAStack)
+{
+    Edit edit;
+    edit.history->setDisableHistoryRegistration(true);
+    edit.history->setDisableHistoryRegistration(true);   // an inner off/on pair...
+    edit.history->setDisableHistoryRegistration(false);
+    edit.exposure->setValue(1);                           // ...leaves the outer one off
+    EXPECT_EQ(edit.history->levelsOfHistory(), 1);
+    edit.history->setDisableHistoryRegistration(false);
+    edit.history->setDisableHistoryRegistration(false);   // unbalanced "on" is ignored
+    edit.exposure->setValue(2);
+    ASSERT_EQ(edit.history->levelsOfHistory(), 2);
+    // The unrecorded change belongs to the level it was made on: undo keeps it.
+    edit.history->undo();
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 1);
+}
+
+TEST(RVHistoryManager, TemporaryHistoryCancelsOrBecomesOneStep)
+{
+    Edit edit;
+    edit.history->startTemporaryHistoryMode();
+    edit.exposure->setValue(1);
+    edit.filter->setAmount(0.5);
+    edit.history->cancelTemporaryHistory();
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 0);
+    EXPECT_DOUBLE_EQ(edit.filter->amount(), 1);
+    EXPECT_EQ(edit.history->levelsOfHistory(), 1);
+
+    edit.history->startTemporaryHistoryMode();
+    edit.exposure->setValue(1);
+    edit.filter->setAmount(0.5);
+    edit.history->applyTemporaryHistory();
+    EXPECT_EQ(edit.history->levelsOfHistory(), 2);
+    edit.history->undo();
+    EXPECT_DOUBLE_EQ(edit.filter->amount(), 1);
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 0);
+}
+
+TEST(RVHistoryManager, HistoryDictionaryRestoresStepsAndMasksIntoAFreshProcessor)
+{
+    Edit edit;
+    edit.exposure->setValue(1.5);
+    edit.filter->mask()->fill(128);
+    edit.filter->mask()->invert();
+    edit.history->saveCurrentSatateIfNeaded();
+    const QVariantMap dict = edit.history->historyDictWithResourcesData(false, true);
+    EXPECT_TRUE(dict.contains("cachedTexturesDict"));
+    // The dictionary is a property list a package can store.
+    QString error;
+    ASSERT_FALSE(RVPropertyList::toData(dict, RVPropertyListFormat::Xml, &error).isEmpty()) << error.toStdString();
+
+    // As a package read does it: the stored folder is merged into the new manager's folder.
+    auto fresh = makeLoadedProcessor();
+    auto history = std::make_shared<RVHistoryManager>();
+    fresh->setHistoryManager(history);
+    const QString masks = edit.history->historyPath() + "/masks/";
+    for (const auto& file : QDir(masks).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(masks + file, history->historyPath() + "/masks/" + file));
+    ASSERT_TRUE(history->applyHistoryDict(dict, true));
+    EXPECT_EQ(history->levelsOfHistory(), edit.history->levelsOfHistory());
+    auto filter = fresh->activeLayer()->subLayers().first();
+    EXPECT_DOUBLE_EQ(filter->effects().first()->parameterWithIdentifier("Exposure")->value(), 1.5);
+    ASSERT_TRUE(filter->mask()->buffer());
+    EXPECT_EQ(filter->mask()->buffer()->pixels.front(), 127);
+    history->undo();   // before the inversion
+    ASSERT_TRUE(filter->mask()->buffer());
+    EXPECT_EQ(filter->mask()->buffer()->pixels.front(), 128);
+    history->undo();   // before the mask
+    EXPECT_FALSE(filter->mask()->buffer());
+
+    // The current state alone is one step.
+    const QVariantMap oneStep = edit.history->historyDictWithResourcesData(false, false);
+    EXPECT_EQ(oneStep.value("Steps").toList().size(), 1);
+}
+
+TEST(RVHistoryManager, CachedResourcesStayInsideTheResourcesFolder)
+{
+    Edit edit;
+    QTemporaryDir dir;
+    const QString texture = dir.filePath("paper.jpg");
+    QFile f(texture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("texture");
+    f.close();
+    const QString cached = edit.history->updateCacheTextureWithPath(texture);
+    ASSERT_FALSE(cached.isEmpty());
+    EXPECT_TRUE(cached.startsWith(edit.history->resourcesPath()));
+    EXPECT_EQ(edit.history->cachedPathForTextureWithPath(texture), cached);
+    EXPECT_EQ(edit.history->updateCacheTextureWithPath(texture), cached);   // once only
+    EXPECT_TRUE(edit.history->updateCacheTextureWithPath(dir.filePath("missing.png")).isEmpty());
+
+    // A stored dictionary cannot point the cache outside its folder.
+    QVariantMap dict = edit.history->historyDictWithResourcesData(false, true);
+    dict.insert("cachedTexturesDict", QVariantMap{{"/a", "../../etc/passwd"}, {"/b", "/etc/passwd"}, {"/c", "ok.jpg"}});
+    auto other = std::make_shared<RVHistoryManager>();
+    ASSERT_TRUE(other->applyHistoryDict(dict, false));
+    EXPECT_EQ(other->historyDictWithResourcesData(false, true).value("cachedTexturesDict").toMap().keys(), QStringList{"/c"});
+    EXPECT_TRUE(other->cachedResorceForName("../History.plist").isEmpty());
+}
+
+TEST(RVHistoryManager, OneStepFolderHoldsTheCurrentStateOnly)
+{
+    Edit edit;
+    edit.exposure->setValue(1);
+    edit.exposure->setValue(2);
+    ASSERT_TRUE(edit.history->makeOneStepHistoryFolderIfNeaded());
+    const auto r = RVPropertyList::readFile(edit.history->oneStepHistoryPath() + "/" + RVHistoryManager::historyFileName());
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value.toMap().value("Steps").toList().size(), 1);
+    EXPECT_TRUE(QDir(edit.history->oneStepHistoryPath() + "/resources").exists());
+
+    edit.history->clearHistory();
+    EXPECT_TRUE(edit.history->isHistoryClear());
+    EXPECT_DOUBLE_EQ(edit.exposure->value(), 2);
+}
+
+TEST(RVHistoryManager, OldTemperatureValuesAreNormalizedOnce)
+{
+    auto processor = makeLoadedProcessor();
+    auto history = std::dynamic_pointer_cast<RVHistoryManager>(processor->historyManager());
+    auto layer = processor->activeLayer();
+    auto wb = processor->effectsProvider().makeAdjustmentLayerWithIdentifier("WhiteBalanceAdjustmentLayer", layer.get());
+    layer->addLayer(wb);
+    QVariantMap dict = history->historyDictWithResourcesData(false, true);
+    // An old package: kelvin and the wide tint range, without the "normalized" mark.
+    dict.remove("NormalizedTemperatureAndTint");
+    auto setOld = [](QVariant v, auto& self) -> QVariant {
+        if (v.typeId() == QMetaType::QVariantList) {
+            QVariantList out;
+            for (auto& x : v.toList())
+                out << self(x, self);
+            return out;
+        }
+        if (v.typeId() != QMetaType::QVariantMap)
+            return v;
+        QVariantMap m = v.toMap();
+        if (m.value("Identifier").toString() == "VESKWhiteBalanceEffect") {
+            m.insert("Parameters", QVariantMap{{"Temperature", QVariantMap{{"Value", 2000.0}}}, {"Tint", QVariantMap{{"Value", 150.0}}}});
+            return m;
+        }
+        for (auto it = m.begin(); it != m.end(); ++it)
+            it.value() = self(it.value(), self);
+        return m;
+    };
+    dict.insert("Steps", setOld(dict.value("Steps"), setOld));
+    ASSERT_TRUE(history->applyHistoryDict(dict, false));
+    history->migrateToNormalizedTemperatureAndTint();
+    history->migrateToNormalizedTemperatureAndTint();   // a second call changes nothing
+    ASSERT_TRUE(history->restoreHistory());
+    auto effect = processor->activeLayer()->subLayers().first()->effects().first();
+    EXPECT_DOUBLE_EQ(effect->parameterWithIdentifier("Temperature")->value(), -100);
+    EXPECT_DOUBLE_EQ(effect->parameterWithIdentifier("Tint")->value(), 100);
+}
