@@ -41,6 +41,17 @@ void setUpEnvironment()
     for (const auto& d : defaults)
         if (qEnvironmentVariableIsEmpty(d.name))
             qputenv(d.name, d.value);
+
+    // No test touches the real home: configuration, data and the shared container default to a
+    // folder of this process's own, removed when it exits.
+    static QTemporaryDir processHome;
+    for (const char* name : {"RV_CONFIG_HOME", "RV_DATA_HOME", "RV_CONTAINER_ROOT"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            continue;
+        const QString sub = processHome.path() + QLatin1Char('/') + QString::fromLatin1(name).toLower();
+        QDir().mkpath(sub);
+        qputenv(name, sub.toLocal8Bit());
+    }
 }
 
 static const char* kHomeVariables[3] = {"RV_CONFIG_HOME", "RV_DATA_HOME", "RV_CONTAINER_ROOT"};
