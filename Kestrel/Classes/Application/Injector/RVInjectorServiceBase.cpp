@@ -1,0 +1,125 @@
+#include "RVInjectorServiceBase.h"
+
+#include "Application/Interim/RVInterimControllers.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include <initializer_list>
+
+namespace {
+
+using Maker = void* (*)();
+
+struct Binding {
+    std::type_index protocol;
+    Maker make;
+};
+
+// new instance: the product subclass when there is one.
+template <class P, class Impl>
+Binding newInstance()
+{
+    return {typeid(P), [] { return static_cast<void*>(static_cast<P*>(RVProductClass::newInstance<Impl>().release())); }};
+}
+
+// plain: the class itself.
+template <class P, class Impl>
+Binding plain()
+{
+    return {typeid(P), [] { return static_cast<void*>(static_cast<P*>(new Impl)); }};
+}
+
+void* makeFrom(std::initializer_list<Binding> bindings, std::type_index protocol)
+{
+    for (const Binding& binding : bindings)
+        if (binding.protocol == protocol)
+            return binding.make();
+    return nullptr;
+}
+
+void registerProductClasses()
+{
+    static const bool registered = [] {
+        RVProductClass::registerProductClass<RVDocument, RVCorDocument>();
+        RVProductClass::registerProductClass<RVTopbarViewController, RVCorTopbarViewController>();
+        RVProductClass::registerProductClass<RVAdjustHeaderViewController, RVCorAdjustHeaderViewController>();
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+void* RVInjectorServiceBase::instanceDeepLayer(std::type_index protocol)
+{
+    registerProductClasses();
+    if (protocol == typeid(RVOnboardingViewControllerProtocol)) {
+        // The registry's class when it binds one, else the user-level screen.
+        if (RVBaseInjectorService::resolveImplementationClassForProtocol<RVOnboardingViewControllerProtocol>())
+            return RVBaseInjectorService::makeInstanceByProtocol<RVOnboardingViewControllerProtocol>().release();
+        return makeResolvedEditorInstance(protocol);
+    }
+    return makeFrom({newInstance<RVMainProtocol, RVMainViewController>(),
+                     newInstance<RVTopbarProtocol, RVTopbarViewController>(),
+                     newInstance<RVOptionSegmentProtocol, RVOptionSegmentViewController>(),
+                     plain<RVToolbarProtocol, RVToolbarViewController>(),
+                     plain<RVPreviewProtocol, RVPreviewViewController>(),
+                     plain<RVPresetViewProtocol, RVPresetViewController>(),
+                     plain<RVNavigationToolProtocol, RVNavigationToolViewController>(),
+                     newInstance<RVImageInfoProtocol, RVInfoViewController>(),
+                     newInstance<RVOpenImageControllerProtocol, RVOpenImageController>(),
+                     newInstance<RVAdjustSavePresetProtocol, RVSaveAsPresetViewController>()},
+                    protocol);
+}
+
+void* RVInjectorServiceBase::instanceToolbar(std::type_index protocol)
+{
+    registerProductClasses();
+    return makeFrom({newInstance<RVToolbarHeaderProtocol, RVAdjustHeaderViewController>(),
+                     plain<RVHistogramProtocol, RVHistogramViewController>(),
+                     newInstance<RVLayerListProtocol, RVLayerListViewController>(),
+                     newInstance<RVAdjustListProtocol, RVAdjustListViewController>(),
+                     plain<RVLayersListHeaderProtocol, RVLayersListHeaderController>(),
+                     newInstance<RVWorkspaceSelectionProtocol, RVWorkspaceSelectionController>(),
+                     newInstance<RVAdjustListHeaderProtocol, RVAdjustListHeaderController>(),
+                     newInstance<RVHeaderToolsProtocol, RVHeaderToolsController>()},
+                    protocol);
+}
+
+void* RVInjectorServiceBase::instanceService(std::type_index protocol)
+{
+    return makeFrom({newInstance<RVAppStateProtocol, RVAppStateService>(),
+                     plain<RVUIValidatorProtocol, RVUIValidator>(),
+                     plain<RVUIReactionProtocol, RVUIReaction>(),
+                     plain<RVProgressDelegate, RVProgressCoordinator>()},
+                    protocol);
+}
+
+void* RVInjectorServiceBase::instanceModel(std::type_index protocol)
+{
+    registerProductClasses();
+    return makeFrom({newInstance<RVMainModelProtocol, RVDocument>(),
+                     plain<RVPresetViewModelProtocol, RVPresetViewModel>()},
+                    protocol);
+}
+
+void* RVInjectorServiceBase::makeBoundInstance(std::type_index protocol)
+{
+    for (auto group : {instanceDeepLayer, instanceToolbar, instanceService, instanceModel, specialInstanceForProtocol})
+        if (void* made = group(protocol))
+            return made;
+    return nullptr;
+}
+
+std::optional<RVImplementationClass> RVInjectorServiceBase::resolveEditorClass(std::type_index protocol)
+{
+    if (protocol != typeid(RVOnboardingViewControllerProtocol))
+        return std::nullopt;
+    return RVImplementationClass{typeid(RVUserLevelViewController), demangle(typeid(RVUserLevelViewController))};
+}
+
+void* RVInjectorServiceBase::makeResolvedEditorInstance(std::type_index protocol)
+{
+    if (protocol != typeid(RVOnboardingViewControllerProtocol))
+        return nullptr;
+    return static_cast<RVOnboardingViewControllerProtocol*>(new RVUserLevelViewController);
+}

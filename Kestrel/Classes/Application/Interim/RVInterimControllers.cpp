@@ -1,0 +1,34 @@
+#include "RVInterimControllers.h"
+
+#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVPropertyList.h"
+
+#include <QDir>
+
+bool RVUIReaction::reactionMark(std::int64_t mark)
+{
+    RV_LOG_DEBUG(QStringLiteral("undefined reaction mark %1").arg(mark));
+    return false;
+}
+
+static QString settingsPlistPath()
+{
+    return QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"));
+}
+
+static const QString kOnboardingAlreadyShown = QStringLiteral("onboardingAlreadyShown");
+
+bool RVUserLevelViewController::onboardingAlreadyShown()
+{
+    return RVPropertyList::readDictionary(settingsPlistPath()).value(kOnboardingAlreadyShown).toBool();
+}
+
+void RVUserLevelViewController::setOnboardingAlreadyShown()
+{
+    QVariantMap settings = RVPropertyList::readDictionary(settingsPlistPath());
+    settings.insert(kOnboardingAlreadyShown, true);
+    QString error;
+    if (!RVPropertyList::writeFile(settingsPlistPath(), settings, RVPropertyListFormat::Xml, &error))
+        RV_LOG_ERROR(QStringLiteral("could not write %1: %2").arg(settingsPlistPath(), error));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Stand-ins for the controllers, services and models the injector binds whose own issues have not
+// come yet. Each adopts its protocol and holds the window's main model; the later issues replace
+// them with the real classes of the same names.
+#include "RVInterimContent.h"
+#include "Service/Protocols/RVInjectableProtocols.h"
+
+#include "Common/Controllers/RVMainModelProtocol.h"
+#include "Common/Progress/RVProgress.h"
+
+#define RV_INTERIM_CONTROLLER(name, protocol)                                                      \
+    class name : public protocol, public RVInterimContent {}
+
+// Window-level controllers.
+RV_INTERIM_CONTROLLER(RVMainViewController, RVMainProtocol);
+RV_INTERIM_CONTROLLER(RVTopbarViewController, RVTopbarProtocol);
+class RVCorTopbarViewController : public RVTopbarViewController {};
+RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
+RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
+RV_INTERIM_CONTROLLER(RVPreviewViewController, RVPreviewProtocol);
+RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
+RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
+RV_INTERIM_CONTROLLER(RVOpenImageController, RVOpenImageControllerProtocol);
+RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
+
+// The looks strip has a view model, not a main model.
+class RVPresetViewController : public RVPresetViewProtocol {
+public:
+    ~RVPresetViewController() override { delete m_view; }
+    QWidget* contentView()
+    {
+        if (!m_view)
+            m_view = new QWidget;
+        return m_view;
+    }
+private:
+    QPointer<QWidget> m_view;
+};
+
+// Right-hand panels.
+RV_INTERIM_CONTROLLER(RVAdjustHeaderViewController, RVToolbarHeaderProtocol);
+class RVCorAdjustHeaderViewController : public RVAdjustHeaderViewController {};
+RV_INTERIM_CONTROLLER(RVHistogramViewController, RVHistogramProtocol);
+RV_INTERIM_CONTROLLER(RVLayerListViewController, RVLayerListProtocol);
+RV_INTERIM_CONTROLLER(RVAdjustListViewController, RVAdjustListProtocol);
+RV_INTERIM_CONTROLLER(RVLayersListHeaderController, RVLayersListHeaderProtocol);
+RV_INTERIM_CONTROLLER(RVWorkspaceSelectionController, RVWorkspaceSelectionProtocol);
+RV_INTERIM_CONTROLLER(RVAdjustListHeaderController, RVAdjustListHeaderProtocol);
+RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
+
+#undef RV_INTERIM_CONTROLLER
+
+// Services of a document: every command is undefined, visible and enabled; every progress shows.
+class RVUIValidator : public RVUIValidatorProtocol, public RVInterimContent {
+public:
+    bool hiddenMark(std::int64_t) override { return false; }
+    bool enabledMark(std::int64_t) override { return true; }
+};
+
+class RVUIReaction : public RVUIReactionProtocol, public RVInterimContent {
+public:
+    bool reactionMark(std::int64_t mark) override;
+};
+
+class RVProgressCoordinator : public RVProgressDelegate, public RVInterimContent {
+public:
+    bool shouldShowProgressForWindow(QWidget*, const QString&) override { return true; }
+};
+
+// Models.
+class RVDocument : public RVMainModelProtocol {};
+class RVCorDocument : public RVDocument {};
+class RVPresetViewModel : public RVPresetViewModelProtocol, public RVInterimContent {};
+
+// The onboarding screen's class: remembers in "settings.plist" of the shared container whether it
+// was shown.
+class RVUserLevelViewController : public RVOnboardingViewControllerProtocol, public RVInterimContent {
+public:
+    bool onboardingAlreadyShown() override;
+    void setOnboardingAlreadyShown() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The updater of the check-for-updates item. There is no in-application updater on this platform
+// yet (the editor is updated with the system's packages), so checking says where updates come from.
+#include "Service/Protocols/RVUpdaterUtilsProtocol.h"
+
+#include <QObject>
+
+class RVUpdater : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void checkForUpdates();
+};
+
+class RVUpdaterUtils : public RVUpdaterUtilsProtocol {
+public:
+    QObject* sharedUpdater() override;
+    QByteArray checkForUpdatesSelector() override { return QByteArrayLiteral("checkForUpdates"); }
+};

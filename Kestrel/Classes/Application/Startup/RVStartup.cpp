@@ -1,0 +1,72 @@
+#include "RVStartup.h"
+
+#include "Application/Interim/RVPresetsInfoExport.h"
+#include "Application/UserStories/Main/RVCorDocumentController.h"
+#include "Application/UserStories/Main/RVInstanceLock.h"
+#include "RVQuitRequestListener.h"
+
+#include "RVCore/RVVeskService.h"
+#include "RVFoundation/RVBundle.h"
+#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVLog.h"
+#include "RVServices/RVSLocalization.h"
+#include "RVServices/RVSPluginModeManager.h"
+#include "RVServices/RVServiceUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+
+#include <cstdio>
+
+namespace RVStartup {
+
+QString sharedContainerIdentifier(const QString& containerIdentifier, const QString& bundleIdentifier)
+{
+    QString identifier = QStringLiteral("%1.%2").arg(containerIdentifier, bundleIdentifier);
+    identifier.remove(QStringLiteral(".sidelume"));
+    return identifier;
+}
+
+int run(int argc, char** argv)
+{
+    RVContainer::configureWithContainerIdentifier(
+        sharedContainerIdentifier(RVServiceUtils::containerIdentifier(), RVBundle::bundleIdentifier()));
+
+    // A launcher asking for the presets gets them without an engine, an application or a window.
+    const QString exportPath = RVSPluginModeManager::sharedManager().exportPresetsPath();
+    if (!exportPath.isEmpty())
+        return RVPresetsInfoExport::storePresetsInfoToPath(exportPath) ? 0 : 1;
+
+    const QString engineResources = QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("VESKResources"));
+    if (RVVeskService::veskInitWithResourcePath(engineResources))
+        RV_LOG_INFO(QStringLiteral("engine started with %1").arg(engineResources));
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane Varion"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RV_VERSION));
+
+    RVCorDocumentController controller;
+    controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVContainer::containerDirectory()));
+
+    // The application menu; the main menu issue builds the rest around it.
+    QMenu applicationMenu(QStringLiteral("Corvane Varion"));
+    QAction* checkForUpdates = applicationMenu.addAction(RVSLocalization::localizedStringForKey(QStringLiteral("Check for Updates...")));
+    applicationMenu.addSeparator();
+    QAction* quit = applicationMenu.addAction(RVSLocalization::localizedStringForKey(QStringLiteral("Quit <AppName>")));
+    QObject::connect(quit, &QAction::triggered, &controller, &RVDocumentController::quit);
+    controller.setCheckForUpdatesMenuItem(checkForUpdates);
+    controller.setQuitMenuItem(quit);
+
+    RVQuitRequestListener quitRequests([&controller] { controller.handleQuitEvent(); });
+
+    controller.applicationWillFinishLaunching();
+    controller.applicationDidFinishLaunching();
+
+    // The editor window comes with its own issue; until then the start-up ends here.
+    std::printf("Corvane Varion %s\n", RV_VERSION);
+    return 0;
+}
+
+} // namespace RVStartup

@@ -1,0 +1,39 @@
+#pragma once
+// What the brush-like tools share: size, softness and opacity with their ranges, pen pressure use.
+#include <cstdint>
+
+struct RVSettingRange {
+    std::int64_t min = 0;
+    std::int64_t max = 100;
+    std::int64_t def = 0;
+};
+
+class RVBaseSettings {
+public:
+    virtual ~RVBaseSettings() = default;
+
+    RVSettingRange sizeValues() const { return m_sizeValues; }
+    RVSettingRange softnessValues() const { return m_softnessValues; }
+    RVSettingRange opacityValues() const { return m_opacityValues; }
+
+    double brushRadius() const { return m_brushRadius; }
+    void setBrushRadius(double radius) { m_brushRadius = radius; }
+    double softness() const { return m_softness; }
+    void setSoftness(double softness) { m_softness = softness; }
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity) { m_opacity = opacity; }
+    bool penAdjustRadius() const { return m_penAdjustRadius; }
+    void setPenAdjustRadius(bool on) { m_penAdjustRadius = on; }
+    bool penAdjustOpacity() const { return m_penAdjustOpacity; }
+    void setPenAdjustOpacity(bool on) { m_penAdjustOpacity = on; }
+
+protected:
+    RVSettingRange m_sizeValues{1, 500, 50};
+    RVSettingRange m_softnessValues{0, 100, 50};
+    RVSettingRange m_opacityValues{0, 100, 100};
+    double m_brushRadius = 50;
+    double m_softness = 50;
+    double m_opacity = 100;
+    bool m_penAdjustRadius = false;
+    bool m_penAdjustOpacity = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Settings of the erase tool. Option and the eraser end of a pen matter only while drawing
+// (draw modes 1 and 2).
+#include "RVModifierTracker.h"
+
+class RVAppStateProtocol;
+
+class RVEraseSettings {
+public:
+    explicit RVEraseSettings(RVAppStateProtocol* appState) : m_appState(appState) {}
+
+    RVAppStateProtocol* appState() const { return m_appState; }
+    int drawMode() const { return m_drawMode; }
+    void setDrawMode(int mode) { m_drawMode = mode; }
+    double brushRadius() const { return m_brushRadius; }
+    void setBrushRadius(double radius) { m_brushRadius = radius; }
+
+    void flagsChanged(const QKeyEvent& event)
+    {
+        if (isDrawing())
+            m_modifiers.flagsChanged(event);
+    }
+    void proximityChanged(const QTabletEvent& event)
+    {
+        if (isDrawing())
+            m_modifiers.proximityChanged(event);
+    }
+    bool isOptionPressed() const { return m_modifiers.isOptionPressed(); }
+    bool isEraseBrush() const { return m_modifiers.isEraseBrush(); }
+
+private:
+    bool isDrawing() const { return m_drawMode == 1 || m_drawMode == 2; }
+
+    RVAppStateProtocol* m_appState;   // owns these settings
+    int m_drawMode = 0;
+    double m_brushRadius = 10;
+    RVModifierTracker m_modifiers;
+};

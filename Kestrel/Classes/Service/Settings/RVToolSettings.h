@@ -1,0 +1,19 @@
+#pragma once
+// Settings objects of crop, denoise, free transform and clone and stamp. The tools' own issues fill
+// them in; the application state makes and holds one of each per window.
+#include "RVBaseSettings.h"
+
+class RVCropModeSettings {};
+class RVDenoiseSettings {};
+class RVTransformSettings {};
+
+class RVCloneAndStampSettings : public RVBaseSettings {
+public:
+    bool isEraseMode() const { return m_eraseMode; }
+    void setEraseMode(bool on) { m_eraseMode = on; }
+    bool isHandMode() const { return m_handMode; }
+    void setTemporaryHandMode(bool on) { m_handMode = on; }
+private:
+    bool m_eraseMode = false;
+    bool m_handMode = false;
+};

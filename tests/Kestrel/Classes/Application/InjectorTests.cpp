@@ -1,0 +1,177 @@
+#include "Application/Injector/RVInjectorService.h"
+#include "Application/Interim/RVInterimControllers.h"
+#include "Application/Interim/RVUpdaterUtils.h"
+#include "Service/Services/RVAppStateService.h"
+#include "TestPaths.h"
+
+#include "RVCore/RVHistoryManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <typeindex>
+
+namespace {
+
+struct Model : RVMainModelProtocol {};
+
+// The dynamic type of what the injector makes for P.
+template <class P>
+std::type_index madeType()
+{
+    auto instance = RVInjectorService::makeInstanceByProtocol<P>();
+    if (!instance)
+        return typeid(void);
+    auto& ref = *instance;
+    return typeid(ref);
+}
+
+struct TypeCase {
+    const char* protocol;
+    std::type_index (*made)();
+    std::type_index expected;
+};
+
+class Bindings : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(Bindings, MakeTheBoundClassOrItsProductClass)
+{
+    EXPECT_EQ(GetParam().made(), GetParam().expected) << GetParam().protocol;
+}
+
+#define CASE(P, C) TypeCase{#P, &madeType<P>, typeid(C)}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Bindings,
+    testing::Values(CASE(RVMainProtocol, RVMainViewController), CASE(RVTopbarProtocol, RVCorTopbarViewController),
+                    CASE(RVOptionSegmentProtocol, RVOptionSegmentViewController),
+                    CASE(RVToolbarProtocol, RVToolbarViewController), CASE(RVPreviewProtocol, RVPreviewViewController),
+                    CASE(RVPresetViewProtocol, RVPresetViewController),
+                    CASE(RVNavigationToolProtocol, RVNavigationToolViewController),
+                    CASE(RVImageInfoProtocol, RVInfoViewController),
+                    CASE(RVOpenImageControllerProtocol, RVOpenImageController),
+                    CASE(RVAdjustSavePresetProtocol, RVSaveAsPresetViewController),
+                    CASE(RVOnboardingViewControllerProtocol, RVUserLevelViewController),
+                    CASE(RVToolbarHeaderProtocol, RVCorAdjustHeaderViewController),
+                    CASE(RVHistogramProtocol, RVHistogramViewController),
+                    CASE(RVLayerListProtocol, RVLayerListViewController),
+                    CASE(RVAdjustListProtocol, RVAdjustListViewController),
+                    CASE(RVLayersListHeaderProtocol, RVLayersListHeaderController),
+                    CASE(RVWorkspaceSelectionProtocol, RVWorkspaceSelectionController),
+                    CASE(RVAdjustListHeaderProtocol, RVAdjustListHeaderController),
+                    CASE(RVHeaderToolsProtocol, RVHeaderToolsController),
+                    CASE(RVAppStateProtocol, RVAppStateService), CASE(RVUIValidatorProtocol, RVUIValidator),
+                    CASE(RVUIReactionProtocol, RVUIReaction), CASE(RVProgressDelegate, RVProgressCoordinator),
+                    CASE(RVMainModelProtocol, RVCorDocument), CASE(RVPresetViewModelProtocol, RVPresetViewModel),
+                    CASE(RVHistoryManagerProtocol, RVHistoryManager)),
+    [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.protocol); });
+
+#undef CASE
+
+class UnboundProtocol {
+public:
+    virtual ~UnboundProtocol() = default;
+};
+
+TEST(Injector, UnboundProtocolGivesNothing)
+{
+    EXPECT_EQ(RVInjectorService::makeInstanceByProtocol<UnboundProtocol>(), nullptr);
+    EXPECT_FALSE(RVInjectorService::resolveImplementationClassForProtocol<UnboundProtocol>());
+}
+
+TEST(Injector, MainModelReachesOnlyContentControllers)
+{
+    auto model = std::make_shared<Model>();
+    auto toolbar = RVInjectorService::makeInstanceByProtocol<RVToolbarProtocol>(model);
+    auto* content = dynamic_cast<RVContentProtocol*>(toolbar.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->mainModel(), model);
+
+    // The application state is no content controller: it is made, and nothing is set on it.
+    EXPECT_NE(dynamic_cast<RVAppStateService*>(RVInjectorService::makeInstanceByProtocol<RVAppStateProtocol>(model).get()), nullptr);
+
+    EXPECT_EQ(RVInjectorService::makeInstanceByProtocol<RVToolbarProtocol>(std::shared_ptr<RVMainModelProtocol>()), nullptr);
+}
+
+TEST(Injector, EachRequestMakesANewInstance)
+{
+    auto a = RVInjectorService::makeInstanceByProtocol<RVAppStateProtocol>();
+    auto b = RVInjectorService::makeInstanceByProtocol<RVAppStateProtocol>();
+    EXPECT_NE(a, b);
+}
+
+TEST(Injector, HistoryManagerWithParamsIgnoresThemAndIsFresh)
+{
+    const QVariantMap params{{QStringLiteral("NSImageKey"), QImage(4, 4, QImage::Format_RGB32)}};
+    auto a = RVInjectorService::makeInstanceByProtocol<RVHistoryManagerProtocol>(params);
+    auto b = RVInjectorService::makeInstanceByProtocol<RVHistoryManagerProtocol>(params);
+    ASSERT_NE(dynamic_cast<RVHistoryManager*>(a.get()), nullptr);
+    EXPECT_NE(a, b);
+}
+
+class RegisteredUpdater : public RVUpdaterUtilsProtocol {
+public:
+    QObject* sharedUpdater() override { return nullptr; }
+    QByteArray checkForUpdatesSelector() override { return {}; }
+};
+
+TEST(Injector, UpdaterResolvesToTheUpdaterUnlessTheRegistryBindsIt)
+{
+    auto resolved = RVInjectorService::resolveImplementationClassForProtocol<RVUpdaterUtilsProtocol>();
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(resolved->type, std::type_index(typeid(RVUpdaterUtils)));
+
+    RVBaseInjectorService::bindProtocol<RVUpdaterUtilsProtocol, RegisteredUpdater>();
+    resolved = RVInjectorService::resolveImplementationClassForProtocol<RVUpdaterUtilsProtocol>();
+    EXPECT_EQ(resolved->type, std::type_index(typeid(RegisteredUpdater)));
+    EXPECT_NE(dynamic_cast<RegisteredUpdater*>(RVInjectorService::makeResolvedInstance<RVUpdaterUtilsProtocol>().get()), nullptr);
+    RVBaseInjectorService::unbindProtocol<RVUpdaterUtilsProtocol>();
+
+    // Only the top injector knows the updater.
+    EXPECT_FALSE(RVInjectorServiceBase::resolveImplementationClassForProtocol<RVUpdaterUtilsProtocol>());
+}
+
+TEST(Injector, OnboardingScreenRemembersItWasShownInTheContainer)
+{
+    rvtest::ScopedHome home;
+    auto onboarding = RVInjectorService::makeResolvedInstance<RVOnboardingViewControllerProtocol>();
+    ASSERT_NE(onboarding, nullptr);
+    EXPECT_FALSE(onboarding->onboardingAlreadyShown());
+    onboarding->setOnboardingAlreadyShown();
+    EXPECT_TRUE(RVInjectorService::makeResolvedInstance<RVOnboardingViewControllerProtocol>()->onboardingAlreadyShown());
+}
+
+struct NameCase {
+    const char* name;
+    const char* proper;
+};
+
+class ProperClassName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ProperClassName, ReadsTheFirstRVAsRVCor)
+{
+    EXPECT_EQ(RVProductClass::properClassName(QString::fromLatin1(GetParam().name)), QString::fromLatin1(GetParam().proper));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ProperClassName,
+                         testing::Values(NameCase{"RVDocument", "RVCorDocument"}, NameCase{"RVCorDocument", "RVCorDocument"},
+                                         NameCase{"XRVDocRV", "XRVCorDocRV"}, NameCase{"GXCommon", "GXCommon"}));
+
+class Plain {
+public:
+    virtual ~Plain() = default;
+};
+
+TEST(ProductClass, NewInstanceMakesTheProductClassWhenThereIsOne)
+{
+    RVInjectorService::makeInstanceByProtocol<RVMainModelProtocol>();   // registers the product classes
+    auto document = RVProductClass::newInstance<RVDocument>();
+    EXPECT_NE(dynamic_cast<RVCorDocument*>(document.get()), nullptr);
+    auto product = RVProductClass::newInstance<RVCorDocument>();
+    EXPECT_EQ(typeid(*product), typeid(RVCorDocument));
+    auto plain = RVProductClass::newInstance<Plain>();
+    EXPECT_EQ(typeid(*plain), typeid(Plain));
+    EXPECT_EQ(RVProductClass::newSubclassInstance<Plain>(), nullptr);
+}
+
+} // namespace

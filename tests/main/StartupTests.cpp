@@ -1,0 +1,97 @@
+// The editor's executable, run as a process in a temporary home.
+#include "Application/Startup/RVStartup.h"
+#include "TestPaths.h"
+
+#include "RVFoundation/RVPropertyList.h"
+
+#include <ostream>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class Startup : public testing::Test {
+protected:
+    ProcessRun launch(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RV_LOG_LEVEL"), QStringLiteral("info"));
+        process.setProcessEnvironment(env);   // ScopedHome already points the homes at our folder
+        process.start(qEnvironmentVariable("RV_BUNDLE_DIR") + QStringLiteral("/CorvaneVarion"), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+    QString container() const
+    {
+        return home.path() + QStringLiteral("/rv_container_root/group.com.corvane.varion");
+    }
+
+    rvtest::ScopedHome home;
+};
+
+TEST_F(Startup, ExportPresetsWritesTheLooksAndEndsBeforeTheEngine)
+{
+    ASSERT_TRUE(QDir().mkpath(container() + QStringLiteral("/Looks/Warm Film")));
+    const QString path = home.path() + QStringLiteral("/presets.plist");
+    const ProcessRun run = launch({QStringLiteral("-RVExportPresets"), path, QStringLiteral("-RVLightroomPluginOwner"),
+                            QStringLiteral("-RVPluginMode")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(RVPropertyList::readDictionary(path).value(QStringLiteral("Looks")), QVariant(QVariantList{QStringLiteral("Warm Film")}));
+    EXPECT_FALSE(run.err.contains(QStringLiteral("engine started")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Corvane Varion 1.")));   // the application never ran
+}
+
+TEST_F(Startup, ExportPresetsToAnUnwritablePlaceFails)
+{
+    QFile blocker(home.path() + QStringLiteral("/not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const ProcessRun run = launch({QStringLiteral("-RVExportPresets"), blocker.fileName() + QStringLiteral("/presets.plist")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("could not write the presets information")));
+}
+
+TEST_F(Startup, PlainLaunchStartsTheEngineRunsTheLaunchAndReportsItsVersion)
+{
+    const ProcessRun run = launch({});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("engine started"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Corvane Varion 1.2.2")));
+    EXPECT_TRUE(QFile::exists(container() + QStringLiteral("/.RVRunningInstances.lock")));
+}
+
+struct ContainerCase {
+    const char* bundle;
+    const char* container;
+};
+
+class SharedContainer : public testing::TestWithParam<ContainerCase> {};
+
+TEST_P(SharedContainer, EditorAndExtensionShareOne)
+{
+    EXPECT_EQ(RVStartup::sharedContainerIdentifier(QStringLiteral("group"), QString::fromLatin1(GetParam().bundle)),
+              QString::fromLatin1(GetParam().container));
+}
+
+INSTANTIATE_TEST_SUITE_P(Identifiers, SharedContainer,
+                         testing::Values(ContainerCase{"com.corvane.varion", "group.com.corvane.varion"},
+                                         ContainerCase{"com.corvane.varion.sidelume", "group.com.corvane.varion"},
+                                         ContainerCase{"com.sidelume.varion.sidelume", "group.com.varion"}));
+
+} // namespace
