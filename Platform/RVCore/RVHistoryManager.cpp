@@ -5,6 +5,7 @@
 #include "RVCore/RVMaskFile.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVFoundation/RVContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVScheduler.h"
@@ -87,9 +88,20 @@ QVariant migrateWhiteBalance(const QVariant& value)
 } // namespace
 
 RVHistoryManager::RVHistoryManager()
-    : m_folder(QDir::temp().filePath(QStringLiteral("CorvaneVarion-History-")
-                                     + QUuid::createUuid().toString(QUuid::WithoutBraces)))
+    : m_folder(QDir(storedHistoriesPath()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)))
 {
+}
+
+QString RVHistoryManager::storedHistoriesPath()
+{
+    return QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("Histories"));
+}
+
+void RVHistoryManager::clearStoredHistories()
+{
+    QDir root(storedHistoriesPath());
+    if (root.exists() && !root.removeRecursively())
+        RV_LOG_ERROR(QStringLiteral("cannot remove the stored histories in %1").arg(root.path()));
 }
 
 RVHistoryManager::~RVHistoryManager()

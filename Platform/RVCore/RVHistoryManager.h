@@ -66,6 +66,11 @@ public:
 
     // The history folder's name of the file holding the dictionary.
     static QString historyFileName() { return QStringLiteral("History.plist"); }
+    // Where every manager keeps its folder: "Histories" in the shared container, so folders left by
+    // a crash can be found and cleared at the next launch.
+    static QString storedHistoriesPath();
+    // Removes every stored history folder. Only for an instance that knows no other uses the container.
+    static void clearStoredHistories();
 
 private:
     struct Step {

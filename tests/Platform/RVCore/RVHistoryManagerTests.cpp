@@ -10,7 +10,10 @@
 #include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVFoundation/RVPropertyList.h"
 
+#include "TestPaths.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace rvtest;
@@ -236,4 +239,23 @@ TEST(RVHistoryManager, OldTemperatureValuesAreNormalizedOnce)
     auto effect = processor->activeLayer()->subLayers().first()->effects().first();
     EXPECT_DOUBLE_EQ(effect->parameterWithIdentifier("Temperature")->value(), -100);
     EXPECT_DOUBLE_EQ(effect->parameterWithIdentifier("Tint")->value(), 100);
+}
+
+TEST(RVHistoryManager, StoredHistoriesLiveInTheContainerAndClearTogether)
+{
+    rvtest::ScopedHome home;
+    auto first = std::make_shared<RVHistoryManager>();
+    auto second = std::make_shared<RVHistoryManager>();
+    // The folder getters make their folder, so keep the paths and look at them afterwards.
+    const QString firstPath = first->historyPath();
+    const QString secondPath = second->resourcesPath();
+    ASSERT_TRUE(firstPath.startsWith(RVHistoryManager::storedHistoriesPath() + "/"));
+    const QString leftByACrash = RVHistoryManager::storedHistoriesPath() + "/old";
+    ASSERT_TRUE(QDir().mkpath(leftByACrash));
+    ASSERT_TRUE(QFileInfo::exists(firstPath) && QFileInfo::exists(secondPath));
+
+    RVHistoryManager::clearStoredHistories();
+    EXPECT_FALSE(QFileInfo::exists(firstPath));
+    EXPECT_FALSE(QFileInfo::exists(secondPath));
+    EXPECT_FALSE(QFileInfo::exists(leftByACrash));
 }
