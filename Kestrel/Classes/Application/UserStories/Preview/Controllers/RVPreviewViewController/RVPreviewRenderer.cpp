@@ -1,0 +1,325 @@
+#include "RVPreviewRenderer.h"
+
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+// User-info keys and change types of the processor's state-change notification.
+const QString kRVChangeTypeStateInfoKey = QStringLiteral("kRVChangeTypeStateInfoKey");
+const QString kRVParameterStateInfoType = QStringLiteral("kRVParameterStateInfoType");
+const QString kRVImageProcessorSelectPreset = QStringLiteral("kRVImageProcessorSelectPreset");
+const QString kRVImageLayerPositionDidChange = QStringLiteral("kRVImageLayerPositionDidChange");
+const QString RVParameterSkipUpdateLowResKey = QStringLiteral("RVParameterSkipUpdateLowResKey");
+const QString kRVEffectIDUserInfoKey = QStringLiteral("kRVEffectIDUserInfoKey");
+const QString kRVParameterIDKey = QStringLiteral("kRVParameterIDKey");
+const QString kLensCorrectionEffectID = QStringLiteral("lensCorrection");
+
+constexpr double kSizeScaleForLowResPass = 1.5;
+
+QString newRequestID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+bool isRenderChange(const QString& type)
+{
+    static const QSet<QString> types{
+        kRVImageProcessorLoadStateDidChangeNotification, kRVParameterStateInfoType, kRVImageLayerAmountDidChange,
+        kRVImageLayerEffectsAmountDidChange, kRVLayerDidChangeTransformNotification, RVLayerDidChangeSublayersNotification,
+        kRVImageLayerBlendModeDidChange, kRVImageProcessorActiveLayerDidChange, kRVImageProcessorImageOrientationDidChange,
+        kRVImageLayerPositionDidChange, kRVImageProcessorLayersListDidChange, kRVImageProcessorSelectPreset,
+        kRVImageLayerEnableStateDidChange,
+    };
+    return types.contains(type);
+}
+} // namespace
+
+bool RVUpdatePreviewRequestParameters::matches(const QRectF& rect, const QSizeF& renderedSize) const
+{
+    auto near = [](double a, double b) { return std::abs(a - b) <= 0.001; };
+    return near(roi.x(), rect.x()) && near(roi.y(), rect.y()) && near(roi.width(), rect.width())
+        && near(roi.height(), rect.height()) && near(size.width(), renderedSize.width())
+        && near(size.height(), renderedSize.height());
+}
+
+QSizeF RVProperLowResSize(QSizeF size, double minSide, double maxSide)
+{
+    if (size.isEmpty())
+        return size;
+    const double longerBefore = std::max(size.width(), size.height());
+    const double shorter = std::min(size.width(), size.height());
+    QSizeF result = size;
+    if (shorter < minSide)
+        result *= minSide / shorter;
+    if (longerBefore > maxSide)
+        result *= maxSide / longerBefore;
+    return result;
+}
+
+RVPreviewRenderer::RVPreviewRenderer(RVPreviewRenderTarget* target) : m_target(target) {}
+
+RVPreviewRenderer::~RVPreviewRenderer()
+{
+    *m_alive = false;
+}
+
+double RVPreviewRenderer::lowresPreviewWithQualityScale() const
+{
+    return m_backingScale > 1 ? m_settings.lowResRetinaScale : m_settings.lowResNonRetinaScale;
+}
+
+void RVPreviewRenderer::setWorkingProcessor(const RVImageProcessorPtr& processor)
+{
+    if (processor == m_working)
+        return;
+    if (m_working)
+        m_working->cancelProcessingQueue();
+    m_working = processor;
+    dropCopies();
+}
+
+RVUpdatePreviewRequestParameters RVPreviewRenderer::obtainPreviewRequestParametersForScale(double s) const
+{
+    RVUpdatePreviewRequestParameters p;
+    const QRectF region = m_target ? m_target->croppedImageRegion() : QRectF();
+    p.roi = QRectF(std::trunc(region.x()), std::trunc(region.y()), std::trunc(region.width()), std::trunc(region.height()));
+    p.size = (m_target ? m_target->croppedImageSize() : QSizeF()) * s;
+    if (p.size.width() > p.roi.width()) {
+        const QSizeF wanted = p.size;
+        p.size = QSizeF(std::round(p.roi.width()), std::round(p.roi.height()));
+        if (p.size.width() > 0 && p.size.height() > 0)
+            p.sizeScale = QPointF(wanted.width() / p.size.width(), wanted.height() / p.size.height());
+    }
+    if (s < 1)
+        p.size = RVProperLowResSize(p.size, m_settings.minSideLength, m_settings.maxSideLength);
+    return p;
+}
+
+void RVPreviewRenderer::updatePreviewWithQualityScale(double s, bool compare, const RVImageProcessorPtr& processor,
+                                                      std::function<void()> completion)
+{
+    if (!processor || !processor->isLoaded())
+        return;
+    const RVUpdatePreviewRequestParameters request = obtainPreviewRequestParametersForScale(s);
+    std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
+    processor->processImageRect(request.roi, request.size, compare, true,
+                                [this, alive, weakProcessor, s, completion](const RVRenderResult& result) {
+        if (alive.expired())
+            return;
+        const RVImageProcessorPtr p = weakProcessor.lock();
+        if (!p || (p != m_lowRes && p != m_working))
+            return;
+        if (!result.image)
+            return;
+        // Panned, zoomed or resized since the request: a newer one is on its way.
+        if (!obtainPreviewRequestParametersForScale(s).matches(result.rect, result.size))
+            return;
+        // A full pass has started since this low-resolution one.
+        if (s < 1 && !m_lowResID)
+            return;
+        m_target->setPreviewImage(result.image);
+        if (m_comparePreview)
+            m_comparePreview(result.compareImage);
+        m_lowResPreview = s < 1;
+        if (auto wait = std::move(m_waitPreview)) {
+            m_waitPreview = nullptr;
+            wait(result.image);
+        }
+        if (completion)
+            completion();
+    });
+}
+
+void RVPreviewRenderer::updateLowResPreview(bool quickPreviewMode, std::function<void()> completion)
+{
+    // The engine has no separate quick mode: the low-resolution mode serves both.
+    (void)quickPreviewMode;
+    const QString id = newRequestID();
+    m_lowResID = id;
+    if (m_lowRes) {
+        m_lowRes->setLowResMode(true);
+        updatePreviewWithQualityScale(lowresPreviewWithQualityScale(), true, m_lowRes, std::move(completion));
+        return;
+    }
+    if (!m_working)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    const RVImageProcessorPtr working = m_working;
+    m_working->obtainSyncronizedCopy([this, alive, id, working, completion](RVImageProcessorPtr copy) {
+        if (alive.expired() || !copy || m_lowResID != id || working != m_working)
+            return;
+        copy->setShowHotPixels(working->showHotPixels());
+        copy->setShowColdPixels(working->showColdPixels());
+        m_lowRes = copy;
+        copy->setLowResMode(true);
+        updatePreviewWithQualityScale(lowresPreviewWithQualityScale(), true, copy, completion);
+    });
+}
+
+void RVPreviewRenderer::updatePreview()
+{
+    m_lowResID.reset();
+    updatePreviewWithQualityScale(1, true, m_working);
+}
+
+void RVPreviewRenderer::cancelUpdatingPreview()
+{
+    m_fullPassTimer.cancel();
+    if (m_working)
+        m_working->cancelImageProcessingOperations();
+}
+
+void RVPreviewRenderer::dropInvalidCopies()
+{
+    for (RVImageProcessorPtr* copy : {&m_lowRes, &m_croppedBackground, &m_notCroppedBackground})
+        if (*copy && (*copy)->isInvalid())
+            copy->reset();
+}
+
+void RVPreviewRenderer::dropCopies()
+{
+    m_lowRes.reset();
+    m_croppedBackground.reset();
+    m_notCroppedBackground.reset();
+}
+
+void RVPreviewRenderer::updateImagesWithInfo(const QVariantMap& info)
+{
+    const QString type = info.value(kRVChangeTypeStateInfoKey).toString();
+    if (isRenderChange(type) && !info.value(RVParameterSkipUpdateLowResKey).toBool()) {
+        if (type == kRVImageProcessorSelectPreset) {
+            if (m_lowRes)
+                m_lowRes->cancelImageProcessingOperations();
+            if (m_working)
+                m_working->cancelImageProcessingOperations();
+        }
+        dropInvalidCopies();
+        const QString parameter = info.value(kRVParameterIDKey).toString();
+        const bool quick = info.value(kRVEffectIDUserInfoKey).toString() == kLensCorrectionEffectID
+                        && parameter != QLatin1String("Vignette") && parameter != QLatin1String("Vignette Midpoint");
+        const bool lowResFirst = m_settings.enableLowRes && m_target
+                              && m_target->croppedImageLayerSizeScale() < kSizeScaleForLowResPass
+                              && type != kRVImageLayerEnableStateDidChange;
+        if (lowResFirst) {
+            const QString id = newRequestID();
+            m_highResID = id;
+            cancelUpdatingPreview();
+            cancelUpdatingCroppedBackground();
+            cancelUpdatingNotCroppedBackground();
+            std::weak_ptr<bool> alive = m_alive;
+            // The full pass follows the first low-resolution picture shown, unless a newer change came.
+            m_waitPreview = [this, alive, id](RVImagePtr) {
+                if (alive.expired() || m_highResID != id)
+                    return;
+                m_fullPassTimer.arm(kFullPassDelay, [this] { updatePreview(); });
+                updateCroppedBackground();
+                updateNotCroppedBackground();
+            };
+            updateLowResPreview(quick, [] {});
+        } else {
+            updateNotCroppedBackground();
+            updateCroppedBackground();
+            updatePreview();
+        }
+        return;
+    }
+    dropCopies();
+    updatePreview();
+    updateNotCroppedBackground();
+    updateCroppedBackground();
+}
+
+void RVPreviewRenderer::updateCroppedBackground()
+{
+    m_croppedBackgroundValid = false;
+    m_croppedTimer.arm(kCroppedBackgroundDelay, [this] { runCroppedBackground(); });
+}
+
+void RVPreviewRenderer::cancelUpdatingCroppedBackground()
+{
+    m_croppedTimer.cancel();
+    if (m_croppedBackground)
+        m_croppedBackground->cancelImageProcessingOperations();
+}
+
+void RVPreviewRenderer::runCroppedBackground()
+{
+    m_croppedBackgroundValid = false;
+    const QString id = newRequestID();
+    m_croppedBackgroundID = id;
+    if (currentMode() == 3 || !m_working)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    auto render = [this, alive, id](const RVImageProcessorPtr& processor) {
+        processor->processLowResAndClampResultWithCompletionHandler([this, alive, id](const RVRenderResult& result) {
+            if (alive.expired() || m_croppedBackgroundID != id)
+                return;
+            if (result.image && currentMode() != 4)
+                m_target->setProcessedCroppedLowRes(result.image);
+            m_croppedBackgroundValid = true;
+            if (auto wait = std::move(m_waitCropped)) {
+                m_waitCropped = nullptr;
+                wait(result.image, result.compareImage);
+            }
+        });
+    };
+    if (m_croppedBackground) {
+        render(m_croppedBackground);
+        return;
+    }
+    m_working->obtainSyncronizedCopy([this, alive, id, render](RVImageProcessorPtr copy) {
+        if (alive.expired() || !copy || m_croppedBackgroundID != id)
+            return;
+        m_croppedBackground = copy;
+        copy->setLowResMode(true);
+        render(copy);
+    });
+}
+
+void RVPreviewRenderer::updateNotCroppedBackground()
+{
+    m_notCroppedTimer.arm(kNotCroppedBackgroundDelay, [this] { runNotCroppedBackground(); });
+}
+
+void RVPreviewRenderer::cancelUpdatingNotCroppedBackground()
+{
+    m_notCroppedTimer.cancel();
+    if (m_notCroppedBackground)
+        m_notCroppedBackground->cancelImageProcessingOperations();
+}
+
+void RVPreviewRenderer::runNotCroppedBackground()
+{
+    const QString id = newRequestID();
+    m_notCroppedBackgroundID = id;
+    if (!m_working)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    auto render = [this, alive, id](const RVImageProcessorPtr& processor) {
+        processor->processLowResWithCompletionHandler([this, alive, id](const RVRenderResult& result) {
+            if (alive.expired())
+                return;
+            if (m_notCroppedBackgroundID == id)
+                m_target->setProcessedNotCroppedLowResImage(result.image);
+            // Runs for an outdated pass too: its waiter wants the first picture that comes.
+            if (auto wait = std::move(m_waitNotCropped)) {
+                m_waitNotCropped = nullptr;
+                wait(result.image);
+            }
+        });
+    };
+    if (m_notCroppedBackground) {
+        render(m_notCroppedBackground);
+        return;
+    }
+    m_working->obtainSyncronizedCopy([this, alive, id, render](RVImageProcessorPtr copy) {
+        if (alive.expired() || !copy || m_notCroppedBackgroundID != id)
+            return;
+        m_notCroppedBackground = copy;
+        copy->setLowResMode(true);
+        render(copy);
+    });
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What a layer gets to paint itself: the painter set to its space (y up), and, on an OpenGL host,
+// the context and the map from the layer's space to the framebuffer.
+#include <QSize>
+#include <QTransform>
+
+class QPainter;
+class QOpenGLContext;
+
+struct RVLayerPaintContext {
+    QPainter* painter = nullptr;
+    QTransform layerToDevice;        // layer space → host pixels (top-left origin, logical)
+    QSize deviceSize;                // host size in logical pixels
+    double devicePixelRatio = 1.0;
+    double opacity = 1.0;
+    QOpenGLContext* glContext = nullptr;   // null on a raster host
+};

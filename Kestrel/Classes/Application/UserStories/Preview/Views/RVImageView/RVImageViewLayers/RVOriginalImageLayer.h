@@ -1,0 +1,12 @@
+#pragma once
+// The uncropped image of crop mode: scaled to fit with 40-point margins, centred on the crop
+// rectangle's centre and turned under the upright crop frame.
+#include "RVRestrictedBoundsLayer.h"
+
+class RVOriginalImageLayer : public RVTiledLayer {
+public:
+    double fitScale() const;
+    static QSizeF minCropSize() { return QSizeF(50, 50); }
+    // relativeRect: the crop rectangle in unit coordinates of the image; rotation in radians.
+    void validatePositioningWithCrop(const QRectF& relativeRect, double rotation);
+};

@@ -1,0 +1,349 @@
+// The image view's zoom steps, fit, pan and region reports, on the test clock.
+#include "FakeImage.h"
+
+#include "RVImageView.h"
+#include "RVImageViewScales.h"
+
+#include "RVFoundation/RVScheduler.h"
+
+#include "RVImageViewLayers/PreviewLayers/RVOpenGLSupport.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace RVImageViewScales;
+
+TEST(RVImageViewScales, StepsWithTheFitScaleAndTheRoundingMargin)
+{
+    const auto withFit = availableScales(0.1);
+    EXPECT_EQ(withFit, (std::vector<double>{0.1, 0.25, 0.5, 1, 2, 3, 6, 12, 24, 30}));
+    EXPECT_EQ(availableScales(0.4), predefinedScales());
+    struct Case { double from; bool in; double to; };
+    const Case cases[] = {
+        {0.25, false, 0.1}, {0.1, false, 0.1}, {2.005, true, 3}, {30, true, 30}, {0.05, true, 0.1},
+        {40, false, 30}, {1.0, false, 0.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(c.in ? nextZoomInScale(c.from, withFit) : nextZoomOutScale(c.from, withFit), c.to)
+            << c.from << (c.in ? " in" : " out");
+}
+
+struct RecordingDelegate : RVImageViewDelegate {
+    std::vector<QRectF> regions;
+    int willZoom = 0, didEnd = 0;
+    void imageViewDidUpdateRegion(RVImageView*, const QRectF& r, double) override { regions.push_back(r); }
+    void imageViewWillChangeZoom(RVImageView*) override { ++willZoom; }
+    void imageViewDidEndAnimation(RVImageView*) override { ++didEnd; }
+};
+
+class RVImageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RVScheduler::main().setManualClock(true);
+        view = std::make_unique<RVImageView>(false);
+        view->show();
+        view->resize(1080, 880);
+        view->setDelegate(&delegate);
+        image = FakeImage::make(40, 20, 0.5f);
+        view->configureForImage(image, QSizeF(4000, 2000), image, false);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        RVScheduler::main().runUntilIdle();
+        RVScheduler::main().setManualClock(false);
+    }
+    RecordingDelegate delegate;
+    std::unique_ptr<RVImageView> view;
+    RVImagePtr image;
+};
+
+TEST_F(RVImageViewTest, ConfiguringFitsTheImageWith40PointMargins)
+{
+    EXPECT_TRUE(view->isFit());
+    EXPECT_DOUBLE_EQ(view->imageScale(), 0.25);   // min(1000 / 4000, 800 / 2000)
+    EXPECT_FALSE(view->isZoomOutAvailable());
+    EXPECT_TRUE(view->isZoomInAvailable());
+    EXPECT_EQ(view->croppedImageRegion(), QRectF(0, 0, 4000, 2000));
+}
+
+TEST_F(RVImageViewTest, AnimatedZoomReportsBeforeAndAtTheEnd)
+{
+    view->zoomIn();
+    EXPECT_EQ(delegate.willZoom, 1);
+    EXPECT_EQ(delegate.didEnd, 0);
+    EXPECT_DOUBLE_EQ(view->imageScale(), 0.5);
+    EXPECT_FALSE(view->isFit());
+    RVScheduler::main().advance(0.25);
+    EXPECT_EQ(delegate.didEnd, 1);
+
+    view->magnifyWithAmount(0.005);   // ignored
+    EXPECT_DOUBLE_EQ(view->imageScale(), 0.5);
+    view->scale(1000, false, true);   // clamped at 30
+    EXPECT_DOUBLE_EQ(view->imageScale(), 30);
+    EXPECT_FALSE(view->isZoomInAvailable());
+    EXPECT_EQ(delegate.didEnd, 2);    // unanimated: at once
+}
+
+TEST_F(RVImageViewTest, FitToScreenWhenFittedDoesNothingButFitToContainerRefits)
+{
+    const size_t before = delegate.regions.size();
+    view->fitToScreenAnimated(false);
+    EXPECT_EQ(delegate.regions.size(), before);
+    view->croppedImageLayer()->setPosition(QPointF(10, 10));
+    view->fitToContainerAnimated(false);
+    EXPECT_EQ(view->croppedImageLayer()->position(), view->rotatingLayer()->bounds().center());
+}
+
+TEST_F(RVImageViewTest, PanningAZoomedImageStopsAtTheMarginAndReportsTheRegion)
+{
+    view->actualSizeShouldBeInCenter(true);
+    RVScheduler::main().advance(0.25);
+    const QRectF centred = view->croppedImageRegion();
+    EXPECT_EQ(centred.size(), QSizeF(1080, 880));
+    view->setMode(RVImageView::Hand);
+    view->dragImageBy(QPointF(100000, 0));   // far to the right
+    EXPECT_DOUBLE_EQ(view->croppedImageLayer()->frame().left(), 40.0);
+    EXPECT_EQ(delegate.regions.back().x(), 0);
+    // Widget y grows downwards: dragging down shows more of the image's top.
+    view->dragImageBy(QPointF(0, 100000));
+    EXPECT_DOUBLE_EQ(view->croppedImageLayer()->frame().bottom(), 880.0 - 40.0);
+    EXPECT_EQ(delegate.regions.back().bottom(), 2000);
+}
+
+TEST_F(RVImageViewTest, PreviewLayerShowsAfterAWholeRenderAndHidesOnARegionChange)
+{
+    view->setPreviewImage(FakeImage::make(40, 20, 1.0f));
+    EXPECT_FALSE(view->previewLayerHidden());
+    EXPECT_TRUE(view->croppedImageLayer()->isHidden());
+    view->zoomIn();
+    EXPECT_TRUE(view->previewLayerHidden());
+    EXPECT_FALSE(view->croppedImageLayer()->isHidden());
+    EXPECT_EQ(view->previewImage(), nullptr);
+}
+
+TEST_F(RVImageViewTest, ConvertsBetweenWidgetViewAndImageCoordinates)
+{
+    // Fitted at 0.25: the image's bottom-left pixel sits 40 points in from the bottom left.
+    const QPointF view00 = view->transformPointFromCroppedImageCoordinateSystem(QPointF(0, 0));
+    EXPECT_NEAR(view00.x(), 40, 1e-9);
+    EXPECT_NEAR(view00.y(), 190, 1e-9);   // (880 − 500) / 2
+    const QPointF widget = view->widgetPointFromView(view00);
+    EXPECT_NEAR(widget.y(), 880 - 190, 1e-9);
+    const QPointF back = view->transformPointToCroppedImageCoordinateSystem(view->viewPointFromWidget(widget));
+    EXPECT_NEAR(back.x(), 0, 1e-9);
+    EXPECT_NEAR(back.y(), 0, 1e-9);
+}
+
+TEST_F(RVImageViewTest, ALowResolutionRenderOvertakenByANewerOneIsDiscarded)
+{
+    auto older = FakeImage::make(4, 2, 0.0f);
+    auto newer = FakeImage::make(4, 2, 1.0f);
+    view->setProcessedCroppedLowRes(older);
+    view->setProcessedCroppedLowRes(newer);
+    QThreadPool::globalInstance()->waitForDone();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(view->croppedImageLayer()->contents(), newer->CGImage());
+    EXPECT_EQ(view->croppedPreview(), newer);
+}
+
+TEST_F(RVImageViewTest, DrawModeStrokesStartOnlyInsideTheActionRectangle)
+{
+    struct StrokeDelegate : RecordingDelegate {
+        int began = 0;
+        std::vector<std::pair<double, bool>> dabs;
+        void imageViewDidBeginDrawing(RVImageView*) override { ++began; }
+        void imageViewDidDrawAtRelatedPoint(RVImageView*, QPointF, double p, bool sensitive) override { dabs.push_back({p, sensitive}); }
+    } strokes;
+    view->setDelegate(&strokes);
+    view->setMode(RVImageView::Draw);
+    auto press = [&](QPointF widget) {
+        QMouseEvent down(QEvent::MouseButtonPress, widget, view->mapToGlobal(widget), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, widget, view->mapToGlobal(widget), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &up);
+    };
+    press(QPointF(5, 5));             // in the 40-point margin, outside the image
+    EXPECT_EQ(strokes.began, 0);
+    view->pressureChange(0.25);
+    press(QPointF(540, 440));         // the image centre: the first dab is painted on the click
+    EXPECT_EQ(strokes.began, 1);
+    ASSERT_EQ(strokes.dabs.size(), 1u);
+    EXPECT_DOUBLE_EQ(strokes.dabs[0].first, 0.5);   // a mouse reports sqrt of the last pen pressure
+    EXPECT_FALSE(strokes.dabs[0].second);
+    view->setDelegate(&delegate);
+}
+
+TEST_F(RVImageViewTest, QuickCompareReplacesThePreviewAndTheMaskStaysOnTop)
+{
+    view->setPreviewImage(FakeImage::make(40, 20, 1.0f));
+    view->setShowMask(true);
+    view->setMaskPreview(FakeImage::make(40, 20, 0.5f, true));
+    RVLayer* mask = view->maskPreviewLayerAsLayer();
+    ASSERT_EQ(mask->superlayer(), view->rotatingLayer());
+    EXPECT_FALSE(mask->isHidden());
+
+    view->setQuickCompareImage(FakeImage::make(40, 20, 0.0f));
+    view->setCompareVisible(true);
+    QThreadPool::globalInstance()->waitForDone();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_TRUE(view->previewLayerHidden());
+    const auto& subs = view->rotatingLayer()->sublayers();
+    ASSERT_GE(subs.size(), 2u);
+    EXPECT_EQ(subs.back().get(), mask);
+    EXPECT_EQ(subs[subs.size() - 2].get(), view->quickCompareLayer());
+    EXPECT_TRUE(view->croppedImageLayer()->isHidden());
+
+    view->setCompareVisible(false);
+    EXPECT_EQ(view->quickCompareLayer()->superlayer(), nullptr);
+    EXPECT_FALSE(view->previewLayerHidden());
+
+    // While the cropped layer animates the low-resolution mask stands in, if there is one.
+    view->updateLowResMaskPreviewWithImage(FakeImage::make(10, 5, 1.0f, true));
+    view->zoomIn();
+    view->validateMaskPreviewLayerVisibility();
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_FALSE(view->lowResMaskPreviewLayer()->isHidden());
+    RVScheduler::main().advance(0.25);
+    view->setMaskPreview(FakeImage::make(40, 20, 0.5f, true));
+    EXPECT_FALSE(mask->isHidden());
+    EXPECT_TRUE(view->lowResMaskPreviewLayer()->isHidden());
+}
+
+TEST_F(RVImageViewTest, TheCanvasShowsTheRenderUpright)
+{
+    auto picture = std::make_shared<FakeImage>(40, 20, false, 0.0f);
+    picture->m_bitmap.fill(Qt::blue);
+    for (int y = 0; y < 10; ++y)   // the top rows red
+        for (int x = 0; x < 40; ++x)
+            picture->m_bitmap.setPixel(x, y, qRgb(255, 0, 0));
+    view->setPreviewImage(picture);
+    const QImage shot = view->grab().toImage();
+    // The fitted image spans widget rows 190..690.
+    EXPECT_EQ(shot.pixel(540, 250), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(540, 630), qRgb(0, 0, 255));
+}
+
+TEST_F(RVImageViewTest, OrientationSixTurnsThePictureClockwise)
+{
+    auto picture = std::make_shared<FakeImage>(40, 20, false, 0.0f);
+    picture->m_bitmap.fill(Qt::blue);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture->m_bitmap.setPixel(x, y, qRgb(255, 0, 0));
+    view->configureForPreview(picture, QSizeF(4000, 2000), 6);
+    // Turned a quarter, the 4000 × 2000 image fits 800 tall in the 1080 × 880 view.
+    EXPECT_DOUBLE_EQ(view->imageScale(), 0.2);
+    const QRectF onScreen = view->frameForImageVisiblePart();
+    EXPECT_NEAR(onScreen.width(), 400, 1e-9);
+    EXPECT_NEAR(onScreen.height(), 800, 1e-9);
+    const QImage shot = view->grab().toImage();
+    EXPECT_EQ(shot.pixel(640, 440), qRgb(255, 0, 0));   // the picture's top is on the right
+    EXPECT_EQ(shot.pixel(440, 440), qRgb(0, 0, 255));
+}
+
+TEST_F(RVImageViewTest, WheelNotchesZoomAndTrackpadScrollsPanOrPassOn)
+{
+    struct PassDelegate : RecordingDelegate {
+        int passed = 0;
+        void imageViewDidPassScrollWheel(RVImageView*, QInputEvent*) override { ++passed; }
+    } wheel;
+    view->setDelegate(&wheel);
+    auto send = [&](QPoint pixel, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent event(QPointF(540, 440), view->mapToGlobal(QPointF(540, 440)), pixel, angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.get(), &event);
+    };
+    // The fitted image cannot move: a trackpad scroll goes to the delegate.
+    send(QPoint(0, 30), QPoint(0, 30));
+    EXPECT_EQ(wheel.passed, 1);
+    send(QPoint(), QPoint(0, 120));            // a notch up zooms by 1.2
+    EXPECT_NEAR(view->imageScale(), 0.3, 1e-9);
+    send(QPoint(), QPoint(-120, 0));           // no vertical delta: the horizontal one, down 0.8
+    EXPECT_NEAR(view->imageScale(), 0.25, 1e-9);   // 0.24 is below the first step
+    send(QPoint(0, 30), QPoint(0, 30), Qt::AltModifier);   // Option with a trackpad zooms by 1 + 30 / 300
+    EXPECT_NEAR(view->imageScale(), 0.275, 1e-9);
+    view->setDelegate(&delegate);
+}
+
+TEST_F(RVImageViewTest, TheCompareCanvasFollowsTheCanvasTheUserTouches)
+{
+    QWidget window;
+    view->setParent(&window);
+    RVImageView compare(false, &window);
+    compare.resize(1080, 880);
+    compare.configureForImage(image, QSizeF(4000, 2000), image, false);
+    view->setSyncView(&compare);
+
+    view->zoomIn();
+    EXPECT_TRUE(view->sendingSyncEvents());
+    EXPECT_EQ(compare.croppedImageLayer()->oTransform(), view->croppedImageLayer()->oTransform());
+    EXPECT_EQ(compare.croppedImageLayer()->position(), view->croppedImageLayer()->position());
+    EXPECT_FALSE(compare.isFit());
+
+    compare.zoomOut();   // now the compare canvas drives
+    EXPECT_TRUE(compare.sendingSyncEvents());
+    EXPECT_FALSE(view->sendingSyncEvents());
+    EXPECT_EQ(view->croppedImageLayer()->oTransform(), compare.croppedImageLayer()->oTransform());
+    RVScheduler::main().advance(0.25);
+    view->setParent(nullptr);
+}
+
+TEST_F(RVImageViewTest, LeavingTheWindowClearsTheHeavyContents)
+{
+    QWidget window;
+    view->setParent(&window);
+    view->setPreviewImage(FakeImage::make(40, 20, 1.0f));
+    ASSERT_TRUE(view->croppedImageLayer()->hasContents());
+    view->setParent(nullptr);
+    EXPECT_FALSE(view->croppedImageLayer()->hasContents());
+    EXPECT_EQ(view->croppedPreview(), nullptr);
+    EXPECT_EQ(view->previewImage(), nullptr);
+    EXPECT_TRUE(view->previewLayerHidden());
+}
+
+// Needs a display with OpenGL 3.2 (xvfb-run with QT_QPA_PLATFORM=xcb); skipped offscreen.
+TEST(RVImageViewOpenGL, ShowsTheRenderThroughTheOpenGLPreviewLayer)
+{
+    if (!RVOpenGLSupport::canCreateCoreProfileContext())
+        GTEST_SKIP() << "no OpenGL 3.2 core context";
+    RVScheduler::main().setManualClock(true);
+    {
+        RVImageView view(true);
+        EXPECT_TRUE(view.usesOpenGL());
+        view.show();
+        view.resize(400, 300);
+        auto image = FakeImage::make(40, 20, 1.0f);
+        view.configureForImage(image, QSizeF(40, 20), image, false);
+        view.setPreviewImage(FakeImage::make(40, 20, 1.0f));
+        EXPECT_FALSE(view.previewLayerHidden());
+        const QImage shot = view.grab().toImage();
+        EXPECT_EQ(qRed(shot.pixel(200, 150)), 255);
+    }
+    RVScheduler::main().runUntilIdle();
+    RVScheduler::main().setManualClock(false);
+}
+
+TEST(RVImageViewOrientation, TransformsForEveryExifValue)
+{
+    struct Case { uint64_t o; QPointF xAxis; };
+    const Case cases[] = {
+        {1, {1, 0}}, {2, {-1, 0}}, {3, {-1, 0}}, {4, {1, 0}}, {5, {0, 1}}, {6, {0, -1}}, {7, {0, -1}}, {8, {0, 1}}, {9, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        const QPointF x = RVImageView::orientationTransform(c.o).map(QPointF(1, 0));
+        EXPECT_NEAR(x.x(), c.xAxis.x(), 1e-12) << c.o;
+        EXPECT_NEAR(x.y(), c.xAxis.y(), 1e-12) << c.o;
+    }
+    // 5 and 7 flip: the determinant is negative.
+    EXPECT_LT(RVImageView::orientationTransform(5).determinant(), 0);
+    EXPECT_LT(RVImageView::orientationTransform(7).determinant(), 0);
+}
+
+} // namespace
