@@ -17,17 +17,6 @@ constexpr qint64 kMaxLogBytes = 5 * 1024 * 1024;
 std::mutex g_fileMutex;
 QFile* g_file = nullptr;   // owned; lives to the end of the process
 
-const char* levelName(RVLogLevel level)
-{
-    switch (level) {
-    case RVLogLevel::Debug: return "debug";
-    case RVLogLevel::Info: return "info";
-    case RVLogLevel::Warning: return "warning";
-    case RVLogLevel::Error: return "error";
-    }
-    return "?";
-}
-
 QString logsFolder()
 {
     return RVStandardPaths::dataDirectory() + QStringLiteral("/Logs");
@@ -67,7 +56,7 @@ void fileSink(RVLogLevel level, const QString& line)
         return;
     const QByteArray text = QStringLiteral("%1 [%2] %3\n")
                                 .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
-                                     QString::fromLatin1(levelName(level)), line)
+                                     QString::fromLatin1(RVLogLevelName(level)), line)
                                 .toUtf8();
     g_file->write(text);
     g_file->flush();

@@ -1,4 +1,5 @@
 #include "RVClasses/RVTCropDescription.h"
+#include "RVFoundation/RVVariant.h"
 
 #include <QtMath>
 
@@ -33,21 +34,6 @@ const QString kAspectRatio = QStringLiteral("aspectRatio");
 const QString kRotation = QStringLiteral("rotation");
 const QString kGuidesType = QStringLiteral("guidesType");
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Reads a list of `count` finite numbers; false when the entry is missing or mistyped.
 bool readNumbers(const QVariantMap& map, const QString& key, int count, double* out)
 {
@@ -58,7 +44,7 @@ bool readNumbers(const QVariantMap& map, const QString& key, int count, double* 
     if (list.size() != count)
         return false;
     for (int i = 0; i < count; ++i) {
-        if (!isNumber(list[i]) || !std::isfinite(list[i].toDouble()))
+        if (!RVVariantIsNumber(list[i], false) || !std::isfinite(list[i].toDouble()))
             return false;
         out[i] = list[i].toDouble();
     }
@@ -87,10 +73,10 @@ RVTCropDescription::RVTCropDescription(const QVariantMap& d)
     if (readNumbers(d, kAspectRatio, 2, r))
         m_aspectRatio = QSizeF(r[0], r[1]);
     const QVariant rotation = d.value(kRotation);
-    if (isNumber(rotation) && std::isfinite(rotation.toDouble()))
+    if (RVVariantIsNumber(rotation, false) && std::isfinite(rotation.toDouble()))
         m_rotation = rotation.toDouble();
     const QVariant guides = d.value(kGuidesType);
-    if (isNumber(guides) && guides.toLongLong() >= 0)
+    if (RVVariantIsNumber(guides, false) && guides.toLongLong() >= 0)
         m_guidesType = uint64_t(guides.toLongLong());
 }
 

@@ -25,7 +25,9 @@ std::atomic<int> g_threshold{int(levelFromEnvironment())};
 std::atomic<RVLogSink> g_sink{nullptr};
 std::mutex g_writeMutex;
 
-const char* levelName(RVLogLevel level)
+} // namespace
+
+const char* RVLogLevelName(RVLogLevel level)
 {
     switch (level) {
     case RVLogLevel::Debug: return "debug";
@@ -35,8 +37,6 @@ const char* levelName(RVLogLevel level)
     }
     return "?";
 }
-
-} // namespace
 
 RVLogLevel RVLogThreshold()
 {
@@ -62,7 +62,7 @@ void RVLogWrite(RVLogLevel level, const char* file, const char* function, int li
                              .arg(line)
                              .arg(QString::fromUtf8(function), message);
     std::lock_guard lock(g_writeMutex);
-    std::fprintf(stderr, "[%s] %s\n", levelName(level), text.toLocal8Bit().constData());
+    std::fprintf(stderr, "[%s] %s\n", RVLogLevelName(level), text.toLocal8Bit().constData());
     if (RVLogSink sink = g_sink.load())
         sink(level, text);
 }

@@ -5,6 +5,9 @@
 
 enum class RVLogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
+// "debug", "info", "warning" or "error".
+const char* RVLogLevelName(RVLogLevel level);
+
 void RVLogWrite(RVLogLevel level, const char* file, const char* function, int line, const QString& message);
 
 // Lowest level written; Info unless RV_LOG_LEVEL (debug, info, warning, error) says otherwise.

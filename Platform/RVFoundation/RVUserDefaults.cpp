@@ -1,4 +1,5 @@
 #include "RVUserDefaults.h"
+#include "RVVariant.h"
 
 #include "RVLog.h"
 #include "RVPropertyList.h"
@@ -16,27 +17,11 @@ QString defaultsFilePath()
     return RVStandardPaths::configDirectory() + QStringLiteral("/defaults.plist");
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Numbers, and strings that read as numbers, convert; anything else answers `ok` false.
 double numberValue(const QVariant& v, bool& ok)
 {
     ok = true;
-    if (isNumber(v))
+    if (RVVariantIsNumber(v))
         return v.toDouble();
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
@@ -205,7 +190,7 @@ QString RVUserDefaults::stringForKey(const QString& key) const
     const QVariant v = value(key);
     if (v.typeId() == QMetaType::QString)
         return v.toString();
-    if (isNumber(v))
+    if (RVVariantIsNumber(v))
         return v.toString();
     return {};
 }

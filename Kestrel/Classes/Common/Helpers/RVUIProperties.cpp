@@ -1,25 +1,10 @@
 #include "Common/Helpers/RVUIProperties.h"
+#include "RVFoundation/RVVariant.h"
 
 #include "RVServices/RVSAdditions.h"
 #include "RVServices/RVSBundleAdditions.h"
 
 namespace {
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isString(const QVariant& value)
 {
@@ -45,7 +30,7 @@ std::optional<QColor> RVUIProperties::colorForKey(const QString& key) const
     const QVariantMap form = value.toMap();
     const QVariant hex = form.value(QStringLiteral("string"));
     const QVariant alpha = form.value(QStringLiteral("alpha"));
-    if (!isString(hex) || !isNumber(alpha))
+    if (!isString(hex) || !RVVariantIsNumber(alpha))
         return std::nullopt;
     QColor color = rvColorWithHEXString(hex.toString());
     if (!color.isValid())
@@ -57,11 +42,11 @@ std::optional<QColor> RVUIProperties::colorForKey(const QString& key) const
 double RVUIProperties::floatForKey(const QString& key) const
 {
     const QVariant value = m_values.value(key);
-    return isNumber(value) ? double(value.toFloat()) : 0.0;
+    return RVVariantIsNumber(value) ? double(value.toFloat()) : 0.0;
 }
 
 bool RVUIProperties::boolForKey(const QString& key) const
 {
     const QVariant value = m_values.value(key);
-    return isNumber(value) && value.toDouble() != 0;
+    return RVVariantIsNumber(value) && value.toDouble() != 0;
 }
