@@ -343,3 +343,17 @@ bool RVPresetService::addPresetPackWithContentOfURL(const QUrl& url)
         RV_LOG_ERROR(QStringLiteral("!addPresetPackWithContentOfURL(%1): %2 looks").arg(path).arg(looks));
     return ok;
 }
+
+bool RVPresetService::storePresetsInfoToPath(const QString& path, QString* error)
+{
+    QVariantList groups;
+    for (const RVPresetGroupPtr& group : loadGroups()) {
+        QVariantList presets;
+        for (const RVPresetModelPtr& preset : loadPresetsFromGroupIdentifier(group->identifier()))
+            presets.append(QVariantMap{{QStringLiteral("Name"), preset->name()}, {QStringLiteral("UUID"), preset->uuid()}});
+        groups.append(QVariantMap{{QStringLiteral("Identifier"), group->identifier()},
+                                  {QStringLiteral("Name"), group->name()},
+                                  {QStringLiteral("Presets"), presets}});
+    }
+    return RVPropertyList::writeFile(path, QVariantMap{{QStringLiteral("Groups"), groups}}, RVPropertyListFormat::Xml, error);
+}

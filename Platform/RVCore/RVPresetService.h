@@ -31,6 +31,9 @@ public:
     static void setFavorite(bool favorite, const QString& presetUUID);
     static bool deleteGroup(const RVPresetGroupPtr& group);
     static bool addPresetPackWithContentOfURL(const QUrl& url);
+    // The looks a host may offer, as an XML property list at `path`:
+    // {"Groups": [{"Identifier", "Name", "Presets": [{"Name", "UUID"}]}]}, groups in store order.
+    static bool storePresetsInfoToPath(const QString& path, QString* error = nullptr);
 
     static QString bundlePresetsPath();
     static QString containerPresetsPath();

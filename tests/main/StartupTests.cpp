@@ -47,12 +47,16 @@ protected:
 
 TEST_F(Startup, ExportPresetsWritesTheLooksAndEndsBeforeTheEngine)
 {
-    ASSERT_TRUE(QDir().mkpath(container() + QStringLiteral("/Looks/Warm Film")));
     const QString path = home.path() + QStringLiteral("/presets.plist");
     const ProcessRun run = launch({QStringLiteral("-RVExportPresets"), path, QStringLiteral("-RVLightroomPluginOwner"),
                             QStringLiteral("-RVPluginMode")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(RVPropertyList::readDictionary(path).value(QStringLiteral("Looks")), QVariant(QVariantList{QStringLiteral("Warm Film")}));
+    QStringList professional;
+    for (const QVariant& group : RVPropertyList::readDictionary(path).value(QStringLiteral("Groups")).toList())
+        if (group.toMap().value(QStringLiteral("Name")) == QStringLiteral("Professional"))
+            for (const QVariant& preset : group.toMap().value(QStringLiteral("Presets")).toList())
+                professional << preset.toMap().value(QStringLiteral("Name")).toString();
+    EXPECT_TRUE(professional.contains(QStringLiteral("AI Auto Enhancer"))) << professional.join(", ").toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("engine started")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("Corvane Varion 1.")));   // the application never ran
 }

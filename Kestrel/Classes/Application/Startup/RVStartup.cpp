@@ -1,6 +1,6 @@
 #include "RVStartup.h"
 
-#include "Application/Interim/RVPresetsInfoExport.h"
+#include "RVCore/RVPresetService.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
 #include "Application/UserStories/Main/RVInstanceLock.h"
 #include "RVQuitRequestListener.h"
@@ -36,8 +36,13 @@ int run(int argc, char** argv)
 
     // A launcher asking for the presets gets them without an engine, an application or a window.
     const QString exportPath = RVSPluginModeManager::sharedManager().exportPresetsPath();
-    if (!exportPath.isEmpty())
-        return RVPresetsInfoExport::storePresetsInfoToPath(exportPath) ? 0 : 1;
+    if (!exportPath.isEmpty()) {
+        QString error;
+        if (RVPresetService::storePresetsInfoToPath(exportPath, &error))
+            return 0;
+        RV_LOG_ERROR(QStringLiteral("could not write the presets information to %1: %2").arg(exportPath, error));
+        return 1;
+    }
 
     const QString engineResources = QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("VESKResources"));
     if (RVVeskService::veskInitWithResourcePath(engineResources))
