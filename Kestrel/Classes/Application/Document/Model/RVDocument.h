@@ -1,0 +1,189 @@
+#pragma once
+// One image in one window: the window's main model. It owns the window's services, made on first
+// use through RVDocumentFactory, carries the image's identity and loads the image into the engine
+// as part of the window's transition into editing. Main thread only; held by std::shared_ptr.
+#include "Application/Document/Model/RVCorMainModelProtocol.h"
+#include "Application/Document/Model/RVMainModelConfigurationProtocol.h"
+#include "Application/Document/Package/RVDocumentPackageReader.h"
+#include "Application/Document/Package/RVDocumentPackageResult.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
+
+#include "RVFoundation/RVNotificationCenter.h"
+#include "RVFoundation/RVScheduler.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class RVAppStateService;
+class RVHistoryRegistrationPause;
+class RVProgressDelegate;
+class RVUIReactionProtocol;
+class RVUIValidatorProtocol;
+
+class RVDocument : public virtual RVDocumentProtocol,
+                   public RVMainModelConfigurationProtocol,
+                   public RVAppStateDelegateProtocol,
+                   public std::enable_shared_from_this<RVDocument> {
+public:
+    RVDocument();
+    ~RVDocument() override;
+    RVDocument(const RVDocument&) = delete;
+    RVDocument& operator=(const RVDocument&) = delete;
+
+    static bool autosavesInPlace() { return false; }
+
+    // RVMainModelProtocol
+    const void* appStateSender() const override;
+    const void* imageProcessorSender() const override { return m_imageProcessor.get(); }
+
+    // Members, made on first use.
+    std::shared_ptr<RVAppStateService> appState();
+    std::shared_ptr<RVUIValidatorProtocol> validator();
+    std::shared_ptr<RVUIReactionProtocol> reaction();
+    std::shared_ptr<RVProgressDelegate> progressCoordinator();
+    RVHistoryManagerPtr historyManager() override;
+    void setHistoryManager(const RVHistoryManagerPtr& manager);
+    RVHistoryManagerPtr alternateHistoryManager() const override { return m_alternateHistoryManager; }
+    void setAlternateHistoryManager(const RVHistoryManagerPtr& manager) override;
+    RVHistoryManagerPtr newHistoryManager();
+    // The document's own manager, whether or not an alternate one is set; null until made.
+    RVHistoryManagerPtr ownHistoryManager() const { return m_historyManager; }
+
+    RVImageProcessorPtr imageProcessor() const override { return m_imageProcessor; }
+    void setImageProcessor(const RVImageProcessorPtr& processor);
+    RVImagePtr processedThumbnail() const override { return m_processedThumbnail; }
+    void setProcessedThumbnail(const RVImagePtr& thumbnail);
+    QImage preview();
+    QImage generateThumbnail() const;
+
+    // Identity.
+    QString originalImagePath() const override { return m_originalImagePath; }
+    void setOriginalImagePath(const QString& path) { m_originalImagePath = path; }
+    QString originalImageName() const override { return m_originalImageName; }
+    void setOriginalImageName(const QString& name) override;
+    QUrl originalImageURL() override;
+    QString precachedJpgPath() const { return m_precachedJpgPath; }
+    void setPrecachedJpgPath(const QString& path) { m_precachedJpgPath = path; }
+    // The saved document this one was read from; empty for an image opened directly.
+    QUrl fileURL() const { return m_fileURL; }
+    QUrl lastSavedFileDirectoryURL();
+    void setLastSavedFileDirectoryURL(const QUrl& url);
+
+    // History helpers.
+    void runBlockWithoutHistoryRegistration(const std::function<void()>& block) override;
+    bool hasChanges() override;
+    void resetChanges() override;
+
+    // RVMainModelConfigurationProtocol
+    std::type_index imageProcessorConcreteProtocol() const override;
+    void makeWindowControllers() override;
+    bool isShowUserOboarding() const override { return true; }
+
+    // Windows ("window controllers": one window each).
+    QList<QWidget*> windowControllers() const;
+    void addWindowController(QWidget* window);
+
+    // Loading.
+    void setURL(const QUrl& url) { setURL(url, QString()); }
+    void setURL(const QUrl& url, const QString& typeName);
+    void loadModel();
+    void unloadModel();
+    void loadDocument() { loadDocumentWithCompletion({}); }
+    void loadDocumentWithCompletion(std::function<void()> completion);
+    void load(std::function<void()> completion);
+    void makeImageProcessor();
+    // Connects a new processor to the document's history manager.
+    virtual void configureImageProcessor();
+    QUrl cachedUrlForPath(const QString& path);
+    QUrl cachedUrlForUrl(const QUrl& url) { return cachedUrlForPath(url.toLocalFile()); }
+    void cancelAllOperations();
+    bool documentLoaded() const override { return m_documentLoaded; }
+    // The URLs handed to the engine: the original when it is a regular file, else its cached copy;
+    // none when neither is.
+    QList<QUrl> urlsToLoad();
+    QList<QUrl> precachedJpgURLs() const;
+    // The level of the history read from a package; kHistoryLevelNotFound for a new image.
+    static constexpr int64_t kHistoryLevelNotFound = -1;
+    int64_t levelOfHistoryNeededToApply() const;
+
+    void showLoadingProgress();
+    void showDenoisingProgress();
+    void hideProgress();
+
+    // Package.
+    RVDocumentPackageResult writeToPackage(const QString& packagePath, bool forCopy = false);
+    RVDocumentPackageResult readFromPath(const QString& path, const QString& typeName);
+    bool needSaveFullHistory() const { return m_needSaveFullHistory; }
+    void setNeedSaveFullHistory(bool v) { m_needSaveFullHistory = v; }
+    bool deleteOrigResources() const { return m_deleteOrigResources; }
+    void setDeleteOrigResources(bool v) { m_deleteOrigResources = v; }
+    QImage quickLookThumbnail() const { return m_quickLookThumbnail; }
+    void setQuickLookThumbnail(const QImage& image) { m_quickLookThumbnail = image; }
+
+    // Ends the document: its loads and observers stop and its windows are let go.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+    // RVAppStateDelegateProtocol: the command marks reach the document's reaction.
+    void reactionMark(std::int64_t mark) override;
+
+protected:
+    // Observers of the application state's transition notifications.
+    void appTransitStart();
+    void appTransitPostEscape();
+    void appTransitEnd();
+
+private:
+    struct LoadState;
+    void loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, const RVImagePtr& image,
+                       const std::function<void()>& completion, RVHistoryRegistrationPause& pause);
+    void failToOpen();
+    void failLoad(const QString& message, const QString& informative);
+    void applyAutoEnhancerLook();
+    void applyHostLook();
+    void scheduleHostPluginsCheck();
+    void runHostPluginsCheckStep();
+    void observeTransitions();
+
+    std::shared_ptr<RVAppStateService> m_appState;
+    std::shared_ptr<RVUIValidatorProtocol> m_validator;
+    std::shared_ptr<RVUIReactionProtocol> m_reaction;
+    std::shared_ptr<RVProgressDelegate> m_progressCoordinator;
+    RVHistoryManagerPtr m_historyManager;
+    RVHistoryManagerPtr m_alternateHistoryManager;
+    RVImageProcessorPtr m_imageProcessor;
+    RVImagePtr m_processedThumbnail;
+    QImage m_preview;
+    QImage m_quickLookThumbnail;
+
+    QString m_originalImagePath;
+    QString m_originalImageName;
+    QUrl m_originalImageURL;
+    QString m_precachedJpgPath;
+    QUrl m_fileURL;
+    bool m_documentLoaded = false;
+    bool m_needSaveFullHistory = false;
+    bool m_deleteOrigResources = false;
+    bool m_closed = false;
+    int64_t m_historyLevelToApply = kHistoryLevelNotFound;
+    QVariantMap m_pendingHistoryDict;   // steps read from a package, put back once the image is there
+
+    QList<QPointer<QWidget>> m_windows;
+    RVObserverRegistration m_postEscapeObserver;
+    RVObserverRegistration m_transitEndObserver;
+    RVObserverRegistration m_transitStartObserver;
+    QString m_loadHoldTag;            // the tag of the transition hold kept until the load ends
+    RVTaskToken m_denoisingTask = 0;  // the pending "RAW Processing..." step
+    RVTaskToken m_loadingProgressTask = 0;
+    std::uint64_t m_progressRequest = 0;
+    RVTaskToken m_hostPluginsTask = 0;
+    bool m_hostPluginsChecked = false;
+};

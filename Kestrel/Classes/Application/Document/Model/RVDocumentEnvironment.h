@@ -1,0 +1,39 @@
+#pragma once
+// What loading asks of the world around the document: the launch mode, the presentation, the
+// alert, the looks, and how a failed load ends. The application sets the parts it owns (the
+// document controller's empty window, the host plug-ins window); tests replace any of them.
+#include "RVCore/Protocols/RVCoreTypes.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+struct RVDocumentEnvironment {
+    std::function<std::uint64_t()> launchMode;                 // RVSApplication::launchMode()
+    std::function<bool()> isFullScreenPresentation;            // the active window is full screen
+    // A modal alert with one "OK" button.
+    std::function<void(const QString& message, const QString& informative)> showAlert;
+    // Ends the process (a failed load inside the photo-library extension).
+    std::function<void(int status)> exitProcess;
+    // The document controller's openDocument: with no sender (a new empty window on the open-image screen).
+    std::function<void()> openEmptyDocument;
+    // The document controller's modeDidChange (the hardware console follows the mode).
+    std::function<void()> modeDidChange;
+    // The host plug-ins install window's checkAndReinstallPluginsIfNeeds.
+    std::function<void()> checkHostPlugins;
+    // Whether the onboarding screen was shown already.
+    std::function<bool()> onboardingAlreadyShown;
+
+    // Looks.
+    std::function<QList<RVPresetModelPtr>(const QString& groupIdentifier)> loadPresetsFromGroupIdentifier;
+    std::function<RVPresetModelPtr(const QString& uuid)> extractPresetWithUUID;
+    std::function<void(const RVPresetModelPtr& preset, RVImageProcessorProtocol* processor)> installLayersCreatedWithPreset;
+    std::function<void(RVImageProcessorProtocol* processor)> resetActiveLayerToDefaultWorkspace;
+
+    static RVDocumentEnvironment& shared();
+    static void reset();
+};

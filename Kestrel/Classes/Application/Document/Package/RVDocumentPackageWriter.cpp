@@ -1,0 +1,202 @@
+#include "Application/Document/Package/RVDocumentPackageWriter.h"
+
+#include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVPackageFiles.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/RVZipArchiveHelper.h"
+#include "RVFoundation/RVBundle.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVPropertyList.h"
+#include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QUrl>
+
+using namespace RVDocumentPackage;
+
+namespace {
+
+QString tr(const char* text) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(text)); }
+
+RVDocumentPackageResult saveFailure(const QString& packagePath, const QString& reason)
+{
+    const QString message = tr("The document “%@” could not be saved.")
+                                .replace(QStringLiteral("%@"), QFileInfo(packagePath).completeBaseName());
+    return RVDocumentPackageResult::failure(message, reason);
+}
+
+QByteArray jpegData(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kThumbnailJpegQuality);
+    // JPEG has no alpha: flatten over white rather than letting transparent pixels turn black.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    return writer.write(flat) ? data : QByteArray();
+}
+
+} // namespace
+
+bool RVDocumentPackageWriter::isWinCompatibleEnabled()
+{
+    return RVUserDefaults::standard().boolForKey(kWinCompatibleDocumentKey);
+}
+
+QString RVDocumentPackageWriter::sizeString(const QSizeF& size)
+{
+    return QStringLiteral("{%1, %2}").arg(size.width()).arg(size.height());
+}
+
+QSet<QString> RVDocumentPackageWriter::resourcesLeftOut(const QVariantMap& historyDict, const QString& originalImagePath,
+                                                        const RVDocumentPackageOptions& options)
+{
+    QSet<QString> names;
+    const QVariantMap cached = historyDict.value(kCachedTexturesDictKey).toMap();
+    if (options.removeOriginalCachedTextures) {
+        for (auto it = cached.cbegin(); it != cached.cend(); ++it) {
+            const QString name = it.value().toString();
+            if (QFileInfo(name).suffix().toLower() != QLatin1String("dcp"))   // camera profiles stay
+                names.insert(name);
+        }
+    } else if (options.removeCachedOrigImage && !originalImagePath.isEmpty()) {
+        const QString name = cached.value(originalImagePath).toString();
+        if (!name.isEmpty())
+            names.insert(name);
+    }
+    return names;
+}
+
+QVariantMap RVDocumentPackageWriter::infoDictionary(const RVDocumentPackageContent& content,
+                                                    const RVDocumentPackageOptions& options,
+                                                    const QVariantMap& historyDict, const QSizeF& thumbnailSize)
+{
+    QVariantMap info;
+    const QString templatePath = RVBundle::pathForResource(QStringLiteral("Info"), QStringLiteral("plist"), kTemplateFolder);
+    if (!templatePath.isEmpty())
+        info = RVPropertyList::readDictionary(templatePath);
+    else
+        RV_LOG_WARNING(QStringLiteral("the bundle has no %1/Info.plist").arg(kTemplateFolder));
+
+    const QVariantMap bundleInfo = RVBundle::infoDictionary();
+    for (const QString& key : {kShortVersionKey, kBundleVersionKey}) {
+        const QString value = bundleInfo.value(key).toString();
+        if (!value.isEmpty())
+            info.insert(key, value);
+    }
+    const QString identifier = RVBundle::bundleIdentifier();
+    if (!identifier.isEmpty())
+        info.insert(kMainBundleIdentifierKey, identifier);
+    info.insert(kHistoryDictKey, historyDict);
+    if (!options.forCopy && !content.originalImagePath.isEmpty())
+        info.insert(kOriginalImagePathKey, content.originalImagePath);
+    info.insert(kSaveHistoryKey, options.saveHistory);
+    info.insert(kDeleteOrigResourcesKey, options.removeOriginalCachedTextures);
+    if (!options.forCopy && thumbnailSize.isValid() && !thumbnailSize.isEmpty())
+        info.insert(kQuickLookThumbnailSizeKey, sizeString(thumbnailSize));
+    for (auto it = content.additionalProperties.cbegin(); it != content.additionalProperties.cend(); ++it)
+        info.insert(it.key(), it.value());
+    return info;
+}
+
+RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& packagePath,
+                                                              const RVDocumentPackageContent& content,
+                                                              const RVDocumentPackageOptions& options)
+{
+    const auto& history = content.historyManager;
+    if (!history)
+        return saveFailure(packagePath, tr("The document has no edit history to save."));
+
+    // 1. The history folder on disk up to date, then its dictionary.
+    if (options.resaveCurrentState)
+        history->resaveCurrentState();
+    else
+        history->saveCurrentSatateIfNeaded();
+    const QVariantMap historyDict = history->historyDictWithResourcesData(false, options.saveHistory);
+
+    QString historyFolder;
+    if (options.saveHistory) {
+        historyFolder = history->historyPath();
+    } else if (history->makeOneStepHistoryFolderIfNeaded()) {
+        historyFolder = history->oneStepHistoryPath();
+    }
+    const QString cannotCopyHistory = tr("The edit history could not be copied into the document.");
+    if (historyFolder.isEmpty() || !QFileInfo(historyFolder).isDir()) {
+        RV_LOG_ERROR(QStringLiteral("no history folder to save: \"%1\"").arg(historyFolder));
+        return saveFailure(packagePath, cannotCopyHistory);
+    }
+
+    // 2. Everything goes into a hidden folder beside the target first.
+    const QString target = QFileInfo(packagePath).absoluteFilePath();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return saveFailure(packagePath, tr("The folder of the document cannot be written to."));
+    // The package keeps its own name inside the hidden folder: the zipped form's entries start with it.
+    const QString staging = RVPackageFiles::uniqueSiblingPath(target, QStringLiteral("saving"));
+    const QString staged = QDir(staging).filePath(QFileInfo(target).fileName());
+    const QString contents = QDir(staged).filePath(kContents);
+    auto abandon = [&](const QString& reason) {
+        RVPackageFiles::removeEntry(staging);
+        return saveFailure(packagePath, reason);
+    };
+    if (!QDir().mkpath(contents))
+        return abandon(tr("The folder of the document cannot be written to."));
+
+    QString error;
+    const QSet<QString> leftOut = resourcesLeftOut(historyDict, content.originalImagePath, options);
+    if (!RVPackageFiles::copyFolder(historyFolder, QDir(contents).filePath(kHistory), kResources, leftOut, &error))
+        return abandon(cannotCopyHistory);
+
+    // The size is stored only for a thumbnail that is really written.
+    const QImage& thumbnail = content.thumbnail;
+    const QByteArray jpeg = options.forCopy || thumbnail.isNull() ? QByteArray() : jpegData(thumbnail);
+    if (!options.forCopy && !thumbnail.isNull() && jpeg.isEmpty())
+        RV_LOG_ERROR(QStringLiteral("the thumbnail could not be encoded as JPEG"));
+    const QVariantMap info = infoDictionary(content, options, historyDict, jpeg.isEmpty() ? QSizeF() : QSizeF(thumbnail.size()));
+    const QByteArray infoData = RVPropertyList::toData(info, RVPropertyListFormat::Xml, &error);
+    if (infoData.isEmpty()) {
+        RV_LOG_ERROR(QStringLiteral("!RVPropertyList::toData(Info.plist): %1").arg(error));
+        return abandon(tr("The document’s information could not be written."));
+    }
+    const QString cannotWrite = tr("The document could not be written to the disk.");
+    if (!RVPackageFiles::writeFile(QDir(contents).filePath(kInfoPlist), infoData, &error))
+        return abandon(cannotWrite);
+
+    if (!options.forCopy) {
+        const QString pkgInfo = RVBundle::pathForResource(kPkgInfo, {}, kTemplateFolder);
+        if (pkgInfo.isEmpty())
+            RV_LOG_WARNING(QStringLiteral("the bundle has no %1/PkgInfo").arg(kTemplateFolder));
+        else if (!RVPackageFiles::replaceFile(pkgInfo, QDir(contents).filePath(kPkgInfo), &error))
+            return abandon(cannotWrite);
+        if (!jpeg.isEmpty() && !RVPackageFiles::writeFile(QDir(contents).filePath(kThumbnail), jpeg, &error))
+            return abandon(cannotWrite);
+    }
+
+    // 3. On the disk before it takes the old package's place.
+    if (!RVPackageFiles::syncTree(staged))
+        return abandon(cannotWrite);
+    if (options.zipped) {
+        if (!RVZipArchiveHelper::zipDocumentAtURL(QUrl::fromLocalFile(staged)))
+            return abandon(tr("The document could not be compressed."));
+        RVPackageFiles::syncTree(staged);
+    }
+    if (!RVPackageFiles::replaceEntry(staged, target, &error))
+        return abandon(tr("The document could not be put in place of the old one."));
+    RVPackageFiles::removeEntry(staging);
+
+    // 4. The edit is saved: what the user sees now is what the package holds.
+    const auto& inUse = content.historyManagerInUse ? content.historyManagerInUse : history;
+    history->setLastSavedLevel(inUse->currentLevelOfHistory());
+    return RVDocumentPackageResult::success();
+}

@@ -1,0 +1,238 @@
+#include "Application/Document/Package/RVPackageFiles.h"
+
+#include "RVFoundation/RVLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
+QString fromPath(const fs::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    RV_LOG_ERROR(message);
+    return false;
+}
+
+bool syncDescriptor(const fs::path& path, bool folder)
+{
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Copies the children of `from` into `to` (which exists). With `replace`, files already in `to` are
+// replaced; folders are merged.
+bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const fs::path& skipFolder,
+                  const QSet<QString>& skipNames, QString* error)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path source = it->path();
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec)
+            break;
+        const fs::path target = to / source.filename();
+        if (fs::is_symlink(status)) {
+            RV_LOG_WARNING(QStringLiteral("left out the link %1").arg(fromPath(source)));
+            continue;
+        }
+        if (fs::is_directory(status)) {
+            const fs::file_status targetStatus = fs::symlink_status(target, ec);
+            ec.clear();
+            if (fs::is_symlink(targetStatus) || (fs::exists(targetStatus) && !fs::is_directory(targetStatus))) {
+                if (!replace)
+                    return fail(error, QStringLiteral("%1 already exists").arg(fromPath(target)));
+                fs::remove_all(target, ec);
+                if (ec)
+                    return fail(error, QStringLiteral("!remove(%1): %2").arg(fromPath(target), QString::fromStdString(ec.message())));
+            }
+            fs::create_directory(target, ec);
+            if (ec)
+                return fail(error, QStringLiteral("!mkdir(%1): %2").arg(fromPath(target), QString::fromStdString(ec.message())));
+            if (!copyChildren(source, target, replace, skipFolder, skipNames, error))
+                return false;
+            continue;
+        }
+        if (!fs::is_regular_file(status))
+            continue;   // devices, pipes and sockets have no place in a package
+        if (from == skipFolder && skipNames.contains(fromPath(source.filename())))
+            continue;
+        if (replace) {
+            if (!RVPackageFiles::replaceFile(fromPath(source), fromPath(target), error))
+                return false;
+            continue;
+        }
+        fs::copy_file(source, target, fs::copy_options::none, ec);
+        if (ec)
+            return fail(error, QStringLiteral("!copy(%1, %2): %3")
+                                   .arg(fromPath(source), fromPath(target), QString::fromStdString(ec.message())));
+    }
+    if (ec)
+        return fail(error, QStringLiteral("!read folder(%1): %2").arg(fromPath(from), QString::fromStdString(ec.message())));
+    return true;
+}
+
+} // namespace
+
+namespace RVPackageFiles {
+
+QString uniqueSiblingPath(const QString& path, const QString& tag)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().filePath(
+        // Kept short so that a name near the file system's limit still has room beside it.
+        QStringLiteral(".%1.%2-%3").arg(info.fileName().left(64), tag, QUuid::createUuid().toString(QUuid::Id128).left(12)));
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+bool isRegularFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    std::error_code ec;
+    return fs::is_regular_file(toPath(path), ec);
+}
+
+bool copyFolder(const QString& source, const QString& target, const QString& skipFolder, const QSet<QString>& skipNames,
+                QString* error)
+{
+    std::error_code ec;
+    const fs::path from = toPath(source);
+    if (!fs::is_directory(fs::symlink_status(from, ec)))
+        return fail(error, QStringLiteral("not a folder: %1").arg(source));
+    const fs::path to = toPath(target);
+    if (!fs::create_directory(to, ec) || ec)
+        return fail(error, QStringLiteral("!mkdir(%1)").arg(target));
+    const fs::path skip = skipFolder.isEmpty() ? fs::path() : from / toPath(skipFolder);
+    return copyChildren(from, to, false, skip, skipNames, error);
+}
+
+bool mergeFolder(const QString& source, const QString& target, QString* error)
+{
+    std::error_code ec;
+    const fs::path from = toPath(source);
+    if (!fs::is_directory(fs::symlink_status(from, ec)))
+        return fail(error, QStringLiteral("not a folder: %1").arg(source));
+    const fs::path to = toPath(target);
+    fs::create_directories(to, ec);
+    if (ec || !fs::is_directory(to, ec))
+        return fail(error, QStringLiteral("!mkdir(%1)").arg(target));
+    return copyChildren(from, to, true, {}, {}, error);
+}
+
+bool replaceFile(const QString& source, const QString& target, QString* error)
+{
+    QFile in(source);
+    if (!isRegularFile(source) || !in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("!open(%1): %2").arg(source, in.errorString()));
+    // A link at the target is replaced, never written through.
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("!open(%1): %2").arg(target, out.errorString()));
+    char buffer[64 * 1024];
+    qint64 n = 0;
+    while ((n = in.read(buffer, sizeof buffer)) > 0)
+        if (out.write(buffer, n) != n)
+            break;
+    if (n != 0 || !out.commit())
+        return fail(error, QStringLiteral("!copy(%1, %2): %3").arg(source, target, out.errorString()));
+    return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& data, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() || !file.flush())
+        return fail(error, QStringLiteral("!write(%1): %2").arg(path, file.errorString()));
+    return true;
+}
+
+bool syncFolder(const QString& folder) { return syncDescriptor(toPath(folder), true); }
+
+bool syncTree(const QString& path)
+{
+    std::error_code ec;
+    const fs::path root = toPath(path);
+    const fs::file_status status = fs::symlink_status(root, ec);
+    if (ec)
+        return false;
+    if (!fs::is_directory(status))
+        return syncDescriptor(root, false);
+    bool ok = true;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status s = it->symlink_status(ec);
+        if (fs::is_directory(s) || fs::is_regular_file(s))
+            ok = syncDescriptor(it->path(), fs::is_directory(s)) && ok;
+    }
+    return !ec && syncDescriptor(root, true) && ok;
+}
+
+bool replaceEntry(const QString& staged, const QString& target, QString* error)
+{
+    std::error_code ec;
+    const fs::path from = toPath(staged);
+    const fs::path to = toPath(target);
+    const fs::path parent = to.parent_path();
+    const bool hadTarget = fs::exists(fs::symlink_status(to, ec));
+    // Swapping the two in one step leaves no moment without a package under the name.
+    if (hadTarget && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        syncDescriptor(parent, true);
+        fs::remove_all(from, ec);
+        return true;
+    }
+    fs::path aside;
+    if (hadTarget) {
+        aside = toPath(uniqueSiblingPath(target, QStringLiteral("old")));
+        fs::rename(to, aside, ec);
+        if (ec)
+            return fail(error, QStringLiteral("!rename(%1): %2").arg(target, QString::fromStdString(ec.message())));
+    }
+    fs::rename(from, to, ec);
+    if (ec) {
+        const QString message = QString::fromStdString(ec.message());
+        if (hadTarget) {
+            std::error_code back;
+            fs::rename(aside, to, back);
+        }
+        return fail(error, QStringLiteral("!rename(%1, %2): %3").arg(staged, target, message));
+    }
+    syncDescriptor(parent, true);
+    if (hadTarget)
+        fs::remove_all(aside, ec);
+    return true;
+}
+
+void removeEntry(const QString& path)
+{
+    std::error_code ec;
+    fs::remove_all(toPath(path), ec);
+}
+
+} // namespace RVPackageFiles

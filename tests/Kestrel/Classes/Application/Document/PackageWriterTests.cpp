@@ -1,0 +1,228 @@
+#include "PackageTestSupport.h"
+
+#include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "RVFoundation/RVBundle.h"
+#include "RVFoundation/RVPropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace RVDocumentPackage;
+
+namespace {
+
+RVDocumentPackageOptions fullSave()
+{
+    RVDocumentPackageOptions options;
+    options.saveHistory = true;
+    return options;
+}
+
+QVariantMap readInfo(const QString& package)
+{
+    return RVPropertyList::readDictionary(package + QStringLiteral("/Contents/Info.plist"));
+}
+
+QStringList hiddenSiblings(const QString& folder)
+{
+    QStringList hidden;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith('.'))
+            hidden << name;
+    return hidden;
+}
+
+} // namespace
+
+TEST(PackageWriter, WritesExactlyTheEntriesOfTheFormat)
+{
+    PackageFixture f;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+
+    EXPECT_EQ(entriesUnder(f.package),
+              QStringList({"Contents/", "Contents/History/", "Contents/History/resources/",
+                           "Contents/History/resources/Camera.DCP", "Contents/History/resources/orig-1.jpg",
+                           "Contents/History/resources/tex-2.png", "Contents/History/steps/",
+                           "Contents/History/steps/1.plist", "Contents/Info.plist", "Contents/PkgInfo",
+                           "Contents/Thumbnail"}));
+    EXPECT_EQ(fileData(f.package + "/Contents/PkgInfo"),
+              fileData(RVBundle::pathForResource(kPkgInfo, {}, kTemplateFolder)));
+    const QByteArray thumbnail = fileData(f.package + "/Contents/Thumbnail");
+    EXPECT_TRUE(thumbnail.startsWith("\xFF\xD8\xFF"));
+    EXPECT_EQ(QImage::fromData(thumbnail).size(), QSize(64, 48));
+    // Nothing is left beside the package.
+    EXPECT_TRUE(hiddenSiblings(f.dir.path()).isEmpty());
+}
+
+TEST(PackageWriter, InfoPlistIsXmlWithTheDocumentKeys)
+{
+    PackageFixture f;
+    auto content = f.content();
+    content.additionalProperties = {{"RVExtra", 7}, {kSaveHistoryKey, "overridden"}};
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, content, fullSave()).ok());
+
+    EXPECT_TRUE(fileData(f.package + "/Contents/Info.plist").startsWith("<?xml version=\"1.0\""));
+    const QVariantMap info = readInfo(f.package);
+    const QVariantMap bundle = RVBundle::infoDictionary();
+    EXPECT_EQ(info.value(kShortVersionKey).toString(), bundle.value(kShortVersionKey).toString());
+    EXPECT_EQ(info.value(kBundleVersionKey).toString(), bundle.value(kBundleVersionKey).toString());
+    EXPECT_EQ(info.value(kMainBundleIdentifierKey).toString(), RVBundle::bundleIdentifier());
+    EXPECT_EQ(info.value(kHistoryDictKey).toMap(), f.history->fullDict);
+    EXPECT_EQ(info.value(kOriginalImagePathKey).toString(), f.original);
+    EXPECT_EQ(info.value(kDeleteOrigResourcesKey), QVariant(false));
+    EXPECT_EQ(info.value(kQuickLookThumbnailSizeKey).toString(), "{64, 48}");
+    // The template's own keys are kept; additional properties win over the written ones.
+    EXPECT_EQ(info.value("CFBundlePackageType").toString(), "BNDL");
+    EXPECT_EQ(info.value("RVExtra").toLongLong(), 7);
+    EXPECT_EQ(info.value(kSaveHistoryKey).toString(), "overridden");
+}
+
+TEST(PackageWriter, CurrentStateOnlyUsesTheOneStepFolder)
+{
+    PackageFixture f;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), {}).ok());
+    const QVariantMap info = readInfo(f.package);
+    EXPECT_EQ(info.value(kSaveHistoryKey), QVariant(false));
+    EXPECT_EQ(info.value(kHistoryDictKey).toMap(), f.history->currentDict);
+    EXPECT_EQ(entriesUnder(f.package + "/Contents/History"), QStringList({"resources/", "state.plist"}));
+}
+
+TEST(PackageWriter, CopyHasOnlyHistoryAndInfo)
+{
+    PackageFixture f;
+    RVDocumentPackageOptions copy;
+    copy.removeOriginalCachedTextures = copy.removeCachedOrigImage = copy.forCopy = true;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), copy).ok());
+    EXPECT_EQ(QDir(f.package + "/Contents").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"History", "Info.plist"}));
+    const QVariantMap info = readInfo(f.package);
+    EXPECT_FALSE(info.contains(kOriginalImagePathKey));
+    EXPECT_FALSE(info.contains(kQuickLookThumbnailSizeKey));
+}
+
+TEST(PackageWriter, ResourceFlagsLeaveOutCachedFiles)
+{
+    struct Case {
+        bool removeOriginalCachedTextures;
+        bool removeCachedOrigImage;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {false, false, {"Camera.DCP", "orig-1.jpg", "tex-2.png", "uncached.bin"}},
+        {false, true, {"Camera.DCP", "tex-2.png", "uncached.bin"}},
+        // Camera profiles stay whatever the case of their extension; both flags act as the first.
+        {true, false, {"Camera.DCP", "uncached.bin"}},
+        {true, true, {"Camera.DCP", "uncached.bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.removeOriginalCachedTextures << c.removeCachedOrigImage);
+        PackageFixture f;
+        f.history->addResource("uncached.bin");
+        auto options = fullSave();
+        options.removeOriginalCachedTextures = c.removeOriginalCachedTextures;
+        options.removeCachedOrigImage = c.removeCachedOrigImage;
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), options).ok());
+        EXPECT_EQ(QDir(f.package + "/Contents/History/resources").entryList(QDir::Files), c.kept);
+        EXPECT_EQ(readInfo(f.package).value(kDeleteOrigResourcesKey), QVariant(c.removeOriginalCachedTextures));
+        // Only the package loses them.
+        EXPECT_EQ(QDir(f.history->resourcesPath()).entryList(QDir::Files).size(), 4);
+    }
+}
+
+TEST(PackageWriter, MarksTheHistorySavedAtTheLevelInUse)
+{
+    PackageFixture f;
+    auto temporary = std::make_shared<FakeHistoryManager>();
+    temporary->currentLevel = 5;
+    auto content = f.content();
+    content.historyManagerInUse = temporary;
+    auto options = fullSave();
+    options.resaveCurrentState = true;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, content, options).ok());
+    EXPECT_EQ(f.history->savedLevel, 5);
+    EXPECT_EQ(f.history->resaves, 1);
+    EXPECT_EQ(f.history->saves, 0);
+}
+
+TEST(PackageWriter, ReplacesTheOldPackage)
+{
+    PackageFixture f;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+    writeData(f.package + "/Contents/stale", "from an older save");
+    f.history->fullDict.insert("steps", QVariantList{"Load", "Exposure", "Crop"});
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+    EXPECT_FALSE(QFile::exists(f.package + "/Contents/stale"));
+    EXPECT_EQ(readInfo(f.package).value(kHistoryDictKey).toMap().value("steps").toList().size(), 3);
+    EXPECT_TRUE(hiddenSiblings(f.dir.path()).isEmpty());
+}
+
+// Every failure reports itself, leaves the last good package as it was and nothing beside it.
+TEST(PackageWriter, FailureKeepsTheLastGoodPackage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PackageFixture&, RVDocumentPackageContent&, RVDocumentPackageOptions&)> breakIt;
+    };
+    const Case cases[] = {
+        {"full history folder missing",
+         [](PackageFixture& f, RVDocumentPackageContent&, RVDocumentPackageOptions& o) {
+             o.saveHistory = true;
+             QDir(f.history->historyPath()).removeRecursively();
+         }},
+        {"one-step folder cannot be made",
+         [](PackageFixture& f, RVDocumentPackageContent&, RVDocumentPackageOptions& o) {
+             o.saveHistory = false;
+             f.history->makesOneStepFolder = false;
+         }},
+        {"no history manager",
+         [](PackageFixture&, RVDocumentPackageContent& c, RVDocumentPackageOptions&) { c.historyManager.reset(); }},
+        {"info not a property list",
+         [](PackageFixture&, RVDocumentPackageContent& c, RVDocumentPackageOptions&) {
+             c.additionalProperties.insert("RVBad", QVariant::fromValue(QPoint(1, 2)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackageFixture f;
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+        const QStringList before = entriesUnder(f.package);
+        const QByteArray infoBefore = fileData(f.package + "/Contents/Info.plist");
+        f.history->savedLevel = -1;
+
+        auto content = f.content();
+        auto options = fullSave();
+        c.breakIt(f, content, options);
+        const RVDocumentPackageResult result = RVDocumentPackageWriter::writePackage(f.package, content, options);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.messageText, "The document “edit” could not be saved.");
+        EXPECT_FALSE(result.informativeText.isEmpty());
+        EXPECT_EQ(entriesUnder(f.package), before);
+        EXPECT_EQ(fileData(f.package + "/Contents/Info.plist"), infoBefore);
+        EXPECT_TRUE(hiddenSiblings(f.dir.path()).isEmpty());
+        EXPECT_EQ(f.history->savedLevel, -1);
+    }
+}
+
+TEST(PackageWriter, UnwritableFolderKeepsTheOldPackage)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    PackageFixture f;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+    const QStringList before = entriesUnder(f.package);
+    QFile::setPermissions(f.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const RVDocumentPackageResult result = RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave());
+    QFile::setPermissions(f.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(entriesUnder(f.package), before);
+}
+
+TEST(PackageWriter, LinksInTheHistoryFolderAreNotCopied)
+{
+    PackageFixture f;
+    ASSERT_TRUE(QFile::link("/etc/hostname", f.history->resourcesPath() + "/link"));
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+    EXPECT_FALSE(QFileInfo::exists(f.package + "/Contents/History/resources/link"));
+    EXPECT_FALSE(QFileInfo(f.package + "/Contents/History/resources/link").isSymLink());
+}
