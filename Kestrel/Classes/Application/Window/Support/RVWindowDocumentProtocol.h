@@ -1,0 +1,46 @@
+#pragma once
+// The document as its window sees it: its application state, what it holds, its commands and the
+// key policy of its command layer. The document adopts it; tests give a small stand-in.
+#include "Common/Controllers/RVMainModelProtocol.h"
+#include "RVServices/RVUnicodeService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class RVWindowDocumentProtocol : public RVMainModelProtocol {
+public:
+    virtual std::shared_ptr<RVAppStateProtocol> appState() const = 0;
+    const void* appStateSender() const override { return appState().get(); }
+
+    // Whether a new window offers the onboarding screen (yes for the editor's documents).
+    virtual bool isShowUserOboarding() const { return true; }
+    virtual QString originalImagePath() const = 0;
+    virtual bool hasImageProcessor() const = 0;
+    virtual bool isDocumentEdited() const = 0;
+    // The sender of the history notifications; null while the document has no history manager.
+    virtual const void* historyManagerSender() const { return nullptr; }
+
+    // The mask display: whether the brush settings want the mask shown (their notifications come
+    // from brushSettingsSender), and the image processor's mask display.
+    virtual const void* brushSettingsSender() const { return nullptr; }
+    virtual bool brushSettingsShowMask() const { return false; }
+    virtual void setProcessorShowMask(bool show) { (void)show; }
+
+    // The command layer: validation and execution of command marks.
+    virtual bool hiddenMark(std::int64_t mark) { (void)mark; return false; }
+    virtual bool reactionMark(std::int64_t mark) { (void)mark; return false; }
+
+    // Key policy: keys that keep image full screen, keys the command layer runs itself (Tab), and
+    // the command mark of the Escape key with its modifiers (0: none).
+    virtual bool imageFullScreenAllowsKey(RVUnicodeValues key) { (void)key; return false; }
+    virtual bool executeKey(RVUnicodeValues key) { (void)key; return false; }
+    virtual std::int64_t markForKey(RVUnicodeValues key) { (void)key; return 0; }
+};
+
+inline std::shared_ptr<RVWindowDocumentProtocol> RVWindowDocument(const std::shared_ptr<RVMainModelProtocol>& model)
+{
+    return std::dynamic_pointer_cast<RVWindowDocumentProtocol>(model);
+}

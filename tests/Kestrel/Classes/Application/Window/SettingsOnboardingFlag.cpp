@@ -1,0 +1,27 @@
+#include "SettingsOnboardingFlag.h"
+
+#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVPropertyList.h"
+
+#include <QDir>
+
+namespace rvtest {
+
+QString SettingsOnboardingFlag::settingsPath()
+{
+    return QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"));
+}
+
+bool SettingsOnboardingFlag::onboardingAlreadyShown()
+{
+    return RVPropertyList::readDictionary(settingsPath()).value(QStringLiteral("onboardingAlreadyShown")).toBool();
+}
+
+void SettingsOnboardingFlag::setOnboardingAlreadyShown()
+{
+    QVariantMap settings = RVPropertyList::readDictionary(settingsPath());
+    settings.insert(QStringLiteral("onboardingAlreadyShown"), true);
+    RVPropertyList::writeFile(settingsPath(), settings);
+}
+
+} // namespace rvtest
