@@ -264,6 +264,25 @@ void inCallOrder(std::function<void()> change)
     RVScheduler::main().async(std::move(change));
 }
 
+// In call order: `apply` on the percents sheet of `window` (or of the progress window when none is
+// given); with neither shown yet, `defer` keeps the change for the request about to show.
+void onPercentsSheet(QWidget* window, std::function<void(DeferredRequest&)> defer,
+                     std::function<void(RVProgressWithPercentsWindow*)> apply)
+{
+    QPointer<QWidget> target(window);
+    const bool hadWindow = window != nullptr;
+    inCallOrder([=] {
+        QWidget* on = hadWindow ? target.data() : windowForProgress();
+        if (!on) {
+            if (!hadWindow && state().deferred.needShowProgress)
+                defer(state().deferred);
+            return;
+        }
+        if (auto* sheet = sheetOfKind<RVProgressWithPercentsWindow>(on))
+            apply(sheet);
+    });
+}
+
 } // namespace
 
 RVProgressRequestID RVProgress::beginProgressForWindow(QWidget* window, const QString& title,
@@ -398,34 +417,14 @@ void RVProgress::setProgress(double progress, QWidget* window)
 {
     if (!std::isfinite(progress) || progress < 0)
         return;
-    QPointer<QWidget> target(window);
-    const bool hadWindow = window != nullptr;
-    inCallOrder([=] {
-        QWidget* on = hadWindow ? target.data() : windowForProgress();
-        if (!on) {
-            if (!hadWindow && state().deferred.needShowProgress)
-                state().deferred.progress = progress;
-            return;
-        }
-        if (auto* sheet = sheetOfKind<RVProgressWithPercentsWindow>(on))
-            sheet->setProgress(progress);
-    });
+    onPercentsSheet(window, [=](DeferredRequest& deferred) { deferred.progress = progress; },
+                    [=](RVProgressWithPercentsWindow* sheet) { sheet->setProgress(progress); });
 }
 
 void RVProgress::setTitle(const QString& title, QWidget* window)
 {
-    QPointer<QWidget> target(window);
-    const bool hadWindow = window != nullptr;
-    inCallOrder([=] {
-        QWidget* on = hadWindow ? target.data() : windowForProgress();
-        if (!on) {
-            if (!hadWindow && state().deferred.needShowProgress)
-                state().deferred.title = title;
-            return;
-        }
-        if (auto* sheet = sheetOfKind<RVProgressWithPercentsWindow>(on))
-            sheet->setProgressTitle(title);
-    });
+    onPercentsSheet(window, [=](DeferredRequest& deferred) { deferred.title = title; },
+                    [=](RVProgressWithPercentsWindow* sheet) { sheet->setProgressTitle(title); });
 }
 
 void RVProgress::updateProgressTitle(const QString& title, QWidget* window)
