@@ -1,5 +1,6 @@
 #include "RVInjectorServiceBase.h"
 
+#include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Interim/RVInterimControllers.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -97,8 +98,7 @@ void* RVInjectorServiceBase::instanceService(std::type_index protocol)
 void* RVInjectorServiceBase::instanceModel(std::type_index protocol)
 {
     registerProductClasses();
-    return makeFrom({newInstance<RVMainModelProtocol, RVDocument>(),
-                     plain<RVPresetViewModelProtocol, RVPresetViewModel>()},
+    return makeFrom({plain<RVPresetViewModelProtocol, RVPresetViewModel>()},
                     protocol);
 }
 
@@ -122,4 +122,11 @@ void* RVInjectorServiceBase::makeResolvedEditorInstance(std::type_index protocol
     if (protocol != typeid(RVOnboardingViewControllerProtocol))
         return nullptr;
     return static_cast<RVOnboardingViewControllerProtocol*>(new RVUserLevelViewController);
+}
+
+std::shared_ptr<RVMainModelProtocol> RVInjectorServiceBase::makeMainModel()
+{
+    registerProductClasses();
+    // Owned as the document itself, so that its weak self-references work from the start.
+    return std::shared_ptr<RVDocument>(RVProductClass::newInstance<RVDocument>().release());
 }

@@ -20,6 +20,8 @@ public:
     template <class P>
     static std::shared_ptr<P> makeInstanceByProtocol()
     {
+        if constexpr (std::is_same_v<P, RVMainModelProtocol>)
+            return makeMainModel();
         if (void* made = makeBoundInstance(typeid(P)))
             return std::shared_ptr<P>(static_cast<P*>(made));
         return RVCoreInjectorService::makeInstanceByProtocol<P>();
@@ -76,6 +78,9 @@ public:
     static void* instanceService(std::type_index protocol);
     static void* instanceModel(std::type_index protocol);
     static void* specialInstanceForProtocol(std::type_index protocol) { return nullptr; }
+    // The document, made as its product class (RVCorDocument) and owned by a shared pointer of its
+    // own type.
+    static std::shared_ptr<RVMainModelProtocol> makeMainModel();
 
 protected:
     static void* makeBoundInstance(std::type_index protocol);

@@ -68,8 +68,6 @@ public:
 };
 
 // Models.
-class RVDocument : public RVMainModelProtocol {};
-class RVCorDocument : public RVDocument {};
 class RVPresetViewModel : public RVPresetViewModelProtocol, public RVInterimContent {};
 
 // The onboarding screen's class: remembers in "settings.plist" of the shared container whether it

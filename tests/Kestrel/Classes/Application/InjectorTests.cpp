@@ -1,4 +1,5 @@
 #include "Application/Injector/RVInjectorService.h"
+#include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Interim/RVInterimControllers.h"
 #include "Application/Interim/RVUpdaterUtils.h"
 #include "Service/Services/RVAppStateService.h"
@@ -175,3 +176,12 @@ TEST(ProductClass, NewInstanceMakesTheProductClassWhenThereIsOne)
 }
 
 } // namespace
+
+TEST(Injector, TheDocumentItMakesKnowsItsOwner)
+{
+    // Loading and saving hold the document weakly; that needs the owner to be the document's own.
+    const std::shared_ptr<RVMainModelProtocol> model = RVInjectorService::makeInstanceByProtocol<RVMainModelProtocol>();
+    auto* document = dynamic_cast<RVCorDocument*>(model.get());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->weak_from_this().lock().get(), static_cast<RVDocument*>(document));
+}
