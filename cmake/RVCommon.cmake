@@ -43,7 +43,9 @@ function(rv_add_test)
   endif()
   # The environment (fixture folders, bundle, offscreen platform) is set by the test mains from
   # compiled-in paths: gtest_discover_tests cannot pass a list-valued ENVIRONMENT in CMake 3.25.
+  # NO_PRETTY_VALUES: named parameters would otherwise carry their printed bytes into the test name.
   gtest_discover_tests(${T_NAME}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} ${labels})
 endfunction()
