@@ -1,6 +1,6 @@
 #pragma once
-// The editor's document controller. Opening files into documents comes with the document issue;
-// until then a request to open files is logged and nothing opens.
+// The editor's document controller: opens lists of URLs in order, each into a window of its own or
+// into a tab of the window opened before it.
 #include "RVDocumentController.h"
 
 class RVCorDocumentController : public RVDocumentController {
@@ -8,4 +8,11 @@ class RVCorDocumentController : public RVDocumentController {
 public:
     using RVDocumentController::RVDocumentController;
     void handleOpenDocumentsWithContentOfUrls(const QList<QUrl>& urls, bool moveTabToNewWindow) override;
+    using RVDocumentController::openDocumentWithContentsOfURL;
+    void openDocumentWithContentsOfURL(const QUrl& url, bool moveTabToNewWindow);
+    std::shared_ptr<RVOpenedDocumentProtocol> openUntitledDocumentAndDisplay(bool display) override;
+
+    // Delay between the request and the opening of a list, and before the title follows the URL.
+    static constexpr double kOpenListDelay = 0.1;
+    static constexpr double kTitleDelay = 0.4;
 };

@@ -1,5 +1,7 @@
 #include "RVDocumentController.h"
 
+#include "RVCore/RVHistoryManager.h"
+
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/Interim/RVEmailCollectorWindow.h"
 #include "Application/Interim/RVPresetToLookMigrationService.h"
@@ -217,7 +219,7 @@ void RVDocumentController::clearHistoryIfCan()
 
 void RVDocumentController::clearStoredHistories()
 {
-    // The engine's history store keeps no histories across sessions on this platform yet.
+    RVHistoryManager::clearStoredHistories();
 }
 
 void RVDocumentController::modeDidChange()

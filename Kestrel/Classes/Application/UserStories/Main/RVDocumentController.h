@@ -3,15 +3,19 @@
 // after-launch sequences, the quit request and quit confirmation, clearing stored histories of
 // earlier sessions, and the application-level menu items. Main thread only.
 #include "Application/Interim/RVKeyboardPluginController.h"
+#include "Application/UserStories/Main/RVDocumentOpeningFactory.h"
 #include "RVServices/RVSApplication.h"   // kRVApplicationWillTerminateNotification
 
 #include <QAction>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 
@@ -38,8 +42,34 @@ public:
     // at once, the application quits 0.5 s later.
     void handleQuitEvent();
 
-    // Opens the files as documents; the product controller does it.
+    // Opening (the product controller places the windows).
+    using OpenCompletion = std::function<void(const std::shared_ptr<RVOpenedDocumentProtocol>& document, bool alreadyOpen)>;
+    void setOpeningFactory(RVDocumentOpeningFactory factory) { m_factory = std::move(factory); }
+    const RVDocumentOpeningFactory& openingFactory() const { return m_factory; }
+    // Open documents, oldest first; closed ones are dropped here.
+    QList<std::shared_ptr<RVOpenedDocumentProtocol>> documents();
+    void addDocument(const std::shared_ptr<RVOpenedDocumentProtocol>& document);
+    void removeDocument(const RVOpenedDocumentProtocol* document);
+
+    // The Open command: with a sender the open panel, without one a new untitled window.
+    void openDocument(bool fromSender, bool moveTabToNewWindow = true);
+    QList<QUrl> URLsFromRunningOpenPanel();
+    // The extensions the open panel offers: every document type's, without the look pack's.
+    static QStringList openPanelExtensions(const QVariantMap& bundleInfo);
+    void openDocumentsWithContentsOfURLs(const QList<QUrl>& urls, bool moveTabToNewWindow = true);
     virtual void handleOpenDocumentsWithContentOfUrls(const QList<QUrl>& urls, bool moveTabToNewWindow) = 0;
+    // Opens one URL, or brings its document to front when it is open already. In plug-in mode only
+    // the first call opens; every later one answers no document.
+    void openDocumentWithContentsOfURL(const QUrl& url, bool display, const OpenCompletion& completion);
+    // Files from the desktop or a drop: a look pack, looks, or images and documents.
+    void applicationOpenFiles(const QStringList& paths);
+    std::shared_ptr<RVOpenedDocumentProtocol> makeDocumentWithContentsOfURL(const QUrl& url, const QString& typeName);
+    std::shared_ptr<RVOpenedDocumentProtocol> makeUntitledDocumentOfType(const QString& typeName);
+    virtual std::shared_ptr<RVOpenedDocumentProtocol> openUntitledDocumentAndDisplay(bool display);
+    // Reads a zipped package into the document; false when it is no zipped package or unreadable.
+    bool readDocumentFromZippedDocumentAtURL(RVOpenedDocumentProtocol& document, const QUrl& url);
+    // "ImageType" for images, the package type for saved documents.
+    static QString typeForURL(const QUrl& url);
 
     void quit();
     void clearHistoryIfCan();
@@ -75,7 +105,7 @@ protected:
     // Where the controller meets the process and the documents; tests replace them.
     virtual std::uint64_t launchMode() const;
     virtual std::uint64_t pluginOwner() const;
-    virtual int documentCount() const { return 0; }
+    virtual int documentCount() const;
     virtual RVAppStateProtocol* currentAppState() const { return nullptr; }
     // Asks whether to review the open windows before quitting; true for "Yes".
     virtual bool askToReviewWindowsBeforeQuit();
@@ -84,8 +114,18 @@ protected:
     virtual RVKeyboardPluginController* sharedKeyboardPluginController();
     virtual void terminate();
 
+    // The host's hand-over in plug-in mode.
+    virtual QStringList pluginHDRPaths() const;
+    virtual bool pluginSmartObjectDataExists() const;
+    virtual QString pluginImagePath() const;
+
 private:
     void bindCheckForUpdatesItem();
+    std::shared_ptr<RVOpenedDocumentProtocol> documentForURL(const QUrl& url) const;
+    bool readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url);
+
+    RVDocumentOpeningFactory m_factory = RVDocumentOpeningFactory::standard();
+    QList<std::shared_ptr<RVOpenedDocumentProtocol>> m_documents;
 
     bool m_isOpenByDrag = false;
     bool m_pluginDocumentOpened = false;

@@ -1,0 +1,107 @@
+#include "RVDocumentOpeningAdapter.h"
+
+#include "RVDocumentWindowTitle.h"
+
+#include "Application/Document/Model/RVCorDocument.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include <QWidget>
+
+namespace {
+
+QWidget* firstWindow(RVOpenedDocumentProtocol& opened)
+{
+    RVDocument* document = RVDocumentOpeningAdapter::documentOf(opened);
+    const QList<QWidget*> windows = document ? document->windowControllers() : QList<QWidget*>();
+    return windows.isEmpty() ? nullptr : windows.first();
+}
+
+void raise(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+RVDocumentOpeningAdapter::RVDocumentOpeningAdapter(std::shared_ptr<RVDocument> document)
+    : m_document(std::move(document))
+{
+}
+
+RVDocumentOpeningAdapter::~RVDocumentOpeningAdapter() = default;
+
+RVDocument* RVDocumentOpeningAdapter::documentOf(RVOpenedDocumentProtocol& opened)
+{
+    auto* adapter = dynamic_cast<RVDocumentOpeningAdapter*>(&opened);
+    return adapter ? adapter->m_document.get() : nullptr;
+}
+
+void RVDocumentOpeningAdapter::install(RVDocumentOpeningFactory& f)
+{
+    f.makeDocument = [] { return std::make_shared<RVDocumentOpeningAdapter>(RVCorDocument::newInstance()); };
+    f.showDocument = [](RVOpenedDocumentProtocol& opened) {
+        if (RVDocument* document = documentOf(opened)) {
+            document->makeWindowControllers();
+            raise(firstWindow(opened));
+        }
+    };
+    f.bringToFront = [](RVOpenedDocumentProtocol& opened) { raise(firstWindow(opened)); };
+    // Every document window is a top-level window already.
+    f.moveTabToNewWindow = [](RVOpenedDocumentProtocol& opened) { raise(firstWindow(opened)); };
+    f.addTabbedWindow = [](RVOpenedDocumentProtocol& host, RVOpenedDocumentProtocol& tab) {
+        QWidget* hostWindow = firstWindow(host);
+        QWidget* tabWindow = firstWindow(tab);
+        if (hostWindow && tabWindow)
+            tabWindow->setGeometry(hostWindow->geometry());
+        raise(tabWindow);
+    };
+}
+
+QString RVDocumentOpeningAdapter::originalImagePath() const
+{
+    return m_document->originalImagePath();
+}
+
+QUrl RVDocumentOpeningAdapter::fileURL() const
+{
+    return m_document->fileURL();
+}
+
+void RVDocumentOpeningAdapter::setURL(const QUrl& url, const QString& typeName)
+{
+    m_document->setURL(url, typeName);
+}
+
+RVDocumentPackageResult RVDocumentOpeningAdapter::readFromPath(const QString& packagePath, const QString& typeName)
+{
+    return m_document->readFromPath(packagePath, typeName);
+}
+
+bool RVDocumentOpeningAdapter::isProductDocument() const
+{
+    return typeid(*m_document) == typeid(RVCorDocument);
+}
+
+std::uint64_t RVDocumentOpeningAdapter::currentMode() const
+{
+    return m_document->appState()->currentMode();
+}
+
+void RVDocumentOpeningAdapter::transitStartWithRelease(std::uint64_t mode)
+{
+    m_document->appState()->transitStartWithRelease(mode);
+}
+
+void RVDocumentOpeningAdapter::setDisplayNameWhenUrlOfContents(const QUrl& url)
+{
+    RVDocumentWindowTitle::setDisplayNameWhenUrlOfContents(*m_document, url);
+}
+
+bool RVDocumentOpeningAdapter::isClosed() const
+{
+    return m_document->isClosed();
+}

@@ -1,0 +1,122 @@
+#include "RVDocumentSaveCommands.h"
+
+#include "RVDocumentPrinting.h"
+#include "RVDocumentSaveNotice.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVFoundation/RVLog.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
+{
+    Hooks h;
+    h.runSavePanel = [](const QString& baseName, const QUrl& folder) {
+        QFileDialog panel(QApplication::activeWindow());
+        panel.setAcceptMode(QFileDialog::AcceptSave);
+        panel.setDefaultSuffix(RVDocumentPackage::kExtension);
+        panel.setNameFilter(QStringLiteral("*.") + RVDocumentPackage::kExtension);
+        if (folder.isValid())
+            panel.setDirectoryUrl(folder);
+        panel.selectFile(baseName);
+        return panel.exec() == QDialog::Accepted && !panel.selectedUrls().isEmpty() ? panel.selectedUrls().first()
+                                                                                     : QUrl();
+    };
+    h.showAlertBeforeSaving = [](const QString& extension) {
+        return RVDocumentSaveNotice::showAlertBeforeSaving(extension);
+    };
+    h.print = [](RVDocument& document) { RVDocumentPrinting::printDocument(document); };
+    h.launchPlugin = [](RVDocument&, std::int64_t tag) {
+        RV_LOG_INFO(QStringLiteral("plug-in item %1 has no launcher on this platform").arg(tag));
+    };
+    h.showSaveError = [](const QString& error) {
+        QMessageBox::warning(QApplication::activeWindow(),
+                             RVSLocalization::localizedStringForKey(QStringLiteral("The document could not be saved.")),
+                             error);
+    };
+    return h;
+}
+
+RVDocumentSaveCommands::RVDocumentSaveCommands(std::weak_ptr<RVDocument> document, Hooks hooks)
+    : m_document(std::move(document)), m_hooks(std::move(hooks))
+{
+    const auto d = m_document.lock();
+    const auto state = d ? std::static_pointer_cast<RVAppStateProtocol>(d->appState()) : nullptr;
+    m_gate = std::make_unique<RVDocumentActionGate>(state, d ? d->appStateSender() : nullptr,
+                                                    [this](const RVDocumentActionStruct& a) { run(a); });
+}
+
+void RVDocumentSaveCommands::saveDocument()
+{
+    auto d = m_document.lock();
+    if (!d || !m_hooks.showAlertBeforeSaving(RVDocumentPackage::kExtension))
+        return;
+    d->setQuickLookThumbnail({});
+    m_gate->applyChangesBeforeAction({RVDocumentActionSave, 0});
+}
+
+void RVDocumentSaveCommands::saveDocumentAs()
+{
+    if (m_document.expired() || !m_hooks.showAlertBeforeSaving(RVDocumentPackage::kExtension))
+        return;
+    m_gate->applyChangesBeforeAction({RVDocumentActionSaveAs, 0});
+}
+
+void RVDocumentSaveCommands::printDocument()
+{
+    m_gate->applyChangesBeforeAction({RVDocumentActionPrint, 0});
+}
+
+void RVDocumentSaveCommands::launchPlugin(std::int64_t menuTag)
+{
+    m_gate->applyChangesBeforeAction({RVDocumentActionLaunchPlugin, menuTag});
+}
+
+void RVDocumentSaveCommands::run(const RVDocumentActionStruct& action)
+{
+    auto d = m_document.lock();
+    if (!d)
+        return;
+    switch (action.action) {
+    case RVDocumentActionSave: save(!d->fileURL().isValid()); break;
+    case RVDocumentActionSaveAs: save(true); break;
+    case RVDocumentActionPrint: m_hooks.print(*d); break;
+    case RVDocumentActionLaunchPlugin: m_hooks.launchPlugin(*d, action.argument); break;
+    default: break;
+    }
+}
+
+void RVDocumentSaveCommands::save(bool askForURL)
+{
+    auto d = m_document.lock();
+    QUrl url = d->fileURL();
+    RVSaveOperation operation = RVSaveOperationSave;
+    if (askForURL) {
+        // The panel shows the base name only and starts where the last Save As went; the history
+        // is brought up to date first so the package holds the current state.
+        if (const auto history = d->historyManager())
+            history->saveCurrentSatateIfNeaded();
+        const QString name = QFileInfo(url.isValid() ? url.toLocalFile() : d->originalImageName()).completeBaseName();
+        url = m_hooks.runSavePanel(name.isEmpty() ? QStringLiteral("Untitled") : name, d->lastSavedFileDirectoryURL());
+        if (url.isEmpty())
+            return;
+        operation = RVSaveOperationSaveAs;
+    }
+    const auto showError = m_hooks.showSaveError;
+    RVDocumentSaving::saveToURL(
+        *d, url, operation,
+        [showError](const QString& error) {
+            if (!error.isEmpty() && showError)
+                showError(error);
+        },
+        m_hooks.write);
+}

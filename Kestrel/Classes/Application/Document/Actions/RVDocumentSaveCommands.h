@@ -1,0 +1,43 @@
+#pragma once
+// Save, Save As and Print of one document: the one-time notice, the editing-mode gate, the save
+// panel, then the save flow or the print. The platform calls (panel, notice, print, the plug-in
+// launch) are hooks so tests run them without dialogs.
+#include "RVDocumentActionGate.h"
+#include "RVDocumentSaving.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class RVDocument;
+
+class RVDocumentSaveCommands {
+public:
+    struct Hooks {
+        // The save panel: base name shown, starting folder; an empty URL when cancelled.
+        std::function<QUrl(const QString& baseName, const QUrl& folder)> runSavePanel;
+        std::function<bool(const QString& packageExtension)> showAlertBeforeSaving;
+        std::function<void(RVDocument& document)> print;
+        std::function<void(RVDocument& document, std::int64_t menuTag)> launchPlugin;
+        RVDocumentSaving::WritePackage write;
+        std::function<void(const QString& error)> showSaveError;
+    };
+    static Hooks standardHooks();
+
+    RVDocumentSaveCommands(std::weak_ptr<RVDocument> document, Hooks hooks = standardHooks());
+
+    void saveDocument();
+    void saveDocumentAs();
+    void printDocument();
+    void launchPlugin(std::int64_t menuTag);
+    RVDocumentActionGate& gate() { return *m_gate; }
+
+private:
+    void run(const RVDocumentActionStruct& action);
+    void save(bool askForURL);
+
+    std::weak_ptr<RVDocument> m_document;
+    Hooks m_hooks;
+    std::unique_ptr<RVDocumentActionGate> m_gate;
+};

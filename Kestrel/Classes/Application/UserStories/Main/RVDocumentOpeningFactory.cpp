@@ -1,0 +1,49 @@
+#include "RVDocumentOpeningFactory.h"
+
+#include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
+
+#include "RVCore/RVPresetService.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVPropertyList.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+RVDocumentOpeningFactory RVDocumentOpeningFactory::standard()
+{
+    RVDocumentOpeningFactory f;
+    RVDocumentOpeningAdapter::install(f);
+    f.runOpenPanel = [](const QStringList& extensions, const QUrl& startFolder) {
+        QStringList patterns;
+        for (const QString& extension : extensions)
+            patterns << QStringLiteral("*.") + extension;
+        QFileDialog dialog(QApplication::activeWindow());
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
+        if (startFolder.isValid())
+            dialog.setDirectoryUrl(startFolder);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
+    };
+    f.processPresetPack = [](const QUrl& url) {
+        if (!RVPresetService::addPresetPackWithContentOfURL(url))
+            RV_LOG_ERROR(QStringLiteral("!addPresetPackWithContentOfURL(%1)").arg(url.toString()));
+    };
+    f.importPreset = [](const QString& path) {
+        const QVariantMap look = RVPropertyList::readDictionary(path);
+        if (look.isEmpty() || RVPresetService::createPresetWithDic(look).isEmpty())
+            RV_LOG_ERROR(QStringLiteral("!importPresetWithPath(%1)").arg(path));
+    };
+    f.noteRecentDocument = [](const QUrl&) {};
+    f.showCouldNotOpen = [](const QUrl& url, const RVDocumentPackageResult& failure) {
+        QMessageBox alert(QApplication::activeWindow());
+        alert.setIcon(QMessageBox::Warning);
+        alert.setText(RVSLocalization::localizedStringForKey(QStringLiteral("The document \"%1\" could not be opened."))
+                          .arg(QFileInfo(url.toLocalFile()).fileName()));
+        alert.setInformativeText(failure.informativeText.isEmpty() ? failure.messageText : failure.informativeText);
+        alert.exec();
+    };
+    return f;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Where opening meets the window system and the look store: making a document, showing and placing
+// its window, the open panel, the alerts. standard() binds the product document and its window
+// (RVDocumentOpeningAdapter), the Qt panel, the look store and the alert. Tests swap in fakes.
+#include "Application/UserStories/Main/RVOpenedDocumentProtocol.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+
+struct RVDocumentOpeningFactory {
+    // A new, empty document of the product class.
+    std::function<std::shared_ptr<RVOpenedDocumentProtocol>()> makeDocument;
+    // Gives the document its window (or tab) and shows it.
+    std::function<void(RVOpenedDocumentProtocol& document)> showDocument;
+    std::function<void(RVOpenedDocumentProtocol& document)> bringToFront;
+    std::function<void(RVOpenedDocumentProtocol& document)> moveTabToNewWindow;
+    // Adds the window of `tab` as a tab of the window of `host`, ordered above.
+    std::function<void(RVOpenedDocumentProtocol& host, RVOpenedDocumentProtocol& tab)> addTabbedWindow;
+    // Files only, several allowed; the chosen URLs, or none when cancelled.
+    std::function<QList<QUrl>(const QStringList& extensions, const QUrl& startFolder)> runOpenPanel;
+    std::function<void(const QUrl& packURL)> processPresetPack;
+    std::function<void(const QString& path)> importPreset;
+    std::function<void(const QUrl& url)> noteRecentDocument;
+    // The could-not-open alert of a file that is neither a readable package nor a zipped one.
+    std::function<void(const QUrl& url, const RVDocumentPackageResult& failure)> showCouldNotOpen;
+
+    static RVDocumentOpeningFactory standard();
+};

@@ -1,0 +1,215 @@
+#include "Application/Document/Actions/RVDocumentSaveCommands.h"
+#include "Application/Document/Actions/RVDocumentSaveNotice.h"
+#include "Service/Protocols/RVAppStateNotifications.h"
+#include "Application/Document/Actions/RVDocumentSaving.h"
+#include "Application/Document/Model/RVCorDocument.h"
+#include "Common/Progress/RVProgress.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCoreMocks.h"
+#include "TestPaths.h"
+
+#include "RVCore/RVImage.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSApplication.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::_;
+
+// A processor whose copy and thumbnail render wait until the test answers them; it is its own copy.
+class WaitingProcessor : public testing::NiceMock<rvtest::MockImageProcessor>,
+                         public std::enable_shared_from_this<WaitingProcessor> {
+public:
+    WaitingProcessor()
+    {
+        ON_CALL(*this, obtainCopyAndDisableShowMask(_, _)).WillByDefault([this](bool, RVProcessorCompletion c) {
+            copies.push_back(std::move(c));
+        });
+        ON_CALL(*this, processLowResAndClampResultWithCompletionHandler(_)).WillByDefault([this](RVRenderCompletion c) {
+            renders.push_back(std::move(c));
+        });
+    }
+    void answerCopy() { take(copies)(shared_from_this()); }
+    void answerRender()
+    {
+        RVRenderResult result;
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        result.image = RVImage::make(picture);
+        take(renders)(result);
+    }
+
+    std::vector<RVProcessorCompletion> copies;
+    std::vector<RVRenderCompletion> renders;
+
+private:
+    template <typename T> static T take(std::vector<T>& list)
+    {
+        T first = std::move(list.front());
+        list.erase(list.begin());
+        return first;
+    }
+};
+
+class Saving : public testing::Test {
+protected:
+    Saving()
+    {
+        RVScheduler::main().setManualClock(true);
+        document->setImageProcessor(processor);
+        document->appState()->setCurrentWindow(&window);
+    }
+    ~Saving() override
+    {
+        RVScheduler::main().runUntilIdle();
+        RVScheduler::main().setManualClock(false);
+    }
+
+    void save(RVSaveOperation operation = RVSaveOperationSave)
+    {
+        RVDocumentSaving::saveToURL(
+            *document, url, operation, [this](const QString& error) { errors << error; },
+            [this](RVDocument& d, const QUrl& to, RVSaveOperation, const RVDocumentSaving::SaveCompletion& done) {
+                writes << to;
+                thumbnailAtWrite = !d.quickLookThumbnail().isNull();
+                done({});
+            });
+        RVScheduler::main().runUntilIdle();
+    }
+    bool progressShowing()
+    {
+        RVScheduler::main().runUntilIdle();
+        return RVProgress::isProgressActive(&window);
+    }
+
+    rvtest::ScopedHome home;
+    QWidget window;
+    std::shared_ptr<RVCorDocument> document = RVCorDocument::newInstance();
+    std::shared_ptr<WaitingProcessor> processor = std::make_shared<WaitingProcessor>();
+    QUrl url = QUrl::fromLocalFile(QDir(home.path()).filePath("out/edit.crvn"));
+    QList<QUrl> writes;
+    QStringList errors;
+    bool thumbnailAtWrite = false;
+};
+
+TEST_F(Saving, ThePackageIsWrittenOnlyAfterTheThumbnailHasRendered)
+{
+    save();
+    EXPECT_TRUE(progressShowing());
+    ASSERT_EQ(processor->copies.size(), 1u);
+    processor->answerCopy();
+    EXPECT_TRUE(writes.isEmpty());
+    ASSERT_EQ(processor->renders.size(), 1u);
+    processor->answerRender();
+    RVScheduler::main().runUntilIdle();
+    ASSERT_EQ(writes, QList<QUrl>{url});
+    EXPECT_TRUE(thumbnailAtWrite);
+    EXPECT_EQ(errors, QStringList{QString()});
+    EXPECT_FALSE(progressShowing());
+}
+
+TEST_F(Saving, AThumbnailThatNeverComesBackEndsTheProgressWithAnErrorAfterABoundedWait)
+{
+    save();
+    RVScheduler::main().advance(RVDocumentSaving::kThumbnailTimeout - 1);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(progressShowing());
+
+    RVScheduler::main().advance(1.5);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_FALSE(errors.first().isEmpty());
+    EXPECT_FALSE(progressShowing());   // the window's keys work again
+    EXPECT_TRUE(writes.isEmpty());
+}
+
+TEST_F(Saving, AThumbnailArrivingAfterTheTimeLimitWritesNothing)
+{
+    save();
+    processor->answerCopy();
+    RVScheduler::main().advance(RVDocumentSaving::kThumbnailTimeout + 1);
+    ASSERT_EQ(processor->renders.size(), 1u);
+    processor->answerRender();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(Saving, SaveAsRemembersTheTargetFolder)
+{
+    save(RVSaveOperationSaveAs);
+    processor->answerCopy();
+    processor->answerRender();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(writes.size(), 1);
+    EXPECT_EQ(document->lastSavedFileDirectoryURL(), QUrl::fromLocalFile(QDir(home.path()).filePath("out")));
+}
+
+TEST_F(Saving, SaveFromBrushModeWritesAfterTheBrushHasAppliedAndTheWindowIsInHandMode)
+{
+    const auto appState = document->appState();
+    appState->forceTransit(RVModeBrush);
+    int brushHolds = 0;
+    auto brush = RVNotificationCenter::defaultCenter().observe(kRVTransitStartNotification, appState.get(),
+                                                               [&](const RVNotification&) {
+                                                                   appState->transitRetain("brush");
+                                                                   ++brushHolds;
+                                                               });
+    RVDocumentSaveCommands::Hooks hooks;
+    hooks.showAlertBeforeSaving = [](const QString&) { return true; };
+    hooks.runSavePanel = [this](const QString& name, const QUrl&) {
+        EXPECT_EQ(document->appState()->currentMode(), RVModeHand);
+        EXPECT_EQ(name, "Untitled");
+        return url;
+    };
+    hooks.write = [this](RVDocument&, const QUrl& to, RVSaveOperation, const RVDocumentSaving::SaveCompletion& done) {
+        writes << to;
+        done({});
+    };
+    RVDocumentSaveCommands commands(document, hooks);
+    commands.saveDocument();
+    EXPECT_EQ(brushHolds, 1);
+    EXPECT_TRUE(processor->copies.empty());   // nothing starts while the brush applies
+
+    appState->transitRelease("brush");
+    EXPECT_EQ(appState->currentMode(), RVModeHand);
+    ASSERT_EQ(processor->copies.size(), 1u);
+    processor->answerCopy();
+    processor->answerRender();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(writes, QList<QUrl>{url});
+}
+
+TEST(SaveNotice, ShowsOnceEvenWhenTheFirstAnswerIsCancel)
+{
+    rvtest::ScopedHome home;
+    RVUserDefaults::standard().reload();
+    int asked = 0;
+    const auto cancel = [&](const QString& message, const QString& informative, const QString&, const QString&) {
+        ++asked;
+        EXPECT_EQ(message, "Important notice!");
+        EXPECT_TRUE(informative.contains(".crvn ("));
+        return false;
+    };
+    EXPECT_FALSE(RVDocumentSaveNotice::showAlertBeforeSaving("crvn", cancel));
+    EXPECT_TRUE(RVUserDefaults::standard().boolForKey(RVDocumentSaveNotice::kSaveWarningWasShowKey));
+    EXPECT_TRUE(RVDocumentSaveNotice::showAlertBeforeSaving("crvn", cancel));
+    EXPECT_EQ(asked, 1);
+    RVUserDefaults::standard().reload();
+}
+
+TEST(EditedState, APluginEditIsNeverReportedAsEdited)
+{
+    struct Changed : RVCorDocument {
+        bool hasChanges() override { return true; }
+    } document;
+    EXPECT_TRUE(RVDocumentSaving::isDocumentEdited(document, RVLaunchModeStandalone));
+    EXPECT_FALSE(RVDocumentSaving::isDocumentEdited(document, RVLaunchModePlugin));
+}
+
+} // namespace
