@@ -2,7 +2,7 @@
 
 #include "RVCore/RVFileNameValidator.h"
 #include "RVFoundation/RVBundle.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 
@@ -28,7 +28,7 @@ QString cameraKey(const QString& camera, const QString& model) { return camera.t
 
 QString RVDCPHelper::userDCPsPath()
 {
-    const QString path = QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("CameraProfiles"));
+    const QString path = QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("CameraProfiles"));
     QDir().mkpath(path);
     return path;
 }

@@ -5,7 +5,7 @@
 #include "RVCore/RVMaskFile.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVScheduler.h"
@@ -94,7 +94,7 @@ RVHistoryManager::RVHistoryManager()
 
 QString RVHistoryManager::storedHistoriesPath()
 {
-    return QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("Histories"));
+    return QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("Histories"));
 }
 
 void RVHistoryManager::clearStoredHistories()

@@ -5,7 +5,7 @@
 #include "RVCore/RVPresetModel.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVServices/RVSLocalization.h"
@@ -115,7 +115,7 @@ QString RVPresetService::bundlePresetsPath()
 
 QString RVPresetService::containerPresetsPath()
 {
-    const QString path = QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("Presets"));
+    const QString path = QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("Presets"));
     QDir().mkpath(path);
     return path;
 }

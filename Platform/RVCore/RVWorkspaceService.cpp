@@ -5,7 +5,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVBundle.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -54,7 +54,7 @@ RVWorkspace fromInfo(const QVariantMap& info, bool builtIn)
 
 QString RVWorkspaceService::localWorkspacesPath()
 {
-    const QString path = QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("Workspaces"));
+    const QString path = QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("Workspaces"));
     QDir().mkpath(path);
     return path;
 }

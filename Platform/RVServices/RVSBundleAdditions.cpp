@@ -1,7 +1,7 @@
 #include "RVServices/RVSBundleAdditions.h"
 
 #include "RVFoundation/RVBundle.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVUserDefaults.h"
 
@@ -25,7 +25,7 @@ QVariantMap dictionaryFromPlistNamed(const QString& name)
 
 QString rvAppContainerPath()
 {
-    return RVContainer::containerDirectory();
+    return RVSharedContainer::containerDirectory();
 }
 
 } // namespace RVSBundleAdditions

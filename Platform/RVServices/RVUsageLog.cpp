@@ -1,6 +1,6 @@
 #include "RVServices/RVUsageLog.h"
 
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 
 #include <QDateTime>
@@ -16,7 +16,7 @@ namespace RVUsageLog {
 
 QString filePath()
 {
-    return RVContainer::containerDirectory() + QStringLiteral("/Usage/events.log");
+    return RVSharedContainer::containerDirectory() + QStringLiteral("/Usage/events.log");
 }
 
 bool append(const QString& kind, const QVariantMap& fields)

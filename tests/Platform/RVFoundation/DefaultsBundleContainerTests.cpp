@@ -1,5 +1,5 @@
 #include "RVFoundation/RVBundle.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -185,14 +185,14 @@ TEST(Bundle, MissingOrMistypedInfoValuesAnswerEmpty)
 TEST(Container, ConfiguredIdentifierNamesAFolderUnderTheRoot)
 {
     rvtest::ScopedHome home;
-    RVContainer::configureWithContainerIdentifier("group.org.example");
-    const QString dir = RVContainer::containerDirectory();
+    RVSharedContainer::configureWithContainerIdentifier("group.org.example");
+    const QString dir = RVSharedContainer::containerDirectory();
     EXPECT_EQ(dir, qEnvironmentVariable("RV_CONTAINER_ROOT") + "/group.org.example");
     EXPECT_TRUE(QFileInfo(dir).isDir());
 
     for (const char* bad : {"", "..", "a/b", "../escape"}) {
-        RVContainer::configureWithContainerIdentifier(bad);
-        EXPECT_EQ(RVContainer::containerIdentifier(), "group.org.example") << bad;
+        RVSharedContainer::configureWithContainerIdentifier(bad);
+        EXPECT_EQ(RVSharedContainer::containerIdentifier(), "group.org.example") << bad;
     }
 }
 

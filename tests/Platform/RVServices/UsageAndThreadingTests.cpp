@@ -4,7 +4,7 @@
 #include "RVServices/RVUsageLog.h"
 
 #include "RVClasses/RVOperation.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
 
@@ -47,7 +47,7 @@ public:
 TEST(Usage, EventsAreAppendedToALocalLogInTheContainer)
 {
     rvtest::ScopedHome home;
-    RVContainer::configureWithContainerIdentifier("group.test.usage");
+    RVSharedContainer::configureWithContainerIdentifier("group.test.usage");
     RVAnalytics::loadConfiguration();
     RVAnalytics::send(Event());
     RVStatistics::presetAppliedWithName("Warm", "Portrait");

@@ -1,6 +1,6 @@
 #include "RVInterimControllers.h"
 
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 
@@ -14,7 +14,7 @@ bool RVUIReaction::reactionMark(std::int64_t mark)
 
 static QString settingsPlistPath()
 {
-    return QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"));
+    return QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"));
 }
 
 static const QString kOnboardingAlreadyShown = QStringLiteral("onboardingAlreadyShown");

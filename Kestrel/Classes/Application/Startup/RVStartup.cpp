@@ -7,7 +7,7 @@
 
 #include "RVCore/RVVeskService.h"
 #include "RVFoundation/RVBundle.h"
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
@@ -31,7 +31,7 @@ QString sharedContainerIdentifier(const QString& containerIdentifier, const QStr
 
 int run(int argc, char** argv)
 {
-    RVContainer::configureWithContainerIdentifier(
+    RVSharedContainer::configureWithContainerIdentifier(
         sharedContainerIdentifier(RVServiceUtils::containerIdentifier(), RVBundle::bundleIdentifier()));
 
     // A launcher asking for the presets gets them without an engine, an application or a window.
@@ -53,7 +53,7 @@ int run(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(RV_VERSION));
 
     RVCorDocumentController controller;
-    controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVContainer::containerDirectory()));
+    controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVSharedContainer::containerDirectory()));
 
     // The application menu; the main menu issue builds the rest around it.
     QMenu applicationMenu(QStringLiteral("Corvane Varion"));

@@ -1,6 +1,6 @@
 #include "RVAppStateHelper.h"
 
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -9,7 +9,7 @@
 
 QString RVAppStateHelper::panelsPlistPath()
 {
-    return QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("panels.plist"));
+    return QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("panels.plist"));
 }
 
 QVariantMap RVAppStateHelper::savedPanelsState()

@@ -4,7 +4,7 @@
 #include "Service/Services/RVAppStateService.h"
 #include "TestPaths.h"
 
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -55,7 +55,7 @@ protected:
     Launch()
     {
         RVUserDefaults::standard().reload();
-        controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVContainer::containerDirectory()));
+        controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVSharedContainer::containerDirectory()));
         checkForUpdates = menu.addAction(QStringLiteral("Check for Updates..."));
         controller.setCheckForUpdatesMenuItem(checkForUpdates);
     }
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LaunchInMode,
 TEST_F(Launch, HistoriesStayWhileAnotherInstanceUsesTheSameContainer)
 {
     {
-        RVInstanceLock other(RVContainer::containerDirectory());
+        RVInstanceLock other(RVSharedContainer::containerDirectory());
         controller.clearHistoryIfCan();
         EXPECT_EQ(controller.clearedHistories, 0);
     }

@@ -1,6 +1,6 @@
 #include "SettingsOnboardingFlag.h"
 
-#include "RVFoundation/RVContainer.h"
+#include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVPropertyList.h"
 
 #include <QDir>
@@ -9,7 +9,7 @@ namespace rvtest {
 
 QString SettingsOnboardingFlag::settingsPath()
 {
-    return QDir(RVContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"));
+    return QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"));
 }
 
 bool SettingsOnboardingFlag::onboardingAlreadyShown()

@@ -1,4 +1,4 @@
-#include "RVContainer.h"
+#include "RVSharedContainer.h"
 
 #include "RVBundle.h"
 #include "RVLog.h"
@@ -21,7 +21,7 @@ QString fallbackIdentifier()
 
 } // namespace
 
-namespace RVContainer {
+namespace RVSharedContainer {
 
 void configureWithContainerIdentifier(const QString& identifier)
 {
@@ -54,4 +54,4 @@ QString containerDirectory()
     return dir;
 }
 
-} // namespace RVContainer
+} // namespace RVSharedContainer

@@ -4,7 +4,7 @@
 // ($XDG_DATA_HOME, else ~/.local/share).
 #include <QString>
 
-namespace RVContainer {
+namespace RVSharedContainer {
 
 // Chooses the container; called once at start-up before anything reads the container.
 void configureWithContainerIdentifier(const QString& identifier);
@@ -12,4 +12,4 @@ QString containerIdentifier();
 // The container folder, made on first use.
 QString containerDirectory();
 
-} // namespace RVContainer
+} // namespace RVSharedContainer
