@@ -92,17 +92,7 @@ void RVSuperMenu::show(QWidget* sender, std::optional<QPointF> eventPosition)
     m_popover = popoverControllerForSender(sender, eventPosition, content);
     if (!m_popover)
         return;
-    RVSuperPopoverStyle& style = m_popover->style();
-    style.cornerRadius = m_settings.cornerRadius;
-    style.color = m_settings.color;
-    style.borderColor = m_settings.borderColor;
-    style.borderWidth = m_settings.borderWidth;
-    style.shadow = m_settings.shadow;
-    style.blurBackground = m_settings.blurBackground;
-    style.contentEdgeInsets = m_settings.contentEdgeInsets;
-    style.offsetsFromPositionView = m_settings.offsetsFromPositionView;
-    style.popoverOffset = m_settings.popoverOffset;
-    m_popover->layout().arrowSize = m_settings.arrowSize;
+    m_popover->applyMenuSettings(m_settings);
     m_popover->setCloseCallback([this] {
         if (m_closeCallback)
             m_closeCallback();

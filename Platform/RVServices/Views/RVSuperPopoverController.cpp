@@ -133,3 +133,17 @@ RVSuperPopoverController* RVSuperPopoverController::popoverControllerIfAvailable
     QWidget* window = widget->window();
     return qobject_cast<RVSuperPopoverController*>(window->property("rvPopoverController").value<QObject*>());
 }
+
+void RVSuperPopoverController::applyMenuSettings(const RVSuperMenuSettings& settings)
+{
+    m_layout.arrowSize = settings.arrowSize;
+    m_style.cornerRadius = settings.cornerRadius;
+    m_style.borderColor = settings.borderColor;
+    m_style.borderWidth = settings.borderWidth;
+    m_style.color = settings.color;
+    m_style.shadow = settings.shadow;
+    m_style.blurBackground = settings.blurBackground;
+    m_style.contentEdgeInsets = settings.contentEdgeInsets;
+    m_style.offsetsFromPositionView = settings.offsetsFromPositionView;
+    m_style.popoverOffset = settings.popoverOffset;
+}

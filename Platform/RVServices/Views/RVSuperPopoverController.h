@@ -54,6 +54,8 @@ public:
     QWidget* content() const { return m_content; }
     QWidget* ownerWindow() const { return m_owner; }
     RVSuperPopoverLayout& layout() { return m_layout; }
+    // Takes the look (corners, border, colour, shadow, insets, offsets, arrow) of a menu's settings.
+    void applyMenuSettings(const RVSuperMenuSettings& settings);
     RVSuperPopoverStyle& style() { return m_style; }
     const RVSuperPopoverStyle& style() const { return m_style; }
 

@@ -41,17 +41,7 @@ void GXCommon::setupPopoverController(RVSuperPopoverController* popover, const R
 {
     if (!popover)
         return;
-    popover->layout().arrowSize = settings.arrowSize;
-    RVSuperPopoverStyle& style = popover->style();
-    style.cornerRadius = settings.cornerRadius;
-    style.borderColor = settings.borderColor;
-    style.borderWidth = settings.borderWidth;
-    style.color = settings.color;
-    style.shadow = settings.shadow;
-    style.blurBackground = settings.blurBackground;
-    style.contentEdgeInsets = settings.contentEdgeInsets;
-    style.offsetsFromPositionView = settings.offsetsFromPositionView;
-    style.popoverOffset = settings.popoverOffset;
+    popover->applyMenuSettings(settings);
 }
 
 void GXCommon::setupPopoverController(RVSuperPopoverController* popover)
