@@ -226,6 +226,15 @@ QVariantMap RVImageProcessor::exifInfo() const
 
 // Rendering --------------------------------------------------------------------------------------
 
+RVImageProcessor::RenderJob RVImageProcessor::regionJob(const QRectF& modelRect, const QSize& fitSize) const
+{
+    RenderJob job;
+    job.modelRect = modelRect;
+    job.region = engineRegion(modelRect);
+    job.fitSize = fitSize;
+    return job;
+}
+
 QRect RVImageProcessor::engineRegion(const QRectF& modelRect) const
 {
     if (!m_source || modelRect.isEmpty())
@@ -316,10 +325,7 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
 void RVImageProcessor::processImageRect(const QRectF& rect, const QSizeF& fitSize, bool obtainOriginalRoi, bool async,
                                         RVRenderCompletion completion)
 {
-    RenderJob job;
-    job.modelRect = rect;
-    job.region = engineRegion(rect);
-    job.fitSize = fitSize.toSize();
+    RenderJob job = regionJob(rect, fitSize.toSize());
     job.original = obtainOriginalRoi;
     job.overlayMask = true;
     job.supersedes = 1;
@@ -333,10 +339,7 @@ void RVImageProcessor::processImageRect(const QRectF& rect, const QSizeF& fitSiz
 
 void RVImageProcessor::processLowResImageRect(const QRectF& rect, const QSizeF& fitSize, RVRenderCompletion completion)
 {
-    RenderJob job;
-    job.modelRect = rect;
-    job.region = engineRegion(rect);
-    job.fitSize = fitSize.toSize();
+    RenderJob job = regionJob(rect, fitSize.toSize());
     job.lowResolution = true;
     job.overlayMask = true;
     job.supersedes = 2;
@@ -355,10 +358,8 @@ void RVImageProcessor::processLowResWithCompletionHandler(RVRenderCompletion com
 void RVImageProcessor::processLowResAndClampResultWithCompletionHandler(RVRenderCompletion completion)
 {
     // Renders are 8-bit sRGB, so every answer is already clamped.
-    RenderJob job;
-    job.modelRect = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize()) : m_crop.cropRect();
-    job.region = engineRegion(job.modelRect);
-    job.fitSize = QSize(int(kLowResSide), int(kLowResSide));
+    const QRectF cropped = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize()) : m_crop.cropRect();
+    RenderJob job = regionJob(cropped, QSize(int(kLowResSide), int(kLowResSide)));
     job.lowResolution = true;
     startRender(job, true, std::move(completion));
 }

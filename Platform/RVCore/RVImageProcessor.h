@@ -116,6 +116,8 @@ private:
     };
     void startRender(RenderJob job, bool async, RVRenderCompletion completion);
     QRect engineRegion(const QRectF& modelRect) const;
+    // A job for `modelRect` (bottom-left image pixels) fitted into `fitSize`.
+    RenderJob regionJob(const QRectF& modelRect, const QSize& fitSize) const;
     std::shared_ptr<RVImageProcessor> makeCopy(bool forExport) const;
     void deliverCopy(std::shared_ptr<RVImageProcessor> copy, RVProcessorCompletion completion) const;
     void attachLayer(const RVLayerPtr& layer);
