@@ -37,6 +37,8 @@ public:
     bool isPluginMode() const { return m_pluginMode; }
     uint64_t pluginOwner() const { return m_owner; }
     QString imagePath() const { return m_imagePaths.value(0); }
+    // Every plain argument: the files to open.
+    QStringList imagePaths() const { return m_imagePaths; }
     // Every image path when the host passed more than one; empty for a single image.
     QStringList HDRPaths() const { return m_imagePaths.size() > 1 ? m_imagePaths : QStringList(); }
     // Where the result goes: over the image the host handed in.

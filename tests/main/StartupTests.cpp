@@ -1,5 +1,6 @@
 // The editor's executable, run as a process in a temporary home.
 #include "Application/Startup/RVStartup.h"
+#include "EditorProcess.h"
 #include "TestPaths.h"
 
 #include "RVFoundation/RVPropertyList.h"
@@ -71,13 +72,39 @@ TEST_F(Startup, ExportPresetsToAnUnwritablePlaceFails)
     EXPECT_TRUE(run.err.contains(QStringLiteral("could not write the presets information")));
 }
 
-TEST_F(Startup, PlainLaunchStartsTheEngineRunsTheLaunchAndReportsItsVersion)
+TEST_F(Startup, PlainLaunchOpensTheOpenImageScreenAndQuitsOnTheSessionsRequest)
 {
-    const ProcessRun run = launch({});
-    EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("engine started"))) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Corvane Varion 1.2.2")));
+    EditorProcess editor;
+    editor.start({});
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"))) << editor.log().toStdString();
+    EXPECT_TRUE(editor.log().contains(QStringLiteral("engine started")));
+    EXPECT_TRUE(editor.output().startsWith(QStringLiteral("Corvane Varion 1.2.2")));
     EXPECT_TRUE(QFile::exists(container() + QStringLiteral("/.RVRunningInstances.lock")));
+    EXPECT_EQ(editor.terminate(), 0) << editor.log().toStdString();
+}
+
+TEST_F(Startup, OnlyTheFirstLaunchStoresTheOnboardingFlagAndNeitherShowsOnboarding)
+{
+    const QString settings = container() + QStringLiteral("/settings.plist");
+    for (int launch = 0; launch < 2; ++launch) {
+        EditorProcess editor;
+        editor.start({});
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"))) << editor.log().toStdString();
+        EXPECT_FALSE(editor.log().contains(QStringLiteral("to mode 99 ended")));
+        EXPECT_TRUE(RVPropertyList::readDictionary(settings).value(QStringLiteral("onboardingAlreadyShown")).toBool());
+        EXPECT_EQ(editor.terminate(), 0);
+    }
+}
+
+TEST_F(Startup, AnImageOnTheCommandLineOpensInEditing)
+{
+    const QString image = home.path() + QStringLiteral("/photo.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("300x200"),
+                                                            QStringLiteral("gradient:red-blue"), image}), 0);
+    EditorProcess editor;
+    editor.start({image});
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("to mode 2 ended"))) << editor.log().toStdString();
+    EXPECT_EQ(editor.terminate(), 0);
 }
 
 struct ContainerCase {

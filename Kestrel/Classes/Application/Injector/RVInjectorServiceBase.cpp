@@ -2,6 +2,8 @@
 
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Interim/RVInterimControllers.h"
+#include "Application/Window/Main/RVMainViewController.h"
+#include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include <initializer_list>

@@ -6,6 +6,7 @@
 #include "RVProductClass.h"
 
 #include "Common/Controllers/RVContentProtocol.h"
+#include "Common/Controllers/RVViewController.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"   // the core injector tests processor types
 #include "RVCore/RVCoreInjectorService.h"
@@ -38,6 +39,24 @@ public:
         if (auto* content = dynamic_cast<RVContentProtocol*>(instance.get()))
             content->setMainModel(mainModel);
         return instance;
+    }
+
+    // A view controller for P owned by `parent`, bound to the main model when one is given; null
+    // when what is bound to P is no view controller (a stand-in).
+    template <class P>
+    static RVViewController* makeViewControllerByProtocol(const std::shared_ptr<RVMainModelProtocol>& mainModel,
+                                                          QObject* parent)
+    {
+        P* made = static_cast<P*>(makeBoundInstance(typeid(P)));
+        auto* controller = dynamic_cast<RVViewController*>(made);
+        if (!controller) {
+            delete made;
+            return nullptr;
+        }
+        controller->setParent(parent);
+        if (mainModel)
+            controller->setMainModel(mainModel);
+        return controller;
     }
 
     // History managers are made fresh whatever the parameters; anything else goes to the core

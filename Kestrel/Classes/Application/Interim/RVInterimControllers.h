@@ -12,7 +12,6 @@
     class name : public protocol, public RVInterimContent {}
 
 // Window-level controllers.
-RV_INTERIM_CONTROLLER(RVMainViewController, RVMainProtocol);
 RV_INTERIM_CONTROLLER(RVTopbarViewController, RVTopbarProtocol);
 class RVCorTopbarViewController : public RVTopbarViewController {};
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
@@ -20,7 +19,6 @@ RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
 RV_INTERIM_CONTROLLER(RVPreviewViewController, RVPreviewProtocol);
 RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
 RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
-RV_INTERIM_CONTROLLER(RVOpenImageController, RVOpenImageControllerProtocol);
 RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
 
 // The looks strip has a view model, not a main model.

@@ -3,6 +3,7 @@
 #include "RVCore/RVPresetService.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
 #include "Application/UserStories/Main/RVInstanceLock.h"
+#include "RVApplicationBindings.h"
 #include "RVQuitRequestListener.h"
 
 #include "RVCore/RVVeskService.h"
@@ -11,16 +12,23 @@
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
+#include "RVServices/RVSApplication.h"
 #include "RVServices/RVServiceUtils.h"
+#include "RVFoundation/RVScheduler.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace RVStartup {
+
+namespace {
+constexpr double kLastWindowGrace = 0.5;
+} // namespace
 
 QString sharedContainerIdentifier(const QString& containerIdentifier, const QString& bundleIdentifier)
 {
@@ -54,6 +62,7 @@ int run(int argc, char** argv)
 
     RVCorDocumentController controller;
     controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVSharedContainer::containerDirectory()));
+    RVApplicationBindings::install(controller);
 
     // The application menu; the main menu issue builds the rest around it.
     QMenu applicationMenu(QStringLiteral("Corvane Varion"));
@@ -66,12 +75,29 @@ int run(int argc, char** argv)
 
     RVQuitRequestListener quitRequests([&controller] { controller.handleQuitEvent(); });
 
+    std::printf("Corvane Varion %s\n", RV_VERSION);
+    std::fflush(stdout);
+
     controller.applicationWillFinishLaunching();
+    // Files named on the command line, else the first untitled window.
+    const QStringList paths = RVSPluginModeManager::sharedManager().imagePaths();
+    if (paths.isEmpty() || RVSApplication::launchMode() == RVLaunchModePlugin)
+        controller.openDocument(false);
+    else
+        controller.applicationOpenFiles(paths);
     controller.applicationDidFinishLaunching();
 
-    // The editor window comes with its own issue; until then the start-up ends here.
-    std::printf("Corvane Varion %s\n", RV_VERSION);
-    return 0;
+    // With no menu bar of its own to come back to, the editor ends with its last window, unless
+    // a new one follows at once (a failed load opens an empty window 0.1 s later).
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &controller, [&controller] {
+        RVScheduler::main().after(kLastWindowGrace, [&controller] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            if (std::none_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); }))
+                controller.quit();
+        });
+    });
+    return app.exec();
 }
 
 } // namespace RVStartup

@@ -162,6 +162,7 @@ void RVAppStateService::runStep(const QString& notification)
 void RVAppStateService::runEnd()
 {
     ++m_endStepDepth;
+    RV_LOG_INFO(QStringLiteral("transition from mode %1 to mode %2 ended").arg(m_fromMode).arg(m_toMode));
     m_currentMode = m_toMode;
     postModes(kRVTransitEndNotification);
     setClippedPixelsModeAvailable(isCurrentMode(modeArray({RVModeHand, RVModeBrush, RVModeGradient, RVModeRadial,

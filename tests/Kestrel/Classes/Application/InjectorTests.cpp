@@ -2,12 +2,16 @@
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Interim/RVInterimControllers.h"
 #include "Application/Interim/RVUpdaterUtils.h"
+#include "Application/Window/Main/RVMainViewController.h"
+#include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Service/Services/RVAppStateService.h"
 #include "TestPaths.h"
 
 #include "RVCore/RVHistoryManager.h"
 
 #include <gtest/gtest.h>
+
+#include <QPointer>
 
 #include <functional>
 #include <typeindex>
@@ -73,6 +77,17 @@ class UnboundProtocol {
 public:
     virtual ~UnboundProtocol() = default;
 };
+
+TEST(Injector, ViewControllersAreOwnedByTheirParentAndStandInsGiveNone)
+{
+    QObject parent;
+    const auto document = RVInjectorService::makeInstanceByProtocol<RVMainModelProtocol>();
+    QPointer<RVViewController> main = RVInjectorService::makeViewControllerByProtocol<RVMainProtocol>(document, &parent);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->parent(), &parent);
+    EXPECT_EQ(main->mainModel(), document);
+    EXPECT_EQ(RVInjectorService::makeViewControllerByProtocol<RVHistogramProtocol>(document, &parent), nullptr);
+}
 
 TEST(Injector, UnboundProtocolGivesNothing)
 {

@@ -1,5 +1,6 @@
 #include "Application/Document/Model/RVDocument.h"
 
+#include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
 #include "Application/Document/Model/RVDocumentNotification.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
@@ -33,6 +34,40 @@ RVDocument::~RVDocument()
 const void* RVDocument::appStateSender() const
 {
     return m_appState.get();
+}
+
+// The window asks through a const protocol; the state is still made on first use.
+std::shared_ptr<RVAppStateProtocol> RVDocument::applicationState() const
+{
+    return const_cast<RVDocument*>(this)->appState();
+}
+
+bool RVDocument::isDocumentEdited() const
+{
+    return const_cast<RVDocument*>(this)->hasChanges();
+}
+
+const void* RVDocument::historyManagerSender() const
+{
+    return m_alternateHistoryManager ? m_alternateHistoryManager.get() : m_historyManager.get();
+}
+
+void RVDocument::setProcessorShowMask(bool show)
+{
+    if (m_imageProcessor)
+        m_imageProcessor->setShowMask(show);
+}
+
+bool RVDocument::hiddenMark(std::int64_t mark)
+{
+    const auto validator = this->validator();
+    return validator && validator->hiddenMark(mark);
+}
+
+bool RVDocument::performKeyCommand(const QKeyEvent& event)
+{
+    const auto& handle = RVDocumentEnvironment::shared().handleKeyCommand;
+    return handle && handle(*this, event);
 }
 
 std::shared_ptr<RVAppStateService> RVDocument::appState()
@@ -245,6 +280,8 @@ void RVDocument::close()
         return;
     m_closed = true;
     cancelAllOperations();
+    if (m_historyManager)
+        m_historyManager->clearHistory();
     RVScheduler::main().cancel(m_denoisingTask);
     RVScheduler::main().cancel(m_loadingProgressTask);
     RVScheduler::main().cancel(m_hostPluginsTask);

@@ -6,6 +6,7 @@
 #include "Application/Document/Model/RVMainModelConfigurationProtocol.h"
 #include "Application/Document/Package/RVDocumentPackageReader.h"
 #include "Application/Document/Package/RVDocumentPackageResult.h"
+#include "Application/Window/Support/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVNotificationCenter.h"
@@ -29,6 +30,7 @@ class RVUIReactionProtocol;
 class RVUIValidatorProtocol;
 
 class RVDocument : public virtual RVDocumentProtocol,
+                   public virtual RVWindowDocumentProtocol,
                    public RVMainModelConfigurationProtocol,
                    public RVAppStateDelegateProtocol,
                    public std::enable_shared_from_this<RVDocument> {
@@ -43,6 +45,15 @@ public:
     // RVMainModelProtocol
     const void* appStateSender() const override;
     const void* imageProcessorSender() const override { return m_imageProcessor.get(); }
+
+    // RVWindowDocumentProtocol
+    std::shared_ptr<RVAppStateProtocol> applicationState() const override;
+    bool hasImageProcessor() const override { return m_imageProcessor != nullptr; }
+    bool isDocumentEdited() const override;
+    const void* historyManagerSender() const override;
+    void setProcessorShowMask(bool show) override;
+    bool hiddenMark(std::int64_t mark) override;
+    bool performKeyCommand(const QKeyEvent& event) override;
 
     // Members, made on first use.
     std::shared_ptr<RVAppStateService> appState();

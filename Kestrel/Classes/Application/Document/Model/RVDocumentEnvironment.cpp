@@ -35,6 +35,7 @@ RVDocumentEnvironment builtInEnvironment()
     e.openEmptyDocument = [] { RV_LOG_WARNING(QStringLiteral("no document controller to open an empty window")); };
     e.modeDidChange = [] {};
     e.checkHostPlugins = [] {};
+    e.handleKeyCommand = [](RVDocument&, const QKeyEvent&) { return false; };
     e.onboardingAlreadyShown = [] { return true; };
     e.loadPresetsFromGroupIdentifier = [](const QString& group) { return RVPresetService::loadPresetsFromGroupIdentifier(group); };
     e.extractPresetWithUUID = [](const QString& uuid) { return RVPresetService::extractPresetWithUUID(uuid); };

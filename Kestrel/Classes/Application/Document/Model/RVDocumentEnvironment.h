@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
+class RVDocument;
 
 struct RVDocumentEnvironment {
     std::function<std::uint64_t()> launchMode;                 // RVSApplication::launchMode()
@@ -25,6 +27,8 @@ struct RVDocumentEnvironment {
     std::function<void()> modeDidChange;
     // The host plug-ins install window's checkAndReinstallPluginsIfNeeds.
     std::function<void()> checkHostPlugins;
+    // The document's key table (Return, Escape, Backspace by mode); true when it took the key.
+    std::function<bool(RVDocument& document, const QKeyEvent& event)> handleKeyCommand;
     // Whether the onboarding screen was shown already.
     std::function<bool()> onboardingAlreadyShown;
 

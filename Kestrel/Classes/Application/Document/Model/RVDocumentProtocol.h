@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class RVDocumentProtocol : public RVMainModelProtocol {
+class RVDocumentProtocol : public virtual RVMainModelProtocol {
 public:
     virtual QString originalImagePath() const = 0;
     virtual QString originalImageName() const = 0;

@@ -63,7 +63,7 @@ std::shared_ptr<RVWindowDocumentProtocol> RVMainViewController::document() const
 std::shared_ptr<RVAppStateProtocol> RVMainViewController::appState() const
 {
     const auto doc = document();
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->applicationState() : nullptr;
 }
 
 RVViewController* RVMainViewController::makePanel(int panel)

@@ -182,7 +182,7 @@ QStringList RVOpenImageController::sampleImagePaths(const QString& folder)
 void RVOpenImageController::loadSampleImages()
 {
     const auto document = RVWindowDocument(mainModel());
-    const auto appState = document ? document->appState() : nullptr;
+    const auto appState = document ? document->applicationState() : nullptr;
     if (!appState || appState->currentMode() == RVModeTransit)
         return;
 

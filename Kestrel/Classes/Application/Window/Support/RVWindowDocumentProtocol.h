@@ -7,13 +7,15 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 #include <cstdint>
 #include <memory>
 
-class RVWindowDocumentProtocol : public RVMainModelProtocol {
+class RVWindowDocumentProtocol : public virtual RVMainModelProtocol {
 public:
-    virtual std::shared_ptr<RVAppStateProtocol> appState() const = 0;
-    const void* appStateSender() const override { return appState().get(); }
+    virtual std::shared_ptr<RVAppStateProtocol> applicationState() const = 0;
+    const void* appStateSender() const override { return applicationState().get(); }
 
     // Whether a new window offers the onboarding screen (yes for the editor's documents).
     virtual bool isShowUserOboarding() const { return true; }
@@ -31,13 +33,15 @@ public:
 
     // The command layer: validation and execution of command marks.
     virtual bool hiddenMark(std::int64_t mark) { (void)mark; return false; }
-    virtual bool reactionMark(std::int64_t mark) { (void)mark; return false; }
+    virtual void reactionMark(std::int64_t mark) { (void)mark; }
 
     // Key policy: keys that keep image full screen, keys the command layer runs itself (Tab), and
     // the command mark of the Escape key with its modifiers (0: none).
     virtual bool imageFullScreenAllowsKey(RVUnicodeValues key) { (void)key; return false; }
     virtual bool executeKey(RVUnicodeValues key) { (void)key; return false; }
     virtual std::int64_t markForKey(RVUnicodeValues key) { (void)key; return 0; }
+    // The document's own key table; true when it took the key.
+    virtual bool performKeyCommand(const QKeyEvent& event) { (void)event; return false; }
 };
 
 inline std::shared_ptr<RVWindowDocumentProtocol> RVWindowDocument(const std::shared_ptr<RVMainModelProtocol>& model)

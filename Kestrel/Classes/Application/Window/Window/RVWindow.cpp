@@ -12,10 +12,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
+#include <QTextEdit>
 
 namespace {
 constexpr std::int64_t kToggleImageFullScreenMark = 131;
@@ -71,8 +75,8 @@ void RVWindow::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
         return;
     m_transitEnd.reset();
     m_mainModel = model;
-    if (const auto doc = document(); doc && doc->appState())
-        m_transitEnd = RVNotificationCenter::defaultCenter().observe(kRVTransitEndNotification, doc->appState().get(),
+    if (const auto doc = document(); doc && doc->applicationState())
+        m_transitEnd = RVNotificationCenter::defaultCenter().observe(kRVTransitEndNotification, doc->applicationState().get(),
                                                                      [this](const RVNotification&) { appTransitEnd(); });
 }
 
@@ -178,7 +182,7 @@ void RVWindow::toggleTabBar(bool fromMenu)
 bool RVWindow::validateToggleTabBar() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     return !(state && state->isCurrentMode(modeArray({RVModeLoad, RVModeOnboarding, RVModeHDRMerge})));
 }
 
@@ -190,7 +194,7 @@ void RVWindow::newWindowForTab()
 void RVWindow::appTransitEnd()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return;
     if (state->currentMode() == RVModeLoad) {
@@ -207,7 +211,7 @@ void RVWindow::appTransitEnd()
 bool RVWindow::performKeyEquivalent(const QKeyEvent& event)
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     const RVUnicodeValues key = RVUnicodeService::sharedInstance().unicodeValuesForEvent(event);
     if (state && state->isImageFullScreen() && !doc->imageFullScreenAllowsKey(key)) {
         state->setImageFullScreen(false);
@@ -218,6 +222,17 @@ bool RVWindow::performKeyEquivalent(const QKeyEvent& event)
     if (doc && key.character == RVKeyCharacterTab && doc->executeKey(key))
         return true;
     return false;
+}
+
+bool RVWindow::performKeyCommand(const QKeyEvent& event)
+{
+    // Typing into a field keeps its own Return, Escape and Backspace.
+    const QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+        qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus))
+        return false;
+    const auto doc = document();
+    return doc && doc->performKeyCommand(event);
 }
 
 bool RVWindow::keyUp(const QKeyEvent& event)
@@ -257,6 +272,8 @@ bool RVWindow::eventFilter(QObject* watched, QEvent* event)
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (performKeyEquivalent(key))
                 return true;
+            if (performKeyCommand(key))
+                return true;
             if (key.key() == Qt::Key_Escape)
                 return cancelOperation(key);
         }
@@ -283,7 +300,7 @@ bool RVWindow::eventFilter(QObject* watched, QEvent* event)
 void RVWindow::switchImageFullScreen()
 {
     const auto doc = document();
-    const bool imageFullScreen = doc && doc->appState() && doc->appState()->isImageFullScreen();
+    const bool imageFullScreen = doc && doc->applicationState() && doc->applicationState()->isImageFullScreen();
     if (imageFullScreen && isSystemFullScreen()) {
         toolBarVisibility(false);
         m_cameFromFullScreen = true;
@@ -348,8 +365,8 @@ void RVWindow::closeEvent(QCloseEvent* event)
 
 void RVWindow::closeWindow()
 {
-    if (const auto doc = document(); doc && doc->appState())
-        doc->appState()->setImageFullScreen(false);
+    if (const auto doc = document(); doc && doc->applicationState())
+        doc->applicationState()->setImageFullScreen(false);
 }
 
 void RVWindow::resignMainWindow()

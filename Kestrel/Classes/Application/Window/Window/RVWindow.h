@@ -61,6 +61,8 @@ public:
 
     // Key routing; each answers whether the key was handled.
     bool performKeyEquivalent(const QKeyEvent& event);
+    // The document's key table (Return, Escape, Backspace); false when it leaves the key alone.
+    bool performKeyCommand(const QKeyEvent& event);
     bool keyUp(const QKeyEvent& event);
     bool cancelOperation(const QKeyEvent& event);
 

@@ -29,7 +29,7 @@ RVWindowController::~RVWindowController()
 std::shared_ptr<RVAppStateProtocol> RVWindowController::appState() const
 {
     const auto doc = RVWindowDocument(mainModel());
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->applicationState() : nullptr;
 }
 
 void RVWindowController::awakeFromNib()

@@ -16,12 +16,12 @@ namespace rvtest {
 class FakeDocument : public RVWindowDocumentProtocol {
 public:
     FakeDocument() : state(std::make_shared<RVAppStateService>()) {}
-    std::shared_ptr<RVAppStateProtocol> appState() const override { return state; }
+    std::shared_ptr<RVAppStateProtocol> applicationState() const override { return state; }
     QString originalImagePath() const override { return imagePath; }
     bool hasImageProcessor() const override { return processor; }
     bool isDocumentEdited() const override { return edited; }
     bool hiddenMark(std::int64_t mark) override { return hiddenMarks.contains(mark); }
-    bool reactionMark(std::int64_t mark) override { reactions.push_back(mark); return true; }
+    void reactionMark(std::int64_t mark) override { reactions.push_back(mark); }
     bool imageFullScreenAllowsKey(RVUnicodeValues key) override { return key.character == allowedFullScreenKey; }
     bool executeKey(RVUnicodeValues key) override { executedKeys.push_back(key.character); return executeHandles; }
     std::int64_t markForKey(RVUnicodeValues) override { return escapeMark; }
