@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kSteps = QStringLiteral("Steps");
@@ -114,6 +115,9 @@ void RVHistoryManager::bindProcessor(RVImageProcessorProtocol* processor)
 {
     m_processor = processor;
     if (!processor)
+        return;
+    // Steps read from a stored edit wait for the processor they describe.
+    if (std::exchange(m_readBeforeBinding, false))
         return;
     m_steps = {Step{m_firstName.isEmpty() ? QStringLiteral("Open") : m_firstName, processor->serializeState(), {}}};
     m_current = 0;
@@ -442,6 +446,7 @@ bool RVHistoryManager::applyHistoryDict(const QVariantMap& dict, bool restore)
         parsed << Step{m.value(kName).toString(), m.value(kState).toMap(), m.value(kInfo).toMap()};
     }
     m_steps = parsed;
+    m_readBeforeBinding = m_processor == nullptr;
     m_current = std::clamp<int64_t>(dict.value(kCurrentLevel).toLongLong(), 0, m_steps.size() - 1);
     m_lastSaved = std::clamp<int64_t>(dict.value(kLastSavedLevel, qint64(m_current)).toLongLong(), -1, m_steps.size() - 1);
     m_temporaryStart = -1;

@@ -101,6 +101,7 @@ private:
     bool m_showProgress = false;
     bool m_normalizedTemperature = true;
     bool m_dirty = true;
+    bool m_readBeforeBinding = false;   // steps came from a stored edit before any processor
     QString m_folder;
     QVariantMap m_cachedTextures;                       // original path → file name in resources
     QHash<const vesk::MaskBuffer*, QString> m_maskFiles;   // buffers already written

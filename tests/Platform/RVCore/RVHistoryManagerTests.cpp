@@ -259,3 +259,26 @@ TEST(RVHistoryManager, StoredHistoriesLiveInTheContainerAndClearTogether)
     EXPECT_FALSE(QFileInfo::exists(secondPath));
     EXPECT_FALSE(QFileInfo::exists(leftByACrash));
 }
+
+TEST(RVHistoryManager, StepsReadBeforeAProcessorSurviveItsBinding)
+{
+    Edit edit;
+    edit.history->registerHistoryWithActionName(QStringLiteral("Exposure"));
+    edit.exposure->setValue(1.5);
+    const QVariantMap stored = edit.history->historyDictWithResourcesData(false, true);
+
+    auto reopened = std::make_shared<RVHistoryManager>();
+    ASSERT_TRUE(reopened->applyHistoryDict(stored, false));
+    auto processor = makeLoadedProcessor();
+    processor->setHistoryManager(reopened);
+    EXPECT_EQ(reopened->levelsOfHistory(), edit.history->levelsOfHistory());
+    EXPECT_EQ(reopened->currentLevelOfHistory(), edit.history->currentLevelOfHistory());
+    EXPECT_EQ(reopened->actionNameOfLevel(1), "Exposure");
+
+    // A manager bound afresh later starts from its new processor.
+    auto another = makeLoadedProcessor();
+    reopened->bindProcessor(nullptr);
+    reopened->bindProcessor(another.get());
+    EXPECT_EQ(reopened->levelsOfHistory(), 1);
+    reopened->bindProcessor(nullptr);
+}

@@ -185,7 +185,6 @@ private:
     bool m_deleteOrigResources = false;
     bool m_closed = false;
     int64_t m_historyLevelToApply = kHistoryLevelNotFound;
-    QVariantMap m_pendingHistoryDict;   // steps read from a package, put back once the image is there
 
     QList<QPointer<QWidget>> m_windows;
     RVObserverRegistration m_postEscapeObserver;

@@ -288,10 +288,6 @@ void RVDocument::configureImageProcessor()
     const auto history = historyManager();
     if (!m_imageProcessor || !history)
         return;
-    // Binding a manager to a processor starts its steps afresh, so the steps read from a package
-    // are put back once the image is there.
-    if (m_historyLevelToApply != kHistoryLevelNotFound && m_pendingHistoryDict.isEmpty())
-        m_pendingHistoryDict = history->historyDictWithResourcesData(false, true);
     m_imageProcessor->setHistoryManager(history);
 }
 
@@ -352,9 +348,6 @@ void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, co
     const auto history = historyManager();
     const bool historyFound = levelOfHistoryNeededToApply() != kHistoryLevelNotFound;
     if (historyFound) {
-        if (!m_pendingHistoryDict.isEmpty())
-            history->applyHistoryDict(m_pendingHistoryDict, false);
-        m_pendingHistoryDict.clear();
         history->restoreHistory();
     }
     const auto state = appState();
