@@ -142,7 +142,7 @@ void RVDocument::setImageProcessor(const RVImageProcessorPtr& processor)
     if (processor == m_imageProcessor)
         return;
     m_imageProcessor = processor;
-    // The processor's observable wrapper is remade with it.
+    m_imageProcessorWrapper = std::make_shared<RVImageProcessorViewModel>(processor);
     RVNotificationCenter::defaultCenter().post(RVDocumentNotification::didChangeImageProcessorWrapper(), notificationSender());
     RVNotificationCenter::defaultCenter().post(RVDocumentNotification::didChangeImageProcessor(), notificationSender());
 }

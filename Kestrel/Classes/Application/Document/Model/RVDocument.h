@@ -8,6 +8,7 @@
 #include "Application/Document/Package/RVDocumentPackageResult.h"
 #include "Application/Window/Support/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
+#include "Service/Services/RVImageProcessorViewModel.h"
 
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
@@ -70,6 +71,8 @@ public:
 
     RVImageProcessorPtr imageProcessor() const override { return m_imageProcessor; }
     void setImageProcessor(const RVImageProcessorPtr& processor);
+    // Remade with every new processor.
+    RVImageProcessorViewModelPtr imageProcessorWrapper() const { return m_imageProcessorWrapper; }
     RVImagePtr processedThumbnail() const override { return m_processedThumbnail; }
     void setProcessedThumbnail(const RVImagePtr& thumbnail);
     QImage preview();
@@ -171,6 +174,7 @@ private:
     RVHistoryManagerPtr m_historyManager;
     RVHistoryManagerPtr m_alternateHistoryManager;
     RVImageProcessorPtr m_imageProcessor;
+    RVImageProcessorViewModelPtr m_imageProcessorWrapper;
     RVImagePtr m_processedThumbnail;
     QImage m_preview;
     QImage m_quickLookThumbnail;

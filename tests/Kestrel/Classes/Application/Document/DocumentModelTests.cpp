@@ -59,7 +59,11 @@ TEST_F(DocumentModel, NewProcessorAnnouncesTheWrapperFirstAndOnlyOnce)
     const auto first = postsFrom(doc->notificationSender(), [&] { doc->setImageProcessor(processor); });
     EXPECT_EQ(first, (QStringList{RVDocumentNotification::didChangeImageProcessorWrapper(),
                                   RVDocumentNotification::didChangeImageProcessor()}));
+    ASSERT_TRUE(doc->imageProcessorWrapper());
+    EXPECT_EQ(doc->imageProcessorWrapper()->processor(), processor);
+    const auto wrapper = doc->imageProcessorWrapper();
     EXPECT_TRUE(postsFrom(doc->notificationSender(), [&] { doc->setImageProcessor(processor); }).isEmpty());
+    EXPECT_EQ(doc->imageProcessorWrapper(), wrapper);
 }
 
 TEST_F(DocumentModel, PreviewIsMadeAgainForEachProcessedThumbnail)
