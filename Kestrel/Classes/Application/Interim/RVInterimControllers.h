@@ -3,17 +3,25 @@
 // come yet. Each adopts its protocol and holds the window's main model; the later issues replace
 // them with the real classes of the same names.
 #include "RVInterimContent.h"
+#include "Application/Window/Support/RVPlaceholderController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
 #include "Common/Controllers/RVMainModelProtocol.h"
 #include "Common/Progress/RVProgress.h"
 
+// Controllers are empty placeholder panels, so a window can hold them in its containers.
 #define RV_INTERIM_CONTROLLER(name, protocol)                                                      \
-    class name : public protocol, public RVInterimContent {}
+    class name : public RVPlaceholderController, public protocol {                                 \
+    public:                                                                                        \
+        explicit name(QObject* parent = nullptr) : RVPlaceholderController(QStringLiteral(#name), parent) {} \
+    }
 
 // Window-level controllers.
 RV_INTERIM_CONTROLLER(RVTopbarViewController, RVTopbarProtocol);
-class RVCorTopbarViewController : public RVTopbarViewController {};
+class RVCorTopbarViewController : public RVTopbarViewController {
+public:
+    using RVTopbarViewController::RVTopbarViewController;
+};
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
 RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
 RV_INTERIM_CONTROLLER(RVPreviewViewController, RVPreviewProtocol);
@@ -37,7 +45,10 @@ private:
 
 // Right-hand panels.
 RV_INTERIM_CONTROLLER(RVAdjustHeaderViewController, RVToolbarHeaderProtocol);
-class RVCorAdjustHeaderViewController : public RVAdjustHeaderViewController {};
+class RVCorAdjustHeaderViewController : public RVAdjustHeaderViewController {
+public:
+    using RVAdjustHeaderViewController::RVAdjustHeaderViewController;
+};
 RV_INTERIM_CONTROLLER(RVHistogramViewController, RVHistogramProtocol);
 RV_INTERIM_CONTROLLER(RVLayerListViewController, RVLayerListProtocol);
 RV_INTERIM_CONTROLLER(RVAdjustListViewController, RVAdjustListProtocol);

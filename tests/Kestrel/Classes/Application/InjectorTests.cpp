@@ -78,7 +78,7 @@ public:
     virtual ~UnboundProtocol() = default;
 };
 
-TEST(Injector, ViewControllersAreOwnedByTheirParentAndStandInsGiveNone)
+TEST(Injector, ViewControllersAreOwnedByTheirParentAndServicesGiveNone)
 {
     QObject parent;
     const auto document = RVInjectorService::makeInstanceByProtocol<RVMainModelProtocol>();
@@ -86,7 +86,7 @@ TEST(Injector, ViewControllersAreOwnedByTheirParentAndStandInsGiveNone)
     ASSERT_TRUE(main);
     EXPECT_EQ(main->parent(), &parent);
     EXPECT_EQ(main->mainModel(), document);
-    EXPECT_EQ(RVInjectorService::makeViewControllerByProtocol<RVHistogramProtocol>(document, &parent), nullptr);
+    EXPECT_EQ(RVInjectorService::makeViewControllerByProtocol<RVUIValidatorProtocol>(document, &parent), nullptr);
 }
 
 TEST(Injector, UnboundProtocolGivesNothing)
