@@ -15,7 +15,7 @@
 
 namespace {
 
-class DocumentWindow : public testing::Test {
+class ProductDocumentWindow : public testing::Test {
 protected:
     void SetUp() override { RVApplicationBindings::install(controller); }
 
@@ -23,7 +23,7 @@ protected:
     RVCorDocumentController controller;
 };
 
-TEST_F(DocumentWindow, GetsItsWindowAndClosesWithIt)
+TEST_F(ProductDocumentWindow, GetsItsWindowAndClosesWithIt)
 {
     const auto document = RVCorDocument::newInstance();
     document->makeWindowControllers();
