@@ -11,6 +11,7 @@
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSApplication.h"
 
 #include <QFileInfo>
 
@@ -45,6 +46,14 @@ std::shared_ptr<RVAppStateProtocol> RVDocument::applicationState() const
 bool RVDocument::isDocumentEdited() const
 {
     return const_cast<RVDocument*>(this)->hasChanges();
+}
+
+bool RVDocument::windowShouldClose()
+{
+    const auto& environment = RVDocumentEnvironment::shared();
+    if (m_closed || !hasChanges() || environment.launchMode() == RVLaunchModePlugin)
+        return true;
+    return !environment.confirmCloseWithChanges || environment.confirmCloseWithChanges(*this);
 }
 
 const void* RVDocument::historyManagerSender() const

@@ -51,6 +51,8 @@ public:
     std::shared_ptr<RVAppStateProtocol> applicationState() const override;
     bool hasImageProcessor() const override { return m_imageProcessor != nullptr; }
     bool isDocumentEdited() const override;
+    // Unsaved changes are confirmed first (not in plug-in mode, where the host owns the file).
+    bool windowShouldClose() override;
     const void* historyManagerSender() const override;
     void setProcessorShowMask(bool show) override;
     bool hiddenMark(std::int64_t mark) override;

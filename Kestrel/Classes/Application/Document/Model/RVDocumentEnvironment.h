@@ -29,6 +29,8 @@ struct RVDocumentEnvironment {
     std::function<void()> checkHostPlugins;
     // The document's key table (Return, Escape, Backspace by mode); true when it took the key.
     std::function<bool(RVDocument& document, const QKeyEvent& event)> handleKeyCommand;
+    // Asked before a window with unsaved changes closes; true lets it close.
+    std::function<bool(RVDocument& document)> confirmCloseWithChanges;
     // Whether the onboarding screen was shown already.
     std::function<bool()> onboardingAlreadyShown;
 

@@ -22,6 +22,8 @@ public:
     virtual QString originalImagePath() const = 0;
     virtual bool hasImageProcessor() const = 0;
     virtual bool isDocumentEdited() const = 0;
+    // Asked before the window closes (unsaved changes may keep it open).
+    virtual bool windowShouldClose() { return true; }
     // The sender of the history notifications; null while the document has no history manager.
     virtual const void* historyManagerSender() const { return nullptr; }
 

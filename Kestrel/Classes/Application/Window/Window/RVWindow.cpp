@@ -356,6 +356,10 @@ void RVWindow::changeEvent(QEvent* event)
 
 void RVWindow::closeEvent(QCloseEvent* event)
 {
+    if (const auto doc = document(); doc && !doc->windowShouldClose()) {
+        event->ignore();
+        return;
+    }
     closeWindow();
     emit willClose();
     QMainWindow::closeEvent(event);

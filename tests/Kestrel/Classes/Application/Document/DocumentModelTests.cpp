@@ -53,6 +53,30 @@ TEST_F(DocumentModel, HasChangesFollowsTheSavedLevelOfTheManagerInUse)
     doc->resetChanges();
 }
 
+TEST_F(DocumentModel, UnsavedChangesAreConfirmedBeforeTheWindowClosesOutsidePluginMode)
+{
+    struct Case {
+        std::int64_t current;
+        std::uint64_t mode;
+        bool answer;
+        int asked;
+        bool closes;
+    };
+    for (const Case c : {Case{0, 0, false, 0, true}, Case{2, 0, false, 1, false}, Case{2, 0, true, 1, true},
+                         Case{2, 1, false, 0, true}}) {
+        auto doc = RVCorDocument::newInstance();
+        auto own = std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>();
+        ON_CALL(*own, currentLevelOfHistory()).WillByDefault(::testing::Return(c.current));
+        ON_CALL(*own, lastSavedLevel()).WillByDefault(::testing::Return(0));
+        doc->setHistoryManager(own);
+        launchMode = c.mode;
+        int asked = 0;
+        RVDocumentEnvironment::shared().confirmCloseWithChanges = [&](RVDocument&) { ++asked; return c.answer; };
+        EXPECT_EQ(doc->windowShouldClose(), c.closes) << c.current << " " << c.mode;
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
 TEST_F(DocumentModel, NewProcessorAnnouncesTheWrapperFirstAndOnlyOnce)
 {
     auto doc = RVCorDocument::newInstance();
