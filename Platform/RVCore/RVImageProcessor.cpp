@@ -18,6 +18,7 @@
 #include <QThreadPool>
 
 #include <array>
+#include <utility>
 
 namespace {
 const QString kCancelled = QStringLiteral("cancelled");
@@ -325,6 +326,7 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
 void RVImageProcessor::processImageRect(const QRectF& rect, const QSizeF& fitSize, bool obtainOriginalRoi, bool async,
                                         RVRenderCompletion completion)
 {
+    followOriginal();
     RenderJob job = regionJob(rect, fitSize.toSize());
     job.original = obtainOriginalRoi;
     job.overlayMask = true;
@@ -339,6 +341,7 @@ void RVImageProcessor::processImageRect(const QRectF& rect, const QSizeF& fitSiz
 
 void RVImageProcessor::processLowResImageRect(const QRectF& rect, const QSizeF& fitSize, RVRenderCompletion completion)
 {
+    followOriginal();
     RenderJob job = regionJob(rect, fitSize.toSize());
     job.lowResolution = true;
     job.overlayMask = true;
@@ -348,6 +351,7 @@ void RVImageProcessor::processLowResImageRect(const QRectF& rect, const QSizeF& 
 
 void RVImageProcessor::processLowResWithCompletionHandler(RVRenderCompletion completion)
 {
+    followOriginal();
     RenderJob job;
     job.modelRect = QRectF(QPointF(0, 0), imageSize());
     job.fitSize = QSize(int(kLowResSide), int(kLowResSide));
@@ -357,6 +361,7 @@ void RVImageProcessor::processLowResWithCompletionHandler(RVRenderCompletion com
 
 void RVImageProcessor::processLowResAndClampResultWithCompletionHandler(RVRenderCompletion completion)
 {
+    followOriginal();
     // Renders are 8-bit sRGB, so every answer is already clamped.
     const QRectF cropped = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize()) : m_crop.cropRect();
     RenderJob job = regionJob(cropped, QSize(int(kLowResSide), int(kLowResSide)));
@@ -371,6 +376,7 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
     Q_UNUSED(disableHotPixels);
     Q_UNUSED(disableColdPixels);
     Q_UNUSED(disableCache);
+    followOriginal();
     RenderJob job;
     job.modelRect = QRectF(QPointF(0, 0), imageSize());
     const QSize full = m_source ? QSize(m_source->width(), m_source->height()) : QSize();
@@ -455,7 +461,27 @@ void RVImageProcessor::deliverCopy(std::shared_ptr<RVImageProcessor> copy, RVPro
 
 void RVImageProcessor::obtainSyncronizedCopy(RVProcessorCompletion completion)
 {
-    deliverCopy(makeCopy(false), std::move(completion));
+    auto copy = makeCopy(false);
+    copy->m_syncOriginal = weak_from_this();
+    copy->m_syncedState = serializeState();
+    deliverCopy(std::move(copy), std::move(completion));
+}
+
+void RVImageProcessor::followOriginal()
+{
+    // A synchronized copy renders the edit as it is now, not as it was when it was made.
+    const auto original = m_syncOriginal.lock();
+    if (!original)
+        return;
+    QVariantMap state = original->serializeState();
+    if (state == m_syncedState)
+        return;
+    const bool notify = std::exchange(m_notify, false);
+    m_history->setDisableHistoryRegistration(true);
+    restoreState(state);
+    m_history->setDisableHistoryRegistration(false);
+    m_notify = notify;
+    m_syncedState = std::move(state);
 }
 
 void RVImageProcessor::obtainSyncronizedCopyForExport(RVProcessorCompletion completion)

@@ -119,6 +119,7 @@ private:
     // A job for `modelRect` (bottom-left image pixels) fitted into `fitSize`.
     RenderJob regionJob(const QRectF& modelRect, const QSize& fitSize) const;
     std::shared_ptr<RVImageProcessor> makeCopy(bool forExport) const;
+    void followOriginal();
     void deliverCopy(std::shared_ptr<RVImageProcessor> copy, RVProcessorCompletion completion) const;
     void attachLayer(const RVLayerPtr& layer);
     void post(const QString& name, const QVariantMap& info = {}) const;
@@ -134,6 +135,8 @@ private:
     QString m_tag;
     QList<double> m_hdrEVValues;
     RVTCropDescription m_crop;
+    std::weak_ptr<RVImageProcessor> m_syncOriginal;   // set on synchronized copies
+    QVariantMap m_syncedState;
     int m_userOrientation = 1;   // rotations and flips the user applied, as an EXIF orientation
     bool m_notify = true;
     bool m_lowResMode = false;

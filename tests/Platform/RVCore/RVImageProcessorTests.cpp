@@ -153,6 +153,31 @@ TEST(RVImageProcessor, ACopySharesTheSourceAndOwnsItsLayers)
     EXPECT_NE(copy->historyManager(), p->historyManager());
 }
 
+TEST(RVImageProcessor, ASynchronizedCopyRendersTheEditAsItIsNow)
+{
+    auto p = makeLoadedProcessor();
+    auto layer = p->activeLayer();
+    auto filter = p->effectsProvider().makeAdjustmentLayerWithIdentifier("ExposureAdjustmentLayer", layer.get());
+    layer->addLayer(filter);
+    RVImageProcessorPtr copy;
+    p->obtainSyncronizedCopy([&](RVImageProcessorPtr c) { copy = c; });
+    waitForEngine();
+    ASSERT_TRUE(copy);
+    auto brightness = [](const RVImageProcessorPtr& processor) {
+        RenderLog log;
+        processor->processImageRect(QRectF(0, 0, 64, 48), QSizeF(16, 12), true, log.completion());
+        waitForEngine();
+        return log.last.image ? qGray(log.last.image->CGImage().pixel(8, 6)) : -1;
+    };
+    const int before = brightness(copy);
+    filter->effects().first()->parameterWithIdentifier("Exposure")->setValue(1);
+    NotificationRecorder quiet({kRVEffectParameterDidChange});
+    const int after = brightness(copy);
+    EXPECT_GT(after, before + 10);
+    EXPECT_EQ(after, brightness(p));
+    EXPECT_EQ(quiet.count(kRVEffectParameterDidChange), 0) << "following the original posts nothing";
+}
+
 TEST(RVImageProcessor, ALookIsOneStepAndKeepsTheDevelopFilter)
 {
     auto p = makeLoadedProcessor();
