@@ -20,9 +20,11 @@ QCache<QString, QImage>& store()
 }
 
 // Decodes queued or running, by path. Main thread only.
-QHash<QString, std::weak_ptr<RVOperation>>& decodesInFlight()
+// A decode counts as in flight until its image has reached the store on the main queue, so a
+// request that comes in between waits for it instead of decoding again.
+QHash<QString, std::shared_ptr<RVOperation>>& decodesInFlight()
 {
-    static QHash<QString, std::weak_ptr<RVOperation>> decodes;
+    static QHash<QString, std::shared_ptr<RVOperation>> decodes;
     return decodes;
 }
 
@@ -70,10 +72,9 @@ void RVImageUtilsCache::getCachedThumbForPath(const QString& path, int maxSide, 
 
 void RVImageUtilsCache::loadAsyncThumbForPath(const QString& path, int maxSide, Completion completion)
 {
-    const std::shared_ptr<RVOperation> running = decodesInFlight().value(path).lock();
-    if (running && !running->isFinished()) {
-        // Wait for that decode, then look again: its image is normally in the store by then (its
-        // completion was posted to the main queue before this one).
+    if (const std::shared_ptr<RVOperation> running = decodesInFlight().value(path)) {
+        // Wait for that decode, then look again: its image is in the store by then (its completion
+        // was posted to the main queue before this one).
         running->addFinishHandler([path, maxSide, completion = std::move(completion)]() mutable {
             RVScheduler::main().async([path, maxSide, completion = std::move(completion)]() mutable {
                 getCachedThumbForPath(path, maxSide, std::move(completion));
@@ -104,7 +105,7 @@ std::shared_ptr<RVOperation> RVImageUtilsCache::createOperationForPath(const QSt
         RVScheduler::main().async([path, weak] {
             auto& decodes = decodesInFlight();
             const auto it = decodes.find(path);
-            if (it != decodes.end() && (it->expired() || it->lock() == weak.lock()))
+            if (it != decodes.end() && *it == weak.lock())
                 decodes.erase(it);
         });
     });

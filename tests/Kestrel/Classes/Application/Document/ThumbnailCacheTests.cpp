@@ -3,10 +3,14 @@
 #include "RVClasses/RVOperationQueue.h"
 #include "RVFoundation/RVScheduler.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -32,6 +36,17 @@ protected:
             RVImageUtilsCache::loadThumbOperationQueue().waitUntilAllOperationsAreFinished();
             RVScheduler::main().runUntilIdle();
         }
+    }
+    // A decode's finish handlers run on its worker after the queue reports it finished, so what they
+    // hand to the main queue can come a little later.
+    static bool settleUntil(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(5000);
+        while (!done() && !deadline.hasExpired()) {
+            settle();
+            QThread::yieldCurrentThread();
+        }
+        return done();
     }
     QTemporaryDir dir;
     QString path = dir.filePath("photo.png");
@@ -59,8 +74,7 @@ TEST_F(ThumbnailCache, ConcurrentRequestsShareOneDecodeInOrder)
     RVImageUtilsCache::getCachedThumbForPath(path, 100, [&](const QImage& image) { answers.push_back(image); });
     RVImageUtilsCache::getCachedThumbForPath(path, 100, [&](const QImage& image) { answers.push_back(image); });
     EXPECT_TRUE(answers.empty());
-    settle();
-    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_TRUE(settleUntil([&] { return answers.size() == 2; })) << answers.size();
     EXPECT_FALSE(answers[0].isNull());
     // The second was served from what the first stored, not from a second decode.
     EXPECT_EQ(answers[1].cacheKey(), answers[0].cacheKey());
