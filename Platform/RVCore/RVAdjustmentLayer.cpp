@@ -128,6 +128,35 @@ RVImageEffectPtr RVAdjustmentLayer::effectWithIdentifier(const QString& identifi
     return nullptr;
 }
 
+// Many parameters change at once; the history keeps them as one step.
+void RVAdjustmentLayer::asOneStep(const std::function<void()>& change)
+{
+    const auto history = historyManager();
+    if (history)
+        history->beginContinuousChange();
+    change();
+    if (history)
+        history->endContinuousChange();
+}
+
+void RVAdjustmentLayer::resetAll()
+{
+    asOneStep([this] {
+        for (auto& e : m_effects)
+            e->resetParams();
+        for (auto& l : m_subLayers)
+            l->resetAll();
+    });
+}
+
+void RVAdjustmentLayer::resetAdjustmentLayers()
+{
+    asOneStep([this] {
+        for (auto& l : m_subLayers)
+            l->resetAll();
+    });
+}
+
 void RVAdjustmentLayer::setEffects(const QList<std::shared_ptr<RVImageEffect>>& effects)
 {
     for (auto& e : m_effects)
@@ -272,7 +301,7 @@ bool RVAdjustmentLayer::hasChanges() const
 {
     if (!m_enabled)
         return false;
-    if (hasMask() || m_amount < 1 || m_blend != RVBlendModeType::Normal)
+    if (m_content || hasMask() || m_amount < 1 || m_blend != RVBlendModeType::Normal)
         return true;
     for (const auto& e : m_effects)
         if (e->hasChanges())
@@ -329,6 +358,8 @@ QVariantMap RVAdjustmentLayer::serializeWithOptions(const QVariantMap& options) 
             entry.insert(QStringLiteral("Mask"), QVariant::fromValue(m_mask->buffer()));
         entry.insert(QStringLiteral("MaskEnabled"), m_mask->isEnabled());
         entry.insert(QStringLiteral("MaskInverted"), m_mask->isInverted());
+        if (m_content)
+            entry.insert(QStringLiteral("Content"), QVariant::fromValue(m_content));
     }
     return entry;
 }
@@ -389,6 +420,8 @@ void RVAdjustmentLayer::restore(const QVariantMap& entry)
         m_mask->setBuffer(entry.value(QStringLiteral("Mask")).value<RVMaskBufferPtr>());
         m_mask->setEnabled(entry.value(QStringLiteral("MaskEnabled")).toBool());
         m_mask->setInverted(entry.value(QStringLiteral("MaskInverted")).toBool());
+        // A history entry: no content means the layer was not rasterized at that step.
+        m_content = entry.value(QStringLiteral("Content")).value<RVLayerContentPtr>();
     }
 }
 
@@ -401,6 +434,7 @@ vesk::LayerState RVAdjustmentLayer::engineState() const
     state.hidden = m_hidden;
     state.amount = m_amount;
     state.blend = RVBlendMode::toEngine(m_blend);
+    state.content = m_content;
     if (m_mask->isEnabled()) {
         state.mask = m_mask->buffer();
         state.maskInverted = m_mask->isInverted();
@@ -416,6 +450,18 @@ vesk::LayerState RVAdjustmentLayer::engineState() const
         }
     }
     return state;
+}
+
+void RVAdjustmentLayer::rasterizeWithContent(const RVLayerContentPtr& content)
+{
+    if (!content)
+        return;
+    asOneStep([&] {
+        m_content = content;
+        setEffects({});
+        setSubLayers({});
+        changed(RVLayerDidChangeSublayersNotification);
+    });
 }
 
 std::shared_ptr<RVAdjustmentLayer> RVAdjustmentLayer::copyLayer() const

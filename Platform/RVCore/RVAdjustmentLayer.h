@@ -3,6 +3,7 @@
 // filter at the bottom) or a filter itself (an adjustment layer with its effects).
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVImageEffect.h"
+#include "RVCore/RVLayerContent.h"
 #include "RVCore/RVMask.h"
 
 #include "RVCore/RVVeskIncludes.h"
@@ -40,6 +41,8 @@ public:
 
     QList<RVImageEffectPtr> effects() const override;
     RVImageEffectPtr effectWithIdentifier(const QString& identifier) const override;
+    void resetAll() override;
+    void resetAdjustmentLayers() override;
 
     RVLayerList subLayers() const override { return m_subLayers; }
     RVLayerList visibleLayers() const override;
@@ -80,11 +83,17 @@ public:
     // The history manager of the superlayer a detached layer was made for.
     void setDetachedHistoryManager(const RVHistoryManagerPtr& manager) { m_detachedHistory = manager; }
     void setEffects(const QList<std::shared_ptr<RVImageEffect>>& effects);
+    // Pixels of its own (a rasterized layer) that replace its input; null for a plain layer.
+    RVLayerContentPtr content() const { return m_content; }
+    // Bakes the layer: `content` replaces its input, its effects and filters go; amount, blend
+    // mode and mask stay.
+    void rasterizeWithContent(const RVLayerContentPtr& content);
 
 private:
     RVAdjustmentLayer() = default;
     void post(const QString& name, const QVariantMap& info = {}) const;
     void changed(const QString& name, const QVariantMap& info = {});
+    void asOneStep(const std::function<void()>& change);
     void attach(const RVLayerPtr& layer);
     void detach(const RVLayerPtr& layer);
 
@@ -102,6 +111,7 @@ private:
     RVLayerList m_subLayers;
     QString m_presetUUID;
     RVWorkspace m_workspace;
+    RVLayerContentPtr m_content;
     RVLayerProtocol* m_superlayer = nullptr;
     RVImageProcessorProtocol* m_processor = nullptr;
     std::weak_ptr<RVHistoryManagerProtocol> m_detachedHistory;

@@ -32,6 +32,9 @@ const QString kNormalized = QStringLiteral("NormalizedTemperatureAndTint");
 const QString kMask = QStringLiteral("Mask");
 const QString kMaskFile = QStringLiteral("MaskFile");
 const QString kMasksFolder = QStringLiteral("masks");
+const QString kContent = QStringLiteral("Content");
+const QString kContentFile = QStringLiteral("ContentFile");
+const QString kContentsFolder = QStringLiteral("contents");
 const QString kResourcesFolder = QStringLiteral("resources");
 
 qint64 folderSize(const QString& path, const QString& skipFolder)
@@ -333,6 +336,7 @@ void RVHistoryManager::ensureFolder() const
 {
     QDir().mkpath(QDir(m_folder).filePath(kResourcesFolder));
     QDir().mkpath(QDir(m_folder).filePath(kMasksFolder));
+    QDir().mkpath(QDir(m_folder).filePath(kContentsFolder));
 }
 
 QVariant RVHistoryManager::convertMasks(const QVariant& value, const QString& folder, bool toDisk)
@@ -361,6 +365,24 @@ QVariant RVHistoryManager::convertMasks(const QVariant& value, const QString& fo
                 }
             }
             map.insert(kMaskFile, name);
+        }
+    }
+    if (toDisk && map.contains(kContent)) {
+        const RVLayerContentPtr content = map.take(kContent).value<RVLayerContentPtr>();
+        if (content) {
+            QString name = m_contentFiles.value(content.get());
+            if (name.isEmpty()) {
+                name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tif");
+                QDir().mkpath(QDir(folder).filePath(kContentsFolder));
+                if (RVLayerContentFile::write(*content, QDir(folder).filePath(kContentsFolder + QLatin1Char('/') + name))) {
+                    m_contentFiles.insert(content.get(), name);
+                    m_knownContents << content;
+                    m_loadedContents.insert(name, content);
+                } else {
+                    RV_LOG_ERROR(QStringLiteral("!RVLayerContentFile::write(%1)").arg(name));
+                }
+            }
+            map.insert(kContentFile, name);
         }
     }
     for (auto it = map.begin(); it != map.end(); ++it)
@@ -396,6 +418,17 @@ QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
             }
             if (buffer)
                 map.insert(kMask, QVariant::fromValue(buffer));
+        }
+        if (map.contains(kContentFile)) {
+            const QString name = QFileInfo(map.take(kContentFile).toString()).fileName();
+            RVLayerContentPtr content = m_loadedContents.value(name);
+            if (!content && !name.isEmpty()) {
+                content = RVLayerContentFile::read(QDir(m_folder).filePath(kContentsFolder + QLatin1Char('/') + name));
+                if (content)
+                    m_loadedContents.insert(name, content);
+            }
+            if (content)
+                map.insert(kContent, QVariant::fromValue(content));
         }
         for (auto it = map.begin(); it != map.end(); ++it)
             it.value() = walk(it.value());
@@ -553,6 +586,11 @@ bool RVHistoryManager::makeOneStepHistoryFolderIfNeaded()
             const QVariantMap m = v.toMap();
             if (m.contains(kMaskFile)) {
                 const QString rel = kMasksFolder + QLatin1Char('/') + m.value(kMaskFile).toString();
+                QFile::copy(src.filePath(rel), QDir(oneStep).filePath(rel));
+            }
+            if (m.contains(kContentFile)) {
+                QDir(oneStep).mkpath(kContentsFolder);
+                const QString rel = kContentsFolder + QLatin1Char('/') + m.value(kContentFile).toString();
                 QFile::copy(src.filePath(rel), QDir(oneStep).filePath(rel));
             }
             for (const auto& x : m)

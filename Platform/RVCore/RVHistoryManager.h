@@ -1,6 +1,7 @@
 #pragma once
 // Undo steps as whole-stack states of one processor. A state is the processor's serialized
 // stack; masks stay shared buffers in memory and become files of the history folder on disk.
+#include "RVCore/RVLayerContent.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 
@@ -107,4 +108,8 @@ private:
     QHash<const vesk::MaskBuffer*, QString> m_maskFiles;   // buffers already written
     QList<RVMaskBufferPtr> m_knownMasks;                // keeps written buffers' addresses valid
     mutable QHash<QString, RVMaskBufferPtr> m_loadedMasks;
+    // The same for the pixels of rasterized layers.
+    QHash<const vesk::Source*, QString> m_contentFiles;
+    QList<RVLayerContentPtr> m_knownContents;
+    mutable QHash<QString, RVLayerContentPtr> m_loadedContents;
 };

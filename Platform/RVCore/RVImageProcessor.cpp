@@ -784,3 +784,73 @@ void RVImageProcessor::obtainCloneAndStampProcessor(std::function<void(std::shar
             completion(clone);
     });
 }
+
+void RVImageProcessor::obtainLuminosityMask(std::function<void(RVMaskBufferPtr mask)> completion)
+{
+    auto source = m_source;
+    const vesk::Stack stack = engineStack();
+    auto cancel = newCancelFlag();
+    QThreadPool::globalInstance()->start([source, stack, cancel, completion] {
+        auto mask = source ? vesk::luminanceMask(*source, stack, cancel)
+                           : vesk::Result<vesk::MaskPtr>::fail(QStringLiteral("no image loaded"));
+        RVScheduler::main().async([mask, completion] {
+            if (!mask)
+                RV_LOG_ERROR(QStringLiteral("!vesk::luminanceMask: %1").arg(mask.error));
+            if (completion)
+                completion(mask ? *mask.value : nullptr);
+        });
+    });
+}
+
+void RVImageProcessor::mergeLayersWithIndexes(const QList<int>& indexes, int64_t leaveState, std::function<void()> completion)
+{
+    auto done = [completion] {
+        if (completion)
+            completion();
+    };
+    if (leaveState != RVMergeLeaveStateRasterize) {
+        RV_LOG_ERROR(QStringLiteral("merging with leave state %1 is not supported").arg(leaveState));
+        RVScheduler::main().async(done);
+        return;
+    }
+    // Each layer's own result (its filters over what lies below it, before its amount, blend and
+    // mask) becomes its pixels, so the picture stays the same and the layer stays adjustable.
+    const vesk::Stack full = engineStack();
+    QList<std::pair<RVLayerPtr, vesk::Stack>> jobs;
+    for (int index : indexes) {
+        if (index < 0 || index >= m_layers.size() || index >= int(full.layers.size()))
+            continue;
+        vesk::Stack upTo;
+        upTo.layers.assign(full.layers.begin(), full.layers.begin() + index + 1);
+        vesk::LayerState& own = upTo.layers.back();
+        own.enabled = true;
+        own.hidden = false;
+        own.amount = 1;
+        own.blend = vesk::BlendMode::Normal;
+        own.mask.reset();
+        jobs.append({m_layers[index], std::move(upTo)});
+    }
+    auto source = m_source;
+    if (jobs.isEmpty() || !source) {
+        RVScheduler::main().async(done);
+        return;
+    }
+    auto cancel = newCancelFlag();
+    QThreadPool::globalInstance()->start([source, jobs, cancel, done] {
+        QList<std::pair<RVLayerPtr, RVLayerContentPtr>> results;
+        for (const auto& [layer, stack] : jobs) {
+            auto baked = vesk::rasterize(*source, stack, cancel);
+            if (!baked) {
+                RV_LOG_ERROR(QStringLiteral("!vesk::rasterize: %1").arg(baked.error));
+                continue;
+            }
+            results.append({layer, *baked.value});
+        }
+        RVScheduler::main().async([results, done] {
+            for (const auto& [layer, content] : results)
+                if (auto* a = impl(layer))
+                    a->rasterizeWithContent(content);
+            done();
+        });
+    });
+}

@@ -93,6 +93,8 @@ public:
 
     void obtainMaskPreview(const RVLayerPtr& layer, const QSizeF& size, std::function<void(RVImagePtr image)> completion) override;
     void obtainCloneAndStampProcessor(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override;
+    void obtainLuminosityMask(std::function<void(RVMaskBufferPtr mask)> completion) override;
+    void mergeLayersWithIndexes(const QList<int>& indexes, int64_t leaveState, std::function<void()> completion) override;
 
     bool migrateBrushStackToLayerMask() override { return false; }   // masks are always layer masks here
 

@@ -31,6 +31,15 @@ using RVRenderCompletion = std::function<void(const RVRenderResult& result)>;
 using RVLoadCompletion = std::function<void(bool ok, RVImagePtr initialImage, QString error)>;
 using RVProcessorCompletion = std::function<void(RVImageProcessorPtr copy)>;
 
+// What a merge leaves: all layers merged, the visible ones merged, a new stamped layer on top, or
+// each given layer rasterized in place (its filters baked into its pixels).
+enum RVMergeLeaveState : int64_t {
+    RVMergeLeaveStateAll = 0,
+    RVMergeLeaveStateVisible = 1,
+    RVMergeLeaveStateStamped = 2,
+    RVMergeLeaveStateRasterize = 3,
+};
+
 class RVImageProcessorProtocol {
 public:
     virtual ~RVImageProcessorProtocol() = default;
@@ -123,6 +132,12 @@ public:
     // A picture of a layer's mask at a size, for the mask buttons and overlays.
     virtual void obtainMaskPreview(const RVLayerPtr& layer, const QSizeF& size,
                                    std::function<void(RVImagePtr image)> completion) = 0;
+    // The brightness of the image through the enabled layers as a full-resolution mask (white
+    // 255); null on failure.
+    virtual void obtainLuminosityMask(std::function<void(RVMaskBufferPtr mask)> completion) = 0;
+    // Merges the top-level layers at `indexes` as `leaveState` says (see RVMergeLeaveState); the
+    // completion runs once, also when nothing could be merged.
+    virtual void mergeLayersWithIndexes(const QList<int>& indexes, int64_t leaveState, std::function<void()> completion) = 0;
     virtual void obtainCloneAndStampProcessor(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) = 0;
 };
 

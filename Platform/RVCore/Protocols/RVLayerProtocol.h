@@ -41,6 +41,10 @@ public:
 
     virtual QList<RVImageEffectPtr> effects() const = 0;
     virtual RVImageEffectPtr effectWithIdentifier(const QString& identifier) const = 0;
+    // Every parameter of the layer's effects and of its sublayers back to its default: one step.
+    virtual void resetAll() = 0;
+    // Every filter (sublayer) told resetAll: one step.
+    virtual void resetAdjustmentLayers() = 0;
 
     virtual RVLayerList subLayers() const = 0;
     virtual RVLayerList visibleLayers() const = 0;   // sublayers that are not hidden

@@ -1,6 +1,7 @@
 #include "vesk/Mask.h"
 
 #include "ColorMath.h"
+#include "StackRenderer.h"
 
 #include <array>
 
@@ -207,6 +208,22 @@ Result<MaskPtr> luminosityMask(const Source& source, double low, double high, do
     } catch (const VError& e) {
         vips_error_clear();
         return Result<MaskPtr>::fail(QStringLiteral("Cannot make the luminosity mask: %1").arg(e.what()));
+    }
+}
+
+Result<MaskPtr> luminanceMask(const Source& source, const Stack& stack, const CancelFlag& cancel)
+{
+    try {
+        VImage l = px::encode(px::luminance(renderLinear(source, stack, cancel)));
+        MaskPtr mask = fromImage(l * 255.0);
+        if (isCancelled(cancel))
+            return Result<MaskPtr>::fail(QStringLiteral("cancelled"));
+        return Result<MaskPtr>::ok(std::move(mask));
+    } catch (const VError& e) {
+        vips_error_clear();
+        if (isCancelled(cancel))
+            return Result<MaskPtr>::fail(QStringLiteral("cancelled"));
+        return Result<MaskPtr>::fail(QStringLiteral("Cannot make the luminance mask: %1").arg(e.what()));
     }
 }
 

@@ -98,6 +98,22 @@ ScriptedImageProcessor::ScriptedImageProcessor()
                     completion(ok ? RVImage::make(mask) : nullptr);
             });
         });
+    ON_CALL(*this, obtainLuminosityMask(_)).WillByDefault([this](std::function<void(RVMaskBufferPtr)> completion) {
+        deliver([this, completion](ScriptedAnswer how) {
+            RVMaskBufferPtr mask;
+            if (how == ScriptedAnswer::Immediately || how == ScriptedAnswer::Later)
+                mask = vesk::makeMask(int(m_imageSize.width()), int(m_imageSize.height()), 128);
+            if (completion)
+                completion(mask);
+        });
+    });
+    ON_CALL(*this, mergeLayersWithIndexes(_, _, _))
+        .WillByDefault([this](const QList<int>&, int64_t, std::function<void()> completion) {
+            deliver([completion](ScriptedAnswer) {
+                if (completion)
+                    completion();
+            });
+        });
 }
 
 void ScriptedImageProcessor::setLayers(const RVLayerList& layers)

@@ -81,6 +81,8 @@ public:
     MOCK_METHOD(vesk::Stack, engineStack, (), (const, override));
     MOCK_METHOD(void, obtainMaskPreview, (const RVLayerPtr& layer, const QSizeF& size, std::function<void(RVImagePtr image)> completion), (override));
     MOCK_METHOD(void, obtainCloneAndStampProcessor, (std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion), (override));
+    MOCK_METHOD(void, obtainLuminosityMask, (std::function<void(RVMaskBufferPtr mask)> completion), (override));
+    MOCK_METHOD(void, mergeLayersWithIndexes, (const QList<int>& indexes, int64_t leaveState, std::function<void()> completion), (override));
     MOCK_METHOD(bool, migrateBrushStackToLayerMask, (), (override));
 };
 
@@ -107,6 +109,8 @@ public:
     MOCK_METHOD(void, applyMask, (RVMaskBufferPtr mask, std::function<void()> done), (override));
     MOCK_METHOD(QList<RVImageEffectPtr>, effects, (), (const, override));
     MOCK_METHOD(RVImageEffectPtr, effectWithIdentifier, (const QString& identifier), (const, override));
+    MOCK_METHOD(void, resetAll, (), (override));
+    MOCK_METHOD(void, resetAdjustmentLayers, (), (override));
     MOCK_METHOD(RVLayerList, subLayers, (), (const, override));
     MOCK_METHOD(RVLayerList, visibleLayers, (), (const, override));
     MOCK_METHOD(void, insertLayer, (const RVLayerPtr& layer, int64_t index), (override));

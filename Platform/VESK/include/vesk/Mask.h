@@ -43,6 +43,9 @@ MaskPtr linearGradientMask(int width, int height, QPointF from, QPointF to);
 MaskPtr radialGradientMask(int width, int height, QPointF center, QSizeF radii, double feather, bool inside = true);
 // Pixels whose perceptual luminance lies in [low, high] (0..1) are 255, fading over `softness`.
 Result<MaskPtr> luminosityMask(const Source& source, double low, double high, double softness);
+// The perceptual brightness of the image through `stack` at full resolution: white pixels 255,
+// black 0 (a mask that lets a layer act on the highlights).
+Result<MaskPtr> luminanceMask(const Source& source, const Stack& stack, const CancelFlag& cancel = {});
 // The polygon (full-resolution pixel points, even-odd rule) added to the mask at full strength.
 MaskPtr addPolygon(const MaskBuffer& mask, const std::vector<QPointF>& polygon);
 

@@ -1,0 +1,13 @@
+#pragma once
+// Rasterizing a layer of the layer menus: its filters are baked into its pixels by the engine, as
+// one undo step "Layer: Rasterize", under a progress sheet.
+#include "RVCore/Protocols/RVCoreTypes.h"
+
+class RVDocument;
+
+namespace RVDocumentRasterize {
+
+// Nothing for a layer that is not one of the processor's top-level layers.
+void rasterizeLayer(RVDocument& document, const RVLayerPtr& layer);
+
+} // namespace RVDocumentRasterize

@@ -1,0 +1,85 @@
+#pragma once
+// A document over the scripted processor, with a window, the manual clock and a reaction that
+// writes down the marks the document sends it.
+#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/Document/Model/RVCorDocument.h"
+#include "Application/Document/Model/RVDocumentFactory.h"
+#include "Common/Progress/RVProgress.h"
+#include "Service/Protocols/RVInjectableProtocols.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCoreFakes.h"
+#include "TestPaths.h"
+
+#include "RVFoundation/RVScheduler.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace rvtest {
+
+class RecordingReaction : public RVUIReactionProtocol {
+public:
+    bool reactionMark(std::int64_t mark) override
+    {
+        marks << mark;
+        return true;
+    }
+    QList<std::int64_t> marks;
+};
+
+using Layer = testing::NiceMock<MockLayer>;
+using Mask = testing::NiceMock<MockMask>;
+
+// A mock layer with a mask whose applyMask answers at once.
+inline std::shared_ptr<Layer> makeLayer(const std::shared_ptr<Mask>& mask = std::make_shared<Mask>())
+{
+    auto layer = std::make_shared<Layer>();
+    ON_CALL(*layer, mask()).WillByDefault(testing::Return(mask));
+    ON_CALL(*layer, applyMask(testing::_, testing::_))
+        .WillByDefault([](RVMaskBufferPtr, std::function<void()> done) {
+            if (done)
+                done();
+        });
+    return layer;
+}
+
+class ReactionTest : public testing::Test {
+protected:
+    ReactionTest()
+    {
+        RVScheduler::main().setManualClock(true);
+        RVDocumentFactory::shared().makeReaction = [this](RVDocument&) { return reaction; };
+        document = RVCorDocument::newInstance();
+        document->setImageProcessor(processor);
+        document->appState()->setCurrentWindow(&window);
+    }
+    ~ReactionTest() override
+    {
+        RVScheduler::main().runUntilIdle();
+        RVProgress::resetForTesting();
+        RVDocumentFactory::reset();
+        RVScheduler::main().setManualClock(false);
+    }
+
+    bool perform(std::int64_t mark, const QVariant& object = {})
+    {
+        const bool handled = RVDocumentReactions::perform(*document, mark, object);
+        RVScheduler::main().runUntilIdle();
+        return handled;
+    }
+    bool progressShowing()
+    {
+        RVScheduler::main().runUntilIdle();
+        return RVProgress::isProgressActive(&window);
+    }
+
+    ScopedHome home;
+    QWidget window;
+    std::shared_ptr<RecordingReaction> reaction = std::make_shared<RecordingReaction>();
+    std::shared_ptr<ScriptedImageProcessor> processor = std::make_shared<ScriptedImageProcessor>();
+    std::shared_ptr<RVCorDocument> document;
+};
+
+} // namespace rvtest
