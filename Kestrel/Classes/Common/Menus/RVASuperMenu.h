@@ -3,6 +3,8 @@
 #include "Common/Controllers/RVBundleViewController.h"
 #include "RVServices/Views/RVSuperMenu.h"
 
+class QWidgetAction;
+
 class RVASuperMenu : public RVSuperMenu {
     Q_OBJECT
 public:
@@ -12,6 +14,10 @@ protected:
     std::unique_ptr<RVSuperPopoverController> popoverControllerForSender(QWidget* sender,
                                                                         std::optional<QPointF> eventPosition,
                                                                         QWidget* content) override;
+
+private:
+    // Puts the rows of the widget items over their places in the menu's rows.
+    void embedItemWidgets(QWidget* content);
 };
 
 class RVASuperMenuItem : public RVSuperMenuItem {
@@ -30,6 +36,18 @@ public:
         return new RVAppStyleMenuItem(title, std::move(action));
     }
     static RVAppStyleMenuItem* separatorItem();
+};
+
+// A row whose content is a widget (a slider, say): the menu shows the action's widget in the row.
+// The item owns the action; the row is never chosen as a whole.
+class RVASuperMenuWidgetItem : public RVAppStyleMenuItem {
+    Q_OBJECT
+public:
+    explicit RVASuperMenuWidgetItem(QWidgetAction* widgetAction);
+    QWidgetAction* widgetAction() const { return m_widgetAction; }
+
+private:
+    QWidgetAction* m_widgetAction;
 };
 
 // A popover showing a view controller's view; it owns the controller.

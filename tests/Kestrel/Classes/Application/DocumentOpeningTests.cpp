@@ -47,6 +47,10 @@ public:
         m_path = path + "/image.jpg";
         return {};
     }
+    RVDocumentPackageResult readReEditFromPath(const QString& path, const QString& type, const QString&) override
+    {
+        return readFromPath(path, type);
+    }
     bool isProductDocument() const override { return true; }
     std::uint64_t currentMode() const override { return mode; }
     void transitStartWithRelease(std::uint64_t to) override { mode = to; }

@@ -1,16 +1,165 @@
 #include "RVDocumentExportToImage.h"
 
+#include "RVExportHelper.h"
+#include "RVExportOptionsView.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Package/RVDocumentImageProperties.h"
+#include "Application/Document/Package/RVDocumentPackageWriter.h"
+
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVImageProcessor.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
 #include "vesk/Engine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 
+#include <algorithm>
 #include <thread>
+
+namespace {
+
+// Scales the written file at `from` down to `size` and writes it at `to` in the same format; the
+// pixels keep their depth and the file its profile and metadata.
+QString writeScaled(const QString& from, const QString& to, QSize size, const vesk::ExportOptions& options)
+{
+    try {
+        const vips::VImage full = vips::VImage::new_from_file(
+            from.toUtf8().constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        const vips::VImage scaled = full.resize(double(size.width()) / full.width(),
+                                                vips::VImage::option()->set("vscale", double(size.height()) / full.height()));
+        const QByteArray path = to.toUtf8();
+        const QString format = options.format.toLower();
+        if (format == QLatin1String("jpeg") || format == QLatin1String("jpg"))
+            scaled.jpegsave(path.constData(), vips::VImage::option()->set("Q", std::clamp(options.quality, 1, 100)));
+        else if (format == QLatin1String("png"))
+            scaled.pngsave(path.constData());
+        else
+            scaled.tiffsave(path.constData(), vips::VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE));
+        return {};
+    } catch (const vips::VError& e) {
+        vips_error_clear();
+        return QStringLiteral("Export failed: %1").arg(QString::fromUtf8(e.what()).trimmed());
+    }
+}
+
+// Renders and writes; a smaller size goes through a full-size file beside the target first.
+QString writeExport(const vesk::Source& source, const vesk::Stack& stack, vesk::ExportOptions options, QSize size)
+{
+    const QSize full(source.width(), source.height());
+    const bool scale = size.isValid() && full.isValid() && size != full;
+    const QString target = options.path;
+    if (scale)
+        options.path = target + QStringLiteral(".full-size");
+    const vesk::Result<bool> written = vesk::exportImage(source, stack, options);
+    QString error = written ? QString() : written.error;
+    if (scale) {
+        if (error.isEmpty())
+            error = writeScaled(options.path, target, size, options);
+        QFile::remove(options.path);
+    }
+    return error;
+}
+
+} // namespace
+
+RVDocumentExportToImage::Options RVDocumentExportToImage::optionsFromView(const RVExportOptionsView& view,
+                                                                          const QString& path)
+{
+    Options options;
+    options.path = path;
+    if (const auto* type = RVExportOptionsView::fileTypeWithIdentifier(view.type())) {
+        options.format = type->format;
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        const bool matches = suffix == type->extension || (type->format == QLatin1String("jpeg") && suffix == "jpeg")
+                             || (type->format == QLatin1String("tiff") && suffix == "tif");
+        if (!matches)
+            options.path = path + QLatin1Char('.') + type->extension;
+    }
+    options.depth = view.depth();
+    options.colorSpace = RVExportHelper::engineColorSpace(RVExportHelper::colorSpaceForOptionsViewIndex(view.colorSpaceIndex()));
+    options.sharpenLevel = view.sharpenLevel();
+    options.size = view.newSize();
+    options.keepMetadata = !view.imageProperties().isEmpty();
+    return options;
+}
+
+RVDocumentExportToImage::Hooks RVDocumentExportToImage::standardHooks(QWidget* window)
+{
+    Hooks hooks;
+    QPointer<QWidget> owner(window);
+    hooks.runSavePanel = [owner](const QString& name, const QUrl& folder, RVExportOptionsView& view) {
+        QFileDialog panel(owner);
+        panel.setAcceptMode(QFileDialog::AcceptSave);
+        view.addViewToSavePanel(panel);
+        if (folder.isValid())
+            panel.setDirectoryUrl(folder);
+        panel.selectFile(name);
+        const bool accepted = panel.exec() == QDialog::Accepted && !panel.selectedUrls().isEmpty();
+        // The answers are read after the panel has gone: the view is taken back first.
+        view.setParent(nullptr);
+        return accepted ? panel.selectedUrls().first() : QUrl();
+    };
+    hooks.showError = [owner](const QString& error) {
+        QMessageBox::warning(owner, RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")),
+                             error);
+    };
+    return hooks;
+}
+
+bool RVDocumentExportToImage::canExportToImage(const RVDocument& document)
+{
+    return document.documentLoaded();
+}
+
+void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& document, const Hooks& hooks)
+{
+    if (!document || !canExportToImage(*document) || !hooks.runSavePanel)
+        return;
+    const RVImageProcessorPtr processor = document->imageProcessor();
+    if (!processor)
+        return;
+    const QVariantMap metadata = RVDocumentImageProperties::imagePropertiesAtURL(document->originalImageURL());
+    const RVLayerPtr initial = processor->initialLayer();
+    const QString name = suggestedName(RVDocumentPackageWriter::isWinCompatibleEnabled(),
+                                       initial ? initial->name() : QString(), document->originalImagePath());
+    const QSize size = processor->imageSize().toSize();
+    std::unique_ptr<RVExportOptionsView> view(
+        RVExportOptionsView::exportOptionsViewWithMetadata(metadata, 0, 16, size.width(), size.height()));
+    const QUrl url = hooks.runSavePanel(name, document->lastSavedFileDirectoryURL(), *view);
+    if (!url.isLocalFile())
+        return;
+    const Options options = optionsFromView(*view, url.toLocalFile());
+    std::weak_ptr<RVDocument> weak = document;
+    const auto withoutHistory = [weak](const std::function<void()>& block) {
+        if (auto d = weak.lock())
+            d->runBlockWithoutHistoryRegistration(block);
+        else
+            block();
+    };
+    const auto showError = hooks.showError;
+    const auto exported = hooks.exported;
+    const QString path = options.path;
+    exportThroughCopy(processor, options, withoutHistory, [showError, exported, path](const QString& error) {
+        if (!error.isEmpty()) {
+            RV_LOG_ERROR(QStringLiteral("export to %1 failed: %2").arg(path, error));
+            if (showError)
+                showError(error);
+        } else if (exported) {
+            exported(path);
+        }
+    });
+    document->setLastSavedFileDirectoryURL(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
 
 QString RVDocumentExportToImage::suggestedName(bool winCompatible, const QString& initialLayerName,
                                                const QString& originalImagePath)
@@ -74,11 +223,12 @@ void RVDocumentExportToImage::exportThroughCopy(const RVImageProcessorPtr& proce
             engineOptions.format = options.format;
             engineOptions.bitDepth = options.depth;
             engineOptions.colorSpace = options.colorSpace;
+            engineOptions.keepMetadata = options.keepMetadata;
             const vesk::Stack stack = copy->engineStack();
+            const QSize size = options.size;
             // Full-size rendering takes seconds: it runs off the main thread.
-            std::thread([source, stack, engineOptions, finish] {
-                const vesk::Result<bool> written = vesk::exportImage(*source, stack, engineOptions);
-                const QString error = written ? QString() : written.error;
+            std::thread([source, stack, engineOptions, size, finish] {
+                const QString error = writeExport(*source, stack, engineOptions, size);
                 RVScheduler::main().performOnMain([finish, error] { finish(error); });
             }).detach();
         });

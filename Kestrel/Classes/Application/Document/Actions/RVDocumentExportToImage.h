@@ -4,9 +4,16 @@
 // never change.
 #include "RVCore/Protocols/RVCoreTypes.h"
 
+#include <QSize>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
+#include <memory>
+
+class QWidget;
+class RVDocument;
+class RVExportOptionsView;
 
 namespace RVDocumentExportToImage {
 
@@ -16,7 +23,28 @@ struct Options {
     int depth = 8;
     QString colorSpace = QStringLiteral("srgb");
     double sharpenLevel = 0;   // 0: none
+    QSize size;                // smaller than the image: scaled down to it; empty: full size
+    bool keepMetadata = true;  // the original's metadata go into the file
 };
+
+// The options chosen in the view for a file at `path`; a path without the type's extension gets it.
+Options optionsFromView(const RVExportOptionsView& view, const QString& path);
+
+struct Hooks {
+    // The save panel with the options view as accessory: suggested name, starting folder; an
+    // empty URL when cancelled. The view stays the caller's: the panel gives it back (unparents
+    // it) before it goes, and the answers are read afterwards.
+    std::function<QUrl(const QString& name, const QUrl& folder, RVExportOptionsView& view)> runSavePanel;
+    std::function<void(const QString& error)> showError;
+    // Told when the file has been written.
+    std::function<void(const QString& path)> exported;
+};
+Hooks standardHooks(QWidget* window);
+
+// Offered once the document has loaded.
+bool canExportToImage(const RVDocument& document);
+// The Export command: the save panel with the export options, then the file from a copy.
+void exportToImage(const std::shared_ptr<RVDocument>& document, const Hooks& hooks);
 
 // The save panel's suggested name: the base layer's name when the other-platform setting is on,
 // else the original file's base name, else "Untitled".

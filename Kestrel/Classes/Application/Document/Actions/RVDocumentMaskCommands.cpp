@@ -53,6 +53,45 @@ void remove(const RVImageProcessorPtr& processor, const RVLayerPtr& layer, const
     target->applyMask(nullptr, [] {});
 }
 
+namespace {
+
+struct MaskClipboard {
+    bool filled = false;
+    RVMaskBufferPtr mask;   // null: the mask applied everywhere
+    QSize imageSize;
+};
+
+MaskClipboard& clipboard()
+{
+    static MaskClipboard board;
+    return board;
+}
+
+} // namespace
+
+bool copy(const RVLayerPtr& layer)
+{
+    if (!layer || !layer->mask())
+        return false;
+    clipboard() = {true, layer->getMask(), layer->mask()->size()};
+    return true;
+}
+
+bool canPaste(const RVLayerPtr& layer)
+{
+    const MaskClipboard& board = clipboard();
+    // Masks are stored at full image resolution: one of another image does not fit.
+    return board.filled && layer && layer->mask() && layer->mask()->size() == board.imageSize;
+}
+
+bool paste(const RVLayerPtr& layer)
+{
+    if (!canPaste(layer))
+        return false;
+    layer->applyMask(clipboard().mask, [] {});
+    return true;
+}
+
 std::optional<QList<int>> indexPathForLayer(const RVImageProcessorPtr& processor, const RVLayerPtr& layer)
 {
     if (!processor || !layer)

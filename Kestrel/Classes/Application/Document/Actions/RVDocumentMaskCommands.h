@@ -25,6 +25,12 @@ void clear(const RVImageProcessorPtr& processor, const RVLayerPtr& layer, const 
 // Clears the mask and applies the layer with no mask at all.
 void remove(const RVImageProcessorPtr& processor, const RVLayerPtr& layer, const std::function<void()>& editedMaskCleared);
 
+// The mask clipboard, shared by all documents: copy keeps the layer's mask (none: "everywhere"),
+// paste gives it to another layer of the same image size. False when there was nothing to do.
+bool copy(const RVLayerPtr& layer);
+bool paste(const RVLayerPtr& layer);
+bool canPaste(const RVLayerPtr& layer);
+
 // The leaf's index among its parent's sublayers first, the top-level index last; none when the
 // layer is not in the tree.
 std::optional<QList<int>> indexPathForLayer(const RVImageProcessorPtr& processor, const RVLayerPtr& layer);

@@ -81,6 +81,12 @@ RVDocumentPackageResult RVDocumentOpeningAdapter::readFromPath(const QString& pa
     return m_document->readFromPath(packagePath, typeName);
 }
 
+RVDocumentPackageResult RVDocumentOpeningAdapter::readReEditFromPath(const QString& packagePath, const QString& typeName,
+                                                                    const QString& imagePath)
+{
+    return m_document->readFromPath(packagePath, typeName, imagePath);
+}
+
 bool RVDocumentOpeningAdapter::isProductDocument() const
 {
     return typeid(*m_document) == typeid(RVCorDocument);

@@ -22,6 +22,8 @@ public:
     QUrl fileURL() const override;
     void setURL(const QUrl& url, const QString& typeName) override;
     RVDocumentPackageResult readFromPath(const QString& packagePath, const QString& typeName) override;
+    RVDocumentPackageResult readReEditFromPath(const QString& packagePath, const QString& typeName,
+                                               const QString& imagePath) override;
     bool isProductDocument() const override;
     std::uint64_t currentMode() const override;
     void transitStartWithRelease(std::uint64_t mode) override;

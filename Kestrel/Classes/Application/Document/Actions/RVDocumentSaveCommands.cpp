@@ -2,6 +2,7 @@
 
 #include "RVDocumentPrinting.h"
 #include "RVDocumentSaveNotice.h"
+#include "RVSavePanelAccessory.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
@@ -20,8 +21,9 @@
 RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
 {
     Hooks h;
-    h.runSavePanel = [](const QString& baseName, const QUrl& folder) {
+    h.runSavePanel = [](const QString& baseName, const QUrl& folder, QWidget* accessory) {
         QFileDialog panel(QApplication::activeWindow());
+        RVSavePanelAccessory::install(panel, accessory);
         panel.setAcceptMode(QFileDialog::AcceptSave);
         panel.setDefaultSuffix(RVDocumentPackage::kExtension);
         panel.setNameFilter(QStringLiteral("*.") + RVDocumentPackage::kExtension);
@@ -106,9 +108,12 @@ void RVDocumentSaveCommands::save(bool askForURL)
         if (const auto history = d->historyManager())
             history->saveCurrentSatateIfNeaded();
         const QString name = QFileInfo(url.isValid() ? url.toLocalFile() : d->originalImageName()).completeBaseName();
-        url = m_hooks.runSavePanel(name.isEmpty() ? QStringLiteral("Untitled") : name, d->lastSavedFileDirectoryURL());
+        m_accessory = std::make_unique<RVExportDocumentAccessoryController>(d);
+        url = m_hooks.runSavePanel(name.isEmpty() ? QStringLiteral("Untitled") : name, d->lastSavedFileDirectoryURL(),
+                                   m_accessory->view());
         if (url.isEmpty())
             return;
+        m_accessory->applyToDocument();
         operation = RVSaveOperationSaveAs;
     }
     const auto showError = m_hooks.showSaveError;

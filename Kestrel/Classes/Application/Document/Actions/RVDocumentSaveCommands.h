@@ -3,6 +3,7 @@
 // panel, then the save flow or the print. The platform calls (panel, notice, print, the plug-in
 // launch) are hooks so tests run them without dialogs.
 #include "RVDocumentActionGate.h"
+#include "RVExportDocumentAccessoryController.h"
 #include "RVDocumentSaving.h"
 
 #include <QUrl>
@@ -15,8 +16,9 @@ class RVDocument;
 class RVDocumentSaveCommands {
 public:
     struct Hooks {
-        // The save panel: base name shown, starting folder; an empty URL when cancelled.
-        std::function<QUrl(const QString& baseName, const QUrl& folder)> runSavePanel;
+        // The save panel: base name shown, starting folder, the package options shown with it (the
+        // panel takes the widget); an empty URL when cancelled.
+        std::function<QUrl(const QString& baseName, const QUrl& folder, QWidget* accessory)> runSavePanel;
         std::function<bool(const QString& packageExtension)> showAlertBeforeSaving;
         std::function<void(RVDocument& document)> print;
         std::function<void(RVDocument& document, std::int64_t menuTag)> launchPlugin;
@@ -32,6 +34,8 @@ public:
     void printDocument();
     void launchPlugin(std::int64_t menuTag);
     RVDocumentActionGate& gate() { return *m_gate; }
+    // The package options of the last save panel, kept until the next one.
+    RVExportDocumentAccessoryController* documentAccessoryController() const { return m_accessory.get(); }
 
 private:
     void run(const RVDocumentActionStruct& action);
@@ -40,4 +44,5 @@ private:
     std::weak_ptr<RVDocument> m_document;
     Hooks m_hooks;
     std::unique_ptr<RVDocumentActionGate> m_gate;
+    std::unique_ptr<RVExportDocumentAccessoryController> m_accessory;
 };

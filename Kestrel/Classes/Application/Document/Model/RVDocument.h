@@ -136,7 +136,10 @@ public:
 
     // Package.
     RVDocumentPackageResult writeToPackage(const QString& packagePath, bool forCopy = false);
-    RVDocumentPackageResult readFromPath(const QString& path, const QString& typeName);
+    // With a replacement image (a host's re-edit) that image is the original, and the document is
+    // not the package it was read from.
+    RVDocumentPackageResult readFromPath(const QString& path, const QString& typeName,
+                                         const QString& replacementImagePath = QString());
     bool needSaveFullHistory() const { return m_needSaveFullHistory; }
     void setNeedSaveFullHistory(bool v) { m_needSaveFullHistory = v; }
     bool deleteOrigResources() const { return m_deleteOrigResources; }

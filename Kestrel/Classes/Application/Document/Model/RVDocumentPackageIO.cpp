@@ -27,10 +27,12 @@ RVDocumentPackageResult RVDocument::writeToPackage(const QString& packagePath, b
     return RVDocumentPackageWriter::writePackage(packagePath, content, options);
 }
 
-RVDocumentPackageResult RVDocument::readFromPath(const QString& path, const QString& typeName)
+RVDocumentPackageResult RVDocument::readFromPath(const QString& path, const QString& typeName,
+                                                 const QString& replacementImagePath)
 {
     RVDocumentPackageReadRequest request;
     request.typeName = typeName;
+    request.replacementImagePath = replacementImagePath;
     request.historyManager = m_historyManager;
     request.makeHistoryManager = [this] { return newHistoryManager(); };
     RVDocumentPackageReadResult read = RVDocumentPackageReader::readFromPath(path, request);
@@ -42,7 +44,7 @@ RVDocumentPackageResult RVDocument::readFromPath(const QString& path, const QStr
     }
     setHistoryManager(read.historyManager);
     m_historyLevelToApply = read.historyManager ? read.historyManager->currentLevelOfHistory() : kHistoryLevelNotFound;
-    m_fileURL = QUrl::fromLocalFile(path);
+    m_fileURL = replacementImagePath.isEmpty() ? QUrl::fromLocalFile(path) : QUrl();
     if (read.needSaveFullHistory)
         m_needSaveFullHistory = *read.needSaveFullHistory;
     if (read.deleteOrigResources)

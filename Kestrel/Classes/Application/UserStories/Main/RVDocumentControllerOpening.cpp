@@ -2,6 +2,7 @@
 // one document per URL, the empty window's reuse and the zipped-package fallback.
 #include "RVDocumentController.h"
 
+#include "Application/Document/Actions/RVHostStoredEdit.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Service/Protocols/RVModes.h"
 
@@ -218,10 +219,17 @@ std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::makeUntitledDocu
     auto document = m_factory.makeDocument ? m_factory.makeDocument() : nullptr;
     if (document && launchMode() == RVLaunchModePlugin && !pluginDocumentOpened() && pluginSmartObjectDataExists()) {
         setPluginDocumentOpened(true);
-        // The edit stored in the host's file is kept by the host in its own serialized form, which
-        // this platform does not read; the host's image opens instead.
-        RV_LOG_ERROR(QStringLiteral("the host's stored edit cannot be read; opening its image"));
-        document->setURL(QUrl::fromLocalFile(pluginImagePath()), kImageType);
+        // The edit the host stored in its file comes back; when it cannot be read the host's image
+        // opens instead, so the user still edits what the host handed over.
+        const auto& manager = RVSPluginModeManager::sharedManager();
+        const RVDocumentPackageResult read =
+            RVHostStoredEdit::read(*document, manager.smartPressetData(), manager.originalImageName(), pluginImagePath());
+        if (!read.ok()) {
+            RV_LOG_ERROR(QStringLiteral("![document readFromFileWrapper:<host data> ofType:%1 "
+                                        "replaceOrigImgResourceHistoryWithImageAtPath:%2 error:%3]")
+                             .arg(kDocumentType, pluginImagePath(), read.messageText));
+            document->setURL(QUrl::fromLocalFile(pluginImagePath()), kImageType);
+        }
     }
     return document;
 }

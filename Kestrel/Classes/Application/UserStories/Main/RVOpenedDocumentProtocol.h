@@ -18,6 +18,9 @@ public:
     virtual QUrl fileURL() const = 0;
     virtual void setURL(const QUrl& url, const QString& typeName) = 0;
     virtual RVDocumentPackageResult readFromPath(const QString& packagePath, const QString& typeName) = 0;
+    // A host's re-edit: the stored edit over the host's current pixels at `imagePath`.
+    virtual RVDocumentPackageResult readReEditFromPath(const QString& packagePath, const QString& typeName,
+                                                       const QString& imagePath) = 0;
     // Exactly the product document class (others keep the system's window placement).
     virtual bool isProductDocument() const = 0;
     virtual std::uint64_t currentMode() const = 0;

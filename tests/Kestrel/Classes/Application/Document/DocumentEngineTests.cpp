@@ -111,6 +111,27 @@ TEST_F(DocumentWithEngine, PackageReadsBackToTheSameLayersValuesAndHistoryLevel)
     EXPECT_DOUBLE_EQ(rereadExposure->value(), 1.5);
 }
 
+TEST_F(DocumentWithEngine, AHostsReEditKeepsTheEditOverTheHostsCurrentPixels)
+{
+    const QString image = dir.filePath(QStringLiteral("photo.png"));
+    QImage pixels(120, 90, QImage::Format_RGB32);
+    pixels.fill(QColor(90, 120, 150));
+    ASSERT_TRUE(pixels.save(image));
+    auto first = RVCorDocument::newInstance();
+    first->setURL(QUrl::fromLocalFile(image));
+    openInWindow(first, &window);
+    ASSERT_TRUE(first->documentLoaded());
+    const QString package = dir.filePath(QStringLiteral("stored.crvn"));
+    ASSERT_TRUE(first->writeToPackage(package).ok());
+
+    const QString current = dir.filePath(QStringLiteral("current.png"));
+    ASSERT_TRUE(QFile::copy(image, current));
+    auto reEdit = RVCorDocument::newInstance();
+    ASSERT_TRUE(reEdit->readFromPath(package, kDocumentType, current).ok());
+    EXPECT_EQ(reEdit->originalImagePath(), current);
+    EXPECT_TRUE(reEdit->fileURL().isEmpty()) << "a re-edit is no package on disk to save over";
+}
+
 TEST_F(DocumentWithEngine, FilesTheEngineCannotUseEndInTheirAlert)
 {
     const QString text = makeFile(QStringLiteral("notes.jpg"), "just some text\n");

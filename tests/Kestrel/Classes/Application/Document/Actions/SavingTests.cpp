@@ -162,7 +162,7 @@ TEST_F(Saving, SaveFromBrushModeWritesAfterTheBrushHasAppliedAndTheWindowIsInHan
                                                                });
     RVDocumentSaveCommands::Hooks hooks;
     hooks.showAlertBeforeSaving = [](const QString&) { return true; };
-    hooks.runSavePanel = [this](const QString& name, const QUrl&) {
+    hooks.runSavePanel = [this](const QString& name, const QUrl&, QWidget*) {
         EXPECT_EQ(document->appState()->currentMode(), RVModeHand);
         EXPECT_EQ(name, "Untitled");
         return url;

@@ -1,0 +1,149 @@
+#include "RVExportDocumentAccessoryController.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVDocumentPackageWriter.h"
+
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSApplication.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace {
+QString localized(const char* text)
+{
+    return RVSLocalization::localizedStringForKey(QString::fromUtf8(text));
+}
+} // namespace
+
+RVExportDocumentAccessoryController::RVExportDocumentAccessoryController(const std::shared_ptr<RVDocument>& mainModel)
+    : RVExportDocumentAccessoryController(mainModel, RVSApplication::launchMode())
+{
+}
+
+RVExportDocumentAccessoryController::RVExportDocumentAccessoryController(const std::shared_ptr<RVDocument>& mainModel,
+                                                                         std::uint64_t launchMode)
+    : m_document(mainModel), m_launchMode(launchMode)
+{
+    if (mainModel) {
+        m_fullHistory = mainModel->needSaveFullHistory();
+        m_keepOriginalResources = !mainModel->deleteOrigResources();
+    }
+    m_winCompatible = RVDocumentPackageWriter::isWinCompatibleEnabled();
+}
+
+RVExportDocumentAccessoryController::~RVExportDocumentAccessoryController()
+{
+    // A view never installed in a panel is still ours.
+    if (m_view && !m_view->parent())
+        delete m_view;
+}
+
+bool RVExportDocumentAccessoryController::canLeaveOutOriginalResources() const
+{
+    return m_launchMode != RVLaunchModePlugin && !m_winCompatible;
+}
+
+QWidget* RVExportDocumentAccessoryController::view()
+{
+    if (m_view)
+        return m_view;
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("RVExportDocumentAccessoryView"));
+    auto* layout = new QVBoxLayout(m_view);
+    m_fullHistoryBox = new QCheckBox(localized("Save full history"), m_view);
+    m_originalResourcesBox = new QCheckBox(localized("Save original resources"), m_view);
+    m_winCompatibleBox = new QCheckBox(localized("Compatible with the Windows version"), m_view);
+    m_sizeLabel = new QLabel(m_view);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_fullHistoryBox, m_originalResourcesBox, m_winCompatibleBox,
+                                                      m_sizeLabel})
+        layout->addWidget(w);
+
+    m_fullHistoryBox->setChecked(m_fullHistory);
+    m_winCompatibleBox->setChecked(m_winCompatible);
+    connect(m_fullHistoryBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_fullHistory = on;
+        estimateSize();
+    });
+    connect(m_originalResourcesBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!canLeaveOutOriginalResources()) {
+            updateControls();   // the box stays ticked while the resources must go along
+            return;
+        }
+        m_keepOriginalResources = on;
+        estimateSize();
+    });
+    connect(m_winCompatibleBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_winCompatible = on;
+        updateControls();
+        estimateSize();
+    });
+    updateControls();
+    estimateSize();
+    return m_view;
+}
+
+QCheckBox* RVExportDocumentAccessoryController::fullHistoryCheckBox()
+{
+    return view() ? m_fullHistoryBox.data() : nullptr;
+}
+
+QCheckBox* RVExportDocumentAccessoryController::originalResourcesCheckBox()
+{
+    return view() ? m_originalResourcesBox.data() : nullptr;
+}
+
+QCheckBox* RVExportDocumentAccessoryController::winCompatibleCheckBox()
+{
+    return view() ? m_winCompatibleBox.data() : nullptr;
+}
+
+QLabel* RVExportDocumentAccessoryController::sizeLabel()
+{
+    return view() ? m_sizeLabel.data() : nullptr;
+}
+
+void RVExportDocumentAccessoryController::updateControls()
+{
+    if (!m_originalResourcesBox)
+        return;
+    const QSignalBlocker quiet(m_originalResourcesBox);
+    m_originalResourcesBox->setChecked(keepsOriginalResources());
+    m_originalResourcesBox->setEnabled(canLeaveOutOriginalResources());
+}
+
+void RVExportDocumentAccessoryController::estimateSize()
+{
+    const auto document = m_document.lock();
+    const auto history = document ? document->historyManager() : nullptr;
+    if (!history) {
+        if (m_sizeLabel)
+            m_sizeLabel->clear();
+        return;
+    }
+    const int estimate = ++m_estimate;
+    if (m_sizeLabel)
+        m_sizeLabel->setText(localized("Estimated size: calculating..."));
+    QPointer<RVExportDocumentAccessoryController> self(this);
+    history->historySizeInBytesAllSteps(m_fullHistory, keepsOriginalResources(), [self, estimate](int64_t bytes) {
+        if (!self || estimate != self->m_estimate)
+            return;
+        if (self->m_sizeLabel)
+            self->m_sizeLabel->setText(localized("Estimated size: %1").arg(QLocale().formattedDataSize(bytes)));
+        emit self->estimatedSizeChanged(bytes);
+    });
+}
+
+void RVExportDocumentAccessoryController::applyToDocument()
+{
+    RVUserDefaults::standard().setValue(RVDocumentPackage::kWinCompatibleDocumentKey, m_winCompatible);
+    if (const auto document = m_document.lock()) {
+        document->setNeedSaveFullHistory(m_fullHistory);
+        document->setDeleteOrigResources(!keepsOriginalResources());
+    }
+}

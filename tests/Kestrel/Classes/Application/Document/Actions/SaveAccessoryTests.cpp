@@ -1,0 +1,154 @@
+#include "Application/Document/Actions/RVDocumentSaveCommands.h"
+#include "Application/Document/Actions/RVExportDocumentAccessoryController.h"
+#include "Application/Document/Actions/RVSavePanelAccessory.h"
+#include "Application/Document/Model/RVCorDocument.h"
+#include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Service/Protocols/RVModes.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCoreMocks.h"
+#include "TestPaths.h"
+
+#include "RVFoundation/RVScheduler.h"
+#include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSApplication.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing::_;
+
+class SaveAccessory : public testing::Test {
+protected:
+    SaveAccessory()
+    {
+        RVUserDefaults::standard().reload();
+        RVScheduler::main().setManualClock(true);
+        document->setHistoryManager(history);
+        ON_CALL(*history, historySizeInBytesAllSteps(_, _, _))
+            .WillByDefault([this](bool all, bool resources, std::function<void(int64_t)> done) {
+                asked.push_back({all, resources});
+                answers.push_back(std::move(done));
+            });
+    }
+    ~SaveAccessory() override
+    {
+        RVScheduler::main().runUntilIdle();
+        RVScheduler::main().setManualClock(false);
+        RVUserDefaults::standard().reload();
+    }
+    static void setWinCompatible(bool on)
+    {
+        RVUserDefaults::standard().setValue(RVDocumentPackage::kWinCompatibleDocumentKey, on);
+    }
+
+    rvtest::ScopedHome home;
+    std::shared_ptr<RVCorDocument> document = RVCorDocument::newInstance();
+    std::shared_ptr<testing::NiceMock<rvtest::MockHistoryManager>> history =
+        std::make_shared<testing::NiceMock<rvtest::MockHistoryManager>>();
+    std::vector<std::pair<bool, bool>> asked;
+    std::vector<std::function<void(int64_t)>> answers;
+};
+
+struct ResourcesCase {
+    const char* name;
+    std::uint64_t launchMode;
+    bool winCompatible;
+    bool turnWinCompatibleOn;   // in the panel, after unticking the resources
+    bool deleteOrigResources;   // the document's, after OK
+    bool resourcesBoxEnabled;
+    friend void PrintTo(const ResourcesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SaveAccessoryResources : public SaveAccessory, public testing::WithParamInterface<ResourcesCase> {};
+
+TEST_P(SaveAccessoryResources, OriginalResourcesAreLeftOutOnlyWhereThePackageStillOpens)
+{
+    const ResourcesCase& c = GetParam();
+    setWinCompatible(c.winCompatible);
+    RVExportDocumentAccessoryController accessory(document, c.launchMode);
+    accessory.originalResourcesCheckBox()->setChecked(false);
+    if (c.turnWinCompatibleOn)
+        accessory.winCompatibleCheckBox()->setChecked(true);
+    EXPECT_EQ(accessory.originalResourcesCheckBox()->isEnabled(), c.resourcesBoxEnabled);
+    EXPECT_EQ(accessory.originalResourcesCheckBox()->isChecked(), !c.deleteOrigResources);
+    accessory.applyToDocument();
+    EXPECT_EQ(document->deleteOrigResources(), c.deleteOrigResources);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SaveAccessoryResources,
+    testing::Values(ResourcesCase{"Standalone", RVLaunchModeStandalone, false, false, true, true},
+                    ResourcesCase{"PluginMode", RVLaunchModePlugin, false, false, false, false},
+                    ResourcesCase{"WinCompatible", RVLaunchModeStandalone, true, false, false, false},
+                    ResourcesCase{"WinCompatibleTurnedOn", RVLaunchModeStandalone, false, true, false, false}),
+    [](const testing::TestParamInfo<ResourcesCase>& info) { return info.param.name; });
+
+TEST_F(SaveAccessory, TheEstimateFollowsTheBoxesAndDropsAnswersOfEarlierChoices)
+{
+    RVExportDocumentAccessoryController accessory(document, RVLaunchModeStandalone);
+    QLabel* label = accessory.sizeLabel();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(false, true));
+
+    accessory.fullHistoryCheckBox()->setChecked(true);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], std::make_pair(true, true));
+
+    answers[1](3 * 1024 * 1024);
+    const QString current = label->text();
+    EXPECT_TRUE(current.contains("3.0")) << current.toStdString();
+    answers[0](10);   // the first estimate arrives late
+    EXPECT_EQ(label->text(), current);
+}
+
+TEST_F(SaveAccessory, ChoicesReachTheDocumentOnlyWhenThePanelIsConfirmed)
+{
+    document->appState()->forceTransit(RVModeHand);
+    const QUrl target = QUrl::fromLocalFile(home.path() + "/edit.crvn");
+    QUrl answer;
+    int written = 0;
+    RVDocumentSaveCommands::Hooks hooks;
+    hooks.showAlertBeforeSaving = [](const QString&) { return true; };
+    hooks.runSavePanel = [&](const QString&, const QUrl&, QWidget* accessory) {
+        EXPECT_NE(accessory, nullptr);
+        accessory->findChildren<QCheckBox*>().at(0)->setChecked(true);   // full history
+        accessory->findChildren<QCheckBox*>().at(2)->setChecked(true);   // other platform
+        return answer;
+    };
+    hooks.write = [&](RVDocument&, const QUrl&, RVSaveOperation, const RVDocumentSaving::SaveCompletion& done) {
+        ++written;
+        done({});
+    };
+    RVDocumentSaveCommands commands(document, hooks);
+
+    commands.saveDocumentAs();   // cancelled
+    RVScheduler::main().runUntilIdle();
+    EXPECT_FALSE(document->needSaveFullHistory());
+    EXPECT_FALSE(RVUserDefaults::standard().boolForKey(RVDocumentPackage::kWinCompatibleDocumentKey));
+
+    answer = target;
+    commands.saveDocumentAs();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_TRUE(document->needSaveFullHistory());
+    EXPECT_TRUE(RVUserDefaults::standard().boolForKey(RVDocumentPackage::kWinCompatibleDocumentKey));
+    EXPECT_EQ(written, 1);
+}
+
+TEST(SavePanelAccessory, SitsInsideQtsOwnDialog)
+{
+    QFileDialog panel;
+    auto* accessory = new QWidget;
+    RVSavePanelAccessory::install(panel, accessory);
+    EXPECT_TRUE(panel.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(accessory->window(), &panel);
+    EXPECT_TRUE(panel.layout()->indexOf(accessory) >= 0);
+}
+
+} // namespace
