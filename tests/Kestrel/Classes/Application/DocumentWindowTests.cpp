@@ -1,5 +1,6 @@
 // A product document with its real window: closing the window ends the document and lets both
 // controller and window go.
+#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Startup/RVApplicationBindings.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
@@ -38,6 +39,14 @@ TEST_F(ProductDocumentWindow, GetsItsWindowAndClosesWithIt)
     EXPECT_TRUE(document->isClosed());
     EXPECT_FALSE(window);
     EXPECT_TRUE(document->windowControllers().isEmpty());
+}
+
+TEST_F(ProductDocumentWindow, TheDocumentCarriesOutItsOwnMarks)
+{
+    const auto document = RVCorDocument::newInstance();
+    ASSERT_FALSE(document->brushSettingsShowMask());
+    document->reactionMark(RVDocumentReactions::kMaskShow);
+    EXPECT_TRUE(document->brushSettingsShowMask());
 }
 
 } // namespace

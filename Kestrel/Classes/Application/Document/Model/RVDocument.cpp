@@ -5,6 +5,7 @@
 #include "Application/Document/Model/RVDocumentNotification.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -59,6 +60,16 @@ bool RVDocument::windowShouldClose()
 const void* RVDocument::historyManagerSender() const
 {
     return m_alternateHistoryManager ? m_alternateHistoryManager.get() : m_historyManager.get();
+}
+
+const void* RVDocument::brushSettingsSender() const
+{
+    return &const_cast<RVDocument*>(this)->appState()->brushSettings();
+}
+
+bool RVDocument::brushSettingsShowMask() const
+{
+    return const_cast<RVDocument*>(this)->appState()->brushSettings().showMask();
 }
 
 void RVDocument::setProcessorShowMask(bool show)

@@ -54,6 +54,8 @@ public:
     // Unsaved changes are confirmed first (not in plug-in mode, where the host owns the file).
     bool windowShouldClose() override;
     const void* historyManagerSender() const override;
+    const void* brushSettingsSender() const override;
+    bool brushSettingsShowMask() const override;
     void setProcessorShowMask(bool show) override;
     bool hiddenMark(std::int64_t mark) override;
     bool performKeyCommand(const QKeyEvent& event) override;
