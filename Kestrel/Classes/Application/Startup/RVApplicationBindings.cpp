@@ -1,6 +1,7 @@
 #include "RVApplicationBindings.h"
 
 #include "Application/Document/Actions/RVDocumentKeyCommands.h"
+#include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
@@ -12,9 +13,50 @@
 #include "Service/Protocols/RVInjectableProtocols.h"
 #include "Service/Services/RVAppStateService.h"
 
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
+
+// Saves, then closes the document's windows once the package is written.
+void saveThenClose(RVDocument& document)
+{
+    auto commands = std::make_shared<RVDocumentSaveCommands>(document.weak_from_this());
+    std::weak_ptr<RVDocument> weak = document.weak_from_this();
+    commands->saveDocument([commands, weak](bool saved) mutable {
+        if (const auto document = weak.lock(); document && saved)
+            for (QWidget* window : document->windowControllers())
+                window->close();
+        // The commands object must outlive this call, which it is running.
+        RVScheduler::main().async([held = std::move(commands)] {});
+    });
+}
+
+// The question before a window with unsaved changes closes: true lets it close now.
+bool confirmCloseWithChanges(RVDocument& document)
+{
+    const auto text = [](const char* key) { return RVSLocalization::localizedStringForKey(QString::fromLatin1(key)); };
+    const QList<QWidget*> windows = document.windowControllers();
+    QMessageBox box(windows.isEmpty() ? nullptr : windows.first());
+    box.setIcon(QMessageBox::Warning);
+    box.setText(text("Do you want to save the changes made to the document \u201c%1\u201d?")
+                    .arg(document.originalImageName()));
+    box.setInformativeText(text("Your changes will be lost if you don't save them."));
+    QPushButton* save = box.addButton(text("Save..."), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(text("Don't Save"), QMessageBox::DestructiveRole);
+    box.addButton(text("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.exec();
+    if (box.clickedButton() == discard)
+        return true;
+    if (box.clickedButton() == save)
+        saveThenClose(document);
+    return false;
+}
 
 template <class P>
 std::shared_ptr<P> madeFor(RVDocument& document)
@@ -52,6 +94,7 @@ void install(RVDocumentController& controller)
         const auto onboarding = RVInjectorService::makeInstanceByProtocol<RVOnboardingViewControllerProtocol>();
         return !onboarding || onboarding->onboardingAlreadyShown();
     };
+    environment.confirmCloseWithChanges = confirmCloseWithChanges;
     environment.handleKeyCommand = [](RVDocument& document, const QKeyEvent& event) {
         RVDocumentKeyTarget target(document);
         return RVDocumentKeyCommands::handleKeyEvent(event, target);

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <utility>
+
 RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
 {
     Hooks h;
@@ -57,11 +59,15 @@ RVDocumentSaveCommands::RVDocumentSaveCommands(std::weak_ptr<RVDocument> documen
                                                     [this](const RVDocumentActionStruct& a) { run(a); });
 }
 
-void RVDocumentSaveCommands::saveDocument()
+void RVDocumentSaveCommands::saveDocument(std::function<void(bool saved)> done)
 {
     auto d = m_document.lock();
-    if (!d || !m_hooks.showAlertBeforeSaving(RVDocumentPackage::kExtension))
+    if (!d || !m_hooks.showAlertBeforeSaving(RVDocumentPackage::kExtension)) {
+        if (done)
+            done(false);
         return;
+    }
+    m_saveDone = std::move(done);
     d->setQuickLookThumbnail({});
     m_gate->applyChangesBeforeAction({RVDocumentActionSave, 0});
 }
@@ -111,17 +117,22 @@ void RVDocumentSaveCommands::save(bool askForURL)
         m_accessory = std::make_unique<RVExportDocumentAccessoryController>(d);
         url = m_hooks.runSavePanel(name.isEmpty() ? QStringLiteral("Untitled") : name, d->lastSavedFileDirectoryURL(),
                                    m_accessory->view());
-        if (url.isEmpty())
+        if (url.isEmpty()) {
+            if (auto done = std::exchange(m_saveDone, {}))
+                done(false);
             return;
+        }
         m_accessory->applyToDocument();
         operation = RVSaveOperationSaveAs;
     }
     const auto showError = m_hooks.showSaveError;
     RVDocumentSaving::saveToURL(
         *d, url, operation,
-        [showError](const QString& error) {
+        [showError, done = std::exchange(m_saveDone, {})](const QString& error) {
             if (!error.isEmpty() && showError)
                 showError(error);
+            if (done)
+                done(error.isEmpty());
         },
         m_hooks.write);
 }

@@ -29,7 +29,8 @@ public:
 
     RVDocumentSaveCommands(std::weak_ptr<RVDocument> document, Hooks hooks = standardHooks());
 
-    void saveDocument();
+    // `done` learns whether the document was written (false when cancelled or failed).
+    void saveDocument(std::function<void(bool saved)> done = {});
     void saveDocumentAs();
     void printDocument();
     void launchPlugin(std::int64_t menuTag);
@@ -45,4 +46,5 @@ private:
     Hooks m_hooks;
     std::unique_ptr<RVDocumentActionGate> m_gate;
     std::unique_ptr<RVExportDocumentAccessoryController> m_accessory;
+    std::function<void(bool saved)> m_saveDone;
 };

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using testing::_;
@@ -172,7 +174,8 @@ TEST_F(Saving, SaveFromBrushModeWritesAfterTheBrushHasAppliedAndTheWindowIsInHan
         done({});
     };
     RVDocumentSaveCommands commands(document, hooks);
-    commands.saveDocument();
+    std::optional<bool> saved;
+    commands.saveDocument([&](bool written) { saved = written; });
     EXPECT_EQ(brushHolds, 1);
     EXPECT_TRUE(processor->copies.empty());   // nothing starts while the brush applies
 
@@ -183,6 +186,24 @@ TEST_F(Saving, SaveFromBrushModeWritesAfterTheBrushHasAppliedAndTheWindowIsInHan
     processor->answerRender();
     RVScheduler::main().runUntilIdle();
     EXPECT_EQ(writes, QList<QUrl>{url});
+    EXPECT_EQ(saved, std::optional<bool>(true));
+}
+
+TEST_F(Saving, ACancelledSavePanelTellsTheCallerNothingWasWritten)
+{
+    RVDocumentSaveCommands::Hooks hooks;
+    hooks.showAlertBeforeSaving = [](const QString&) { return true; };
+    hooks.runSavePanel = [](const QString&, const QUrl&, QWidget*) { return QUrl(); };
+    hooks.write = [this](RVDocument&, const QUrl& to, RVSaveOperation, const RVDocumentSaving::SaveCompletion& done) {
+        writes << to;
+        done({});
+    };
+    RVDocumentSaveCommands commands(document, hooks);
+    std::optional<bool> saved;
+    commands.saveDocument([&](bool written) { saved = written; });
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(saved, std::optional<bool>(false));
+    EXPECT_TRUE(writes.isEmpty());
 }
 
 TEST(SaveNotice, ShowsOnceEvenWhenTheFirstAnswerIsCancel)
