@@ -168,6 +168,7 @@ void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QU
 void RVImageProcessor::setSource(std::shared_ptr<const vesk::Source> source)
 {
     m_source = std::move(source);
+    m_originalCroppedLowRes = nullptr;
     if (m_source && m_path.isEmpty())
         m_path = m_source->path();
     if (m_layers.isEmpty()) {
@@ -745,6 +746,27 @@ bool RVImageProcessor::restoreState(const QVariantMap& state)
         post(kRVImageProcessorLayersListDidChange);
     post(kRVImageProcessorDidUpdate);
     return true;
+}
+
+RVImagePtr RVImageProcessor::originalCroppedLowResImage() const
+{
+    if (!m_source)
+        return nullptr;
+    const QRectF cropped = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize())
+                                                                              : m_crop.cropRect();
+    const QRect region = engineRegion(cropped);
+    if (m_originalCroppedLowRes && region == m_originalCroppedLowResRegion)
+        return m_originalCroppedLowRes;
+    vesk::RenderRequest request;
+    request.region = region;
+    request.fitSize = QSize(int(kLowResSide), int(kLowResSide));
+    request.lowResolution = true;   // from the small copy made at load: fast enough for the main thread
+    auto picture = vesk::render(*m_source, vesk::Stack{}, request);
+    if (!picture)
+        return nullptr;
+    m_originalCroppedLowRes = RVImage::make(*picture.value);
+    m_originalCroppedLowResRegion = region;
+    return m_originalCroppedLowRes;
 }
 
 vesk::Stack RVImageProcessor::engineStack() const

@@ -90,6 +90,7 @@ public:
     QVariantMap serializeState() const override;
     bool restoreState(const QVariantMap& state) override;
     vesk::Stack engineStack() const override;
+    RVImagePtr originalCroppedLowResImage() const override;
 
     void obtainMaskPreview(const RVLayerPtr& layer, const QSizeF& size, std::function<void(RVImagePtr image)> completion) override;
     void obtainCloneAndStampProcessor(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override;
@@ -137,6 +138,9 @@ private:
     QString m_tag;
     QList<double> m_hdrEVValues;
     RVTCropDescription m_crop;
+    // The last unedited low-resolution picture and the crop it was made for.
+    mutable RVImagePtr m_originalCroppedLowRes;
+    mutable QRect m_originalCroppedLowResRegion;
     std::weak_ptr<RVImageProcessor> m_syncOriginal;   // set on synchronized copies
     QVariantMap m_syncedState;
     int m_userOrientation = 1;   // rotations and flips the user applied, as an EXIF orientation

@@ -25,6 +25,24 @@ double shareOf(const QImage& image, Match match)
     return double(hits) / double(qint64(rgb.width()) * rgb.height());
 }
 
+// The smallest rectangle holding every pixel `match` accepts.
+template <class Match>
+QRect boxOf(const QImage& image, Match match)
+{
+    QRect box;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (match(row[x]))
+                box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
+bool isRed(QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; }
+bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 90 && qGreen(p) < 120; }
+
 class EditorOnScreen : public testing::Test {
 protected:
     void SetUp() override
@@ -68,6 +86,62 @@ TEST_F(EditorOnScreen, WithAJpegTheDocumentWindowOpensInEditing)
     editor.settle(1.5);
     const QImage shot(editor.screenshot(QStringLiteral("editor-editing-window.png")));
     ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(editor.terminate(), 0);
+}
+
+TEST_F(EditorOnScreen, A24MegapixelPhotoShowsUprightAndFollowsZoomPanAndFit)
+{
+    // Stored landscape with red on the left and blue on the right, tagged "turn a quarter clockwise
+    // to view": upright it is a portrait, red above blue.
+    const QString image = makeImage(QStringLiteral("portrait.jpg"),
+                                    {QStringLiteral("-size"), QStringLiteral("6000x4000"), QStringLiteral("xc:#d02020"),
+                                     QStringLiteral("-fill"), QStringLiteral("#2040d0"), QStringLiteral("-draw"),
+                                     QStringLiteral("rectangle 3000,0 5999,3999"), QStringLiteral("-quality"), QStringLiteral("90")});
+    ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                             QStringLiteral("-Orientation#=6"), image}), 0);
+    EditorProcess editor;
+    editor.start({image}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
+    const qsizetype lowRes = editor.log().indexOf(QStringLiteral("low-resolution"));
+    ASSERT_GE(lowRes, 0) << "the fast picture comes first";
+    EXPECT_LT(lowRes, editor.log().indexOf(QStringLiteral("full preview shown")));
+    editor.settle(1.0);
+
+    const QImage fit(editor.screenshot(QStringLiteral("editor-24mp-fit.png")));
+    const QRect red = boxOf(fit, isRed), blue = boxOf(fit, isBlue);
+    ASSERT_FALSE(red.isEmpty());
+    ASSERT_FALSE(blue.isEmpty());
+    EXPECT_LT(red.center().y(), blue.center().y()) << "upright: red above blue";
+    const QRect picture = red | blue;
+    EXPECT_GT(picture.height(), picture.width()) << "upright: a portrait";
+
+    // Zoom in at the centre of the picture, drag it, zoom back out to the fitted size.
+    const QPoint centre = picture.center();
+    const QString x = QString::number(centre.x()), y = QString::number(centre.y());
+    ASSERT_TRUE(editor.xdotool({QStringLiteral("mousemove"), x, y}));
+    for (int i = 0; i < 4; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("4")});
+    editor.settle(1.5);
+    const QImage zoomed(editor.screenshot(QStringLiteral("editor-24mp-zoomed.png")));
+    const double zoomedShare = shareOf(zoomed, [](QRgb p) { return isRed(p) || isBlue(p); });
+    EXPECT_GT(zoomedShare, shareOf(fit, [](QRgb p) { return isRed(p) || isBlue(p); }));
+
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 10; ++step)
+        editor.xdotool({QStringLiteral("mousemove"), x, QString::number(centre.y() + step * 30)});
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    editor.settle(1.5);
+    const QImage panned(editor.screenshot(QStringLiteral("editor-24mp-panned.png")));
+    // Dragging down shows more of the top half: more red than before.
+    EXPECT_GT(shareOf(panned, isRed), shareOf(zoomed, isRed));
+
+    editor.xdotool({QStringLiteral("mousemove"), x, y});   // back over the picture
+    for (int i = 0; i < 12; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    editor.settle(1.5);
+    const QImage refit(editor.screenshot(QStringLiteral("editor-24mp-refit.png")));
+    const QRect again = boxOf(refit, isRed) | boxOf(refit, isBlue);
+    EXPECT_NEAR(again.height(), picture.height(), picture.height() * 0.05);
     EXPECT_EQ(editor.terminate(), 0);
 }
 

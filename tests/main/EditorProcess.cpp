@@ -17,10 +17,10 @@ EditorProcess::~EditorProcess()
     }
 }
 
-void EditorProcess::start(const QStringList& arguments, const QString& platform)
+void EditorProcess::start(const QStringList& arguments, const QString& platform, const QString& logLevel)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("RV_LOG_LEVEL"), QStringLiteral("info"));
+    env.insert(QStringLiteral("RV_LOG_LEVEL"), logLevel);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     m_process.setProcessEnvironment(env);   // the homes point where the test's ScopedHome put them
     m_process.start(qEnvironmentVariable("RV_BUNDLE_DIR") + QStringLiteral("/CorvaneVarion"), arguments);
@@ -59,6 +59,11 @@ QString EditorProcess::screenshot(const QString& name)
     const QString path = rvtest::outputPath(name);
     const int status = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
     return status == 0 ? path : QString();
+}
+
+bool EditorProcess::xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 int EditorProcess::terminate(double seconds)

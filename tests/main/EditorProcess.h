@@ -12,13 +12,16 @@ public:
     ~EditorProcess();
 
     // `platform`: "offscreen", or "xcb" for the display the test runs under.
-    void start(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"));
+    void start(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"),
+               const QString& logLevel = QStringLiteral("info"));
     // Waits until the log has a line containing `text`; false after `seconds`.
     bool waitForLog(const QString& text, double seconds = 30);
     // Lets the event loop of the editor run for `seconds` of real time (for painting).
     void settle(double seconds);
     // The whole screen as a PNG in the test output folder; its path, empty on failure.
     QString screenshot(const QString& name);
+    // Runs xdotool with `arguments` against the display (pointer and keys as a user gives them).
+    bool xdotool(const QStringList& arguments);
     // The termination request of the session; the exit status, -1 when it did not end normally.
     int terminate(double seconds = 10);
 

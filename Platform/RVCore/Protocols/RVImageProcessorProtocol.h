@@ -128,6 +128,10 @@ public:
     virtual bool restoreState(const QVariantMap& state) = 0;
     // The stack as the pixel engine reads it.
     virtual vesk::Stack engineStack() const = 0;
+    // The unedited image inside the crop at a low resolution, at once: what the canvas shows until
+    // the first render arrives. Null while nothing is loaded.
+    virtual RVImagePtr originalCroppedLowResImage() const { return nullptr; }
+    virtual RVImagePtr originalCroppedImageForCompare() const { return originalCroppedLowResImage(); }
 
     // A picture of a layer's mask at a size, for the mask buttons and overlays.
     virtual void obtainMaskPreview(const RVLayerPtr& layer, const QSizeF& size,

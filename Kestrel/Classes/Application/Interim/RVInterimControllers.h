@@ -24,7 +24,6 @@ public:
 };
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
 RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
-RV_INTERIM_CONTROLLER(RVPreviewViewController, RVPreviewProtocol);
 RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
 RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
 RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);

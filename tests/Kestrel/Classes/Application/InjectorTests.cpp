@@ -4,6 +4,7 @@
 #include "Application/Interim/RVUpdaterUtils.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
+#include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "Service/Services/RVAppStateService.h"
 #include "TestPaths.h"
 

@@ -1,7 +1,7 @@
 // Re-rendering against the scripted engine on the test clock: pass order, stale answers, timers.
 #include "Controllers/RVPreviewViewController/RVPreviewRenderer.h"
 
-#include "RVCoreFakes.h"
+#include "PreviewTestProcessor.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 
@@ -29,23 +29,7 @@ struct FakeTarget : RVPreviewRenderTarget {
     void setProcessedNotCroppedLowResImage(const RVImagePtr&) override { ++notCropped; }
 };
 
-// A loaded scripted processor whose copies are scripted too, the clamped whole-image render included.
-std::shared_ptr<ScriptedImageProcessor> makeProcessor()
-{
-    using ::testing::_;
-    auto p = std::make_shared<ScriptedImageProcessor>();
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(Qt::gray);
-    p->setPicture(picture);
-    p->setImageSize(QSizeF(4000, 2000));
-    p->loadImageFromURLs({}, false, [](bool, RVImagePtr, QString) {});
-    ScriptedImageProcessor* raw = p.get();
-    ON_CALL(*p, processLowResAndClampResultWithCompletionHandler(_)).WillByDefault([raw](RVRenderCompletion c) {
-        raw->processLowResWithCompletionHandler(std::move(c));
-    });
-    ON_CALL(*p, obtainSyncronizedCopy(_)).WillByDefault([](RVProcessorCompletion c) { c(makeProcessor()); });
-    return p;
-}
+std::shared_ptr<ScriptedImageProcessor> makeProcessor() { return rvtest::makePreviewProcessor(); }
 
 const QVariantMap kParameterChange{{"kRVChangeTypeStateInfoKey", "kRVParameterStateInfoType"}};
 
@@ -130,6 +114,15 @@ TEST_F(RVPreviewRendererTest, AnswersForAnOldRegionOrSizeAreDropped)
     }
 }
 
+TEST_F(RVPreviewRendererTest, AnAnswerFittedInsideTheAskedSizeIsShown)
+{
+    // The visible size is a pixel wider than the region's proportions; the engine keeps them.
+    target.size = QSizeF(801, 400);
+    renderer.updatePreview();
+    ASSERT_EQ(target.previews.size(), 1u);
+    EXPECT_EQ(target.previews[0], QSizeF(800, 400));
+}
+
 TEST_F(RVPreviewRendererTest, TwoEditsApartGiveOneBackgroundRenderAfterTheSecond)
 {
     renderer.updateImagesWithInfo(kParameterChange);
@@ -180,6 +173,96 @@ TEST_F(RVPreviewRendererTest, UnloadedOrReplacedProcessorsRenderNothing)
     renderer.setWorkingProcessor(makeProcessor());
     processor->answerPending();
     EXPECT_TRUE(target.previews.empty());
+}
+
+TEST_F(RVPreviewRendererTest, ReplacingACopyCancelsTheOldOnesQueueAndTheSameCopyIsKept)
+{
+    auto first = makeProcessor();
+    auto second = makeProcessor();
+    EXPECT_CALL(*first, cancelProcessingQueue()).Times(1);
+    EXPECT_CALL(*second, cancelProcessingQueue()).Times(0);
+    renderer.setLowResPreviewProcessor(first);
+    renderer.setLowResPreviewProcessor(first);
+    renderer.setLowResPreviewProcessor(second);
+    renderer.setLowResPreviewProcessor(second);
+    EXPECT_EQ(renderer.lowResPreviewProcessor(), second);
+    ::testing::Mock::VerifyAndClearExpectations(second.get());
+}
+
+TEST_F(RVPreviewRendererTest, OnlyAFullRenderOfTheWholeImageIsReportedAsHiResPreview)
+{
+    int reported = 0;
+    renderer.setHiResPreviewHandler([&](RVImagePtr) { ++reported; });
+    target.region = QRectF(0, 0, 4000, 2000);
+    renderer.updatePreview();
+    EXPECT_EQ(reported, 1);
+    target.region = QRectF(100, 0, 2000, 1000);
+    renderer.updatePreview();
+    renderer.updateLowResPreview();
+    EXPECT_EQ(reported, 1);
+}
+
+TEST_F(RVPreviewRendererTest, AnAnswerForAnotherMainModelIsDropped)
+{
+    int documentA = 0, documentB = 0;
+    renderer.setMainModelIdentity(&documentA);
+    processor->setAnswer(ScriptedAnswer::Later);
+    renderer.updatePreview();
+    renderer.setMainModelIdentity(&documentB);
+    processor->answerPending();
+    EXPECT_TRUE(target.previews.empty());
+}
+
+TEST_F(RVPreviewRendererTest, MaskChangesRenderByModeAndStroke)
+{
+    struct Case {
+        const char* name;
+        uint64_t segmentMode, currentMode;
+        bool stroke, deleted;
+        int previews, masks, cropped, notCropped;
+    };
+    const Case cases[] = {
+        {"editing", 2, 2, false, false, 1, 1, 1, 1},
+        {"while a brush stroke is drawn", 1, 1, true, false, 0, 0, 1, 1},
+        {"stroke of a radial mask", 10, 10, true, false, 1, 1, 1, 1},
+        {"erase", 5, 5, false, false, 0, 1, 0, 0},
+        {"erase, mask deleted", 5, 5, false, true, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        FakeTarget canvas;
+        RVPreviewRenderer r(&canvas);
+        r.setWorkingProcessor(makeProcessor());
+        int masks = 0;
+        r.setMaskPreviewHandler([&] { ++masks; });
+        r.setCurrentModeProvider([&] { return c.currentMode; });
+        r.setCanvasStateProvider([&] { return RVPreviewRenderer::CanvasState{c.segmentMode, 0, c.stroke}; });
+        QVariantMap info{{"kRVChangeTypeStateInfoKey", "kRVLayerMaskDidChangeNotification"},
+                         {kRVLayerMaskDidChangeNotification, true}};
+        if (c.deleted)
+            info.insert("kRVLayerMaskDeleted", true);
+        r.updateImagesWithInfo(info);
+        RVScheduler::main().advance(1.1);
+        EXPECT_EQ(int(canvas.previews.size()), c.previews) << c.name;
+        EXPECT_EQ(masks, c.masks) << c.name;
+        EXPECT_EQ(int(canvas.croppedLowResTimes.size()), c.cropped) << c.name;
+        EXPECT_EQ(canvas.notCropped, c.notCropped) << c.name;
+    }
+}
+
+TEST_F(RVPreviewRendererTest, ALensCorrectionChangeClearsTheEngineCacheOnTheNextTurn)
+{
+    for (const char* parameter : {"Distortion", "Vignette"}) {
+        const bool clears = QString::fromLatin1(parameter) != QLatin1String("Vignette");
+        EXPECT_CALL(*processor, clearMemory()).Times(0);
+        renderer.updateImagesWithInfo({{"kRVChangeTypeStateInfoKey", "kRVParameterStateInfoType"},
+                                       {"kRVEffectIDUserInfoKey", "lensCorrection"},
+                                       {"kRVParameterIDKey", parameter}});
+        ::testing::Mock::VerifyAndClearExpectations(processor.get());
+        EXPECT_CALL(*processor, clearMemory()).Times(clears ? 1 : 0);
+        RVScheduler::main().runUntilIdle();
+        ::testing::Mock::VerifyAndClearExpectations(processor.get());
+        RVScheduler::main().advance(1.1);
+    }
 }
 
 } // namespace

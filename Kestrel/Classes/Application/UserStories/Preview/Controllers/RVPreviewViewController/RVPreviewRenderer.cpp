@@ -2,6 +2,7 @@
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVLog.h"
 
 #include <QSet>
 #include <QUuid>
@@ -20,6 +21,15 @@ const QString kRVParameterIDKey = QStringLiteral("kRVParameterIDKey");
 const QString kLensCorrectionEffectID = QStringLiteral("lensCorrection");
 
 constexpr double kSizeScaleForLowResPass = 1.5;
+const QString kRVLayerMaskDeleted = QStringLiteral("kRVLayerMaskDeleted");
+constexpr uint64_t kEraseMode = 5, kGradientMode = 9, kRadialMode = 10;
+
+bool isWholeImage(const QRectF& rect, const QSizeF& imageSize)
+{
+    auto near = [](double a, double b) { return std::abs(a - b) <= 0.001; };
+    return near(rect.x(), 0) && near(rect.y(), 0) && near(rect.width(), imageSize.width())
+        && near(rect.height(), imageSize.height());
+}
 
 QString newRequestID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -78,6 +88,31 @@ void RVPreviewRenderer::setWorkingProcessor(const RVImageProcessorPtr& processor
         m_working->cancelProcessingQueue();
     m_working = processor;
     dropCopies();
+    setLensPreviewProcessor(nullptr);
+}
+
+void RVPreviewRenderer::replaceCopy(RVImageProcessorPtr& slot, const RVImageProcessorPtr& processor)
+{
+    if (processor == slot)
+        return;
+    // The engine protocol has no overlay type yet to hand over; the queue of the old copy stops.
+    if (slot)
+        slot->cancelProcessingQueue();
+    slot = processor;
+}
+
+void RVPreviewRenderer::setLensPreviewProcessor(const RVImageProcessorPtr& processor)
+{
+    if (m_lens && m_lens != processor)
+        m_lens->cancelProcessingQueue();
+    m_lens = processor;
+}
+
+void RVPreviewRenderer::setCroppedBackgroundValid(bool valid)
+{
+    m_croppedBackgroundValid = valid;
+    if (m_croppedValidity)
+        m_croppedValidity(valid);
 }
 
 RVUpdatePreviewRequestParameters RVPreviewRenderer::obtainPreviewRequestParametersForScale(double s) const
@@ -105,22 +140,29 @@ void RVPreviewRenderer::updatePreviewWithQualityScale(double s, bool compare, co
     const RVUpdatePreviewRequestParameters request = obtainPreviewRequestParametersForScale(s);
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
+    const void* model = m_mainModel;
     processor->processImageRect(request.roi, request.size, compare, true,
-                                [this, alive, weakProcessor, s, completion](const RVRenderResult& result) {
-        if (alive.expired())
+                                [this, alive, weakProcessor, s, completion, model, request](const RVRenderResult& result) {
+        if (alive.expired() || model != m_mainModel)
             return;
         const RVImageProcessorPtr p = weakProcessor.lock();
         if (!p || (p != m_lowRes && p != m_working))
             return;
+        if (s >= 1 && result.image && m_hiResPreview && isWholeImage(result.rect, p->imageSize()))
+            m_hiResPreview(result.image);
         if (!result.image)
             return;
-        // Panned, zoomed or resized since the request: a newer one is on its way.
-        if (!obtainPreviewRequestParametersForScale(s).matches(result.rect, result.size))
+        // Panned, zoomed or resized since the request: a newer one is on its way. The engine fits
+        // the picture into the asked size keeping its proportions, so the answered size may be a
+        // pixel short of it: the request as sent stands for the answer, and the region must be it.
+        if (!obtainPreviewRequestParametersForScale(s).matches(request.roi, request.size)
+            || !RVUpdatePreviewRequestParameters{request.roi, {}, {}}.matches(result.rect, QSizeF()))
             return;
         // A full pass has started since this low-resolution one.
         if (s < 1 && !m_lowResID)
             return;
         m_target->setPreviewImage(result.image);
+        RV_LOG_DEBUG(s < 1 ? QStringLiteral("low-resolution preview shown") : QStringLiteral("full preview shown"));
         if (m_comparePreview)
             m_comparePreview(result.compareImage);
         m_lowResPreview = s < 1;
@@ -153,7 +195,7 @@ void RVPreviewRenderer::updateLowResPreview(bool quickPreviewMode, std::function
             return;
         copy->setShowHotPixels(working->showHotPixels());
         copy->setShowColdPixels(working->showColdPixels());
-        m_lowRes = copy;
+        setLowResPreviewProcessor(copy);
         copy->setLowResMode(true);
         updatePreviewWithQualityScale(lowresPreviewWithQualityScale(), true, copy, completion);
     });
@@ -176,14 +218,15 @@ void RVPreviewRenderer::dropInvalidCopies()
 {
     for (RVImageProcessorPtr* copy : {&m_lowRes, &m_croppedBackground, &m_notCroppedBackground})
         if (*copy && (*copy)->isInvalid())
-            copy->reset();
+            replaceCopy(*copy, nullptr);
+    if (m_lens && m_lens->isInvalid())
+        setLensPreviewProcessor(nullptr);
 }
 
 void RVPreviewRenderer::dropCopies()
 {
-    m_lowRes.reset();
-    m_croppedBackground.reset();
-    m_notCroppedBackground.reset();
+    for (RVImageProcessorPtr* copy : {&m_lowRes, &m_croppedBackground, &m_notCroppedBackground})
+        replaceCopy(*copy, nullptr);
 }
 
 void RVPreviewRenderer::updateImagesWithInfo(const QVariantMap& info)
@@ -203,6 +246,14 @@ void RVPreviewRenderer::updateImagesWithInfo(const QVariantMap& info)
         const bool lowResFirst = m_settings.enableLowRes && m_target
                               && m_target->croppedImageLayerSizeScale() < kSizeScaleForLowResPass
                               && type != kRVImageLayerEnableStateDidChange;
+        // A quick lens-correction pass or a change of the layer stack: the engine cache goes on the
+        // next turn of the main queue.
+        if (quick || type == kRVImageProcessorLayersListDidChange || type == kRVImageLayerEnableStateDidChange
+            || type == kRVLayerDidChangeTransformNotification)
+            m_clearMemoryTimer.arm(0, [this] {
+                if (m_working)
+                    m_working->clearMemory();
+            });
         if (lowResFirst) {
             const QString id = newRequestID();
             m_highResID = id;
@@ -220,21 +271,43 @@ void RVPreviewRenderer::updateImagesWithInfo(const QVariantMap& info)
             };
             updateLowResPreview(quick, [] {});
         } else {
-            updateNotCroppedBackground();
-            updateCroppedBackground();
+            // Erase renders no uncropped picture, nor a cropped one for its own mask strokes.
+            const bool erase = canvasState().segmentMode == kEraseMode;
+            if (!erase)
+                updateNotCroppedBackground();
+            if (!erase || !info.contains(kRVLayerMaskDidChangeNotification))
+                updateCroppedBackground();
             updatePreview();
         }
         return;
     }
     dropCopies();
-    updatePreview();
-    updateNotCroppedBackground();
-    updateCroppedBackground();
+    setLensPreviewProcessor(nullptr);
+    const CanvasState canvas = canvasState();
+    const bool erase = canvas.segmentMode == kEraseMode;
+    const bool maskChange = info.contains(kRVLayerMaskDidChangeNotification);
+    const bool maskDeleted = info.contains(kRVLayerMaskDeleted);
+    auto updateMaskPreview = [this] {
+        if (m_maskPreview)
+            m_maskPreview();
+    };
+    if (maskChange && canvas.strokeInProgress && canvas.currentMode != kGradientMode && canvas.currentMode != kRadialMode) {
+        // The stroke renders as it goes; its end brings the picture.
+    } else if (maskChange && erase && !maskDeleted) {
+        updateMaskPreview();
+    } else {
+        updatePreview();
+        updateMaskPreview();
+    }
+    if (!erase)
+        updateNotCroppedBackground();
+    if (!erase || !maskChange || maskDeleted)
+        updateCroppedBackground();
 }
 
 void RVPreviewRenderer::updateCroppedBackground()
 {
-    m_croppedBackgroundValid = false;
+    setCroppedBackgroundValid(false);
     m_croppedTimer.arm(kCroppedBackgroundDelay, [this] { runCroppedBackground(); });
 }
 
@@ -247,7 +320,7 @@ void RVPreviewRenderer::cancelUpdatingCroppedBackground()
 
 void RVPreviewRenderer::runCroppedBackground()
 {
-    m_croppedBackgroundValid = false;
+    setCroppedBackgroundValid(false);
     const QString id = newRequestID();
     m_croppedBackgroundID = id;
     if (currentMode() == 3 || !m_working)
@@ -257,9 +330,13 @@ void RVPreviewRenderer::runCroppedBackground()
         processor->processLowResAndClampResultWithCompletionHandler([this, alive, id](const RVRenderResult& result) {
             if (alive.expired() || m_croppedBackgroundID != id)
                 return;
-            if (result.image && currentMode() != 4)
+            if (result.image && currentMode() != 4) {
                 m_target->setProcessedCroppedLowRes(result.image);
-            m_croppedBackgroundValid = true;
+                RV_LOG_DEBUG(QStringLiteral("low-resolution picture of the whole image shown"));
+            }
+            if (m_croppedBackgroundShown)
+                m_croppedBackgroundShown(result.image, result.compareImage);
+            setCroppedBackgroundValid(true);
             if (auto wait = std::move(m_waitCropped)) {
                 m_waitCropped = nullptr;
                 wait(result.image, result.compareImage);
@@ -273,7 +350,7 @@ void RVPreviewRenderer::runCroppedBackground()
     m_working->obtainSyncronizedCopy([this, alive, id, render](RVImageProcessorPtr copy) {
         if (alive.expired() || !copy || m_croppedBackgroundID != id)
             return;
-        m_croppedBackground = copy;
+        setCroppedBackgroundProcessor(copy);
         copy->setLowResMode(true);
         render(copy);
     });
@@ -302,8 +379,11 @@ void RVPreviewRenderer::runNotCroppedBackground()
         processor->processLowResWithCompletionHandler([this, alive, id](const RVRenderResult& result) {
             if (alive.expired())
                 return;
-            if (m_notCroppedBackgroundID == id)
+            if (m_notCroppedBackgroundID == id) {
                 m_target->setProcessedNotCroppedLowResImage(result.image);
+                if (m_notCroppedShown)
+                    m_notCroppedShown(result.image);
+            }
             // Runs for an outdated pass too: its waiter wants the first picture that comes.
             if (auto wait = std::move(m_waitNotCropped)) {
                 m_waitNotCropped = nullptr;
@@ -318,7 +398,7 @@ void RVPreviewRenderer::runNotCroppedBackground()
     m_working->obtainSyncronizedCopy([this, alive, id, render](RVImageProcessorPtr copy) {
         if (alive.expired() || !copy || m_notCroppedBackgroundID != id)
             return;
-        m_notCroppedBackground = copy;
+        setNotCroppedBackgroundProcessor(copy);
         copy->setLowResMode(true);
         render(copy);
     });

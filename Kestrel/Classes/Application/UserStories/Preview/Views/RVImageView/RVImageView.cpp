@@ -8,6 +8,8 @@
 #include "RVImageViewLayers/PreviewLayers/RVPreviewGLLayer.h"
 
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/RVSApplication.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,6 +39,9 @@ RVImageView::RVImageView(bool useOpenGL, QWidget* parent) : RVSMouseEventTrackin
     m_originalImageLayer->setHidden(true);
     m_croppedImageLayer = std::make_shared<RVCroppedImageLayer>();
     m_rotatingLayer->addSublayer(m_croppedImageLayer);
+    // Added to the rotating layer in crop mode only; the view draws its grid.
+    m_cropLayer = RVCropLayer::layer();
+    m_cropLayer->setDelegate(this);
 
     if (m_usesOpenGL) {
         auto gl = std::make_shared<RVPreviewGLLayer>();
@@ -112,6 +117,9 @@ void RVImageView::layoutLayers()
         m_rotatingLayer->setBounds(QRectF(QPointF(0, 0), transposed ? size.transposed() : size));
         m_rotatingLayer->setTransform(orientationTransform(m_orientation));
         m_rotatingLayer->setPosition(QPointF(size.width() / 2, size.height() / 2));
+        m_cropLayer->setContentsScale(devicePixelRatioF());
+        if (m_cropLayer->superlayer())
+            m_cropLayer->setFrame(m_rotatingLayer->bounds());
     });
     if (m_surface)
         m_surface->setGeometry(rect());
@@ -160,11 +168,19 @@ void RVImageView::rotatingBoundsDidChange(const QRectF& o0, const QRectF& n)
 
 // Configuration
 
-void RVImageView::configureForImage(const RVImagePtr& image, QSizeF size, const RVImagePtr& previewImage, bool display)
+void RVImageView::configureForOriginalImageWithSize(QSizeF size)
+{
+    RunNoAnimationBlock([&] { m_originalImageLayer->setOBounds(QRectF(QPointF(0, 0), size)); });
+}
+
+void RVImageView::configureForImage(const RVImagePtr& image, QSizeF size, const RVImagePtr& previewImage,
+                                    const std::optional<RVTCropDescription>& cropDescription, bool display)
 {
     if (!image)
         return;
     const std::optional<bool> answer = m_delegate ? m_delegate->imageViewShouldResetImageScale(this) : std::nullopt;
+    if (cropDescription)
+        setCropDescription(*cropDescription);
     const bool reset = answer.value_or(true);
     if (reset)
         m_croppedImageLayer->resetPreviuosParameters();
@@ -225,6 +241,10 @@ void RVImageView::resetContent()
 
 void RVImageView::drawLayer(RVLayer* layer, QPainter& painter)
 {
+    if (layer == m_cropLayer.get()) {
+        m_cropLayer->drawGrid(painter, *m_originalImageLayer);
+        return;
+    }
     auto* image = dynamic_cast<RVRestrictedBoundsLayer*>(layer);
     if (!image || !m_delegate)
         return;
@@ -259,8 +279,13 @@ void RVImageView::setPreviewImage(const RVImagePtr& image, const QRectF& rect)
         showPreviewLayer();
 }
 
-void RVImageView::setProcessedCroppedLowRes(const RVImagePtr& image)
+void RVImageView::setProcessedCroppedLowRes(const RVImagePtr& image, bool afterTransform)
 {
+    if (afterTransform && m_transformedImageBackgroundLayer) {
+        RunNoAnimationBlock([&] { m_transformedImageBackgroundLayer->removeFromSuperlayer(); });
+        m_transformedImageMaskLayer = nullptr;
+        m_transformedImageBackgroundLayer = nullptr;
+    }
     m_croppedPreview = image;
     if (m_croppedLowResOperation)
         m_croppedLowResOperation->cancel();
@@ -293,7 +318,8 @@ void RVImageView::showPreviewLayerForceAdjustGeometry(bool force)
     RVLayer* preview = previewLayerAsLayer();
     if (!preview)
         return;
-    if (m_croppedImageLayer->isAnimating() || m_mode == Crop || !m_previewImage) {
+    // During free transform the cropped layer shows the transformed preview instead.
+    if (m_croppedImageLayer->isAnimating() || m_mode == Crop || !m_previewImage || m_transformedImageBackgroundLayer) {
         hidePreviewLayer();
         return;
     }
@@ -794,6 +820,8 @@ void RVImageView::sendSyncEvent()
 
 void RVImageView::invalidateCursor()
 {
+    if (m_ignoresInvalidateCursor)
+        return;
     setCursor(cursorForCurrentState());
 }
 
@@ -820,13 +848,19 @@ void RVImageView::setMode(uint64_t mode)
             m_croppedImageLayer->setHidden(false);
             m_originalImageLayer->setHidden(true);
         });
+        showCropLayer(false);
     } else if (mode == Crop) {
         m_mode = Crop;
         RunNoAnimationBlock([&] {
             m_navigationEnabled = false;
             m_originalImageLayer->setHidden(false);
             m_croppedImageLayer->setHidden(true);
+            // The not-cropped picture may have come while the layer was hidden.
+            if (m_processedNotCroppedLowResImage)
+                m_originalImageLayer->setContents(m_processedNotCroppedLowResImage->CGImage());
         });
+        showCropLayer(true);
+        performCropValidationsAndDisplay();
     }
     if (m_delegate)
         m_delegate->imageViewDidChangePipetMode(this, mode == Pipette);
@@ -1148,4 +1182,140 @@ void RVImageView::enterEvent(QEnterEvent* event)
 {
     RVSMouseEventTrackingView::enterEvent(event);
     invalidateCursor();
+}
+
+// Crop
+
+void RVImageView::showCropLayer(bool show)
+{
+    RunNoAnimationBlock([&] {
+        if (show && !m_cropLayer->superlayer()) {
+            m_rotatingLayer->addSublayer(m_cropLayer);
+            m_cropLayer->setFrame(m_rotatingLayer->bounds());
+            m_cropLayer->setNeedsDisplay();
+        } else if (!show && m_cropLayer->superlayer()) {
+            m_cropLayer->removeFromSuperlayer();
+        }
+    });
+}
+
+RVTCropDescription RVImageView::cropDescription() const
+{
+    RVTCropDescription d;
+    d.setGuidesType(m_cropLayer->guidesType());
+    d.setRotation(m_cropLayer->rotation());
+    d.setAspectRatio(m_cropLayer->aspectRatio());
+    const QRectF b = m_originalImageLayer->oBounds();
+    d.setImageSize(b.size());
+    const QRectF q = m_cropLayer->relativeRect();
+    const QRectF exact(b.x() + b.width() * q.x(), b.y() + b.height() * q.y(), b.width() * q.width(), b.height() * q.height());
+    // Origin up, size down: the rectangle never reaches outside the image.
+    d.setCropRect(QRectF(std::ceil(exact.x()), std::ceil(exact.y()), std::floor(exact.width()), std::floor(exact.height())));
+    const QSizeF ratio = m_cropLayer->aspectRatio();
+    if (ratio == RVAspectRatioOriginal || ratio == RVAspectRatioTransposed) {
+        const bool cropWide = exact.width() >= exact.height();
+        const bool imageWide = b.width() >= b.height();
+        d.setAspectRatio(cropWide != imageWide ? RVAspectRatioTransposed : RVAspectRatioOriginal);
+    }
+    return d;
+}
+
+void RVImageView::setCropDescription(const RVTCropDescription& n)
+{
+    const RVTCropDescription o = cropDescription();
+    const double dw = o.cropRect().width() - n.cropRect().width();
+    const double dh = o.cropRect().height() - n.cropRect().height();
+    m_cropLayer->setAspectRatio(n.aspectRatio());
+    m_cropLayer->setGuidesType(n.guidesType());
+    m_cropLayer->setIsAdjustingRotation(n.isAdjustingRotation());
+
+    const QSizeF minSize = RVOriginalImageLayer::minCropSize();
+    const QRectF r = n.adjustCropRectForMinSize(minSize);
+    auto working = PSRect::rectWithCGRect(r, RVCropLayer::psAspectRatio(m_cropLayer->aspectRatio()));
+    working->setRotation(n.rotation());
+    // Which side stays put while the engine constrains the rectangle.
+    constexpr int kKeepSize = 10, kKeepWidth = 9, kKeepHeight = 8;
+    if (dw == 0 && dh == 0)
+        working->setAnchorPoint(kKeepSize);
+    else if (dw == 0)
+        working->setAnchorPoint(kKeepWidth);
+    else if (dh == 0)
+        working->setAnchorPoint(kKeepHeight);
+    const QRectF bounds = m_originalImageLayer->oBounds();
+    working->constrainByRect(bounds, minSize.width());
+    m_cropLayer->setWorkingRect(working);
+    m_cropLayer->updateSessionRect(*working, bounds.size(),
+                                   QSizeF(std::max(minSize.width(), r.width()), std::max(minSize.width(), r.height())));
+    if (m_mode == Crop)
+        performCropValidationsAndDisplay();
+    m_cropLayer->saveRotationAndRelativeRect();
+
+    QPointer<RVImageView> self(this);
+    RVScheduler::main().async([self] {
+        if (self && self->m_delegate)
+            self->m_delegate->imageViewDidModifyCropDescription(self, self->cropDescription());
+    });
+}
+
+void RVImageView::performCropValidationsAndDisplay()
+{
+    m_originalImageLayer->validatePositioningWithCropLayer(*m_cropLayer);
+    hidePreviewLayer();
+    m_cropLayer->setNeedsDisplay();
+}
+
+// Free transform
+
+void RVImageView::beginTransformModeForLayer(const RVLayerPtr& layer, const RVImagePtr& transformedPreview,
+                                             const RVImagePtr& transformedBackground, const RVImagePtr& transformedMask)
+{
+    // The blend filter of the transformed layer needs them; inside Photos the layers never use them.
+    if (RVSApplication::launchMode() != RVLaunchModePhotosExtension)
+        setLayerUsesCoreImageFilters(true);
+    hidePreviewLayer();
+    RunNoAnimationBlock([&] {
+        if (m_transformedImageBackgroundLayer)
+            m_transformedImageBackgroundLayer->removeFromSuperlayer();
+        // Both fill their parent's backing one to one: the cropped layer above carries the zoom.
+        auto background = std::make_shared<RVRestrictedBoundsLayer>();
+        background->setOBounds(m_croppedImageLayer->oBounds());
+        background->setTransform(QTransform());
+        background->setFrame(m_croppedImageLayer->bounds());
+        if (transformedBackground)
+            background->setContents(transformedBackground->CGImage());
+        m_croppedImageLayer->addSublayer(background);
+        auto masked = std::make_shared<RVTransformedImageMaskLayer>(layer, transformedMask, transformedPreview);
+        masked->setOBounds(background->oBounds());
+        masked->setTransform(QTransform());
+        masked->setFrame(background->bounds());
+        background->addSublayer(masked);
+        m_transformedImageBackgroundLayer = background;
+        m_transformedImageMaskLayer = masked;
+    });
+    validateCroppedImageLayer();
+}
+
+void RVImageView::endTransformMode()
+{
+    if (RVSApplication::launchMode() != RVLaunchModePhotosExtension)
+        setLayerUsesCoreImageFilters(false);
+}
+
+// Lens
+
+QImage RVImageView::lensImageForPoint(QPointF p, QSize sampleSize)
+{
+    if (!frameForImageVisiblePart().contains(p) || sampleSize.isEmpty() || !m_surface)
+        return QImage();
+    const double k = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    const QSizeF points(sampleSize.width() / k, sampleSize.height() / k);
+    const QPointF origin(p.x() - std::floor(points.width() / 2), p.y() - std::floor(points.height() / 2));
+    // What the surface shows there (raster or OpenGL); the view is y up, the widget y down.
+    const QPointF topLeft = widgetPointFromView(QPointF(origin.x(), origin.y() + points.height()));
+    const QRect area(topLeft.toPoint(), points.toSize().expandedTo(QSize(1, 1)));
+    QImage sample = m_surface->grab(area).toImage();
+    if (sample.size() != sampleSize)
+        sample = sample.scaled(sampleSize);
+    sample.setDevicePixelRatio(1);
+    return sample;
 }

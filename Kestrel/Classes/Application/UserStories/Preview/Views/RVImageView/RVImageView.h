@@ -6,9 +6,13 @@
 #include "RVImageViewDelegate.h"
 #include "Controllers/RVPreviewViewController/RVPreviewRenderTarget.h"
 #include "Layers/RVLayer.h"
+#include "RVImageViewLayers/RVCropLayer.h"
 #include "RVImageViewLayers/RVCroppedImageLayer.h"
 #include "RVImageViewLayers/RVOriginalImageLayer.h"
+#include "RVImageViewLayers/RVTransformedImageMaskLayer.h"
 #include "RVImageViewLayers/PreviewLayers/RVPreviewLayer.h"
+
+#include "RVClasses/RVTCropDescription.h"
 
 #include "RVServices/Views/RVSMouseEventTrackingView.h"
 
@@ -41,11 +45,19 @@ public:
     RVLayer* rotatingLayer() const { return m_rotatingLayer.get(); }
     RVCroppedImageLayer* croppedImageLayer() const { return m_croppedImageLayer.get(); }
     RVOriginalImageLayer* originalImageLayer() const { return m_originalImageLayer.get(); }
+    RVCropLayer* cropLayer() const { return m_cropLayer.get(); }
     RVPreviewLayerProtocol* previewLayer() const { return m_previewLayer; }
     RVLayer* previewLayerAsLayer() const { return m_previewLayer ? m_previewLayer->asLayer() : nullptr; }
 
     // Configuration
-    void configureForImage(const RVImagePtr& image, QSizeF size, const RVImagePtr& previewImage, bool display);
+    void configureForOriginalImageWithSize(QSizeF size);
+    // Nothing happens without an image; the crop description (when given) is set first.
+    void configureForImage(const RVImagePtr& image, QSizeF size, const RVImagePtr& previewImage,
+                           const std::optional<RVTCropDescription>& cropDescription, bool display);
+    void configureForImage(const RVImagePtr& image, QSizeF size, const RVImagePtr& previewImage, bool display)
+    {
+        configureForImage(image, size, previewImage, std::nullopt, display);
+    }
     void configureForPreview(const RVImagePtr& image, QSizeF size, uint64_t orientation);
     void setOrientation(uint64_t orientation);
     uint64_t orientation() const { return m_orientation; }
@@ -57,7 +69,9 @@ public:
     void setPreviewImage(const RVImagePtr& image, const QRectF& changedRect = QRectF()) override;
     // The low-resolution render of the cropped image: its bitmap is built off the main thread and
     // shown unless a newer one came meanwhile.
-    void setProcessedCroppedLowRes(const RVImagePtr& image) override;
+    void setProcessedCroppedLowRes(const RVImagePtr& image) override { setProcessedCroppedLowRes(image, false); }
+    // afterTransform: the render of the transformed result, which ends the free-transform preview.
+    void setProcessedCroppedLowRes(const RVImagePtr& image, bool afterTransform);
     void setProcessedNotCroppedLowResImage(const RVImagePtr& image) override;
     RVImagePtr processedNotCroppedLowResImage() const { return m_processedNotCroppedLowResImage; }
     RVImagePtr previewImage() const { return m_previewImage; }
@@ -87,6 +101,24 @@ public:
     RVLayer* maskPreviewLayerAsLayer() const { return m_maskPreviewLayer ? m_maskPreviewLayer->asLayer() : nullptr; }
     RVPreviewLayer* lowResMaskPreviewLayer() const { return m_lowResMaskPreviewLayer.get(); }
     void validateCroppedImageLayer();
+
+    // Crop: the overlay's state as a description in pixels of the uncropped image, and back.
+    RVTCropDescription cropDescription() const;
+    void setCropDescription(const RVTCropDescription& description);
+    void performCropValidationsAndDisplay();
+
+    // Free transform: the layer being transformed previewed over the image without it.
+    void beginTransformModeForLayer(const RVLayerPtr& layer, const RVImagePtr& transformedPreview,
+                                    const RVImagePtr& transformedBackground, const RVImagePtr& transformedMask);
+    void endTransformMode();
+    RVRestrictedBoundsLayer* transformedImageBackgroundLayer() const { return m_transformedImageBackgroundLayer.get(); }
+    RVTransformedImageMaskLayer* transformedImageMaskLayer() const { return m_transformedImageMaskLayer.get(); }
+    bool layerUsesCoreImageFilters() const { return m_rootLayer->appliesCompositingFilters(); }
+    void setLayerUsesCoreImageFilters(bool on) { m_rootLayer->setAppliesCompositingFilters(on); }
+
+    // What the view shows around a point (view coordinates), `sampleSize` pixels; null outside the
+    // visible image.
+    QImage lensImageForPoint(QPointF point, QSize sampleSize);
 
     // Zoom and pan
     double imageScale() const { return m_imageScale; }
@@ -133,6 +165,9 @@ public:
     double pressure() const { return m_pressure; }
     void pressureChange(double pressure) { m_pressure = pressure; }
     QCursor cursorForCurrentState();
+    // While set, the view leaves the cursor to whoever draws over it (the clone-and-stamp view).
+    void setIgnoresInvalidateCursor(bool ignores) { m_ignoresInvalidateCursor = ignores; }
+    bool ignoresInvalidateCursor() const { return m_ignoresInvalidateCursor; }
     QRectF currentActionRect();
     // The one conversion from Qt's top-left widget space to the view's bottom-left space.
     QPointF viewPointFromWidget(QPointF widgetPoint) const;
@@ -175,6 +210,7 @@ private:
     void invalidateCursor();
     void setIsFitAlsoOnSync(bool fit);
     void insertOverlay(const std::shared_ptr<RVLayer>& layer);
+    void showCropLayer(bool show);
     void setLowResMaskVisible(bool visible);
     QPointF pointerInRotatingLayer() const;
     bool isSpaceBar(QKeyEvent* event, bool* mouseInside) const;
@@ -186,6 +222,9 @@ private:
     std::shared_ptr<RVLayer> m_rotatingLayer;
     std::shared_ptr<RVOriginalImageLayer> m_originalImageLayer;
     std::shared_ptr<RVCroppedImageLayer> m_croppedImageLayer;
+    std::shared_ptr<RVCropLayer> m_cropLayer;
+    std::shared_ptr<RVRestrictedBoundsLayer> m_transformedImageBackgroundLayer;
+    std::shared_ptr<RVTransformedImageMaskLayer> m_transformedImageMaskLayer;
     std::shared_ptr<RVLayer> m_previewLayerHolder;   // owns the preview layer
     RVPreviewLayerProtocol* m_previewLayer = nullptr;
 
@@ -212,6 +251,7 @@ private:
     bool m_moveEnabledBySpacebar = false;
     double m_pressure = 1.0;
     bool m_navigationEnabled = true;
+    bool m_ignoresInvalidateCursor = false;
     bool m_isFit = false;
     bool m_isZoomInAvailable = false;
     bool m_isZoomOutAvailable = false;

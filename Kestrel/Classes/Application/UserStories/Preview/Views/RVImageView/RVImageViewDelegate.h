@@ -3,6 +3,7 @@
 // defaults do nothing; the questions the view asks before relying on them answer nullopt when the
 // delegate does not answer them.
 #include "RVCore/Protocols/RVCoreTypes.h"
+#include "RVClasses/RVTCropDescription.h"
 
 #include <QCursor>
 #include <QPointF>
@@ -50,4 +51,6 @@ public:
     virtual std::optional<bool> imageViewShouldSmartZoomOnClick(RVImageView*) { return std::nullopt; }
     // Whether zooming is enabled in the window's mode (the UI rules of the zoom-in command).
     virtual bool isZoomEnabledInImageView(RVImageView*) { return true; }
+    // A new crop of the overlay; true when accepted.
+    virtual bool imageViewDidModifyCropDescription(RVImageView*, const RVTCropDescription&) { return false; }
 };

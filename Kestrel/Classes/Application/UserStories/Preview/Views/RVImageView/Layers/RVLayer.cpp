@@ -419,3 +419,19 @@ void SetAnchorPointAdjustingPosition(RVLayer* layer, const QPointF& anchor)
         layer->setAnchorPoint(anchor);
     });
 }
+
+void RVLayer::setCompositingFilter(const QString& filter)
+{
+    if (filter == m_compositingFilter)
+        return;
+    m_compositingFilter = filter;
+    setNeedsComposite();
+}
+
+void RVLayer::setAppliesCompositingFilters(bool on)
+{
+    if (on == m_appliesCompositingFilters)
+        return;
+    m_appliesCompositingFilters = on;
+    setNeedsComposite();
+}

@@ -84,6 +84,12 @@ public:
     // The alpha of the mask layer (in this layer's space) cuts this layer and its sublayers.
     std::shared_ptr<RVLayer> mask() const { return m_mask; }
     void setMask(std::shared_ptr<RVLayer> mask);
+    // A blend filter by name ("CIScreenBlendMode"…) laying this layer on what is below it; used only
+    // when the root of the tree applies compositing filters.
+    QString compositingFilter() const { return m_compositingFilter; }
+    void setCompositingFilter(const QString& filter);
+    bool appliesCompositingFilters() const { return m_appliesCompositingFilters; }
+    void setAppliesCompositingFilters(bool on);
 
     // Tree
     RVLayer* superlayer() const { return m_superlayer; }
@@ -161,6 +167,8 @@ private:
     QRectF m_dirtyRect;
     QRectF m_lastDisplayRect;
     std::shared_ptr<RVLayer> m_mask;
+    QString m_compositingFilter;
+    bool m_appliesCompositingFilters = false;
     RVLayer* m_superlayer = nullptr;
     std::vector<std::shared_ptr<RVLayer>> m_sublayers;
     RVLayerDelegate* m_delegate = nullptr;

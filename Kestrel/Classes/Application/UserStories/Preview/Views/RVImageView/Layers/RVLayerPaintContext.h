@@ -13,5 +13,6 @@ struct RVLayerPaintContext {
     QSize deviceSize;                // host size in logical pixels
     double devicePixelRatio = 1.0;
     double opacity = 1.0;
+    bool compositingFilters = false;       // the root applies layers' blend filters
     QOpenGLContext* glContext = nullptr;   // null on a raster host
 };

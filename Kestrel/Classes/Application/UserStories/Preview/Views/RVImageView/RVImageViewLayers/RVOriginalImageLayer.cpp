@@ -1,5 +1,6 @@
 #include "RVOriginalImageLayer.h"
 
+#include "RVCropLayer.h"
 #include "../Layers/RVLayerTransaction.h"
 
 #include <algorithm>
@@ -32,4 +33,9 @@ void RVOriginalImageLayer::validatePositioningWithCrop(const QRectF& relativeRec
         turned.rotateRadians(-rotation);
         setOTransform(turned);
     });
+}
+
+void RVOriginalImageLayer::validatePositioningWithCropLayer(const RVCropLayer& cropLayer)
+{
+    validatePositioningWithCrop(cropLayer.relativeRect(), cropLayer.rotation());
 }

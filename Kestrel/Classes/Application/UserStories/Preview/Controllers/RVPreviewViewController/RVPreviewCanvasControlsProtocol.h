@@ -1,0 +1,62 @@
+#pragma once
+// The on-canvas controls and overlays the preview controller shows and hides at mode transitions:
+// gradient, radial, toning and sun-ray controls, the grid, the transform and clone-and-stamp views,
+// the erase mode, the begin-draw prompt, the compare labels and the blur cover. Each does nothing
+// by default; the blur cover calls its completion at once.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class RVPreviewCanvasControlsProtocol {
+public:
+    virtual ~RVPreviewCanvasControlsProtocol() = default;
+
+    virtual void configureControlViews() {}
+    virtual void escapeModeRadial() {}
+    virtual void escapeModeGradient() {}
+    virtual void enterModeRadial() {}
+    virtual void enterModeGradient() {}
+    virtual void resetRadialMode() {}
+    virtual void resetModeGradient() {}
+    virtual void showTopBottomToningControlView() {}
+    virtual void hideTopBottomToningControlView() {}
+    virtual void showSunLightRaysControlView() {}
+    virtual void hideSunLightRaysControlView() {}
+    virtual void hideGridView() {}
+    virtual void startListenLayerDidChangeSublayers() {}
+    virtual void stopListenLayerDidChangeSublayers() {}
+    virtual void validateSegmentMode(uint64_t mode) { (void)mode; }
+    virtual void validateCloneAndStampViewVisibility() {}
+    virtual void validateProgressInfoVisibility() {}
+    virtual void brushSettingsStateDidChange() {}
+    virtual void showImageScale(double scale) { (void)scale; }
+
+    virtual void setTransformViewHidden(bool hidden) { (void)hidden; }
+    virtual void adjustTransformView() {}
+    virtual void updateTransformSettings() {}
+    virtual void configureTransformView(bool locked, double aspectRatio) { (void)locked; (void)aspectRatio; }
+    // Changes of the transformed layer and of the transform settings while free transform runs.
+    virtual void layerAffineTransformDidChange() {}
+    virtual void transformLockStatusDidChange() {}
+    virtual void transformParamDidChange() {}
+    virtual void adjustCloneAndStampView() {}
+    virtual void setCloneAndStampViewMode(int mode) { (void)mode; }
+    virtual void observeCloneAndStampSettings(bool observe) { (void)observe; }
+    // The clone-and-stamp processor's point, history and begin-draw notifications (name given).
+    virtual void cloneAndStampProcessorDidPost(const QString& name) { (void)name; }
+    virtual void openEraseMode() {}
+    virtual void closeEraseMode() {}
+    virtual void makePipetLensController() {}
+
+    virtual void showBeginDraw(const QString& message) { (void)message; }
+    virtual void hideBeginDraw() {}
+    virtual void setBeforeAfterLabelsVisible(bool visible) { (void)visible; }
+    virtual void resetSplitFactor() {}
+    // Covers the canvas with a blurred picture of itself; `shown` runs once it is on screen.
+    virtual void showBlur(std::function<void()> shown) { if (shown) shown(); }
+    virtual void hideBlur() {}
+
+    // Usage events of the brush ("maskingBrushApplied", "maskingBrushCancelled").
+    virtual void fireUsageEvent(const QString& event) { (void)event; }
+};

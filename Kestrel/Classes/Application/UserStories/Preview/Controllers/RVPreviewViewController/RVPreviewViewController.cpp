@@ -1,0 +1,514 @@
+#include "RVPreviewViewController.h"
+
+#include "RVPreviewNotifications.h"
+
+#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
+#include "Application/Window/Support/RVWindowDocumentProtocol.h"
+#include "Common/Progress/RVProgress.h"
+#include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Protocols/RVTransitTag.h"
+#include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVCorDebugModel.h"
+
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVImage.h"
+#include "RVFoundation/RVLog.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const QString kShowApplyingCropProgressKey = QStringLiteral("kRVImageProcessorShowApplyingCropProgress");
+constexpr double kRegionRenderDelay = 0.1;
+} // namespace
+
+RVPreviewViewController::RVPreviewViewController(QObject* parent)
+    : RVViewController(parent), m_controls(std::make_shared<RVPreviewCanvasControlsProtocol>())
+{
+    // The renderer draws into the main canvas, made with it.
+    m_renderer = std::make_unique<RVPreviewRenderer>(imageView());
+    m_renderer->setCurrentModeProvider([this] {
+        const auto state = appState();
+        return state ? state->currentMode() : uint64_t(0);
+    });
+    m_renderer->setComparePreviewHandler([this](RVImagePtr image) {
+        if (image == m_comparePreviewImage)
+            return;
+        m_comparePreviewImage = image;
+        imageView()->setQuickCompareImage(image);
+    });
+    m_renderer->setCroppedBackgroundHandler([this](RVImagePtr image, RVImagePtr compare) {
+        m_compareCroppedBackgroundImage = compare;
+        if (compare)
+            compareImageView()->setProcessedCroppedLowRes(compare);
+        const auto doc = document();
+        if (image && doc && workingProcessor() == doc->imageProcessor()) {
+            m_savedCroppedBackground = image;
+            // The canvas could not be configured before the first picture came.
+            if (imageView()->croppedImageLayer()->oBounds().isEmpty())
+                configureWithProcessor(workingProcessor());
+        }
+    });
+    m_renderer->setCanvasStateProvider([this] {
+        RVPreviewRenderer::CanvasState canvas;
+        canvas.segmentMode = m_segmentMode;
+        return canvas;
+    });
+    m_renderer->setNotCroppedBackgroundHandler([this](RVImagePtr image) { m_notCroppedLowResImage = std::move(image); });
+    m_renderer->setCroppedBackgroundValidityHandler([this](bool valid) {
+        if (const auto state = appState())
+            state->setCroppedBackgroundValid(valid);
+    });
+}
+
+RVPreviewViewController::~RVPreviewViewController()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    // Nothing reaches this controller any more, not even the steps its dropped holds let run.
+    remNotificationObserversForMainModel();
+    m_modeObservers.removeAll();
+    m_processorObservers.removeAll();
+    // The renderer's handlers may hold transition holds: they let go here.
+    m_renderer.reset();
+    for (QPointer<RVImageView>* view : {&m_imageView, &m_compareImageView}) {
+        if (!*view)
+            continue;
+        (*view)->setDelegate(nullptr);
+        if (!(*view)->parent())   // never placed in a loaded view
+            delete view->data();
+    }
+}
+
+void RVPreviewViewController::setCanvasControls(std::shared_ptr<RVPreviewCanvasControlsProtocol> controls)
+{
+    m_controls = controls ? std::move(controls) : std::make_shared<RVPreviewCanvasControlsProtocol>();
+}
+
+RVImageView* RVPreviewViewController::imageView()
+{
+    if (!m_imageView) {
+        m_imageView = new RVImageView(true);
+        m_imageView->setDelegate(this);
+    }
+    return m_imageView;
+}
+
+RVImageView* RVPreviewViewController::compareImageView()
+{
+    if (!m_compareImageView) {
+        m_compareImageView = new RVImageView(false);
+        m_compareImageView->setDelegate(this);
+        m_compareImageView->hide();
+        imageView()->setSyncView(m_compareImageView);
+    }
+    return m_compareImageView;
+}
+
+QWidget* RVPreviewViewController::loadView()
+{
+    auto* root = new QWidget;
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(imageView());
+    compareImageView()->setParent(root);
+    compareImageView()->hide();
+    return root;
+}
+
+void RVPreviewViewController::viewDidLoad()
+{
+    RVViewController::viewDidLoad();
+    m_shiftPressed = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    // One application-wide filter follows Shift, inside Photos as elsewhere.
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+bool RVPreviewViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Shift)
+            setShiftPressed(event->type() == QEvent::KeyPress);
+        else
+            setShiftPressed(key->modifiers() & Qt::ShiftModifier);
+    }
+    return RVViewController::eventFilter(watched, event);
+}
+
+// Binding
+
+std::shared_ptr<RVDocumentProtocol> RVPreviewViewController::document() const { return m_document.lock(); }
+std::shared_ptr<RVWindowDocumentProtocol> RVPreviewViewController::windowDocument() const { return m_windowDocument.lock(); }
+
+void RVPreviewViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
+{
+    m_document = std::dynamic_pointer_cast<RVDocumentProtocol>(model);
+    m_windowDocument = RVWindowDocument(model);
+    const auto window = m_windowDocument.lock();
+    m_appState = std::dynamic_pointer_cast<RVAppStateService>(window ? window->applicationState() : nullptr);
+    // What the old model's mode set up belongs to it.
+    m_modeObservers.removeAll();
+    m_documentDidLoadSeen = false;
+    m_renderer->setMainModelIdentity(model.get());
+    RVViewController::setMainModel(model);
+    if (const auto state = appState()) {
+        if (const auto debug = state->debugModel()) {
+            RVPreviewRenderer::Settings settings;
+            settings.enableLowRes = debug->enableLowRes();
+            settings.lowResRetinaScale = debug->lowresRetinaScale();
+            settings.lowResNonRetinaScale = debug->lowresNonRetinaScale();
+            settings.minSideLength = debug->minSideLength();
+            settings.maxSideLength = debug->maxSideLength();
+            m_renderer->setSettings(settings);
+        }
+    }
+    // A new document brings its own processor, or none until its image loads.
+    setWorkingProcessor(appState() ? appState()->workingProcessor() : nullptr);
+}
+
+RVNotificationObserverList RVPreviewViewController::notificationObserversForMainModel()
+{
+    const auto model = mainModel();
+    if (!model)
+        return RVViewController::notificationObserversForMainModel();
+    const void* state = model->appStateSender();
+    const void* doc = model->notificationSender();
+    using Handler = void (RVPreviewViewController::*)(const RVNotification&);
+    auto record = [this](Handler handler, const QString& name, const void* sender) {
+        return RVNotificationObserver::instanceWithTarget(
+            this, [this, handler](const RVNotification& n) { (this->*handler)(n); }, name, sender);
+    };
+    RVNotificationObserverList records{
+        record(&RVPreviewViewController::previewConfigureOriginalImage, kRVPreviewConfigureOriginalImageNotification, state),
+        record(&RVPreviewViewController::appTransitStart, kRVTransitStartNotification, state),
+        record(&RVPreviewViewController::appTransitPreEscape, kRVTransitPreEscapeNotification, state),
+        record(&RVPreviewViewController::appTransitPostEscape, kRVTransitPostEscapeNotification, state),
+        record(&RVPreviewViewController::appTransitPreEnter, kRVTransitPreEnterNotification, state),
+        record(&RVPreviewViewController::appTransitPostEnter, kRVTransitPostEnterNotification, state),
+        record(&RVPreviewViewController::appTransitEnd, kRVTransitEndNotification, state),
+        record(&RVPreviewViewController::onDocumentDidLoad, kRVDocumentDidLoad, doc),
+        record(&RVPreviewViewController::onDocumentLoadStarted, RVDocumentNotification::loadStarted(), doc),
+        record(&RVPreviewViewController::appStateWorkingProcessorDidChange, kRVWorkingProcessorDidChange, state),
+        record(&RVPreviewViewController::croppedLowResShouldBeUpdatedASAP, RVCroppedLowResShouldBeUpdatedNotification, state),
+    };
+    return records + RVViewController::notificationObserversForMainModel();
+}
+
+bool RVPreviewViewController::isToMode(std::initializer_list<std::int32_t> modes) const
+{
+    const auto state = appState();
+    return state && state->isToMode(modeArray(modes));
+}
+
+// Processors
+
+void RVPreviewViewController::setWorkingProcessor(const RVImageProcessorPtr& processor)
+{
+    const RVImageProcessorPtr old = workingProcessor();
+    if (processor == old)
+        return;
+    if (old)
+        stopObservingNotificationsFromImageProcessor(old);
+    m_renderer->setWorkingProcessor(processor);   // cancels the old queue, drops the copies
+    configureWithProcessor(processor);
+    if (processor) {
+        observeNotificationsFromImageProcessor(processor);
+        m_renderer->updatePreview();
+        if (!isToMode({RVModeDenoise})) {
+            m_renderer->updateCroppedBackground();
+            if (!isToMode({RVModeErase}))
+                m_renderer->updateNotCroppedBackground();
+        }
+    }
+    imageView()->setShowMask(processor && processor->showMask());
+}
+
+RVImagePtr RVPreviewViewController::sourceImage(const RVImageProcessorPtr& processor, bool compare) const
+{
+    if (processor)
+        if (RVImagePtr image = compare ? processor->originalCroppedImageForCompare() : processor->originalCroppedLowResImage())
+            return image;
+    if (compare && m_compareCroppedBackgroundImage)
+        return m_compareCroppedBackgroundImage;
+    if (m_savedCroppedBackground)
+        return m_savedCroppedBackground;
+    const auto doc = document();
+    return doc ? doc->processedThumbnail() : nullptr;
+}
+
+void RVPreviewViewController::configureWithProcessor(const RVImageProcessorPtr& processor)
+{
+    const auto state = appState();
+    if (!processor || !processor->isLoaded()) {
+        if (state)
+            state->setShouldFitReconfiguredImageToScreen(true);
+        return;
+    }
+    const auto doc = document();
+    const RVImageProcessorPtr documentProcessor = doc ? doc->imageProcessor() : nullptr;
+    if (documentProcessor && processor != documentProcessor)
+        documentProcessor->clearMemory();
+    RVTCropDescription crop = processor->cropDescription();
+    if (crop.cropRect().isEmpty())
+        crop = RVTCropDescription::originalDescriptionForImageSize(processor->canvasSize());
+    if (m_tools)
+        if (RVPreviewCropSettingsProtocol* settings = m_tools->cropSettings())
+            settings->setCropDescription(crop);
+    imageView()->configureForOriginalImageWithSize(processor->canvasSize());
+    const QSizeF size = crop.cropRect().size().isEmpty() ? processor->canvasSize() : crop.cropRect().size();
+    const RVImagePtr picture = sourceImage(processor, false);
+    imageView()->configureForImage(picture, size, nullptr, crop, false);
+    compareImageView()->configureForImage(sourceImage(processor, true), size, nullptr, crop, false);
+    if (picture)
+        RV_LOG_DEBUG(QStringLiteral("low-resolution picture shown until the first render"));
+    if (processor == documentProcessor) {
+        if (m_savedCroppedBackground)
+            imageView()->setProcessedCroppedLowRes(m_savedCroppedBackground);
+        if (m_notCroppedLowResImage)
+            imageView()->setProcessedNotCroppedLowResImage(m_notCroppedLowResImage);
+    }
+    if (state && !isToMode({RVModeErase}))
+        state->setShouldFitReconfiguredImageToScreen(true);
+}
+
+void RVPreviewViewController::observeNotificationsFromImageProcessor(const RVImageProcessorPtr& processor)
+{
+    const void* sender = processor.get();
+    auto on = [this, sender](const QString& name, void (RVPreviewViewController::*handler)(const RVNotification&)) {
+        m_processorObservers.add(name, sender, [this, handler](const RVNotification& n) { (this->*handler)(n); });
+    };
+    on(kRVImageProcessorStateDidChange, &RVPreviewViewController::stateChanged);
+    on(kRVImageProcessorCropDescriptionWillChange, &RVPreviewViewController::cropDescriptionWillChange);
+    on(kRVImageProcessorCropDescriptionDidChange, &RVPreviewViewController::cropDescriptionDidChange);
+    std::weak_ptr<RVImageProcessorProtocol> weak = processor;
+    m_processorObservers.add(RVImageProcessorDidStartProcessingNotification, sender, [this](const RVNotification&) { m_processing = true; });
+    m_processorObservers.add(RVImageProcessorDidEndProcessingNotification, sender, [this](const RVNotification&) { m_processing = false; });
+    m_processorObservers.add(kRVImageProcessorMaskVisibilityDidChange, sender, [this, weak](const RVNotification&) {
+        if (const auto p = weak.lock())
+            imageView()->setShowMask(p->showMask());
+    });
+}
+
+void RVPreviewViewController::stopObservingNotificationsFromImageProcessor(const RVImageProcessorPtr& processor)
+{
+    for (const QString& name : {kRVImageProcessorStateDidChange, kRVImageProcessorCropDescriptionWillChange,
+                                kRVImageProcessorCropDescriptionDidChange, RVImageProcessorDidStartProcessingNotification,
+                                RVImageProcessorDidEndProcessingNotification, kRVImageProcessorMaskVisibilityDidChange})
+        m_processorObservers.remove(name, processor.get());
+}
+
+// Notifications of the main model
+
+void RVPreviewViewController::onDocumentLoadStarted(const RVNotification&)
+{
+    if (workingProcessor())
+        return;
+    if (const auto doc = document())
+        setWorkingProcessor(doc->imageProcessor());
+}
+
+void RVPreviewViewController::onDocumentDidLoad(const RVNotification& notification)
+{
+    const auto model = mainModel();
+    if (m_documentDidLoadSeen || !model || notification.sender != model->notificationSender())
+        return;
+    m_documentDidLoadSeen = true;
+    controls().showImageScale(imageView()->imageScale());
+}
+
+void RVPreviewViewController::appStateWorkingProcessorDidChange(const RVNotification&)
+{
+    const auto state = appState();
+    if (!state || !state->workingProcessor())
+        return;
+    if (isToMode({RVModeDenoise})) {
+        setWorkingProcessor(state->workingProcessor());
+        return;
+    }
+    QPointer<RVPreviewViewController> self(this);
+    RVScheduler::main().async([self] {
+        if (!self)
+            return;
+        if (const auto current = self->appState(); current && current->workingProcessor())
+            self->setWorkingProcessor(current->workingProcessor());
+    });
+}
+
+void RVPreviewViewController::previewConfigureOriginalImage(const RVNotification& notification)
+{
+    if (notification.userInfo.contains(kRVOriginalImageKey))
+        configureWithProcessor(workingProcessor());
+}
+
+void RVPreviewViewController::croppedLowResShouldBeUpdatedASAP(const RVNotification&)
+{
+    const RVImageProcessorPtr working = workingProcessor();
+    if (!working)
+        return;
+    QPointer<RVPreviewViewController> self(this);
+    // Shown whatever came meanwhile: the caller wants this picture now.
+    working->processLowResAndClampResultWithCompletionHandler([self](const RVRenderResult& result) {
+        if (self && result.image)
+            self->imageView()->setProcessedCroppedLowRes(result.image);
+    });
+}
+
+// Engine notifications of the working processor
+
+void RVPreviewViewController::stateChanged(const RVNotification& notification)
+{
+    const auto doc = document();
+    const RVImageProcessorPtr documentProcessor = doc ? doc->imageProcessor() : nullptr;
+    if (!documentProcessor || !documentProcessor->isLoaded() || notification.sender != workingProcessor().get()
+        || m_cloneAndStampProcessor)
+        return;
+    const auto state = appState();
+    const auto debug = state ? state->debugModel() : nullptr;
+    if (m_segmentMode != RVModeDenoise && (!debug || debug->enableLowRes())) {
+        if (m_segmentMode != RVModeTransform)   // free transform previews the layer itself
+            m_renderer->updateImagesWithInfo(notification.userInfo);
+    } else {
+        m_renderer->updatePreview();
+    }
+}
+
+void RVPreviewViewController::cropDescriptionWillChange(const RVNotification& notification)
+{
+    if (notification.userInfo.value(kShowApplyingCropProgressKey).toBool())
+        RVProgress::beginProgressForWindow(view()->window(),
+                                           RVSLocalization::localizedStringForKey(QStringLiteral("Applying Crop...")));
+}
+
+void RVPreviewViewController::showCroppedPicture(const RVTCropDescription& crop, const RVImagePtr& picture,
+                                                 const RVImagePtr& compare, bool endProgress)
+{
+    if (!picture)
+        return;
+    const auto state = appState();
+    const bool fit = state && state->shouldFitReconfiguredImageToScreen();
+    if (state)
+        state->setShouldFitReconfiguredImageToScreen(true);
+    imageView()->configureForImage(picture, crop.cropRect().size(), picture, crop, true);
+    compareImageView()->configureForImage(compare, crop.cropRect().size(), compare, crop, false);
+    if (state)
+        state->setShouldFitReconfiguredImageToScreen(fit);
+    if (endProgress)
+        RVProgress::endProgressForWindow(view()->window());
+    // The crop tool holds the change-check step while it applies a crop.
+    if (state)
+        state->transitRelease(RV_TRANSIT_TAG);
+}
+
+void RVPreviewViewController::cropDescriptionDidChange(const RVNotification& notification)
+{
+    const RVImageProcessorPtr working = workingProcessor();
+    if (!working)
+        return;
+    RVTCropDescription crop = working->cropDescription();
+    if (crop.cropRect().isEmpty()) {
+        crop = RVTCropDescription::descriptionForImageSize(working->canvasSize());
+        if (m_tools)
+            if (RVPreviewCropSettingsProtocol* settings = m_tools->cropSettings())
+                settings->setCropDescription(RVTCropDescription::descriptionForImageSize(working->canvasSize()));
+    }
+    const bool endProgress = notification.userInfo.value(kShowApplyingCropProgressKey).toBool();
+    const QSizeF canvas = working->canvasSize();
+    if (m_notCroppedLowResImage && qFuzzyIsNull(crop.rotation()) && !canvas.isEmpty()) {
+        // Shown at once from the uncropped picture, before the engine renders the crop.
+        const RVImagePtr& whole = m_notCroppedLowResImage;
+        const double k = (whole->imageHeight() / canvas.height() + whole->imageWidth() / canvas.width()) / 2;
+        const QRectF r(crop.cropRect().x() * k, crop.cropRect().y() * k, crop.cropRect().width() * k, crop.cropRect().height() * k);
+        const QImage bitmap = whole->CGImage();
+        // Rows run top first; the crop's origin is at the bottom left.
+        const QRect rows = QRectF(r.x(), bitmap.height() - r.y() - r.height(), r.width(), r.height()).toAlignedRect();
+        const RVImagePtr picture = RVImage::make(bitmap.copy(rows));
+        const RVImagePtr compare = working->originalCroppedImageForCompare();
+        showCroppedPicture(crop, picture, compare ? compare : picture, endProgress);
+        m_renderer->updateCroppedBackground();
+        return;
+    }
+    const void* model = mainModel().get();
+    QPointer<RVPreviewViewController> self(this);
+    m_renderer->setWaitCroppedBackgroundHandler([self, model, crop, endProgress](RVImagePtr picture, RVImagePtr compare) {
+        if (self && self->mainModel().get() == model)
+            self->showCroppedPicture(crop, picture, compare, endProgress);
+    });
+    m_renderer->updateNotCroppedBackground();
+}
+
+// Image view callbacks
+
+std::optional<bool> RVPreviewViewController::imageViewShouldResetImageScale(RVImageView*)
+{
+    const auto state = appState();
+    return state ? state->shouldFitReconfiguredImageToScreen() : true;
+}
+
+bool RVPreviewViewController::imageViewDidModifyCropDescription(RVImageView* view, const RVTCropDescription& description)
+{
+    if (view != m_imageView || !m_tools)
+        return false;
+    RVPreviewCropSettingsProtocol* settings = m_tools->cropSettings();
+    if (!settings || settings->cropDescription() == description || !settings->isValidCropDescription(description))
+        return false;
+    settings->setCropDescription(description);
+    return true;
+}
+
+RVImagePtr RVPreviewViewController::imageViewTileForRect(RVImageView* view, const QRectF&, QSizeF, bool)
+{
+    return sourceImage(workingProcessor(), view == m_compareImageView);
+}
+
+void RVPreviewViewController::imageViewDidUpdateRegion(RVImageView* view, const QRectF&, double)
+{
+    if (view != m_imageView)
+        return;
+    // Panned or zoomed: render the new region once the view has settled.
+    m_regionTimer.arm(kRegionRenderDelay, [this] { m_renderer->updatePreview(); });
+}
+
+bool RVPreviewViewController::isImageViewPassMouseEvent(RVImageView*)
+{
+    const auto state = appState();
+    return state && state->currentMode() == RVModeTransit;
+}
+
+uint64_t RVPreviewViewController::imageViewCurrentMode(RVImageView*)
+{
+    const auto state = appState();
+    return state ? state->currentMode() : 0;
+}
+
+bool RVPreviewViewController::isDrawingOnImageView(RVImageView*)
+{
+    const auto state = appState();
+    return state && state->isCurrentMode(modeArray({RVModeBrush, RVModeClone, RVModeErase, RVModeDodgeBurn}));
+}
+
+bool RVPreviewViewController::imageViewShouldNavigateWithSpaceBar(RVImageView*)
+{
+    return RVModeIsIn(m_segmentMode, modeArray({RVModeBrush, RVModeClone, RVModeErase, RVModeDodgeBurn}));
+}
+
+std::optional<bool> RVPreviewViewController::imageViewShouldSmartZoomOnClick(RVImageView* view)
+{
+    if (imageViewShouldNavigateWithSpaceBar(view))
+        return false;
+    return std::nullopt;
+}
+
+void RVPreviewViewController::imageViewDidScrollWheelUp(RVImageView*, bool up)
+{
+    if (const auto window = windowDocument())
+        window->reactionMark(up ? 175 : 176);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The canvas controller of one document window: owns the main and compare image views, follows the
+// working processor of the window's application state, asks the engine for renders through its
+// renderer, and sets the canvas up for each mode at the steps of the window's mode transitions,
+// holding a step while the canvas still waits for a picture or a tool.
+#include "RVObserverSet.h"
+#include "RVPreviewCanvasControlsProtocol.h"
+#include "RVPreviewRenderer.h"
+#include "RVPreviewToolsProtocol.h"
+
+#include "RVImageView.h"
+
+#include "Common/Controllers/RVViewController.h"
+#include "Service/Protocols/RVInjectableProtocols.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class RVAppStateService;
+class RVDocumentProtocol;
+class RVWindowDocumentProtocol;
+class RVTransitHold;
+
+class RVPreviewViewController : public RVViewController, public RVPreviewProtocol, public RVImageViewDelegate {
+    Q_OBJECT
+public:
+    explicit RVPreviewViewController(QObject* parent = nullptr);
+    ~RVPreviewViewController() override;
+
+    // Binding to the document.
+    void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
+    RVNotificationObserverList notificationObserversForMainModel() override;
+    QWidget* contentView() override { return view(); }
+    void setTools(std::shared_ptr<RVPreviewToolsProtocol> tools) { m_tools = std::move(tools); }
+    void setCanvasControls(std::shared_ptr<RVPreviewCanvasControlsProtocol> controls);
+
+    // RVPreviewProtocol
+    void magnifyWithAmount(double amount) { imageView()->magnifyWithAmount(amount); }
+
+    RVImageView* imageView();
+    RVImageView* compareImageView();
+    RVPreviewRenderer& renderer() { return *m_renderer; }
+
+    // Processors.
+    RVImageProcessorPtr workingProcessor() const { return m_renderer->workingProcessor(); }
+    void setWorkingProcessor(const RVImageProcessorPtr& processor);
+    void configureWithProcessor(const RVImageProcessorPtr& processor);
+    std::shared_ptr<RVCloneAndStampProcessorProtocol> cloneAndStampProcessor() const { return m_cloneAndStampProcessor; }
+    void setCloneAndStampProcessor(const std::shared_ptr<RVCloneAndStampProcessorProtocol>& processor);
+    void observeNotificationsFromImageProcessor(const RVImageProcessorPtr& processor);
+    void stopObservingNotificationsFromImageProcessor(const RVImageProcessorPtr& processor);
+    RVImagePtr savedCroppedBackground() const { return m_savedCroppedBackground; }
+    RVImagePtr notCroppedLowResImage() const { return m_notCroppedLowResImage; }
+
+    // Mode transitions.
+    void appTransitStart(const RVNotification& notification);
+    void appTransitPreEscape(const RVNotification& notification);
+    void appTransitPostEscape(const RVNotification&) {}
+    void appTransitPreEnter(const RVNotification& notification);
+    void appTransitPostEnter(const RVNotification& notification);
+    void appTransitEnd(const RVNotification& notification);
+    void transformModeConfigurationDidFinish(const RVNotification& notification);
+    uint64_t segmentMode() const { return m_segmentMode; }
+    bool transformModeConfigured() const { return m_transformModeConfigured; }
+    RVLayerPtr transformLayer() const { return m_transformLayer; }
+    QTransform affineTransform() const { return m_affineTransform; }
+    QSizeF transformImageSize() const { return m_transformImageSize; }
+    QSizeF canvasSize() const { return m_canvasSize; }
+    RVToolConfiguratorProtocol* configurator(RVToolConfiguratorKind kind) const;
+    // The registrations of the mode the canvas is set up for.
+    const RVObserverSet& modeObservers() const { return m_modeObservers; }
+
+    bool shiftPressed() const { return m_shiftPressed; }
+    void setShiftPressed(bool pressed) { m_shiftPressed = pressed; }
+    bool isProcessing() const { return m_processing; }
+
+    // RVImageViewDelegate
+    std::optional<bool> imageViewShouldResetImageScale(RVImageView*) override;
+    bool imageViewDidModifyCropDescription(RVImageView* view, const RVTCropDescription& description) override;
+    RVImagePtr imageViewTileForRect(RVImageView* view, const QRectF&, QSizeF, bool) override;
+    void imageViewDidUpdateRegion(RVImageView* view, const QRectF& region, double scale) override;
+    bool isImageViewPassMouseEvent(RVImageView*) override;
+    uint64_t imageViewCurrentMode(RVImageView*) override;
+    bool isDrawingOnImageView(RVImageView*) override;
+    bool imageViewShouldNavigateWithSpaceBar(RVImageView*) override;
+    std::optional<bool> imageViewShouldSmartZoomOnClick(RVImageView*) override;
+    bool isImageViewActionRectEqualToImage(RVImageView*) override { return m_segmentMode == 5; }
+    void imageViewDidScrollWheelUp(RVImageView*, bool up) override;
+
+protected:
+    QWidget* loadView() override;
+    void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::shared_ptr<RVDocumentProtocol> document() const;
+    std::shared_ptr<RVWindowDocumentProtocol> windowDocument() const;
+    std::shared_ptr<RVAppStateService> appState() const { return m_appState.lock(); }
+    RVPreviewCanvasControlsProtocol& controls() { return *m_controls; }
+    bool isToMode(std::initializer_list<std::int32_t> modes) const;
+    std::shared_ptr<RVTransitHold> takeHold(const QString& tag);
+
+    void onDocumentLoadStarted(const RVNotification& notification);
+    void onDocumentDidLoad(const RVNotification& notification);
+    void appStateWorkingProcessorDidChange(const RVNotification& notification);
+    void previewConfigureOriginalImage(const RVNotification& notification);
+    void croppedLowResShouldBeUpdatedASAP(const RVNotification& notification);
+    void stateChanged(const RVNotification& notification);
+    void cropDescriptionWillChange(const RVNotification& notification);
+    void cropDescriptionDidChange(const RVNotification& notification);
+    void showCroppedPicture(const RVTCropDescription& crop, const RVImagePtr& picture, const RVImagePtr& compare,
+                            bool endProgress);
+    RVImagePtr sourceImage(const RVImageProcessorPtr& processor, bool compare) const;
+
+    void observeMode(const QString& name, const void* sender, void (RVPreviewViewController::*handler)(const RVNotification&));
+
+    std::unique_ptr<RVPreviewRenderer> m_renderer;
+    QPointer<RVImageView> m_imageView;
+    QPointer<RVImageView> m_compareImageView;
+    std::shared_ptr<RVPreviewToolsProtocol> m_tools;
+    std::shared_ptr<RVPreviewCanvasControlsProtocol> m_controls;
+    std::weak_ptr<RVDocumentProtocol> m_document;
+    std::weak_ptr<RVWindowDocumentProtocol> m_windowDocument;
+    std::weak_ptr<RVAppStateService> m_appState;
+
+    RVObserverSet m_modeObservers;
+    RVObserverSet m_processorObservers;
+    std::shared_ptr<RVCloneAndStampProcessorProtocol> m_cloneAndStampProcessor;
+    std::unique_ptr<RVToolConfiguratorProtocol> m_transformConfigurator;
+    std::unique_ptr<RVToolConfiguratorProtocol> m_denoiseConfigurator;
+    std::unique_ptr<RVToolConfiguratorProtocol> m_eraseConfigurator;
+    std::unique_ptr<RVToolConfiguratorProtocol> m_cloneConfigurator;
+
+    RVImagePtr m_savedCroppedBackground;
+    RVImagePtr m_notCroppedLowResImage;
+    RVImagePtr m_compareCroppedBackgroundImage;
+    RVImagePtr m_comparePreviewImage;
+    RVLayerPtr m_transformLayer;
+    QTransform m_affineTransform;
+    QSizeF m_transformImageSize;
+    QSizeF m_canvasSize;
+    uint64_t m_segmentMode = 0;
+    bool m_transformModeConfigured = false;
+    bool m_shiftPressed = false;
+    bool m_processing = false;
+    bool m_documentDidLoadSeen = false;
+    RVOneShotTimer m_regionTimer;
+};

@@ -1,0 +1,6 @@
+# Sources of the preview controller (added to KestrelPreview).
+set(RV_PREVIEW_CONTROLLER_SOURCES
+  Controllers/RVPreviewViewController/RVObserverSet.cpp
+  Controllers/RVPreviewViewController/RVPreviewViewController.cpp
+  Controllers/RVPreviewViewController/RVPreviewViewControllerTransitions.cpp
+)

@@ -1,0 +1,68 @@
+#pragma once
+// The crop overlay of crop mode: the crop as a rectangle relative to the uncropped image (0…1 on
+// both axes, y up), a rotation, an aspect ratio and a guides type. It is drawn by its delegate (the
+// image view) through drawGrid(): the outside dimmed, a frame and the guides.
+#include "../Layers/RVLayer.h"
+
+#include "RVCore/PSRect.h"
+
+#include <QSizeF>
+
+#include <cstdint>
+#include <memory>
+
+class RVOriginalImageLayer;
+
+class RVCropLayer : public RVLayer {
+public:
+    static std::shared_ptr<RVCropLayer> layer() { return std::make_shared<RVCropLayer>(); }
+
+    QRectF relativeRect() const { return m_relativeRect; }
+    double rotation() const { return m_rotation; }
+    QSizeF aspectRatio() const { return m_aspectRatio; }
+    void setAspectRatio(const QSizeF& ratio) { m_aspectRatio = ratio; }
+    uint64_t guidesType() const { return m_guidesType; }   // 0 thirds, 1 golden ratio
+    void setGuidesType(uint64_t type);
+    bool isAdjustingRotation() const { return m_isAdjustingRotation; }
+    void setIsAdjustingRotation(bool adjusting);
+    int activeSide() const { return m_activeSide; }
+    void setActiveSide(int side) { m_activeSide = side; }
+    QPointF startDragLocation() const { return m_startDragLocation; }
+    void setStartDragLocation(QPointF p) { m_startDragLocation = p; }
+    QPointF prevDragLocation() const { return m_prevDragLocation; }
+    void setPrevDragLocation(QPointF p) { m_prevDragLocation = p; }
+
+    // Takes the rectangle and rotation of `rect` (pixels of an image of `imageSize`), its size
+    // clipped to `maxSize` unless that is zero, and its ratio unless this overlay's ratio is the
+    // image's own, turned or free.
+    void updateSessionRect(const PSRect& rect, const QSizeF& imageSize, const QSizeF& maxSize);
+    void updateSessionRect(const PSRect& rect, const QSizeF& imageSize) { updateSessionRect(rect, imageSize, QSizeF()); }
+    // The state the next drag starts from.
+    void saveRotationAndRelativeRect();
+    QRectF savedRelativeRect() const { return m_savedRelativeRect; }
+    double savedRotation() const { return m_savedRotation; }
+    std::shared_ptr<PSRect> workingRect() const { return m_workingRect; }
+    void setWorkingRect(std::shared_ptr<PSRect> rect) { m_workingRect = std::move(rect); }
+
+    // The crop rectangle in the rotating layer: the relative rectangle over the uncropped layer's
+    // original bounds at its fit scale, centred in the rotating layer (origin rounded).
+    QRectF boundsInOriginalImageLayer(const RVOriginalImageLayer& original) const;
+    // The dimmed outside, the frame and the guides (a narrow grid while the angle is dragged).
+    void drawGrid(QPainter& painter, const RVOriginalImageLayer& original) const;
+
+    // The PSRect form of a crop description's ratio.
+    static PSAspectRatio psAspectRatio(const QSizeF& ratio);
+
+private:
+    QRectF m_relativeRect{0, 0, 1, 1};
+    double m_rotation = 0;
+    QSizeF m_aspectRatio;
+    uint64_t m_guidesType = 0;
+    bool m_isAdjustingRotation = false;
+    int m_activeSide = 0;
+    QPointF m_startDragLocation;
+    QPointF m_prevDragLocation;
+    QRectF m_savedRelativeRect{0, 0, 1, 1};
+    double m_savedRotation = 0;
+    std::shared_ptr<PSRect> m_workingRect;
+};

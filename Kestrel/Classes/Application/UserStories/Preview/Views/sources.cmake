@@ -1,0 +1,5 @@
+# Further sources of the image view (added to KestrelPreview).
+set(RV_PREVIEW_VIEW_SOURCES
+  Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
+  Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp
+)

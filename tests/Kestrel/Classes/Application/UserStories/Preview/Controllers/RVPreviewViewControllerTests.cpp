@@ -1,0 +1,383 @@
+// The preview controller against a real mode machine, the scripted engine, tool doubles and the
+// test clock: which transition steps it holds, until when, and what each mode sets up.
+#include "FakeImage.h"
+#include "PreviewTestProcessor.h"
+#include "TestPaths.h"
+
+#include "Controllers/RVPreviewViewController/RVPreviewNotifications.h"
+#include "Controllers/RVPreviewViewController/RVPreviewViewController.h"
+
+#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
+#include "Application/Window/Support/RVWindowDocumentProtocol.h"
+#include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVScheduler.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rvtest::ScriptedAnswer;
+using rvtest::ScriptedImageProcessor;
+
+class FakePreviewDocument : public RVDocumentProtocol, public RVWindowDocumentProtocol {
+public:
+    FakePreviewDocument() : state(std::make_shared<RVAppStateService>()), processor(rvtest::makePreviewProcessor()) {}
+    std::shared_ptr<RVAppStateProtocol> applicationState() const override { return state; }
+    QString originalImagePath() const override { return QStringLiteral("/tmp/image.jpg"); }
+    QString originalImageName() const override { return QStringLiteral("image.jpg"); }
+    void setOriginalImageName(const QString&) override {}
+    QUrl originalImageURL() override { return {}; }
+    RVImageProcessorPtr imageProcessor() const override { return processor; }
+    RVImagePtr processedThumbnail() const override { return thumbnail; }
+    RVHistoryManagerPtr historyManager() override { return history; }
+    RVHistoryManagerPtr alternateHistoryManager() const override { return alternate; }
+    void setAlternateHistoryManager(const RVHistoryManagerPtr& manager) override { alternate = manager; }
+    void runBlockWithoutHistoryRegistration(const std::function<void()>& block) override { block(); }
+    bool hasChanges() override { return false; }
+    void resetChanges() override {}
+    bool documentLoaded() const override { return true; }
+    bool hasImageProcessor() const override { return true; }
+    bool isDocumentEdited() const override { return false; }
+    void reactionMark(std::int64_t mark) override { reactions.push_back(mark); }
+
+    std::shared_ptr<RVAppStateService> state;
+    std::shared_ptr<ScriptedImageProcessor> processor;
+    RVImagePtr thumbnail = FakeImage::make(40, 20, 0.5f);
+    RVHistoryManagerPtr history = std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>();
+    RVHistoryManagerPtr alternate;
+    std::vector<std::int64_t> reactions;
+};
+
+// A configurator whose completion the test runs; it clears the tools' pointer to it when dropped.
+struct FakeConfigurator : RVToolConfiguratorProtocol {
+    FakeConfigurator(int* made, FakeConfigurator** slot) : slot(slot) { ++*made; *slot = this; }
+    ~FakeConfigurator() override { if (*slot == this) *slot = nullptr; }
+    FakeConfigurator** slot;
+    void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> c) override { completion = std::move(c); }
+    std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion;
+};
+
+struct FakeCropSettings : RVPreviewCropSettingsProtocol {
+    RVTCropDescription crop;
+    RVTCropDescription cropDescription() const override { return crop; }
+    void setCropDescription(const RVTCropDescription& d) override { crop = d; }
+    bool isValidCropDescription(const RVTCropDescription&) const override { return true; }
+};
+
+struct FakeTransformSettings : RVPreviewTransformSettingsProtocol {
+    RVLayerPtr layer = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    RVLayerPtr transformLayer() const override { return layer; }
+    RVImagePtr previewImage() const override { return FakeImage::make(20, 10, 1); }
+    RVImagePtr backgroundImage() const override { return FakeImage::make(40, 20, 0.3f); }
+    RVImagePtr maskImage() const override { return nullptr; }
+    bool isLocked() const override { return false; }
+    double aspectRatio() const override { return 2; }
+};
+
+struct FakeTools : RVPreviewToolsProtocol {
+    std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind kind,
+                                                                 const std::shared_ptr<RVMainModelProtocol>&) override
+    {
+        return std::make_unique<FakeConfigurator>(&made[int(kind)], &last[int(kind)]);
+    }
+    RVPreviewCropSettingsProtocol* cropSettings() override { return &crop; }
+    RVPreviewTransformSettingsProtocol* transformSettings() override { return &transform; }
+    bool isMaskStrokeInProgress(const RVLayerPtr&) override { return strokeInProgress; }
+
+    FakeConfigurator* configurator(RVToolConfiguratorKind kind) { return last[int(kind)]; }
+    int made[4] = {};
+    FakeConfigurator* last[4] = {};
+    FakeCropSettings crop;
+    FakeTransformSettings transform;
+    bool strokeInProgress = false;
+};
+
+struct RecordingControls : RVPreviewCanvasControlsProtocol {
+    void fireUsageEvent(const QString& event) override { events.push_back(event); }
+    void showBlur(std::function<void()> shown) override { blurShown = std::move(shown); }
+    void hideBlur() override { ++blurHidden; }
+    std::vector<QString> events;
+    std::function<void()> blurShown;
+    int blurHidden = 0;
+};
+
+class RVPreviewViewControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RVScheduler::main().setManualClock(true);
+        tools = std::make_shared<FakeTools>();
+        controls = std::make_shared<RecordingControls>();
+        document = std::make_shared<FakePreviewDocument>();
+        document->processor->setLayers({std::make_shared<::testing::NiceMock<rvtest::MockLayer>>()});
+        controller = std::make_unique<RVPreviewViewController>();
+        controller->setTools(tools);
+        controller->setCanvasControls(controls);
+        controller->view()->resize(800, 600);
+        controller->view()->show();
+        document->state->setWorkingProcessor(document->processor);
+        controller->setMainModel(document);
+        ASSERT_EQ(controller->workingProcessor(), document->processor);
+        transit(RVModeHand);
+        settle();
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        RVScheduler::main().runUntilIdle();
+        RVScheduler::main().setManualClock(false);
+    }
+    RVAppStateService& state() { return *document->state; }
+    void transit(uint64_t mode) { ASSERT_TRUE(state().transitStartWithRelease(mode)) << mode; }
+    // Lets every pending background render run.
+    void settle() { RVScheduler::main().advance(1.1); }
+    // Enters a mode with its tool ready.
+    void enter(uint64_t mode)
+    {
+        transit(mode);
+        for (FakeConfigurator* c : tools->last)
+            if (c && c->completion)
+                std::exchange(c->completion, nullptr)(nullptr);
+        settle();
+        ASSERT_EQ(state().currentMode(), mode);
+    }
+
+    rvtest::ScopedHome home;
+    std::shared_ptr<FakeTools> tools;
+    std::shared_ptr<RecordingControls> controls;
+    std::shared_ptr<FakePreviewDocument> document;
+    std::unique_ptr<RVPreviewViewController> controller;
+};
+
+TEST_F(RVPreviewViewControllerTest, EnteringCropWaitsForTheUncroppedPictureBeforeTheCanvasTurnsToCrop)
+{
+    transit(RVModeCrop);
+    EXPECT_EQ(state().currentMode(), RVModeTransit);
+    EXPECT_EQ(state().transitStep(), 4u);   // held at pre-enter
+    EXPECT_NE(controller->imageView()->mode(), RVImageView::Crop);
+    RVScheduler::main().advance(0.9);
+    EXPECT_EQ(state().currentMode(), RVModeTransit);
+    RVScheduler::main().advance(0.2);       // the not-cropped timer fires and the render answers
+    EXPECT_EQ(state().currentMode(), RVModeCrop);
+    EXPECT_EQ(controller->imageView()->mode(), RVImageView::Crop);
+    EXPECT_EQ(state().transitCount(), 0);
+}
+
+TEST_F(RVPreviewViewControllerTest, LeavingCloneEraseOrDenoiseWaitsForTheNextCroppedBackground)
+{
+    for (uint64_t mode : {RVModeClone, RVModeErase, RVModeDenoise}) {
+        enter(mode);
+        transit(RVModeHand);
+        EXPECT_EQ(state().currentMode(), RVModeTransit) << mode;
+        EXPECT_EQ(state().transitStep(), 2u) << mode;   // held at pre-escape
+        RVScheduler::main().advance(0.6);
+        EXPECT_EQ(state().currentMode(), RVModeHand) << mode;
+        EXPECT_EQ(state().transitCount(), 0) << mode;
+        EXPECT_EQ(controller->configurator(RVToolConfiguratorKind::Clone), nullptr);
+        settle();
+    }
+}
+
+TEST_F(RVPreviewViewControllerTest, EnteringCloneOrEraseWaitsForItsConfigurator)
+{
+    struct Case { uint64_t mode; RVToolConfiguratorKind kind; };
+    for (const Case c : {Case{RVModeClone, RVToolConfiguratorKind::Clone}, Case{RVModeErase, RVToolConfiguratorKind::Erase}}) {
+        transit(c.mode);
+        settle();
+        EXPECT_EQ(state().currentMode(), RVModeTransit) << c.mode;
+        FakeConfigurator* configurator = tools->configurator(c.kind);
+        ASSERT_NE(configurator, nullptr);
+        EXPECT_EQ(controller->configurator(c.kind), configurator);
+        std::exchange(configurator->completion, nullptr)(nullptr);
+        EXPECT_EQ(state().currentMode(), c.mode);
+        transit(RVModeHand);
+        settle();
+        EXPECT_EQ(controller->configurator(c.kind), nullptr) << "dropped at pre-escape";
+    }
+}
+
+TEST_F(RVPreviewViewControllerTest, LeavingFreeTransformWaitsForTheBlurAndTheFollowingCroppedBackground)
+{
+    enter(RVModeTransform);
+    RVNotificationCenter::defaultCenter().post(kRVTransformModeConfigurationDidFinish, &tools->transform);
+    EXPECT_TRUE(controller->transformModeConfigured());
+    EXPECT_EQ(controller->transformLayer(), tools->transform.layer);
+    EXPECT_NE(controller->imageView()->transformedImageBackgroundLayer(), nullptr);
+    EXPECT_EQ(document->reactions.back(), 119);   // zoom to fit
+
+    transit(RVModeHand);
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeTransit);   // the blur is not on screen yet
+    ASSERT_TRUE(controls->blurShown);
+    std::exchange(controls->blurShown, nullptr)();
+    EXPECT_EQ(state().currentMode(), RVModeTransit);
+    EXPECT_NE(controller->imageView()->transformedImageBackgroundLayer(), nullptr);   // until the render comes
+    RVScheduler::main().advance(0.6);
+    EXPECT_EQ(state().currentMode(), RVModeHand);
+    EXPECT_EQ(controller->imageView()->transformedImageBackgroundLayer(), nullptr);
+    EXPECT_EQ(controller->modeObservers().count(kRVLayerDidChangeTransformNotification), 0);
+    EXPECT_GE(controls->blurHidden, 1);
+}
+
+TEST_F(RVPreviewViewControllerTest, LeavingBrushFiresExactlyOneUsageEvent)
+{
+    for (bool stroke : {true, false}) {
+        controls->events.clear();
+        tools->strokeInProgress = stroke;
+        enter(RVModeBrush);
+        transit(RVModeHand);
+        ASSERT_EQ(controls->events.size(), 1u);
+        EXPECT_EQ(controls->events[0], stroke ? "maskingBrushApplied" : "maskingBrushCancelled");
+    }
+}
+
+TEST_F(RVPreviewViewControllerTest, BrushModeWithoutALayerToPaintOnReturnsToHand)
+{
+    document->processor->setLayers({});   // no active layer to edit
+    transit(RVModeBrush);
+    RVScheduler::main().runUntilIdle();   // the return starts after the end step
+    EXPECT_EQ(state().currentMode(), RVModeHand);
+}
+
+TEST_F(RVPreviewViewControllerTest, ModesWithoutACanvasOfTheirOwnBehaveLikeHand)
+{
+    auto layer = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    for (uint64_t mode : {uint64_t(8), uint64_t(1004), uint64_t(RVModeHand)}) {
+        transit(RVModeBrush);
+        document->processor->setEditedLayer(layer);
+        transit(mode);
+        EXPECT_EQ(state().currentMode(), mode);
+        EXPECT_EQ(controller->imageView()->mode(), RVImageView::Idle) << mode;
+        EXPECT_EQ(document->processor->editedLayer(), nullptr) << mode;
+        EXPECT_EQ(controller->segmentMode(), mode);
+    }
+}
+
+TEST_F(RVPreviewViewControllerTest, LeavingEraseKeepsFollowingTheWorkingProcessorOfTheWindow)
+{
+    auto eraseCopy = rvtest::makePreviewProcessor();
+    enter(RVModeErase);
+    EXPECT_EQ(controller->modeObservers().count(kRVWorkingProcessorDidChange), 1);
+    state().setWorkingProcessor(eraseCopy);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(controller->workingProcessor(), eraseCopy);
+
+    transit(RVModeHand);
+    settle();
+    EXPECT_EQ(controller->workingProcessor(), document->processor);
+    EXPECT_EQ(controller->modeObservers().count(kRVWorkingProcessorDidChange), 0);
+    // The registration bound to the document outlives the mode's own.
+    auto next = rvtest::makePreviewProcessor();
+    state().setWorkingProcessor(next);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(controller->workingProcessor(), next);
+}
+
+TEST_F(RVPreviewViewControllerTest, InDenoiseTheWorkingProcessorIsTakenAtOnceElseOnTheNextTurn)
+{
+    auto copy = rvtest::makePreviewProcessor();
+    state().setWorkingProcessor(copy);
+    EXPECT_EQ(controller->workingProcessor(), document->processor);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(controller->workingProcessor(), copy);
+
+    state().setWorkingProcessor(document->processor);
+    RVScheduler::main().runUntilIdle();
+    enter(RVModeDenoise);
+    auto denoised = rvtest::makePreviewProcessor();
+    state().setWorkingProcessor(denoised);
+    EXPECT_EQ(controller->workingProcessor(), denoised);
+}
+
+TEST_F(RVPreviewViewControllerTest, ANewWorkingProcessorDropsTheCopiesAndIsObservedAlone)
+{
+    controller->renderer().updateLowResPreview();
+    ASSERT_NE(controller->renderer().lowResPreviewProcessor(), nullptr);
+    auto next = rvtest::makePreviewProcessor();
+    controller->setWorkingProcessor(next);
+    EXPECT_EQ(controller->renderer().lowResPreviewProcessor(), nullptr);
+    // An engine change of the old processor renders nothing any more.
+    next->setAnswer(ScriptedAnswer::Later);
+    RVNotificationCenter::defaultCenter().post(kRVImageProcessorStateDidChange, document->processor.get(),
+                                               {{"kRVChangeTypeStateInfoKey", "kRVParameterStateInfoType"}});
+    EXPECT_EQ(next->pendingCount(), 0);
+}
+
+TEST_F(RVPreviewViewControllerTest, TheCloneProcessorIsObservedOnlyWhileItIsSet)
+{
+    auto first = std::make_shared<::testing::NiceMock<rvtest::MockCloneAndStampProcessor>>();
+    auto second = std::make_shared<::testing::NiceMock<rvtest::MockCloneAndStampProcessor>>();
+    controller->setCloneAndStampProcessor(first);
+    EXPECT_EQ(controller->modeObservers().count(RVCloneAndStampBeginDraw, first.get()), 1);
+    controller->setCloneAndStampProcessor(second);
+    EXPECT_EQ(controller->modeObservers().count(RVCloneAndStampBeginDraw, first.get()), 0);
+    EXPECT_EQ(controller->modeObservers().count(RVCloneAndStampClonePointUpdated, second.get()), 1);
+    controller->setCloneAndStampProcessor(nullptr);
+    EXPECT_EQ(controller->modeObservers().count(RVCloneAndStampHistoryUpdated), 0);
+}
+
+TEST_F(RVPreviewViewControllerTest, ACropOfTheOverlayIsAcceptedOnlyWhenItChangesTheSettings)
+{
+    RVTCropDescription crop = tools->crop.crop;
+    EXPECT_FALSE(controller->imageViewDidModifyCropDescription(controller->imageView(), crop));
+    crop.setCropRect(QRectF(0, 0, 2000, 1000));
+    EXPECT_FALSE(controller->imageViewDidModifyCropDescription(controller->compareImageView(), crop));
+    EXPECT_TRUE(controller->imageViewDidModifyCropDescription(controller->imageView(), crop));
+    EXPECT_EQ(tools->crop.crop, crop);
+}
+
+TEST_F(RVPreviewViewControllerTest, DroppingTheControllerMidTransitionLetsTheTransitionGoOn)
+{
+    transit(RVModeCrop);
+    EXPECT_EQ(state().currentMode(), RVModeTransit);
+    controller.reset();
+    EXPECT_EQ(state().currentMode(), RVModeCrop);
+    EXPECT_EQ(state().transitCount(), 0);
+}
+
+TEST_F(RVPreviewViewControllerTest, FollowsShiftFromEveryKeyEventOfTheApplication)
+{
+    QWidget elsewhere;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&elsewhere, &press);
+    EXPECT_TRUE(controller->shiftPressed());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(&elsewhere, &release);
+    EXPECT_FALSE(controller->shiftPressed());
+}
+
+TEST_F(RVPreviewViewControllerTest, EngineChangesRenderByTheModeTheCanvasIsSetUpFor)
+{
+    struct Case { uint64_t mode; bool lowResFirst; int fullPasses; };
+    const Case cases[] = {
+        {RVModeHand, true, 0},
+        {RVModeDenoise, false, 1},
+        {RVModeTransform, false, 0},   // the transform preview shows the change itself
+    };
+    for (const Case& c : cases) {
+        if (c.mode != RVModeHand)
+            enter(c.mode);
+        controller->renderer().setLowResPreviewProcessor(nullptr);
+        document->processor->setAnswer(ScriptedAnswer::Later);
+        RVNotificationCenter::defaultCenter().post(kRVImageProcessorStateDidChange, document->processor.get(),
+                                                   {{"kRVChangeTypeStateInfoKey", "kRVParameterStateInfoType"}});
+        EXPECT_EQ(controller->renderer().lowResPreviewProcessor() != nullptr, c.lowResFirst) << c.mode;
+        EXPECT_EQ(document->processor->pendingCount(), c.fullPasses) << c.mode;
+        document->processor->setAnswer(ScriptedAnswer::Immediately);
+        document->processor->answerPending();
+        if (c.mode != RVModeHand)
+            transit(RVModeHand);
+        settle();
+        RVScheduler::main().advance(1.1);
+    }
+}
+
+} // namespace
