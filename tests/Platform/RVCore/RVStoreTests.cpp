@@ -4,9 +4,14 @@
 #include "RVCore/RVFileNameValidator.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVCore/RVPresetConstants.h"
+#include "RVCore/RVPresetHelpers.h"
 #include "RVCore/RVPresetService.h"
 #include "RVCore/RVWorkspaceService.h"
 #include "RVCore/RVZipArchiveHelper.h"
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -159,6 +164,30 @@ protected:
                 {"AdjustmentLayers", QVariantList{QVariantMap{{"Identifier", "ExposureAdjustmentLayer"}}}}};
     }
 };
+
+TEST_F(RVStoreFolders, ALookInstallsItsFiltersWithTheirStoredValuesAsOneStep)
+{
+    RVPresetModelPtr enhancer;
+    for (const auto& p : RVPresetService::loadPresetsFromGroupIdentifier("bundle.Professional"))
+        if (p->name() == "AI Auto Enhancer")
+            enhancer = p;
+    ASSERT_TRUE(enhancer);
+    auto processor = makeLoadedProcessor();
+    const auto levels = processor->historyManager()->levelsOfHistory();
+    RVPresetHelpers::installLayersCreatedWithPreset(enhancer, processor.get());
+    QStringList identifiers;
+    double highlights = 0;
+    for (const auto& layer : processor->activeLayer()->subLayers()) {
+        identifiers << layer->identifier();
+        if (layer->identifier() == "HighlightsShadowsAdjustmentLayer")
+            highlights = layer->effects().first()->parameterWithIdentifier("Highlights")->value();
+    }
+    EXPECT_TRUE(identifiers.contains("StructureAdjustmentLayer")) << identifiers.join(", ").toStdString();
+    EXPECT_TRUE(identifiers.contains("ContrastAdjustmentLayer"));
+    EXPECT_DOUBLE_EQ(highlights, -30);
+    EXPECT_EQ(processor->activeLayer()->presetUUID(), enhancer->uuid());
+    EXPECT_EQ(processor->historyManager()->levelsOfHistory(), levels + 1);
+}
 
 TEST_F(RVStoreFolders, TheBundleHasAIAutoEnhancerInProfessionalAndGroupsKeepStoreOrder)
 {

@@ -1,6 +1,7 @@
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
+#include "RVCore/RVPresetHelpers.h"
 #include "RVCore/RVPresetService.h"
 #include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVLog.h"
@@ -39,8 +40,8 @@ RVDocumentEnvironment builtInEnvironment()
     e.onboardingAlreadyShown = [] { return true; };
     e.loadPresetsFromGroupIdentifier = [](const QString& group) { return RVPresetService::loadPresetsFromGroupIdentifier(group); };
     e.extractPresetWithUUID = [](const QString& uuid) { return RVPresetService::extractPresetWithUUID(uuid); };
-    e.installLayersCreatedWithPreset = [](const RVPresetModelPtr& preset, RVImageProcessorProtocol*) {
-        RV_LOG_WARNING(QStringLiteral("no look installer bound; look %1 not installed").arg(preset ? preset->name() : QString()));
+    e.installLayersCreatedWithPreset = [](const RVPresetModelPtr& preset, RVImageProcessorProtocol* processor) {
+        RVPresetHelpers::installLayersCreatedWithPreset(preset, processor);
     };
     e.resetActiveLayerToDefaultWorkspace = [](RVImageProcessorProtocol* processor) {
         RVWorkspaceService::resetActiveLayerToDefaultWorkspaceInProcessor(processor);
