@@ -161,6 +161,11 @@ TEST_F(RVPreviewLayersTest, GLLayerDrawsImageAndReusesItsTexture)
     EXPECT_EQ(gl->textureDefinitions(), 1);
     EXPECT_GE(gl->textureReplacements(), 1);
     EXPECT_EQ(qRed(second.pixel(16, 16)), 0);
+    // A frame with unchanged pixels sends nothing again.
+    const int replacements = gl->textureReplacements();
+    QImage third = host.grabFramebuffer();
+    EXPECT_EQ(gl->textureReplacements(), replacements);
+    EXPECT_EQ(qRed(third.pixel(16, 16)), 0);
 }
 
 } // namespace

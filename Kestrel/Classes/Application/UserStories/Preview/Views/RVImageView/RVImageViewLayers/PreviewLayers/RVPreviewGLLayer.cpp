@@ -108,6 +108,7 @@ void RVPreviewGLLayer::updateWithImage(const RVImagePtr& image, const QRectF& re
         channels, rect);
     if (merged.rows == 0)
         return;
+    m_pixelsChanged = true;
     // Redraw on the main thread, unless a new whole image has come meanwhile.
     std::weak_ptr<bool> alive = m_alive;
     const RVImagePtr updated = m_image;
@@ -182,9 +183,13 @@ void RVPreviewGLLayer::drawInContext(RVLayerPaintContext& context)
     const QSizeF size(m_width, m_height);
 
     if (m_texture && m_renderedSize == size && m_texture->bind()) {
-        f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_width), GLsizei(m_height), format, GL_FLOAT, m_pixels.data());
-        ++m_textureReplacements;
+        // A frame that only moves the layer reuses the texture as it is.
+        if (m_pixelsChanged.exchange(false)) {
+            f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_width), GLsizei(m_height), format, GL_FLOAT, m_pixels.data());
+            ++m_textureReplacements;
+        }
     } else {
+        m_pixelsChanged = false;
         m_texture = std::make_unique<RVGLTexture>(GL_TEXTURE_2D);
         RVOpenGLError error;
         if (!m_texture->generate(&error) || !m_texture->bind(&error)) {

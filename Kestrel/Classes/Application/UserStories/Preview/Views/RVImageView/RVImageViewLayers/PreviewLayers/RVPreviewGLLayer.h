@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QOpenGLContext>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,8 @@ private:
     int64_t m_height = 0;
     bool m_isMask = false;
     bool m_invalidateTexture = false;
+    // The pixels differ from the texture's (a partial update may land off the main thread).
+    std::atomic<bool> m_pixelsChanged{false};
     QSizeF m_renderedSize;
     std::unique_ptr<RVGLTexture> m_texture;
     RVPreviewLayerDelegate* m_previewDelegate = nullptr;
