@@ -358,6 +358,8 @@ QVariantMap RVAdjustmentLayer::serializeWithOptions(const QVariantMap& options) 
             entry.insert(QStringLiteral("Mask"), QVariant::fromValue(m_mask->buffer()));
         entry.insert(QStringLiteral("MaskEnabled"), m_mask->isEnabled());
         entry.insert(QStringLiteral("MaskInverted"), m_mask->isInverted());
+        entry.insert(QStringLiteral("MaskDensity"), m_mask->density());
+        entry.insert(QStringLiteral("MaskFeather"), m_mask->feather());
         if (m_content)
             entry.insert(QStringLiteral("Content"), QVariant::fromValue(m_content));
     }
@@ -420,6 +422,9 @@ void RVAdjustmentLayer::restore(const QVariantMap& entry)
         m_mask->setBuffer(entry.value(QStringLiteral("Mask")).value<RVMaskBufferPtr>());
         m_mask->setEnabled(entry.value(QStringLiteral("MaskEnabled")).toBool());
         m_mask->setInverted(entry.value(QStringLiteral("MaskInverted")).toBool());
+        // Entries written before masks had these values read as the defaults.
+        m_mask->setDensity(entry.value(QStringLiteral("MaskDensity"), RVMaskProtocol::kDefaultDensity).toDouble());
+        m_mask->setFeather(entry.value(QStringLiteral("MaskFeather"), RVMaskProtocol::kDefaultFeather).toDouble());
         // A history entry: no content means the layer was not rasterized at that step.
         m_content = entry.value(QStringLiteral("Content")).value<RVLayerContentPtr>();
     }
@@ -436,8 +441,9 @@ vesk::LayerState RVAdjustmentLayer::engineState() const
     state.blend = RVBlendMode::toEngine(m_blend);
     state.content = m_content;
     if (m_mask->isEnabled()) {
-        state.mask = m_mask->buffer();
-        state.maskInverted = m_mask->isInverted();
+        const RVMask::Rendered mask = m_mask->rendered();
+        state.mask = mask.buffer;
+        state.maskInverted = mask.inverted;
     }
     for (const auto& e : m_effects)
         state.effects.push_back(e->engineState());

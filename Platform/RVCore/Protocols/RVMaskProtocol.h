@@ -25,6 +25,15 @@ public:
     virtual void invert() = 0;
     // Each pixel the larger of this mask and `other` (same size; other sizes are refused).
     virtual void unionMask(const RVMaskBufferPtr& other) = 0;
+
+    // Applied when the layer renders, never to the painted buffer: the buffer is feathered, then
+    // scaled by density. Both run 0..100; values outside are clamped.
+    static constexpr double kDefaultDensity = 100;   // as painted
+    static constexpr double kDefaultFeather = 0;     // hard edges
+    virtual double density() const = 0;
+    virtual void setDensity(double density) = 0;
+    virtual double feather() const = 0;
+    virtual void setFeather(double feather) = 0;
 };
 
 Q_DECLARE_METATYPE(RVMaskBufferPtr)

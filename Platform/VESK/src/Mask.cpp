@@ -142,15 +142,30 @@ MaskPtr featherMask(const MaskBuffer& mask, double radiusPixels)
 {
     if (radiusPixels < 0.5 || mask.pixels.empty())
         return copyOf(mask);
-    return fromImage(wrap(mask).gaussblur(radiusPixels / 2.0).cast(VIPS_FORMAT_UCHAR));
+    const double sigma = radiusPixels / 2.0;
+    // A wide blur runs on a shrunken copy and is enlarged back: the cost stays that of a small
+    // blur whatever the radius, and a blur that wide hides the coarser grid.
+    const int factor = std::clamp(int(sigma / 4), 1, std::max(1, std::min(mask.width, mask.height) / 4));
+    if (factor == 1)
+        return fromImage(wrap(mask).gaussblur(sigma).cast(VIPS_FORMAT_UCHAR));
+    VImage small = wrap(mask).shrink(factor, factor).gaussblur(sigma / factor);
+    VImage back = small.resize(double(mask.width) / small.width(),
+                               VImage::option()->set("vscale", double(mask.height) / small.height())
+                                   ->set("kernel", VIPS_KERNEL_LINEAR));
+    if (back.width() != mask.width || back.height() != mask.height)
+        back = back.embed(0, 0, mask.width, mask.height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    return fromImage(back.cast(VIPS_FORMAT_UCHAR));
 }
 
 MaskPtr maskWithDensity(const MaskBuffer& mask, double density)
 {
-    auto out = copyOf(mask);
     const double d = std::clamp(density, 0.0, 1.0);
+    std::array<unsigned char, 256> scaled{};
+    for (int v = 0; v < 256; ++v)
+        scaled[size_t(v)] = static_cast<unsigned char>(std::lround(v * d));
+    auto out = copyOf(mask);
     for (unsigned char& v : out->pixels)
-        v = static_cast<unsigned char>(std::lround(v * d));
+        v = scaled[v];
     return out;
 }
 

@@ -212,6 +212,10 @@ public:
     MOCK_METHOD(void, clear, (), (override));
     MOCK_METHOD(void, invert, (), (override));
     MOCK_METHOD(void, unionMask, (const RVMaskBufferPtr& other), (override));
+    MOCK_METHOD(double, density, (), (const, override));
+    MOCK_METHOD(void, setDensity, (double density), (override));
+    MOCK_METHOD(double, feather, (), (const, override));
+    MOCK_METHOD(void, setFeather, (double feather), (override));
 };
 
 class MockHistoryManager : public RVHistoryManagerProtocol {
