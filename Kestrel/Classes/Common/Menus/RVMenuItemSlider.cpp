@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -99,7 +100,28 @@ QWidget* RVMenuItemSlider::createWidget(QWidget* parent)
     }
     value->setText(valueText());
     connect(slider, &QSlider::valueChanged, this, &RVMenuItemSlider::userDidMove);
+    connect(slider, &QSlider::sliderPressed, this, [this] {
+        m_dragging = true;
+        if (dragDidBeginBlock)
+            dragDidBeginBlock();
+    });
+    connect(slider, &QSlider::sliderReleased, this, &RVMenuItemSlider::endDrag);
+    // A menu closed in the middle of a drag still ends it.
+    connect(slider, &QObject::destroyed, this, &RVMenuItemSlider::endDrag);
     return row;
+}
+
+RVMenuItemSlider::~RVMenuItemSlider()
+{
+    endDrag();
+}
+
+void RVMenuItemSlider::endDrag()
+{
+    if (!std::exchange(m_dragging, false))
+        return;
+    if (dragDidEndBlock)
+        dragDidEndBlock();
 }
 
 void RVMenuItemSlider::userDidMove(int position)

@@ -32,6 +32,7 @@ public:
 
     explicit RVMenuItemSlider(const QString& title, RVMenuItemSliderParameters parameters = {},
                               QObject* parent = nullptr);
+    ~RVMenuItemSlider() override;
 
     QString title() const { return m_title; }
     RVMenuItemSliderParameters parameters() const { return m_parameters; }
@@ -50,6 +51,9 @@ public:
 
     std::function<double()> updateValueBlock;
     std::function<std::optional<QCursor>(double)> didChangeBlock;
+    // A drag of the slider starts and ends (a drag is one change for whoever records them).
+    std::function<void()> dragDidBeginBlock;
+    std::function<void()> dragDidEndBlock;
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -58,10 +62,12 @@ private:
     int sliderSteps() const { return m_sliderType == RVMenuItemSliderTypeTenths ? 10 : 1; }
     void userDidMove(int position);
     void refreshWidgets();
+    void endDrag();
 
     QString m_title;
     RVMenuItemSliderParameters m_parameters;
     std::int64_t m_sliderType = RVMenuItemSliderTypeWhole;
     double m_value = 0;
     std::function<QString(double)> m_formatter;
+    bool m_dragging = false;
 };

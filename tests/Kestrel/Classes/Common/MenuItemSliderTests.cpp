@@ -59,6 +59,27 @@ TEST(MenuItemSlider, AMoveReachesTheChangeBlockWithinTheRangeAndShowsItsCursor)
     EXPECT_EQ(sliderIn(row)->cursor().shape(), Qt::CrossCursor);
 }
 
+TEST(MenuItemSlider, ADragBeginsAndEndsOnceEvenWhenTheMenuClosesDuringIt)
+{
+    RVMenuItemSlider item("Density", {0, 100, 100});
+    int begun = 0, ended = 0;
+    item.dragDidBeginBlock = [&] { ++begun; };
+    item.dragDidEndBlock = [&] { ++ended; };
+    for (const bool closesMidDrag : {false, true}) {
+        begun = ended = 0;
+        auto parent = std::make_unique<QWidget>();
+        QSlider* slider = sliderIn(item.requestWidget(parent.get()));
+        emit slider->sliderPressed();
+        slider->setValue(40);
+        slider->setValue(60);
+        if (!closesMidDrag)
+            emit slider->sliderReleased();
+        parent.reset();   // the menu goes with its row
+        EXPECT_EQ(begun, 1) << closesMidDrag;
+        EXPECT_EQ(ended, 1) << closesMidDrag;
+    }
+}
+
 TEST(MenuItemSlider, TheTenthsTypeMovesInTenthsAndTakesAFormatter)
 {
     QWidget parent;

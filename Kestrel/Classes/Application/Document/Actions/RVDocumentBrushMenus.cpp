@@ -11,8 +11,10 @@
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/Views/RVAbstractButton.h"
@@ -65,6 +67,33 @@ void addItem(RVASuperMenu& menu, RVSuperMenuItem* item)
     menu.addItem(item);
 }
 
+// A drag of a mask slider is one history step, however many values it passes.
+void groupDragsInOneStep(RVMenuItemSlider& slider, const std::weak_ptr<RVDocument>& document)
+{
+    auto history = [document]() -> RVHistoryManagerPtr {
+        const auto d = document.lock();
+        return d ? d->historyManager() : nullptr;
+    };
+    auto dragging = std::make_shared<bool>(false);
+    slider.dragDidBeginBlock = [history, dragging] {
+        if (const auto h = history(); h && !*dragging) {
+            h->beginContinuousChange();
+            *dragging = true;
+        }
+    };
+    slider.dragDidEndBlock = [history, dragging] {
+        if (const auto h = history(); h && *dragging)
+            h->endContinuousChange();
+        *dragging = false;
+    };
+}
+
+RVMaskPtr maskOf(const std::weak_ptr<RVLayerProtocol>& layer)
+{
+    const RVLayerPtr l = layer.lock();
+    return l ? l->mask() : nullptr;
+}
+
 void releaseButton(const QPointer<QWidget>& sender)
 {
     if (auto* button = qobject_cast<RVAbstractButton*>(sender.data()))
@@ -73,8 +102,8 @@ void releaseButton(const QPointer<QWidget>& sender)
 
 } // namespace
 
-RVDocumentBrushMenus::RVDocumentBrushMenus(std::weak_ptr<RVDocument> document, MaskValues maskValues)
-    : m_document(std::move(document)), m_maskValues(std::move(maskValues))
+RVDocumentBrushMenus::RVDocumentBrushMenus(std::weak_ptr<RVDocument> document)
+    : m_document(std::move(document))
 {
 }
 
@@ -358,21 +387,20 @@ RVASuperMenuWidgetItem* RVDocumentBrushMenus::opacitySlider()
 
 RVASuperMenuWidgetItem* RVDocumentBrushMenus::densitySliderForLayer(const RVLayerPtr& layer)
 {
-    if (!layer || !m_maskValues.density || !m_maskValues.setDensity)
+    if (!layer || !layer->mask())
         return nullptr;
-    auto* slider = new RVMenuItemSlider(localized("Density"), {0, 100, 100});
+    auto* slider = new RVMenuItemSlider(localized("Density"), {0, 100, std::int64_t(RVMaskProtocol::kDefaultDensity)});
     const std::weak_ptr<RVLayerProtocol> weakLayer = layer;
-    const auto read = m_maskValues.density;
-    const auto write = m_maskValues.setDensity;
-    slider->updateValueBlock = [weakLayer, read, slider] {
-        const RVLayerPtr l = weakLayer.lock();
-        return l ? read(l).value_or(slider->value()) : slider->value();
+    slider->updateValueBlock = [weakLayer, slider] {
+        const RVMaskPtr mask = maskOf(weakLayer);
+        return mask ? mask->density() : slider->value();
     };
-    slider->didChangeBlock = [weakLayer, write](double value) -> std::optional<QCursor> {
-        if (const RVLayerPtr l = weakLayer.lock())
-            write(l, value);
+    slider->didChangeBlock = [weakLayer](double value) -> std::optional<QCursor> {
+        if (const RVMaskPtr mask = maskOf(weakLayer))
+            mask->setDensity(value);
         return std::nullopt;
     };
+    groupDragsInOneStep(*slider, m_document);
     auto* item = new RVASuperMenuWidgetItem(slider);
     item->setRvIdentifier(QStringLiteral("RVUIIdMaskDensity"));
     item->setTag(kMaskDensity);
@@ -381,25 +409,23 @@ RVASuperMenuWidgetItem* RVDocumentBrushMenus::densitySliderForLayer(const RVLaye
 
 RVASuperMenuWidgetItem* RVDocumentBrushMenus::featherSliderForLayer(const RVLayerPtr& layer)
 {
-    if (!layer || !m_maskValues.feather || !m_maskValues.setFeather)
+    if (!layer || !layer->mask())
         return nullptr;
     // The stored feather shows as a tenth; the label reads as a percentage of the range.
-    auto* slider = new RVMenuItemSlider(localized("Feather"), {0, 10, 0});
+    auto* slider = new RVMenuItemSlider(localized("Feather"), {0, 10, std::int64_t(featherShown(RVMaskProtocol::kDefaultFeather))});
     slider->setSliderType(RVMenuItemSlider::RVMenuItemSliderTypeTenths);
     slider->setValueFormatter([](double shown) { return QString::number(std::lround(shown * 9.99)); });
     const std::weak_ptr<RVLayerProtocol> weakLayer = layer;
-    const auto read = m_maskValues.feather;
-    const auto write = m_maskValues.setFeather;
-    slider->updateValueBlock = [weakLayer, read, slider] {
-        const RVLayerPtr l = weakLayer.lock();
-        const std::optional<double> stored = l ? read(l) : std::nullopt;
-        return stored ? featherShown(*stored) : slider->value();
+    slider->updateValueBlock = [weakLayer, slider] {
+        const RVMaskPtr mask = maskOf(weakLayer);
+        return mask ? featherShown(mask->feather()) : slider->value();
     };
-    slider->didChangeBlock = [weakLayer, write](double shown) -> std::optional<QCursor> {
-        if (const RVLayerPtr l = weakLayer.lock())
-            write(l, featherFromShown(shown));
+    slider->didChangeBlock = [weakLayer](double shown) -> std::optional<QCursor> {
+        if (const RVMaskPtr mask = maskOf(weakLayer))
+            mask->setFeather(featherFromShown(shown));
         return std::nullopt;
     };
+    groupDragsInOneStep(*slider, m_document);
     auto* item = new RVASuperMenuWidgetItem(slider);
     item->setRvIdentifier(QStringLiteral("RVUIIdMaskFeather"));
     item->setTag(kMaskFeather);

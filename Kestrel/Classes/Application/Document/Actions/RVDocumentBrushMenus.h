@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QMenu;
 class RVBaseSettings;
@@ -22,15 +21,7 @@ class RVDocument;
 
 class RVDocumentBrushMenus {
 public:
-    // Mask values the engine's masks do not carry yet; without them the two sliders are left out.
-    struct MaskValues {
-        std::function<std::optional<double>(const RVLayerPtr&)> density;
-        std::function<void(const RVLayerPtr&, double)> setDensity;
-        std::function<std::optional<double>(const RVLayerPtr&)> feather;
-        std::function<void(const RVLayerPtr&, double)> setFeather;
-    };
-
-    explicit RVDocumentBrushMenus(std::weak_ptr<RVDocument> document, MaskValues maskValues = {});
+    explicit RVDocumentBrushMenus(std::weak_ptr<RVDocument> document);
     ~RVDocumentBrushMenus();
 
     // The localized title of a command mark of these menus; empty for others.
@@ -54,7 +45,7 @@ public:
     void showBrushContextMenu(QWidget* view, QPointF position);
 
     // Slider items; nullptr outside the brush and clone-and-stamp modes (size, softness, opacity)
-    // or without mask values (density, feather).
+    // or for a layer without a mask (density, feather).
     RVASuperMenuWidgetItem* sizeSlider();
     RVASuperMenuWidgetItem* softnessSlider();
     RVASuperMenuWidgetItem* opacitySlider();
@@ -82,7 +73,6 @@ private:
     RVAppStyleMenuItem* penItem(std::int64_t mark, QPointer<RVAppStyleMenuItem>& kept);
 
     std::weak_ptr<RVDocument> m_document;
-    MaskValues m_maskValues;
     std::function<QCursor()> m_brushCursor;
     std::unique_ptr<RVASuperMenu> m_brushMenu;
     std::function<void()> m_brushMenuClosed;

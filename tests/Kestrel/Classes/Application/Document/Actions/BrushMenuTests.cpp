@@ -93,23 +93,26 @@ TEST_F(BrushMenus, ASliderLeftOverAfterItsToolEndedChangesNothing)
     EXPECT_DOUBLE_EQ(document->appState()->cloneAndStampSettings().opacity(), 30);
 }
 
-TEST_F(BrushMenus, TheFeatherSliderShowsATenthOfTheStoredFeather)
+TEST_F(BrushMenus, TheMaskSlidersShowAndStoreTheLayerMasksValues)
 {
-    double stored = 25;
-    RVDocumentBrushMenus::MaskValues values;
-    values.feather = [&](const RVLayerPtr&) { return std::optional<double>(stored); };
-    values.setFeather = [&](const RVLayerPtr&, double v) { stored = v; };
-    values.density = [](const RVLayerPtr&) { return std::optional<double>(100); };
-    values.setDensity = [](const RVLayerPtr&, double) {};
-    RVDocumentBrushMenus menus(document, values);
+    RVDocumentBrushMenus menus(document);
+    ON_CALL(*mask, feather()).WillByDefault(Return(25));
+    ON_CALL(*mask, density()).WillByDefault(Return(60));
     std::unique_ptr<RVASuperMenuWidgetItem> feather(menus.featherSliderForLayer(layer));
-    auto* action = static_cast<RVMenuItemSlider*>(feather->widgetAction());
-    QSlider* slider = rowSlider(feather.get(), &parent);
-    EXPECT_DOUBLE_EQ(action->value(), 2.5);
-    EXPECT_EQ(action->sliderType(), RVMenuItemSlider::RVMenuItemSliderTypeTenths);
-    slider->setValue(30);   // 3.0 in tenths
-    EXPECT_DOUBLE_EQ(stored, 30);
+    auto* featherAction = static_cast<RVMenuItemSlider*>(feather->widgetAction());
+    QSlider* featherSlider = rowSlider(feather.get(), &parent);
+    EXPECT_DOUBLE_EQ(featherAction->value(), 2.5);
+    EXPECT_EQ(featherAction->sliderType(), RVMenuItemSlider::RVMenuItemSliderTypeTenths);
     EXPECT_EQ(feather->rvIdentifier(), "RVUIIdMaskFeather");
+    EXPECT_CALL(*mask, setFeather(30));
+    featherSlider->setValue(30);   // 3.0 in tenths
+
+    std::unique_ptr<RVASuperMenuWidgetItem> density(menus.densitySliderForLayer(layer));
+    QSlider* densitySlider = rowSlider(density.get(), &parent);
+    EXPECT_EQ(densitySlider->value(), 60);
+    EXPECT_EQ(density->rvIdentifier(), "RVUIIdMaskDensity");
+    EXPECT_CALL(*mask, setDensity(45));
+    densitySlider->setValue(45);
 }
 
 TEST_F(BrushMenus, TheBrushMenuHoldsTheSlidersOnlyInTheBrushLikeModes)
@@ -149,18 +152,16 @@ TEST_F(BrushMenus, APenItemTogglesItsSettingAndShowsTheNewState)
     delete menus.penAdjustRadiusItem();
 }
 
-TEST_F(BrushMenus, TheSubbarMaskMenuAddsTheMaskSlidersInBrushModeWhenTheMaskHasThem)
+TEST_F(BrushMenus, TheSubbarMaskMenuAddsTheMaskSlidersInBrushMode)
 {
-    RVDocumentBrushMenus::MaskValues values;
-    values.feather = values.density = [](const RVLayerPtr&) { return std::optional<double>(0); };
-    values.setFeather = values.setDensity = [](const RVLayerPtr&, double) {};
-    RVDocumentBrushMenus menus(document, values);
+    RVDocumentBrushMenus menus(document);
     const QStringList common{"Fill Mask", "Invert Mask", "Clear Mask", "-", "Copy Mask", "Paste Mask", "-", "Show Mask"};
     enterMode(RVModeHand);
     EXPECT_EQ(titles(*menus.maskMenuForSubbar()), common);
     enterMode(RVModeBrush);
     EXPECT_EQ(titles(*menus.maskMenuForSubbar()), (common + QStringList{"-", "Density", "Feather"}));
-    EXPECT_EQ(titles(*RVDocumentBrushMenus(document).maskMenuForSubbar()), common);   // no separator left hanging
+    ON_CALL(*layer, mask()).WillByDefault(Return(nullptr));
+    EXPECT_EQ(titles(*menus.maskMenuForSubbar()), common);   // no sliders, no separator left hanging
 }
 
 TEST_F(BrushMenus, MaskItemsActOnTheirLayer)
