@@ -1,5 +1,7 @@
 # Further sources of the image view (added to KestrelPreview).
 set(RV_PREVIEW_VIEW_SOURCES
+  Views/RVImageView/RVCropCursors.cpp
+  Views/RVImageView/RVCropSide.cpp
   Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
   Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp
 )

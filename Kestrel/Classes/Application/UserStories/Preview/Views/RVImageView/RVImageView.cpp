@@ -1,5 +1,6 @@
 #include "RVImageView.h"
 
+#include "RVCropCursors.h"
 #include "RVImageViewScales.h"
 #include "Layers/RVLayerHostWidget.h"
 #include "Layers/RVLayerTransaction.h"
@@ -849,6 +850,10 @@ void RVImageView::setMode(uint64_t mode)
             m_originalImageLayer->setHidden(true);
         });
         showCropLayer(false);
+        // A drag cut short by the mode change leaves no turning grid or size label behind.
+        m_cropLayer->setActiveSide(RVCropSideNone);
+        m_cropLayer->setIsAdjustingRotation(false);
+        m_cropLayer->hideSizeLabel();
     } else if (mode == Crop) {
         m_mode = Crop;
         RunNoAnimationBlock([&] {
@@ -948,6 +953,9 @@ QCursor RVImageView::cursorForCurrentState()
     case Vignette:
         cursor = QCursor(Qt::CrossCursor);
         break;
+    case Crop:
+        cursor = cropCursor();
+        break;
     default:
         break;
     }
@@ -986,6 +994,10 @@ void RVImageView::leftMouseDown(QMouseEvent* event)
     const QPointF view = viewPointFromWidget(event->position());
     m_lastDragPoint = event->position();
     m_pressPoint = event->position();
+    if (m_mode == Crop) {
+        cropMouseDown(rotatingPointFromWidget(event->position()));
+        return;
+    }
     if (m_mode == Vignette) {
         const QPointF c = transformPointToCroppedImageCoordinateSystem(view);
         const QSizeF s = m_croppedImageLayer->oBounds().size();
@@ -1014,8 +1026,14 @@ void RVImageView::leftMouseDown(QMouseEvent* event)
 
 void RVImageView::leftMouseDragged(QMouseEvent* event)
 {
+    if (m_mode == Crop)
+        invalidateCursor();
     if (m_delegate && m_delegate->isImageViewPassMouseEvent(this))
         return;
+    if (m_mode == Crop) {
+        cropMouseDragged(rotatingPointFromWidget(event->position()));
+        return;
+    }
     if (!m_navigationEnabled)
         return;
     const QPointF delta = event->position() - m_lastDragPoint;
@@ -1037,6 +1055,10 @@ void RVImageView::leftMouseDragged(QMouseEvent* event)
 void RVImageView::leftMouseUp(QMouseEvent* event)
 {
     const QPointF view = viewPointFromWidget(event->position());
+    if (m_mode == Crop) {
+        cropMouseUp(rotatingPointFromWidget(event->position()));
+        return;
+    }
     if (m_mode == Pipette) {
         if (m_delegate)
             m_delegate->imageViewDidPipetClickAtPoint(this, transformPointToCroppedImageCoordinateSystem(view));
@@ -1201,23 +1223,8 @@ void RVImageView::showCropLayer(bool show)
 
 RVTCropDescription RVImageView::cropDescription() const
 {
-    RVTCropDescription d;
-    d.setGuidesType(m_cropLayer->guidesType());
-    d.setRotation(m_cropLayer->rotation());
-    d.setAspectRatio(m_cropLayer->aspectRatio());
-    const QRectF b = m_originalImageLayer->oBounds();
-    d.setImageSize(b.size());
-    const QRectF q = m_cropLayer->relativeRect();
-    const QRectF exact(b.x() + b.width() * q.x(), b.y() + b.height() * q.y(), b.width() * q.width(), b.height() * q.height());
-    // Origin up, size down: the rectangle never reaches outside the image.
-    d.setCropRect(QRectF(std::ceil(exact.x()), std::ceil(exact.y()), std::floor(exact.width()), std::floor(exact.height())));
-    const QSizeF ratio = m_cropLayer->aspectRatio();
-    if (ratio == RVAspectRatioOriginal || ratio == RVAspectRatioTransposed) {
-        const bool cropWide = exact.width() >= exact.height();
-        const bool imageWide = b.width() >= b.height();
-        d.setAspectRatio(cropWide != imageWide ? RVAspectRatioTransposed : RVAspectRatioOriginal);
-    }
-    return d;
+    return m_cropLayer->cropDescriptionForRelativeRect(m_cropLayer->relativeRect(), m_cropLayer->rotation(),
+                                                       m_originalImageLayer->oBounds());
 }
 
 void RVImageView::setCropDescription(const RVTCropDescription& n)
@@ -1255,6 +1262,80 @@ void RVImageView::setCropDescription(const RVTCropDescription& n)
         if (self && self->m_delegate)
             self->m_delegate->imageViewDidModifyCropDescription(self, self->cropDescription());
     });
+}
+
+QPointF RVImageView::rotatingPointFromWidget(QPointF widgetPoint) const
+{
+    return m_rootLayer->convertPointTo(viewPointFromWidget(widgetPoint), m_rotatingLayer.get());
+}
+
+void RVImageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_mode == Crop && !(event->buttons() & Qt::LeftButton)) {
+        updateCropSideAt(rotatingPointFromWidget(event->position()));
+        return;
+    }
+    RVSMouseEventTrackingView::mouseMoveEvent(event);
+}
+
+void RVImageView::updateCropSideAt(QPointF p)
+{
+    const RVCropSideType side = RVCropSide::sideForPoint(p, m_cropLayer->boundsInOriginalImageLayer(*m_originalImageLayer));
+    if (side == m_cropLayer->activeSide())
+        return;
+    m_cropLayer->setActiveSide(side);
+    m_cropLayer->setNeedsDisplay();
+    invalidateCursor();
+}
+
+void RVImageView::cropMouseDown(QPointF p)
+{
+    // A press without a move before it (a tablet tap, a click after a key) still drags what lies
+    // under it.
+    updateCropSideAt(p);
+    m_cropLayer->setStartDragLocation(p);
+    m_cropLayer->setPrevDragLocation(p);
+    m_cropLayer->saveRotationAndRelativeRect();
+    setDragging(true);
+    invalidateCursor();
+}
+
+void RVImageView::cropMouseDragged(QPointF p)
+{
+    if (!m_dragging)
+        return;
+    const RVTCropDescription proposed = m_cropLayer->dragForLocation(p, *m_originalImageLayer);
+    if (m_delegate && m_delegate->imageViewDidModifyCropDescription(this, proposed)) {
+        m_cropLayer->applyCurrentDescription();
+        performCropValidationsAndDisplay();
+        regionDidChange();
+        const RVCropSideType side = m_cropLayer->activeSide();
+        if ((side & RVCropSideEdges) && !(side & RVCropSideOutside))
+            m_cropLayer->showSizeLabel(cropDescription().cropRect().size(), p);
+        invalidateCursor();
+    }
+    m_cropLayer->setPrevDragLocation(p);
+}
+
+void RVImageView::cropMouseUp(QPointF p)
+{
+    setDragging(false);
+    m_cropLayer->setIsAdjustingRotation(false);
+    m_cropLayer->saveRotationAndRelativeRect();
+    m_cropLayer->hideSizeLabel();
+    updateCropSideAt(p);
+    invalidateCursor();
+}
+
+QCursor RVImageView::cropCursor() const
+{
+    RVCropSideType side = m_cropLayer->activeSide();
+    // While turning, the arrow follows the pointer around the frame.
+    if (m_dragging && (side & RVCropSideOutside) && side != RVCropSideOutside)
+        side = RVCropSide::sideForPoint(m_cropLayer->prevDragLocation(),
+                                        m_cropLayer->boundsInOriginalImageLayer(*m_originalImageLayer))
+            | RVCropSideOutside;
+    return RVCropCursors::cursorForSide(RVCropSide::side(side, m_orientation), m_dragging);
 }
 
 void RVImageView::performCropValidationsAndDisplay()

@@ -193,6 +193,8 @@ protected:
     void leftMouseUp(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // In crop mode a move without a button tracks the crop side under the pointer.
+    void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -213,6 +215,12 @@ private:
     void showCropLayer(bool show);
     void setLowResMaskVisible(bool visible);
     QPointF pointerInRotatingLayer() const;
+    QPointF rotatingPointFromWidget(QPointF widgetPoint) const;
+    void updateCropSideAt(QPointF rotatingPoint);
+    void cropMouseDown(QPointF rotatingPoint);
+    void cropMouseDragged(QPointF rotatingPoint);
+    void cropMouseUp(QPointF rotatingPoint);
+    QCursor cropCursor() const;
     bool isSpaceBar(QKeyEvent* event, bool* mouseInside) const;
 
     RVImageViewDelegate* m_delegate = nullptr;

@@ -3,13 +3,16 @@
 // both axes, y up), a rotation, an aspect ratio and a guides type. It is drawn by its delegate (the
 // image view) through drawGrid(): the outside dimmed, a frame and the guides.
 #include "../Layers/RVLayer.h"
+#include "../RVCropSide.h"
 
+#include "RVClasses/RVTCropDescription.h"
 #include "RVCore/PSRect.h"
 
 #include <QSizeF>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class RVOriginalImageLayer;
 
@@ -25,8 +28,9 @@ public:
     void setGuidesType(uint64_t type);
     bool isAdjustingRotation() const { return m_isAdjustingRotation; }
     void setIsAdjustingRotation(bool adjusting);
-    int activeSide() const { return m_activeSide; }
-    void setActiveSide(int side) { m_activeSide = side; }
+    // The side under the pointer, or the one being dragged (RVCropSide bits, in this layer's space).
+    RVCropSideType activeSide() const { return m_activeSide; }
+    void setActiveSide(RVCropSideType side) { m_activeSide = side; }
     QPointF startDragLocation() const { return m_startDragLocation; }
     void setStartDragLocation(QPointF p) { m_startDragLocation = p; }
     QPointF prevDragLocation() const { return m_prevDragLocation; }
@@ -39,6 +43,24 @@ public:
     void updateSessionRect(const PSRect& rect, const QSizeF& imageSize) { updateSessionRect(rect, imageSize, QSizeF()); }
     // The state the next drag starts from.
     void saveRotationAndRelativeRect();
+    // The saved crop in pixels of `imageBounds` as a working rectangle, with the saved rotation.
+    std::shared_ptr<PSRect> sessionRectWithBounds(const QRectF& imageBounds) const;
+
+    // One drag step to `point` (rotating-layer space) by the active side: moves, resizes or turns
+    // the crop saved at the drag's start, kept inside the image and at least the minimum crop size.
+    // Returns what the crop would become and keeps it for applyCurrentDescription(); the overlay
+    // itself does not change until then.
+    RVTCropDescription dragForLocation(QPointF point, const RVOriginalImageLayer& original);
+    // Takes the rectangle and angle of the last drag step.
+    void applyCurrentDescription();
+    // The crop description of a relative rectangle over `imageBounds` (origin up, size down).
+    RVTCropDescription cropDescriptionForRelativeRect(const QRectF& relativeRect, double rotation,
+                                                      const QRectF& imageBounds) const;
+
+    // The crop size in pixels shown beside the pointer while a side is dragged.
+    void showSizeLabel(const QSizeF& cropSize, QPointF nearPoint);
+    void hideSizeLabel();
+    std::optional<QSizeF> sizeLabelSize() const { return m_sizeLabelSize; }
     QRectF savedRelativeRect() const { return m_savedRelativeRect; }
     double savedRotation() const { return m_savedRotation; }
     std::shared_ptr<PSRect> workingRect() const { return m_workingRect; }
@@ -59,10 +81,16 @@ private:
     QSizeF m_aspectRatio;
     uint64_t m_guidesType = 0;
     bool m_isAdjustingRotation = false;
-    int m_activeSide = 0;
+    RVCropSideType m_activeSide = RVCropSideNone;
     QPointF m_startDragLocation;
     QPointF m_prevDragLocation;
     QRectF m_savedRelativeRect{0, 0, 1, 1};
     double m_savedRotation = 0;
     std::shared_ptr<PSRect> m_workingRect;
+    QSizeF m_originalSize;
+    std::optional<double> m_pendingSavedRotation;   // the angle step of the last drag, until applied
+    std::optional<QSizeF> m_sizeLabelSize;
+    QPointF m_sizeLabelPoint;
+
+    void drawSizeLabel(QPainter& painter) const;
 };
