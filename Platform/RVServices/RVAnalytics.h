@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class RVUserTracking {
 public:
@@ -13,6 +14,22 @@ public:
     virtual QString category() const = 0;
     virtual QString action() const = 0;
     virtual QString label() const = 0;
+};
+
+// An event known by what the user did (its name) and a detail.
+class RVNamedUserTracking : public RVUserTracking {
+public:
+    RVNamedUserTracking() = default;
+    RVNamedUserTracking(QString key, QString label) : m_key(std::move(key)), m_label(std::move(label)) {}
+    QString displayName() const override { return m_key; }
+    QString screen() const override { return {}; }
+    QString category() const override { return {}; }
+    QString action() const override { return m_key; }
+    QString label() const override { return m_label; }
+
+private:
+    QString m_key;
+    QString m_label;
 };
 
 class RVAnalytics {

@@ -32,6 +32,8 @@
 #include "RVImageViewLayers/PreviewLayers/RVOpenGLSupport.h"
 #include "RVImageViewLayers/PreviewLayers/RVPreviewGLLayer.h"
 
+#include "BenchRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -298,16 +300,7 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->MinTime(1.0);
     }
-    int bargc = 1;
-    std::vector<char*> bargv{argv[0]};
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-') {
-            bargv.push_back(argv[i]);
-            ++bargc;
-        }
-    benchmark::Initialize(&bargc, bargv.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runRegisteredBenchmarks(argc, argv);
     g_canvas.reset();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "vesk/EffectIDs.h"
 #include "vesk/Engine.h"
 
+#include "BenchRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -277,15 +279,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("RerenderAfterParameterChange/1600px", BM_RerenderAfterParameterChange)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
-    int bargc = 1;
-    std::vector<char*> bargv{argv[0]};
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-') {
-            bargv.push_back(argv[i]);
-            ++bargc;
-        }
-    benchmark::Initialize(&bargc, bargv.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runRegisteredBenchmarks(argc, argv);
     return 0;
 }

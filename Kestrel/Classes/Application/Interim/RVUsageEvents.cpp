@@ -5,7 +5,7 @@
 
 void RVUsageEvent::fire() const
 {
-    if (!m_key.isEmpty())
+    if (!action().isEmpty())
         RVAnalytics::send(*this);
 }
 

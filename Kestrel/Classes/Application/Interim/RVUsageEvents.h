@@ -5,19 +5,10 @@
 
 #include <QString>
 
-class RVUsageEvent : public RVUserTracking {
+class RVUsageEvent : public RVNamedUserTracking {
 public:
-    RVUsageEvent() = default;
-    RVUsageEvent(QString key, QString label) : m_key(std::move(key)), m_label(std::move(label)) {}
-    QString displayName() const override { return m_key; }
-    QString screen() const override { return {}; }
-    QString category() const override { return {}; }
-    QString action() const override { return m_key; }
-    QString label() const override { return m_label; }
+    using RVNamedUserTracking::RVNamedUserTracking;
     void fire() const;
-private:
-    QString m_key;
-    QString m_label;
 };
 
 namespace RVTrackedAppLaunchMode {
