@@ -334,7 +334,8 @@ TEST(RVImageViewOrientation, TransformsForEveryExifValue)
 {
     struct Case { uint64_t o; QPointF xAxis; };
     const Case cases[] = {
-        {1, {1, 0}}, {2, {-1, 0}}, {3, {-1, 0}}, {4, {1, 0}}, {5, {0, 1}}, {6, {0, -1}}, {7, {0, -1}}, {8, {0, 1}}, {9, {1, 0}},
+        // The stored rows' direction on screen (y up): 5 runs down the left side, 7 up the right.
+        {1, {1, 0}}, {2, {-1, 0}}, {3, {-1, 0}}, {4, {1, 0}}, {5, {0, -1}}, {6, {0, -1}}, {7, {0, 1}}, {8, {0, 1}}, {9, {1, 0}},
     };
     for (const Case& c : cases) {
         const QPointF x = RVImageView::orientationTransform(c.o).map(QPointF(1, 0));

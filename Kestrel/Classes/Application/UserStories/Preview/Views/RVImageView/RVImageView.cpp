@@ -96,9 +96,10 @@ QTransform RVImageView::orientationTransform(uint64_t orientation)
     case 2: return QTransform::fromScale(-1, 1);
     case 3: return QTransform::fromScale(-1, -1);
     case 4: return QTransform::fromScale(1, -1);
-    case 5: return QTransform::fromScale(1, -1) * QTransform().rotateRadians(half);
+    // Layer space has y up: transposing (5) mirrors about y = -x, the transverse (7) about y = x.
+    case 5: return QTransform::fromScale(1, -1) * QTransform().rotateRadians(-half);
     case 6: return QTransform().rotateRadians(-half);
-    case 7: return QTransform::fromScale(1, -1) * QTransform().rotateRadians(-half);
+    case 7: return QTransform::fromScale(1, -1) * QTransform().rotateRadians(half);
     case 8: return QTransform().rotateRadians(half);
     default: return QTransform();
     }
