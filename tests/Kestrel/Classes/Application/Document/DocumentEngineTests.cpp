@@ -41,6 +41,15 @@ protected:
         return doc;
     }
 
+    // A small photo in the test's folder; empty when it cannot be written.
+    QString makePhoto()
+    {
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        QImage pixels(120, 90, QImage::Format_RGB32);
+        pixels.fill(QColor(90, 120, 150));
+        return pixels.save(path) ? path : QString();
+    }
+
     static RVEffectParameterPtr exposureOf(const RVImageProcessorPtr& processor)
     {
         for (const auto& layer : processor->activeLayer()->subLayers())
@@ -53,10 +62,8 @@ protected:
 
 TEST_F(DocumentWithEngine, PackageReadsBackToTheSameLayersValuesAndHistoryLevel)
 {
-    const QString image = dir.filePath(QStringLiteral("photo.png"));
-    QImage pixels(120, 90, QImage::Format_RGB32);
-    pixels.fill(QColor(90, 120, 150));
-    ASSERT_TRUE(pixels.save(image));
+    const QString image = makePhoto();
+    ASSERT_FALSE(image.isEmpty());
 
     auto first = RVCorDocument::newInstance();
     first->setURL(QUrl::fromLocalFile(image));
@@ -113,10 +120,8 @@ TEST_F(DocumentWithEngine, PackageReadsBackToTheSameLayersValuesAndHistoryLevel)
 
 TEST_F(DocumentWithEngine, AHostsReEditKeepsTheEditOverTheHostsCurrentPixels)
 {
-    const QString image = dir.filePath(QStringLiteral("photo.png"));
-    QImage pixels(120, 90, QImage::Format_RGB32);
-    pixels.fill(QColor(90, 120, 150));
-    ASSERT_TRUE(pixels.save(image));
+    const QString image = makePhoto();
+    ASSERT_FALSE(image.isEmpty());
     auto first = RVCorDocument::newInstance();
     first->setURL(QUrl::fromLocalFile(image));
     openInWindow(first, &window);

@@ -1,5 +1,6 @@
 // Dragging the crop frame with the mouse: moving, resizing by sides and corners, turning from
 // outside, the limits of the image, the delegate's veto, and the cursor under the pointer.
+#include "CropTestSupport.h"
 #include "FakeImage.h"
 
 #include "RVImageView.h"
@@ -14,16 +15,6 @@
 #include <numbers>
 
 namespace {
-
-struct CropDelegate : RVImageViewDelegate {
-    bool accepts = true;
-    std::vector<RVTCropDescription> asked;
-    bool imageViewDidModifyCropDescription(RVImageView*, const RVTCropDescription& d) override
-    {
-        asked.push_back(d);
-        return accepts;
-    }
-};
 
 // A 2000 x 1000 image in a 1080 x 880 view: fit scale 0.5. The crop (500, 250, 1000, 500) is a
 // 500 x 250 point frame centred at (540, 440): x 290…790, y 315…565 (view points, y up).
@@ -207,8 +198,8 @@ TEST_F(RVImageViewCropDragTest, ARefusedStepChangesNothing)
     drag({785, 440}, {815, 440});                    // resize
     drag({540, 440}, {600, 470});                    // move
     drag({540, 615}, {600, 605});                    // turn
-    ASSERT_EQ(delegate.asked.size(), 3u);
-    EXPECT_EQ(delegate.asked[0].cropRect(), QRectF(500, 250, 1120, 500));   // what was proposed
+    ASSERT_EQ(delegate.reported.size(), 3u);
+    EXPECT_EQ(delegate.reported[0].cropRect(), QRectF(500, 250, 1120, 500));   // what was proposed
     EXPECT_EQ(view->cropLayer()->relativeRect(), before);
     EXPECT_EQ(view->cropLayer()->rotation(), 0);
     // A later accepted turn starts from the unchanged angle.

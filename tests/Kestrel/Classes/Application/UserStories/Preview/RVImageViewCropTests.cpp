@@ -1,5 +1,6 @@
 // The image view's crop description, its free-transform preview, the transformed layer and the
 // lens snapshot.
+#include "CropTestSupport.h"
 #include "FakeImage.h"
 #include "RVCoreMocks.h"
 
@@ -19,15 +20,6 @@ namespace {
 using ::testing::NiceMock;
 using rvtest::MockLayer;
 using ::testing::Return;
-
-struct CropDelegate : RVImageViewDelegate {
-    std::vector<RVTCropDescription> reported;
-    bool imageViewDidModifyCropDescription(RVImageView*, const RVTCropDescription& d) override
-    {
-        reported.push_back(d);
-        return true;
-    }
-};
 
 class RVImageViewCropTest : public ::testing::Test {
 protected:
