@@ -39,7 +39,7 @@ void saveThenClose(RVDocument& document)
 // The question before a window with unsaved changes closes: true lets it close now.
 bool confirmCloseWithChanges(RVDocument& document)
 {
-    const auto text = [](const char* key) { return RVSLocalization::localizedStringForKey(QString::fromLatin1(key)); };
+    const auto text = [](const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); };
     const QList<QWidget*> windows = document.windowControllers();
     QMessageBox box(windows.isEmpty() ? nullptr : windows.first());
     box.setIcon(QMessageBox::Warning);
