@@ -20,6 +20,12 @@ int exifOrientationOfFlip(int flip)
     }
 }
 
+// LibRaw reports damaged picture data here and goes on decoding what is left; we refuse the file.
+void noteDataError(void* corrupted, const char*, const int)
+{
+    *static_cast<bool*>(corrupted) = true;
+}
+
 } // namespace
 
 VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error)
@@ -32,9 +38,15 @@ VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* 
     params.output_color = 1;   // sRGB primaries, the engine's working primaries
     params.use_camera_wb = 1;
     params.half_size = halfSize ? 1 : 0;
+    bool corrupted = false;
+    raw->set_dataerror_handler(noteDataError, &corrupted);
     int rc = raw->open_file(path.toLocal8Bit().constData());
     if (rc == LIBRAW_SUCCESS)
         rc = raw->unpack();
+    if (rc == LIBRAW_SUCCESS && corrupted) {
+        *error = QStringLiteral("Cannot decode the camera file: its picture data is damaged or cut short.");
+        return {};
+    }
     if (rc == LIBRAW_SUCCESS)
         rc = raw->dcraw_process();
     if (rc != LIBRAW_SUCCESS) {

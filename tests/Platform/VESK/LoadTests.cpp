@@ -1,5 +1,7 @@
 // Loading: the raster formats, orientation, profile and depth kept; bad files end with an error.
 #include "VeskTestSupport.h"
+// After the engine's headers: glib's and Qt's keywords must not meet.
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -139,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text.tif", [](const QString& f) { writeBytes(f, "this is not a picture\n"); }},
         BadFile{"empty.jpg", [](const QString& f) { writeBytes(f, {}); }},
         BadFile{"text.nef", [](const QString& f) { writeBytes(f, "not a camera file either\n"); }},
+        // A real camera file's headers with its picture data cut away.
+        BadFile{"trimmed.nef", [](const QString& f) {
+                    ASSERT_TRUE(QFile::copy(rvtest::sharedFixturePath(QStringLiteral("exif/Nikon.nef")), f));
+                }},
         BadFile{"broken.psd", [](const QString& f) { writeBytes(f, QByteArray("8BPS\0\1", 6) + QByteArray(10, 'x')); }},
         BadFile{"missing.jpg", [](const QString&) {}}),
     [](const auto& info) {
