@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <thread>
 
@@ -381,6 +382,27 @@ TEST_F(Exporting, ATurnedExportReadsALargeFileInAnyOrder)
         auto written = vesk::exportImage(**loaded.value, {}, e);
         EXPECT_TRUE(written) << orientation << ": " << written.error.toStdString();
     }
+}
+
+TEST_F(Exporting, ALinkAtTheTargetIsReplacedNotWrittenThrough)
+{
+    auto source = sourceOf(syntheticLinear(40, 30));
+    const QString victim = dir.filePath("victim.txt"), target = dir.filePath("linked.png");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(victim, target));
+    vesk::ExportOptions o;
+    o.path = target;
+    o.format = "png";
+    ASSERT_TRUE(vesk::exportImage(*source, {}, o));
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(VImage::new_from_file(target.toUtf8().constData()).width(), 40);
 }
 
 } // namespace
