@@ -13,8 +13,8 @@ double marginHDR(const ParamValues& v, const RenderContext&);
 std::vector<ParamDef> geometry(std::vector<ParamDef> params)
 {
     params.push_back(kit::scalar("Rotation", "Rotation", -180, 180).format("%.0f°"));
-    params.push_back(kit::scalar("HorizontalShift", "Horizontal Shift", -100, 100));
-    params.push_back(kit::scalar("VerticalShift", "Vertical Shift", -100, 100));
+    params.push_back(kit::scalar("HorizontalShift", "Horizontal Shift", 0, 100, 50).actsWith("Rotation", 45));
+    params.push_back(kit::scalar("VerticalShift", "Vertical Shift", 0, 100, 50));
     params.push_back(kit::scalar("Blend", "Blend", 0, 200, 100));
     return params;
 }
