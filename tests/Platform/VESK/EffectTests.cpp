@@ -313,6 +313,19 @@ TEST_F(EffectTables, OutOfRangeAndWrongTypeValuesFallBackToTheTable)
     EXPECT_DOUBLE_EQ(vesk::paramNumber(*def, {{"Exposure", std::string("x")}}, "Exposure"), 0.0);
 }
 
+TEST_F(EffectTables, UnknownEffectsAndParametersOfAStackAreListedInOrder)
+{
+    vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 1.0}, {"Brightness", 2.0}});
+    stack.layers[0].effects.push_back({"VESKNoSuchEffect", true, {{"Amount", 1.0}}});
+    vesk::LayerState sub;
+    sub.effects.push_back({ids::contrast, true, {{"Contrast", 10.0}, {"Gamma", 1.0}}});
+    stack.layers[0].sublayers.push_back(sub);
+    const std::vector<vesk::UnknownIdentifier> expected = {
+        {ids::exposure, "Brightness"}, {"VESKNoSuchEffect", ""}, {ids::contrast, "Gamma"}};
+    EXPECT_EQ(vesk::unknownIdentifiers(stack), expected);
+    EXPECT_TRUE(vesk::unknownIdentifiers(singleEffect(ids::exposure, {{"Exposure", 1.0}})).empty());
+}
+
 class TextureOverlayEffect : public VeskTest {};
 
 TEST_F(TextureOverlayEffect, BlendsTheFileAndIgnoresAMissingOne)
