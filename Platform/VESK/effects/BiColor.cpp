@@ -13,8 +13,9 @@ std::vector<ParamDef> colourParams(const std::string& side, double hueDegrees)
         row.d.id = std::move(id);
         return ParamDef(row);
     };
-    return {named(kit::scalar("", "Hue", 0, 100, hueDegrees / 360 * 100).gradient(kit::kHueStops)
-                      .actsWith(side + "ColorEnabled", 10), "Hue" + side),
+    return {named(kit::scalar("", "Hue", 0, 100, hueDegrees / 360 * 100).multiplier(3.6).format("%.0f°")
+                      .gradient(kit::kHueStops).actsWith(side + "ColorEnabled", 10),
+                  "Hue" + side),
             named(kit::scalar("", "Saturation", 0, 100, 100), "Saturation" + side),
             named(kit::scalar("", "Brightness", 0, 100, 50), "Lightness" + side),
             named(kit::toggle("", "Color", 10), side + "ColorEnabled")};

@@ -27,7 +27,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
     const double edge = 1 - paramNumber(kRadial, v, "Feather") / 100;
     VImage inside = 1.0 - px::smoothstep(edge, 1.0, r);
     VImage w = kit::on(paramNumber(kRadial, v, "Invert")) ? 1.0 - inside : inside;
-    // Warmth comes last here, after saturation, as this filter has always applied it.
+    // This filter warms last, after saturation.
     kit::BasicAdjustments a = kit::basicAdjustments(kRadial, v);
     const double temperature = a.temperature;
     a.temperature = 0;
