@@ -46,7 +46,8 @@ std::array<double, 3> gainOf(const ParamValues& v, const std::string& side)
     // The switches count as on when their whole-number part is not zero (the panels write 10, presets 1).
     if (std::trunc(paramNumber(kBiColor, v, side + "ColorEnabled")) == 0)
         return {1, 1, 1};
-    auto colour = px::hueColor(paramNumber(kBiColor, v, "Hue" + side) / 100 * 360, paramNumber(kBiColor, v, "Saturation" + side) / 100);
+    auto colour = px::hueColor(paramNumber(kBiColor, v, "Hue" + side) / 100 * 360,
+                               paramNumber(kBiColor, v, "Saturation" + side) / 100);
     const double lum = 0.2126 * colour[0] + 0.7152 * colour[1] + 0.0722 * colour[2];
     const double brightness = std::exp2(2 * paramNumber(kBiColor, v, "Lightness" + side) / 100 - 1);
     for (double& k : colour)
