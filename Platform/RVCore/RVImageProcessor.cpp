@@ -845,6 +845,16 @@ vesk::Stack RVImageProcessor::engineStack() const
     for (const auto& l : m_layers)
         if (auto* a = impl(l))
             stack.layers.push_back(a->engineState());
+    // The render passes over what the engine does not know; say so once per identifier.
+    for (const vesk::UnknownIdentifier& u : vesk::unknownIdentifiers(stack)) {
+        const QString effect = QString::fromStdString(u.effect), parameter = QString::fromStdString(u.parameter);
+        if (m_reportedUnknown.contains(effect + QLatin1Char('/') + parameter))
+            continue;
+        m_reportedUnknown.insert(effect + QLatin1Char('/') + parameter);
+        RV_LOG_WARNING(parameter.isEmpty() ? QStringLiteral("unknown effect %1 in the stack is passed over").arg(effect)
+                                           : QStringLiteral("unknown parameter %2 of effect %1 in the stack is passed over")
+                                                 .arg(effect, parameter));
+    }
     return stack;
 }
 

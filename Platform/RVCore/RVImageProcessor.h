@@ -6,6 +6,7 @@
 #include "RVCore/RVVeskIncludes.h"
 
 #include <QMutex>
+#include <QSet>
 
 #include <atomic>
 
@@ -154,6 +155,7 @@ private:
     mutable RVImagePtr m_originalCroppedLowRes;
     mutable QRect m_originalCroppedLowResRegion;
     std::weak_ptr<RVImageProcessor> m_syncOriginal;   // set on synchronized copies
+    mutable QSet<QString> m_reportedUnknown;   // unknown stack identifiers already logged, once each
     QVariantMap m_syncedState;
     int m_userOrientation = 1;   // rotations and flips the user applied, as an EXIF orientation
     bool m_notify = true;
