@@ -118,6 +118,10 @@ TEST(PackageReader, OriginalImageIsOfferedOnlyWhenARegularFile)
     };
     const Case cases[] = {
         {"/dev/null", "null"},
+        {"/proc/self/mem", "mem"},
+        {"/proc/self/exe", "exe"},
+        {"/sys/kernel/notes", "notes"},
+        {"/tmp/../proc/self/environ", "environ"},
         {"/tmp", "tmp"},
         {"/no/such/photo.jpg", "photo.jpg"},
         {"C:\\Users\\ana\\Pictures\\IMG_1.CR2", "IMG_1.CR2"},
