@@ -119,6 +119,13 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     if (!history)
         return saveFailure(packagePath, tr("The document has no edit history to save."));
 
+    // A package that keeps the original carries a copy of it, so that it opens after the original
+    // has been moved or deleted.
+    if (!options.removeOriginalCachedTextures && !options.removeCachedOrigImage
+        && RVPackageFiles::isRegularFile(content.originalImagePath)
+        && history->updateCacheTextureWithPath(content.originalImagePath).isEmpty())
+        RV_LOG_WARNING(QStringLiteral("the original \"%1\" could not be cached").arg(content.originalImagePath));
+
     // 1. The history folder on disk up to date, then its dictionary.
     if (options.resaveCurrentState)
         history->resaveCurrentState();
