@@ -14,7 +14,10 @@
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSPluginModeManager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -163,7 +166,11 @@ void RVDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool d
 
 bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentProtocol& document, const QUrl& url)
 {
-    const QUrl unzipped = RVZipArchiveHelper::unzipDocumentAtURL(url);
+    // The extracted copy holds the cached original: a private folder, gone on every way out.
+    const QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("CorvaneVarion-Unzip-XXXXXX")));
+    if (!scratch.isValid())
+        return false;
+    const QUrl unzipped = RVZipArchiveHelper::unzipDocumentAtURL(url, scratch.path());
     if (!unzipped.isValid())
         return false;
     const RVDocumentPackageResult read = document.readFromPath(unzipped.toLocalFile(), kDocumentType);
@@ -176,7 +183,13 @@ bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentP
 bool RVDocumentController::readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url)
 {
     const RVDocumentPackageResult read = document.readFromPath(url.toLocalFile(), kDocumentType);
-    if (read.ok() || readDocumentFromZippedDocumentAtURL(document, url))
+    if (read.ok())
+        return true;
+    // The reader unpacks zipped packages itself; one it refused or the user cancelled is not
+    // unpacked a second time.
+    QFile file(url.toLocalFile());
+    const bool zipped = file.open(QIODevice::ReadOnly) && file.peek(4) == QByteArrayLiteral("PK\x03\x04");
+    if (!zipped && readDocumentFromZippedDocumentAtURL(document, url))
         return true;
     if (m_factory.showCouldNotOpen)
         m_factory.showCouldNotOpen(url, read);

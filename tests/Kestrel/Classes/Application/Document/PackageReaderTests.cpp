@@ -279,6 +279,56 @@ TEST(PackageReader, ZippedFormRoundTrips)
     EXPECT_TRUE(QFileInfo(f.package).isDir());
 }
 
+// The unpacked copy holds the cached original: it lives in a private folder that goes on every path.
+TEST(PackageReader, ZippedPackagesLeaveNothingInTheTemporaryFolder)
+{
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    struct Case {
+        const char* name;
+        std::function<void(PackageFixture&)> make;
+        bool ok;
+        QString informative;
+    };
+    const auto zipped = [](PackageFixture& f, const std::function<void(const QString&)>& change) {
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+        change(f.package);
+        const QString zip = f.dir.filePath("zipped");
+        ASSERT_TRUE(RVZipArchiveHelper::zipFolder(f.package, zip));
+        QDir(f.package).removeRecursively();
+        ASSERT_TRUE(QFile::rename(zip, f.package));
+    };
+    const Case cases[] = {
+        {"a good package", [&](PackageFixture& f) { zipped(f, [](const QString&) {}); }, true, {}},
+        {"a broken Info.plist",
+         [&](PackageFixture& f) { zipped(f, [](const QString& p) { writeData(p + "/Contents/Info.plist", "garbage"); }); },
+         false, QStringLiteral("It may be damaged or use a file format that %1 doesn’t recognize.").arg(RVServiceUtils::applicationName())},
+        {"more files than a package holds",
+         [&](PackageFixture& f) {
+             zipped(f, [](const QString& p) {
+                 for (int i = 0; i <= RVZipLimits().maxEntries; ++i)
+                     writeData(QStringLiteral("%1/Contents/History/masks/m%2").arg(p).arg(i), "");
+             });
+         },
+         false, QStringLiteral("The compressed document holds too many files.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackageFixture f;
+        c.make(f);
+        Reading reading;
+        const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+        EXPECT_EQ(read.ok(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(read.result.informativeText, c.informative);
+        }
+        EXPECT_EQ(QDir(temp.path()).entryList({"CorvaneVarion*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+    qputenv("TMPDIR", oldTemp);
+}
+
 TEST(PackageReader, RefusesArchivesWithEscapingEntries)
 {
     for (const char* name : {"entry-dotdot.zip", "entry-absolute.zip", "entry-link.zip"}) {
