@@ -2,6 +2,7 @@
 
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVPackageFiles.h"
+#include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
@@ -150,7 +151,9 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return saveFailure(packagePath, tr("The folder of the document cannot be written to."));
     // The package keeps its own name inside the hidden folder: the zipped form's entries start with it.
+    RVPackageSaveJournal::removeLeftoversBeside(target);
     const QString staging = RVPackageFiles::uniqueSiblingPath(target, QStringLiteral("saving"));
+    const RVPackageSaveJournal::Note note(staging);
     const QString staged = QDir(staging).filePath(QFileInfo(target).fileName());
     const QString contents = QDir(staged).filePath(kContents);
     auto abandon = [&](const QString& reason) {
