@@ -124,8 +124,8 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readZippedPackage(const QSt
     RVZipFailure failure = RVZipFailure::None;
     if (!scratch.isValid())
         return failed(name, QStringLiteral("no temporary folder"));
-    if (!RVPackageUnzip::unzipArchive(zipPath, target, tr("Opening “%@”…").replace(QStringLiteral("%@"), name), &error,
-                                      &failure)) {
+    const auto extract = [&](RVZipExtraction& job) { return RVZipArchiveHelper::unzipArchive(zipPath, target, &error, &job); };
+    if (!RVPackageUnzip::run(extract, name, &failure)) {
         RVDocumentPackageReadResult read = failed(name, error);
         const QString why = RVZipArchiveHelper::failureText(failure);
         if (!why.isEmpty())

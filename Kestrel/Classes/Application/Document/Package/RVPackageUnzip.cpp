@@ -1,6 +1,7 @@
 #include "Application/Document/Package/RVPackageUnzip.h"
 
 #include "Common/Progress/RVProgress.h"
+#include "RVServices/RVSLocalization.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,17 +27,16 @@ struct Shared {
 
 namespace RVPackageUnzip {
 
-bool unzipArchive(const QString& zipPath, const QString& target, const QString& title, QString* error,
-                  RVZipFailure* failure)
+bool run(const std::function<bool(RVZipExtraction& job)>& extractInto, const QString& name, RVZipFailure* failure)
 {
+    const QString title = RVSLocalization::localizedStringForKey(QStringLiteral("Opening “%@”…")).replace(QStringLiteral("%@"), name);
     // The sheet's cancel handler may outlive this call.
     const auto shared = std::make_shared<Shared>();
     RVZipExtraction job;
     job.cancelled = &shared->cancelled;
     job.progress = [shared](double fraction) { shared->permille = int(fraction * 1000); };
     bool ok = false;
-    QString message;
-    const auto extract = [&] { ok = RVZipArchiveHelper::unzipArchive(zipPath, target, &message, &job); };
+    const auto extract = [&] { ok = extractInto(job); };
 
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
@@ -71,8 +71,6 @@ bool unzipArchive(const QString& zipPath, const QString& target, const QString& 
         if (sheet)
             RVProgress::endProgress(sheet, false);
     }
-    if (error)
-        *error = message;
     if (failure)
         *failure = job.failure;
     return ok;

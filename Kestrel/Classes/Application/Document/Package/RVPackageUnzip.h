@@ -6,10 +6,12 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace RVPackageUnzip {
 
-// As RVZipArchiveHelper::unzipArchive; `title` heads the progress sheet.
-bool unzipArchive(const QString& zipPath, const QString& target, const QString& title, QString* error,
-                  RVZipFailure* failure);
+// Runs `extract` (an unzip given the job to pass on) as described above; the sheet names the file
+// `name`. Answers what `extract` answered; `failure` tells why it failed.
+bool run(const std::function<bool(RVZipExtraction& job)>& extract, const QString& name, RVZipFailure* failure);
 
 } // namespace RVPackageUnzip

@@ -4,6 +4,7 @@
 
 #include "Application/Document/Actions/RVHostStoredEdit.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVPackageUnzip.h"
 #include "Service/Protocols/RVModes.h"
 
 #include "RVCore/RVPresetConstants.h"
@@ -15,7 +16,6 @@
 #include "RVServices/RVSPluginModeManager.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -170,8 +170,12 @@ bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentP
     const QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("CorvaneVarion-Unzip-XXXXXX")));
     if (!scratch.isValid())
         return false;
-    const QUrl unzipped = RVZipArchiveHelper::unzipDocumentAtURL(url, scratch.path());
-    if (!unzipped.isValid())
+    QUrl unzipped;
+    const auto extract = [&](RVZipExtraction& job) {
+        unzipped = RVZipArchiveHelper::unzipDocumentAtURL(url, scratch.path(), &job);
+        return unzipped.isValid();
+    };
+    if (!RVPackageUnzip::run(extract, url.fileName(), nullptr))
         return false;
     const RVDocumentPackageResult read = document.readFromPath(unzipped.toLocalFile(), kDocumentType);
     if (!read.ok())
@@ -183,13 +187,7 @@ bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentP
 bool RVDocumentController::readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url)
 {
     const RVDocumentPackageResult read = document.readFromPath(url.toLocalFile(), kDocumentType);
-    if (read.ok())
-        return true;
-    // The reader unpacks zipped packages itself; one it refused or the user cancelled is not
-    // unpacked a second time.
-    QFile file(url.toLocalFile());
-    const bool zipped = file.open(QIODevice::ReadOnly) && file.peek(4) == QByteArrayLiteral("PK\x03\x04");
-    if (!zipped && readDocumentFromZippedDocumentAtURL(document, url))
+    if (read.ok() || readDocumentFromZippedDocumentAtURL(document, url))
         return true;
     if (m_factory.showCouldNotOpen)
         m_factory.showCouldNotOpen(url, read);
