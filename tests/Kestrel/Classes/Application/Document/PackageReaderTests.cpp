@@ -2,11 +2,18 @@
 
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVDocumentPackageReader.h"
+#include "Application/Document/Package/RVPackageUnzip.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVServices/RVServiceUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 using namespace RVDocumentPackage;
 
@@ -396,4 +403,24 @@ TEST(PackageReader, FlatForm)
     writeData(file, flat({{kOriginalImagePathKey, original}}));
     Reading reading;
     EXPECT_TRUE(RVDocumentPackageReader::readFromPath(file, reading.request()).ok());
+}
+
+// While a package unpacks, the main thread keeps running its events, and the unpacking itself
+// runs elsewhere.
+TEST(PackageUnzip, TheMainLoopRunsWhileAPackageUnpacks)
+{
+    std::atomic<bool> mainLoopRan{false};
+    QTimer::singleShot(0, [&] { mainLoopRan = true; });
+    bool offMainThread = false;
+    const bool ok = RVPackageUnzip::run(
+        [&](RVZipExtraction&) {
+            offMainThread = QThread::currentThread() != qApp->thread();
+            for (int i = 0; i < 500 && !mainLoopRan; ++i)
+                QThread::msleep(10);
+            return true;
+        },
+        "edit.crvn", nullptr);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(offMainThread);
+    EXPECT_TRUE(mainLoopRan);
 }
