@@ -177,6 +177,13 @@ TEST(PackageReader, RefusesBadPackages)
         {"no Info.plist", [](PackageFixture& f, RVDocumentPackageReadRequest&) { QFile::remove(f.package + "/Contents/Info.plist"); }, false},
         {"Info.plist not a property list",
          [](PackageFixture& f, RVDocumentPackageReadRequest&) { writeData(f.package + "/Contents/Info.plist", "garbage"); }, false},
+        {"Info.plist nesting hidden behind closing tags in a comment",
+         [](PackageFixture& f, RVDocumentPackageReadRequest&) {
+             const QByteArray closes = QByteArray("</array>").repeated(300000);
+             writeData(f.package + "/Contents/Info.plist",
+                       "<plist><!--" + closes + "-->" + QByteArray("<array>").repeated(300000) + closes + "</plist>");
+         },
+         false},
         {"texture name with ..", cachedName(QStringLiteral("../../escaped.png")), false},
         {"texture name absolute", cachedName(QStringLiteral("/etc/passwd")), false},
         {"texture name in a subfolder", cachedName(QStringLiteral("sub/a.png")), false},
