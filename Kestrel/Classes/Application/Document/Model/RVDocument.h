@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class RVAppStateService;
 class RVHistoryRegistrationPause;
@@ -142,9 +143,10 @@ public:
     // not the package it was read from.
     RVDocumentPackageResult readFromPath(const QString& path, const QString& typeName,
                                          const QString& replacementImagePath = QString());
-    bool needSaveFullHistory() const { return m_needSaveFullHistory; }
+    // The save flags; one not set yet answers its user default, and the first save keeps that.
+    bool needSaveFullHistory() const;
     void setNeedSaveFullHistory(bool v) { m_needSaveFullHistory = v; }
-    bool deleteOrigResources() const { return m_deleteOrigResources; }
+    bool deleteOrigResources() const;
     void setDeleteOrigResources(bool v) { m_deleteOrigResources = v; }
     QImage quickLookThumbnail() const { return m_quickLookThumbnail; }
     void setQuickLookThumbnail(const QImage& image) { m_quickLookThumbnail = image; }
@@ -192,8 +194,8 @@ private:
     QString m_precachedJpgPath;
     QUrl m_fileURL;
     bool m_documentLoaded = false;
-    bool m_needSaveFullHistory = false;
-    bool m_deleteOrigResources = false;
+    std::optional<bool> m_needSaveFullHistory;
+    std::optional<bool> m_deleteOrigResources;
     bool m_closed = false;
     int64_t m_historyLevelToApply = kHistoryLevelNotFound;
 
