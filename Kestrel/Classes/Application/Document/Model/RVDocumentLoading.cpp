@@ -411,8 +411,15 @@ void RVDocument::failLoad(const QString& message, const QString& informative)
     m_denoisingTask = m_loadingProgressTask = 0;
     hideProgress();
 
-    env().showAlert(message, informative);
+    RV_LOG_WARNING(QStringLiteral("not opened: %1 (%2)").arg(m_originalImagePath, message));
+    // The refused picture leaves the screen with its window before the user is told; the ending
+    // below puts up the one window that follows.
+    const QList<QPointer<QWidget>> windows = m_windows;
     close();
+    for (const QPointer<QWidget>& window : windows)
+        if (window)
+            window->close();
+    env().showAlert(message, informative);
 
     const std::uint64_t launchMode = env().launchMode();
     RVScheduler::main().after(kFailureEndingDelay, [launchMode] {

@@ -54,6 +54,13 @@ TEST_P(LoadFailure, TellsTheUserAndEndsByLaunchMode)
     auto loaded = RVNotificationCenter::defaultCenter().observe(kRVDocumentDidLoad, nullptr,
                                                                [&](const RVNotification&) { ++loadedPosts; });
 
+    // The refused picture's window is gone before the alert shows.
+    bool windowShownAtAlert = false;
+    RVDocumentEnvironment::shared().showAlert = [&](const QString& message, const QString& informative) {
+        alerts << message << informative;
+        windowShownAtAlert = window.isVisible();
+    };
+    window.show();
     open(path);
     if (c.launchMode == RVLaunchModePhotosExtension) {
         // Inside the photo-library extension its controller starts the load.
@@ -70,6 +77,8 @@ TEST_P(LoadFailure, TellsTheUserAndEndsByLaunchMode)
     EXPECT_EQ(alerts[0], filled(c.message, name));
     EXPECT_EQ(alerts[1], filled(c.informative, RVSApplication::nameString()));
     EXPECT_TRUE(document->isClosed());
+    EXPECT_FALSE(windowShownAtAlert);
+    EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(document->documentLoaded());
     EXPECT_EQ(loadedPosts, 0);
     EXPECT_FALSE(RVProgress::isProgressActive(&window)) << "the loading sheet must end";
