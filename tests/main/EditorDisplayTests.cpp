@@ -114,4 +114,37 @@ TEST_F(EditorOnScreen, A24MegapixelPhotoShowsUprightAndFollowsZoomPanAndFit)
     EXPECT_EQ(editor.terminate(), 0);
 }
 
+TEST_F(EditorOnScreen, WheelStepsInThenOutReturnToTheSameScale)
+{
+    const QString image = makeImage(QStringLiteral("steps.jpg"),
+                                    {QStringLiteral("-size"), QStringLiteral("3000x2000"), QStringLiteral("xc:#d02020")});
+    EditorProcess editor;
+    editor.start({image}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
+    editor.settle(1.0);
+    const QRect fitted = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-fit.png"))), isRed);
+    ASSERT_FALSE(fitted.isEmpty());
+    // Off the centre, so that the anchor matters too.
+    const QPoint at = fitted.center() + QPoint(fitted.width() / 5, -fitted.height() / 6);
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    auto wheel = [&](const char* button) {
+        editor.xdotool({QStringLiteral("click"), QString::fromLatin1(button)});
+        editor.settle(0.4);
+    };
+    // One step in (above the fitted scale, so that nothing is clamped), then in and out again.
+    wheel("4");
+    editor.settle(1.0);
+    const QRect once = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-in.png"))), isRed);
+    wheel("4");
+    wheel("5");
+    editor.settle(1.0);
+    const QRect back = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-in-out.png"))), isRed);
+    EXPECT_GT(once.width(), fitted.width());
+    EXPECT_NEAR(back.width(), once.width(), 2);
+    EXPECT_NEAR(back.height(), once.height(), 2);
+    EXPECT_NEAR(back.left(), once.left(), 2);
+    EXPECT_NEAR(back.top(), once.top(), 2);
+    EXPECT_EQ(editor.terminate(), 0);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // computes pixels. Layer space is y up with the origin at the bottom left; widget positions are
 // converted once, in viewPointFromWidget().
 #include "RVImageViewDelegate.h"
+#include "RVImageViewWheel.h"
 #include "Controllers/RVPreviewViewController/RVPreviewRenderTarget.h"
 #include "Layers/RVLayer.h"
 #include "RVImageViewLayers/RVCropLayer.h"
@@ -18,7 +19,10 @@
 
 #include <QPointer>
 
+class QNativeGestureEvent;
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class RVImagePrepareCGImageOperation;
@@ -153,6 +157,8 @@ public:
     void dragImageBy(QPointF widgetDelta);
     bool navigationEnabled() const { return m_navigationEnabled; }
     void setNavigationEnabled(bool on) { m_navigationEnabled = on; }
+    // The wheel or trackpad gesture under way: rest, panning or zooming.
+    RVImageViewWheel::MovingState movingState() const { return m_movingState; }
 
     // Modes, pointer and coordinates
     void setMode(uint64_t mode);
@@ -203,6 +209,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Touchpad gestures: pinch, two-finger double tap, and their end.
+    bool nativeGestureEvent(QNativeGestureEvent* event);
     void layoutLayers();
     void rotatingBoundsDidChange(const QRectF& oldBounds, const QRectF& newBounds);
     void setImageScale(double scale);
@@ -258,6 +266,9 @@ private:
     bool m_sendingSyncEvents = false;
     bool m_moveEnabledBySpacebar = false;
     double m_pressure = 1.0;
+    RVImageViewWheel::MovingState m_movingState = RVImageViewWheel::MovingState::Idle;
+    // Where a gesture happens, in widget pixels, while its zoom anchors there (else the pointer).
+    std::optional<QPointF> m_gesturePoint;
     bool m_navigationEnabled = true;
     bool m_ignoresInvalidateCursor = false;
     bool m_isFit = false;
