@@ -380,6 +380,31 @@ TEST_F(RVImageViewTest, PinchZoomsAboutItsCentreAndDoubleTapToggles)
     EXPECT_NEAR(imagePointAt(centre).y(), tapped.y(), 1e-6);
 }
 
+TEST_F(RVImageViewTest, FullScreenChangeKeepsTheVisibleCentreWhereItIs)
+{
+    auto* layer = view->croppedImageLayer();
+    const QPointF fittedAnchor = layer->anchorPoint();
+    view->windowWillChangeState();   // a fitted image refits instead
+    EXPECT_EQ(layer->anchorPoint(), fittedAnchor);
+
+    view->actualSizeShouldBeInCenter(true);
+    RVScheduler::main().advance(0.25);
+    view->setMode(RVImageView::Hand);
+    view->dragImageBy(QPointF(300, -120));
+    const QRectF frame = layer->frame();
+    view->windowWillChangeState();
+    EXPECT_EQ(layer->anchorPoint(), layer->anchorPointForVisibleCenter());
+    EXPECT_NEAR(layer->frame().left(), frame.left(), 1e-6) << "the image does not move";
+    EXPECT_NEAR(layer->frame().top(), frame.top(), 1e-6);
+
+    // The window grows: the point that was in the middle stays in the middle.
+    const QPointF middle = view->transformPointToCroppedImageCoordinateSystem(view->rotatingLayer()->bounds().center());
+    view->resize(1400, 1000);
+    const QPointF after = view->transformPointToCroppedImageCoordinateSystem(view->rotatingLayer()->bounds().center());
+    EXPECT_NEAR(after.x(), middle.x(), 1.0);
+    EXPECT_NEAR(after.y(), middle.y(), 1.0);
+}
+
 TEST_F(RVImageViewTest, TheCompareCanvasFollowsTheCanvasTheUserTouches)
 {
     QWidget window;

@@ -627,6 +627,25 @@ void RVImageView::magnifyWithAmount(double amount)
     scale(1 + amount, false, false);
 }
 
+void RVImageView::windowWillChangeState()
+{
+    if (m_isFit)
+        return;
+    auto* layer = m_croppedImageLayer.get();
+    if (!layer->oBounds().isEmpty())
+        SetAnchorPointAdjustingPosition(layer, layer->anchorPointForVisibleCenter());
+}
+
+bool RVImageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->oldState().testFlag(Qt::WindowFullScreen) != m_watchedWindow->isFullScreen())
+            windowWillChangeState();
+    }
+    return RVSMouseEventTrackingView::eventFilter(watched, event);
+}
+
 void RVImageView::actualSizeShouldBeInCenter(bool center)
 {
     becomeSendingSyncView();
@@ -1228,6 +1247,14 @@ bool RVImageView::event(QEvent* event)
     if (event->type() == QEvent::TouchCancel && m_navigationEnabled
         && m_movingState == RVImageViewWheel::MovingState::Zooming)
         m_movingState = RVImageViewWheel::MovingState::Idle;
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        if (QWidget* top = window(); top != this && top != m_watchedWindow) {
+            if (m_watchedWindow)
+                m_watchedWindow->removeEventFilter(this);
+            m_watchedWindow = top;
+            top->installEventFilter(this);
+        }
+    }
     // Taken out of its window: drop the heavy contents.
     if (event->type() == QEvent::ParentChange && !parentWidget()) {
         RunNoAnimationBlock([&] {

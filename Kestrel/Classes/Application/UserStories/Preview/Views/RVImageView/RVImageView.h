@@ -142,6 +142,8 @@ public:
     void fitToContainerAnimated(bool animated);
     void smartZoom();
     void magnifyWithAmount(double amount);
+    // Before the window enters or leaves full screen: the visible centre stays in the middle.
+    void windowWillChangeState();
     void scale(double factor, bool animated, bool anchorPointInCenter);
     void setTransform(const QTransform& working, AnimationKind kind, const QTransform& start);
     void setPosition(const QPointF& position, AnimationKind kind, const QPointF& start);
@@ -207,6 +209,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Touchpad gestures: pinch, two-finger double tap, and their end.
@@ -269,6 +272,7 @@ private:
     RVImageViewWheel::MovingState m_movingState = RVImageViewWheel::MovingState::Idle;
     // Where a gesture happens, in widget pixels, while its zoom anchors there (else the pointer).
     std::optional<QPointF> m_gesturePoint;
+    QPointer<QWidget> m_watchedWindow;   // the window whose full-screen changes the view follows
     bool m_navigationEnabled = true;
     bool m_ignoresInvalidateCursor = false;
     bool m_isFit = false;
