@@ -310,6 +310,8 @@ void RVDocument::close()
     m_postEscapeObserver.reset();
     m_transitStartObserver.reset();
     m_transitEndObserver.reset();
+    m_hardStateStartObserver.reset();
+    m_hardStateFinishObserver.reset();
     if (m_appState && !m_windows.isEmpty() && m_appState->currentWindow() == m_windows.first())
         m_appState->setCurrentWindow(nullptr);
     m_windows.clear();

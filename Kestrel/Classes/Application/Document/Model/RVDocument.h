@@ -119,8 +119,11 @@ public:
     void loadDocumentWithCompletion(std::function<void()> completion);
     void load(std::function<void()> completion);
     void makeImageProcessor();
-    // Connects a new processor to the document's history manager.
+    // Connects a new processor: the document's history manager, the orientation model of the
+    // application state, and the "Processing..." sheet through its long state changes.
     virtual void configureImageProcessor();
+    void needShowProcessingProgress();
+    void needHideProcessingProgress();
     QUrl cachedUrlForPath(const QString& path);
     QUrl cachedUrlForUrl(const QUrl& url) { return cachedUrlForPath(url.toLocalFile()); }
     void cancelAllOperations();
@@ -203,6 +206,8 @@ private:
     RVObserverRegistration m_postEscapeObserver;
     RVObserverRegistration m_transitEndObserver;
     RVObserverRegistration m_transitStartObserver;
+    RVObserverRegistration m_hardStateStartObserver;
+    RVObserverRegistration m_hardStateFinishObserver;
     QString m_loadHoldTag;            // the tag of the transition hold kept until the load ends
     RVTaskToken m_denoisingTask = 0;  // the pending "RAW Processing..." step
     RVTaskToken m_loadingProgressTask = 0;

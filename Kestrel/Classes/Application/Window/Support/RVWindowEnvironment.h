@@ -49,6 +49,8 @@ public:
     virtual int documentCount() const { return 1; }
     virtual void modeDidChange() {}
     virtual void fireUsageEvent(const QString& name) { (void)name; }
+    // Hands a web address to the system; false when nothing could open it.
+    virtual bool openLink(const QString& address);
 
     // A new controller for the panel, bound to `model` when one is given, owned by `parent`.
     virtual RVViewController* makePanel(RVWindowPanel panel, const std::shared_ptr<RVMainModelProtocol>& model,

@@ -50,6 +50,11 @@ public:
             holds.push_back(std::move(hold));
     }
     void showBatchProcessing() override { ++batchWindows; }
+    bool openLink(const QString& address) override
+    {
+        links << address;
+        return linksOpen;
+    }
     bool isOpenByDrag() const override { return openByDrag; }
     int documentCount() const override { return documents; }
     std::shared_ptr<RVOnboardingViewControllerProtocol> onboardingClass() override { return onboarding; }
@@ -57,6 +62,8 @@ public:
     std::uint64_t mode = 0;
     int openPanels = 0;
     int batchWindows = 0;
+    QStringList links;
+    bool linksOpen = true;
     bool openByDrag = false;
     int documents = 1;
     bool keepHolds = true;
