@@ -3,7 +3,7 @@
 // controller's opening operations, and the panel controllers the injector makes by protocol. The
 // application binds its own answers with setShared(); until then the defaults below apply (panels
 // not built yet are plain placeholders).
-#include "Support/RVTransitHold.h"
+#include "Application/Protocols/RVTransitHold.h"
 
 #include <QStringList>
 
