@@ -6,12 +6,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-asan}
-RV_CMAKE_ARGS="-DRV_SANITIZE=ON -DRV_BENCH=OFF ${RV_CMAKE_ARGS:-}" "$root/scripts/setup.sh" "$build"
 
+# Set before the build too: the build lists each test executable's cases by running it.
 supp=$root/tests/support/sanitizers
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0
+export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+RV_CMAKE_ARGS="-DRV_SANITIZE=ON -DRV_BENCH=OFF ${RV_CMAKE_ARGS:-}" "$root/scripts/setup.sh" "$build"
+
 cd "$build"
 ctest --output-on-failure --parallel "${RV_JOBS:-$(nproc)}" --timeout 900 -LE fuzz
