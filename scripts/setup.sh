@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/apt-packages.txt that are missing, then configures and builds.
-# Usage: scripts/setup.sh [build-dir]   (environment: RV_BUILD_TYPE, RV_CMAKE_ARGS)
+# Usage: scripts/setup.sh [build-dir]   (environment: RV_BUILD_TYPE, RV_CMAKE_ARGS, RV_JOBS: parallel
+# jobs, default all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
