@@ -11,7 +11,7 @@
 
 bool RVUIReaction::reactionMark(std::int64_t mark)
 {
-    // The document carries out the marks it holds; the command layer's own come with its issue.
+    // The document carries out the marks it holds; this stand-in has no marks of its own.
     if (const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel()))
         if (RVDocumentReactions::perform(*document, mark))
             return true;

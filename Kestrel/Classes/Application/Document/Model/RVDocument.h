@@ -5,8 +5,8 @@
 #include "Application/Document/Model/RVCorMainModelProtocol.h"
 #include "Application/Document/Model/RVMainModelConfigurationProtocol.h"
 #include "Application/Document/Package/RVDocumentPackageReader.h"
-#include "Application/Document/Package/RVDocumentPackageResult.h"
-#include "Application/Window/Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVDocumentPackageResult.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVImageProcessorViewModel.h"
 

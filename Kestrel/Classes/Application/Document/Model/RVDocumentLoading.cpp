@@ -4,7 +4,7 @@
 
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Package/RVPackageFiles.h"
 #include "Application/Document/Validation/RVContentValidationService.h"
 #include "Common/Helpers/GXCommon.h"

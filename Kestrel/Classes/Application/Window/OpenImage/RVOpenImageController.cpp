@@ -1,7 +1,7 @@
 #include "OpenImage/RVOpenImageController.h"
 
-#include "Support/RVTransitHold.h"
-#include "Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVTransitHold.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Support/RVWindowEnvironment.h"
 
 #include "Common/Controls/RVButton.h"

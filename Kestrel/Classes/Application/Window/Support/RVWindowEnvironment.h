@@ -1,9 +1,9 @@
 #pragma once
 // What the window classes need from the application around them: the launch mode, the document
 // controller's opening operations, and the panel controllers the injector makes by protocol. The
-// application binds its own answers with setShared(); until then the defaults below apply (panels
-// not built yet are plain placeholders).
-#include "Support/RVTransitHold.h"
+// application binds its own answers with setShared(); until then the defaults below apply (every
+// panel is a plain placeholder).
+#include "Application/Protocols/RVTransitHold.h"
 
 #include <QStringList>
 

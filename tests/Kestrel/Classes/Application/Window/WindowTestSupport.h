@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in document around a real application state, and an environment that records what the
 // window classes ask of the document controller.
-#include "Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Support/RVWindowEnvironment.h"
 
 #include "Service/Services/RVAppStateService.h"
