@@ -141,6 +141,12 @@ TEST_F(KeyEvents, TheMenusOwnItemsTryAKeyBeforeTheKeyRules)
     RVScheduler::main().runUntilIdle();
     EXPECT_EQ(state->toMode(), RVModeCrop);
     EXPECT_EQ(menuTries, 2);
+    // A held Escape leaves crop once.
+    RVScheduler::main().runUntilIdle();
+    const QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    EXPECT_TRUE(RVMenu::performKeyEquivalent(repeat, document));
+    EXPECT_EQ(state->currentMode(), RVModeCrop);
+    EXPECT_EQ(menuTries, 2);
     RVMenu::setStandardKeyEquivalentHandler({});
 }
 
