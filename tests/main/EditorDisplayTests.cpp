@@ -147,4 +147,77 @@ TEST_F(EditorOnScreen, WheelStepsInThenOutReturnToTheSameScale)
     EXPECT_EQ(editor.terminate(), 0);
 }
 
+// Red on the left, blue on the right, as the test photo was made.
+bool isLandscapeRedLeft(const QImage& shot)
+{
+    const QRect red = boxOf(shot, isRed), blue = boxOf(shot, isBlue);
+    return !red.isEmpty() && !blue.isEmpty() && red.center().x() < blue.center().x() &&
+           (red | blue).width() > (red | blue).height();
+}
+
+TEST_F(EditorOnScreen, KeysEnterAndLeaveCropTurnThePictureAndUndoAndRedoTheTurn)
+{
+    const QString image = makeImage(QStringLiteral("halves.jpg"),
+                                    {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#d02020"),
+                                     QStringLiteral("-fill"), QStringLiteral("#2040d0"), QStringLiteral("-draw"),
+                                     QStringLiteral("rectangle 600,0 1199,799")});
+    EditorProcess editor;
+    editor.start({image}, QStringLiteral("xcb"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 2 ended"))) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QImage opened(editor.screenshot(QStringLiteral("editor-keys-opened.png")));
+    ASSERT_TRUE(isLandscapeRedLeft(opened));
+    // The pointer over the picture and one click give the window the keyboard, as a user would.
+    const QPoint centre = (boxOf(opened, isRed) | boxOf(opened, isBlue)).center();
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+    editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    editor.settle(0.5);
+
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("c")});
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 7 ended"), 15)) << editor.log().toStdString();
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-keys-crop-mode.png"));
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 15)) << editor.log().toStdString();
+    editor.settle(1.0);
+
+    // The engine records the turn as a step; the preview does not draw the image's own turn yet,
+    // so the log tells what happened: the turn, and the undo and redo of its step.
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+bracketright")});
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("the picture turns right"), 10));
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-keys-turned.png"));
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")});
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("undo of"), 10)) << "Ctrl+Z undoes the last step";
+    editor.settle(1.0);
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+z")});
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("redo of"), 10)) << "Ctrl+Shift+Z redoes it";
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-keys-redone.png"));
+    // The edited document asks whether to save before it closes; the answer is not this test's.
+    editor.terminate(3);
+}
+
+// The open panel's file name field takes a typed "c" as text; no tool starts.
+TEST_F(EditorOnScreen, TypingCIntoATextFieldOnlyTypes)
+{
+    EditorProcess editor;
+    editor.start({}, QStringLiteral("xcb"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"))) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QImage screen(editor.screenshot(QStringLiteral("editor-typing-open-screen.png")));
+    const QRect button = boxOf(screen, [](QRgb p) { return qRed(p) < 60 && qGreen(p) > 100 && qBlue(p) > 100; });
+    ASSERT_FALSE(button.isEmpty());
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(button.center().x()), QString::number(button.center().y())});
+    editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    editor.settle(2.0);
+    editor.xdotool({QStringLiteral("type"), QStringLiteral("ccc")});
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-typing-into-field.png"));
+    EXPECT_FALSE(editor.log().contains(QStringLiteral("to mode 7")));
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    editor.settle(0.5);
+    EXPECT_EQ(editor.terminate(), 0);
+}
+
 } // namespace

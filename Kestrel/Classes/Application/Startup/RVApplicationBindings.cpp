@@ -1,10 +1,11 @@
 #include "RVApplicationBindings.h"
 
-#include "Application/Document/Actions/RVDocumentKeyCommands.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
+#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Document/RVUIValidator/RVMenu.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
@@ -12,6 +13,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVKeyboardListener.h"
 
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
@@ -95,10 +97,16 @@ void install(RVDocumentController& controller)
         return !onboarding || onboarding->onboardingAlreadyShown();
     };
     environment.confirmCloseWithChanges = confirmCloseWithChanges;
+    // Every key reaches the document's commands through the application menu and the key rules.
     environment.handleKeyCommand = [](RVDocument& document, const QKeyEvent& event) {
-        RVDocumentKeyTarget target(document);
-        return RVDocumentKeyCommands::handleKeyEvent(event, target);
+        return RVMenu::performKeyEquivalent(event, document.shared_from_this());
     };
+    environment.executeKey = [](RVDocument& document, RVUnicodeValues key) {
+        return RVKeyEventService::executeWithMainModel(document.shared_from_this(), key);
+    };
+    environment.imageFullScreenAllowsKey = RVKeyEventService::imageFullScreenAllowedUnicodeValues;
+    // The one application-wide source of the Option key's state.
+    RVKeyboardListener::sharedInstance();
 
     RVWindowEnvironment::setShared(std::make_shared<RVApplicationWindowEnvironment>(&controller));
 }
