@@ -225,6 +225,9 @@ void RVApiRequest::authenticateWithUserName(const QString& userName, const QStri
                         return;
                     }
                     const QVariantMap tokens = access.toMap();
+                    // The password has served; it is not kept longer than the sign-in.
+                    if (helper())
+                        helper()->setPasswd({});
                     setAuthToken(tokens.value(kRVRequestOAuthToken).toString(),
                                  tokens.value(kRVRequestOAuthTokenSecter).toString());
                     if (completion)

@@ -60,6 +60,7 @@ TEST(RV500pxSignIn, TwoSignedPostsThenSignedInAndRemembered)
     RVAPIHelper* helper = RVApiRequest::apiHelper();
     EXPECT_EQ(helper->authMode(), 1);
     EXPECT_EQ(helper->authToken(), "access-token");
+    EXPECT_TRUE(helper->passwd().isEmpty());
     EXPECT_TRUE(RVUserDefaults::standard().boolForKey(kRVRequestOAuthOk));
     EXPECT_EQ(changes, QList<bool>{true});
     const auto secrets = RV500pxSecretStore::standard();

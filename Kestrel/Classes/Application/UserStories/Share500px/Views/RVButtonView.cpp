@@ -19,7 +19,7 @@ RVButtonView::RVButtonView(RVButtonViewDelegate* delegate) : m_delegate(delegate
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_cancelButton = new RVButton(this);
+    m_cancelButton = new RVGreenHighlightButton(this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setText(RVSLocalization::localizedStringForKey(QStringLiteral("Cancel"), QString()));
     m_cancelButton->setBackgroundColor(QColor(48, 48, 51));
