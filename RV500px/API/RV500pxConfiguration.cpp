@@ -62,6 +62,6 @@ QString RV500pxConfiguration::problem() const
         missing << QStringLiteral("the consumer key and secret (RV500pxConsumerKey, RV500pxConsumerSecret)");
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("500px is not set up: %1 missing in %2 or the environment.")
+    return QStringLiteral("500px is not set up: %1 not found in %2 or in the environment.")
         .arg(missing.join(QStringLiteral(" and ")), filePath());
 }
