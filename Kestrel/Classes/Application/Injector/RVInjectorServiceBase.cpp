@@ -2,6 +2,7 @@
 
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Interim/RVInterimControllers.h"
+#include "Application/UserStories/Topbar/RVTopbarViewController.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"

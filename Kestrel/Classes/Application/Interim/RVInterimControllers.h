@@ -17,11 +17,6 @@
     }
 
 // Window-level controllers.
-RV_INTERIM_CONTROLLER(RVTopbarViewController, RVTopbarProtocol);
-class RVCorTopbarViewController : public RVTopbarViewController {
-public:
-    using RVTopbarViewController::RVTopbarViewController;
-};
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
 RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
 RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
