@@ -6,6 +6,8 @@
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
 #include "Application/Injector/RVInjectorService.h"
+#include "Application/M/RVDevelopSettingsManager.h"
+#include "Application/UserStories/Debug/RVCorDebugWindowController.h"
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Main/RVDocumentWindowMaker.h"
@@ -95,6 +97,10 @@ void install(RVDocumentController& controller)
         return !onboarding || onboarding->onboardingAlreadyShown();
     };
     environment.confirmCloseWithChanges = confirmCloseWithChanges;
+    environment.showDebugWindowIfAsked = [](RVDocument& document) {
+        if (RVDevelopSettingsManager::sharedInstance().showDebugWindow())
+            RVCorDebugWindowController::showDebugWindowWithMainModel(document.shared_from_this());
+    };
     environment.handleKeyCommand = [](RVDocument& document, const QKeyEvent& event) {
         RVDocumentKeyTarget target(document);
         return RVDocumentKeyCommands::handleKeyEvent(event, target);

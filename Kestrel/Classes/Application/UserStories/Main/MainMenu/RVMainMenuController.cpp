@@ -8,6 +8,7 @@
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/Window/Backgrounds/RVBackgroundColors.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
@@ -52,7 +53,6 @@ const QSet<QByteArray>& unavailableActions()
         "addCustomTextureAction:", "addOriginalImageLayer:", "menuItemMergeToStampedLayerPressed:",
         "menuItemMergeVisibleLayersPressed:", "menuItemMergeAllLayersPressed:", "createNewPreset:",
         "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
-        "checkForUpdates:",
     };
     return actions;
 }
@@ -470,8 +470,17 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     const qint64 tag = RVMainMenuItem::tag(item);
     if (unavailableActions().contains(action))
         return answer(false);
-    if (action == "onAbout:" || action == "terminate:")
+    if (action == "onAbout:")
         return answer(!progress);
+    // The application's own items live with the document controller; these forward to them.
+    if (action == "terminate:" || action == "checkForUpdates:") {
+        RVDocumentController* documents = RVDocumentController::sharedDocumentController();
+        QAction* own = !documents ? nullptr
+            : action == "terminate:" ? documents->quitMenuItem() : documents->checkForUpdatesMenuItem();
+        const bool present = own && own->isVisible() && menuOf(own);
+        item->setVisible(present);
+        return answer(present && (action == "checkForUpdates:" || documents->validateMenuItem(own)));
+    }
     if (action == "openDocument:" || tag == kOnboardingDisabled)
         return answer(!isCurrentMode({99, 200}));
     if (reduced) {
@@ -571,6 +580,10 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     } else if (action == "terminate:") {
         if (m_hooks.quit)
             m_hooks.quit();
+    } else if (action == "checkForUpdates:") {
+        if (RVDocumentController* documents = RVDocumentController::sharedDocumentController())
+            if (QAction* own = documents->checkForUpdatesMenuItem())
+                own->trigger();
     } else if (action == "openDocument:") {
         if (m_hooks.openDocument)
             m_hooks.openDocument();
