@@ -1,5 +1,7 @@
 #include "RVHistoryPopoverController.h"
 
+#include "RVChromeGeometryLog.h"
+
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Application/Window/Main/RVMainViewController.h"
@@ -101,6 +103,8 @@ void RVHistoryPopoverController::reloadData()
     }
     m_rows->addStretch(1);
     emit rowsReloaded();
+    if (isVisible())
+        QMetaObject::invokeMethod(this, &RVHistoryPopoverController::logRows, Qt::QueuedConnection);
 }
 
 void RVHistoryPopoverController::didSelectCellWithLevel(std::int64_t level)
@@ -126,4 +130,17 @@ void RVHistoryPopoverController::btnRefreshPressed()
         return;
     RVMenuCommandPath::reactionMark(*doc, kRefreshMark);
     history->setCurrentLevelOfHistory(0);
+}
+
+void RVHistoryPopoverController::logRows() const
+{
+    for (const RVHistoryPopoverRow& row : rows())
+        RVChromeGeometryLog::logControl(QStringLiteral("history row %1").arg(row.level),
+                                        m_rowsHost->findChild<QWidget*>(QStringLiteral("historyRow%1").arg(row.level)));
+}
+
+void RVHistoryPopoverController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QMetaObject::invokeMethod(this, &RVHistoryPopoverController::logRows, Qt::QueuedConnection);
 }

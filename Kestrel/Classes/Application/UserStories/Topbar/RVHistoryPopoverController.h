@@ -34,9 +34,14 @@ public:
     void didSelectCellWithLevel(std::int64_t level);
     void btnRefreshPressed();
     void reloadData();
+    // Debug lines with where each row is on the screen.
+    void logRows() const;
 
 signals:
     void rowsReloaded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::weak_ptr<RVDocument> m_mainModel;

@@ -1,5 +1,7 @@
 #include "RVTopbarSelectionControllers.h"
 
+#include "RVChromeGeometryLog.h"
+
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
@@ -36,6 +38,7 @@ void RVTopbarSelectionMenu::showFrom(QWidget* sender)
         m_offsetSet = true;
     }
     show(sender);
+    RVChromeGeometryLog::logMenuRows(*this);
 }
 
 // Tools

@@ -1,5 +1,6 @@
 #include "RVTopbarViewController.h"
 
+#include "RVChromeGeometryLog.h"
 #include "RVHistoryPopoverController.h"
 #include "RVTopbarSelectionControllers.h"
 
@@ -56,8 +57,16 @@ bool isPhotoshopLaunch()
 class RVTopbarView : public QWidget {
 public:
     using QWidget::QWidget;
+    std::function<void()> onShown;
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (onShown)
+            QMetaObject::invokeMethod(this, [this] { onShown(); }, Qt::QueuedConnection);
+    }
+
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         if (RVSApplication::launchMode() != RVLaunchModePhotosExtension && event->button() == Qt::LeftButton
@@ -122,6 +131,7 @@ RVAbstractButton* RVTopbarViewController::addButton(QHBoxLayout* row, const QStr
 QWidget* RVTopbarViewController::loadView()
 {
     auto* bar = new RVTopbarView;
+    bar->onShown = [this] { logControls(); };
     bar->setObjectName(QStringLiteral("RVTopbarView"));
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
@@ -453,6 +463,13 @@ void RVTopbarViewController::appTransitEnd()
         button(QStringLiteral("pluginApplyButton"))->setEnabled(false);   // the host hand-back is not part of this build
         button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 245));
     }
+    logControls();
+}
+
+void RVTopbarViewController::logControls() const
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        RVChromeGeometryLog::logControl(it.key(), it.value());
 }
 
 // Panel toggles

@@ -37,6 +37,8 @@ public:
     void validateZoom();
     void validateHistoryButtons();
     void validateCompareButtons();
+    // Debug lines with where each button is on the screen.
+    void logControls() const;
 
     // The "%lu%%" title of a scale, rounded to the nearest whole percent.
     static QString zoomTitleForScale(double scale);
