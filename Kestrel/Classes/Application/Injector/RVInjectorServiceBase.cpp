@@ -1,6 +1,9 @@
 #include "RVInjectorServiceBase.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
+#include "Application/Document/RVUIValidator/RVProgressCoordinator.h"
+#include "Application/Document/RVUIValidator/RVUIReaction.h"
+#include "Application/Document/RVUIValidator/RVUIValidator.h"
 #include "Application/Interim/RVInterimControllers.h"
 #include "Application/UserStories/Topbar/RVTopbarViewController.h"
 #include "Application/Window/Main/RVMainViewController.h"

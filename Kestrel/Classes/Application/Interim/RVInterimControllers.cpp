@@ -1,23 +1,10 @@
 #include "RVInterimControllers.h"
 
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
-
 #include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 
 #include <QDir>
-
-bool RVUIReaction::reactionMark(std::int64_t mark)
-{
-    // The document carries out the marks it holds; the command layer's own come with its issue.
-    if (const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel()))
-        if (RVDocumentReactions::perform(*document, mark))
-            return true;
-    RV_LOG_DEBUG(QStringLiteral("undefined reaction mark %1").arg(mark));
-    return false;
-}
 
 static QString settingsPlistPath()
 {

@@ -7,7 +7,6 @@
 #include "Service/Protocols/RVInjectableProtocols.h"
 
 #include "Common/Controllers/RVMainModelProtocol.h"
-#include "Common/Progress/RVProgress.h"
 
 // Controllers are empty placeholder panels, so a window can hold them in its containers.
 #define RV_INTERIM_CONTROLLER(name, protocol)                                                      \
@@ -52,23 +51,6 @@ RV_INTERIM_CONTROLLER(RVAdjustListHeaderController, RVAdjustListHeaderProtocol);
 RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 
 #undef RV_INTERIM_CONTROLLER
-
-// Services of a document: every command is undefined, visible and enabled; every progress shows.
-class RVUIValidator : public RVUIValidatorProtocol, public RVInterimContent {
-public:
-    bool hiddenMark(std::int64_t) override { return false; }
-    bool enabledMark(std::int64_t) override { return true; }
-};
-
-class RVUIReaction : public RVUIReactionProtocol, public RVInterimContent {
-public:
-    bool reactionMark(std::int64_t mark) override;
-};
-
-class RVProgressCoordinator : public RVProgressDelegate, public RVInterimContent {
-public:
-    bool shouldShowProgressForWindow(QWidget*, const QString&) override { return true; }
-};
 
 // Models.
 class RVPresetViewModel : public RVPresetViewModelProtocol, public RVInterimContent {};

@@ -1,10 +1,11 @@
 #include "RVApplicationBindings.h"
 
-#include "Application/Document/Actions/RVDocumentKeyCommands.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
+#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Document/RVUIValidator/RVMenu.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/M/RVDevelopSettingsManager.h"
 #include "Application/UserStories/Debug/RVCorDebugWindowController.h"
@@ -101,10 +102,14 @@ void install(RVDocumentController& controller)
         if (RVDevelopSettingsManager::sharedInstance().showDebugWindow())
             RVCorDebugWindowController::showDebugWindowWithMainModel(document.shared_from_this());
     };
+    // Every key reaches the document's commands through the application menu and the key rules.
     environment.handleKeyCommand = [](RVDocument& document, const QKeyEvent& event) {
-        RVDocumentKeyTarget target(document);
-        return RVDocumentKeyCommands::handleKeyEvent(event, target);
+        return RVMenu::performKeyEquivalent(event, document.shared_from_this());
     };
+    environment.executeKey = [](RVDocument& document, RVUnicodeValues key) {
+        return RVKeyEventService::executeWithMainModel(document.shared_from_this(), key);
+    };
+    environment.imageFullScreenAllowsKey = RVKeyEventService::imageFullScreenAllowedUnicodeValues;
 
     RVWindowEnvironment::setShared(std::make_shared<RVApplicationWindowEnvironment>(&controller));
 }

@@ -2,16 +2,10 @@
 // The base of the tool option bars and touch-bar controllers: a services view controller whose
 // view model forwards command marks to the document's command executor.
 #include "RVServices/Views/RVAbstractViewController.h"
+#include "Service/Protocols/RVUIReactionProtocol.h"
 
 #include <cstdint>
 #include <memory>
-
-// What the toolkit needs of the document's command executor.
-class RVUIReactionProtocol {
-public:
-    virtual ~RVUIReactionProtocol() = default;
-    virtual void reactionMark(std::int64_t mark) = 0;
-};
 
 class RVCorAbstractViewModel : public RVAbstractViewModel {
     Q_OBJECT

@@ -2,6 +2,9 @@
 // The protocols the injector makes objects for, besides the application state's and the engine's.
 // Each is adopted by the controller, service or model that implements it; an implementation bound to
 // a window also adopts RVContentProtocol and receives the window's main model.
+#include "RVUIReactionProtocol.h"
+#include "RVUIValidatorProtocol.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -42,20 +45,7 @@ RV_DECLARE_PROTOCOL(RVWorkspaceSelectionProtocol);
 RV_DECLARE_PROTOCOL(RVAdjustListHeaderProtocol);
 RV_DECLARE_PROTOCOL(RVHeaderToolsProtocol);
 
-// Services of a document.
-class RVUIValidatorProtocol {
-public:
-    virtual ~RVUIValidatorProtocol() = default;
-    virtual bool hiddenMark(std::int64_t mark) = 0;
-    virtual bool enabledMark(std::int64_t mark) = 0;
-};
-
-class RVUIReactionProtocol {
-public:
-    virtual ~RVUIReactionProtocol() = default;
-    // Runs the command of the mark in the current mode; true when it ran.
-    virtual bool reactionMark(std::int64_t mark) = 0;
-};
+// Services of a document: RVUIValidatorProtocol and RVUIReactionProtocol (their own headers).
 
 // Models.
 RV_DECLARE_PROTOCOL(RVPresetViewModelProtocol);

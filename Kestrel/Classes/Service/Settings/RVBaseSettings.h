@@ -1,5 +1,6 @@
 #pragma once
 // What the brush-like tools share: size, softness and opacity with their ranges, pen pressure use.
+#include <algorithm>
 #include <cstdint>
 
 struct RVSettingRange {
@@ -27,7 +28,27 @@ public:
     bool penAdjustOpacity() const { return m_penAdjustOpacity; }
     void setPenAdjustOpacity(bool on) { m_penAdjustOpacity = on; }
 
+    // Steps kept within the ranges: 6 pixels of radius, 10 of softness, 1 of opacity per unit.
+    void changeBrushRadiusWithStep(double step) { setBrushRadius(clamped(m_brushRadius + 6 * step, m_sizeValues)); }
+    void changeSoftnessWithStep(double step) { setSoftness(clamped(m_softness + 10 * step, m_softnessValues)); }
+    void changeOpacityWithStep(double step) { setOpacity(clamped(m_opacity + step, m_opacityValues)); }
+    bool isBrushRadiusMax() const { return m_brushRadius >= m_sizeValues.max; }
+    bool isBrushRadiusMin() const { return m_brushRadius <= m_sizeValues.min; }
+    bool isSoftnessMax() const { return m_softness >= m_softnessValues.max; }
+    bool isSoftnessMin() const { return m_softness <= m_softnessValues.min; }
+    void resetSettings()
+    {
+        setBrushRadius(m_sizeValues.def);
+        setSoftness(m_softnessValues.def);
+        setOpacity(m_opacityValues.def);
+    }
+
 protected:
+    static double clamped(double value, RVSettingRange range)
+    {
+        return std::clamp(value, double(range.min), double(range.max));
+    }
+
     RVSettingRange m_sizeValues{1, 500, 50};
     RVSettingRange m_softnessValues{0, 100, 50};
     RVSettingRange m_opacityValues{0, 100, 100};

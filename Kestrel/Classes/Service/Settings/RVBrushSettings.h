@@ -28,7 +28,12 @@ public:
         RVNotificationCenter::defaultCenter().post(kShowMaskDidChangeNotification, this);
     }
 
+    // 0 draws, 1 erases.
+    int drawState() const { return m_drawState; }
+    void setDrawState(int state) { m_drawState = state; }
+
 private:
     RVModifierTracker m_modifiers;
+    int m_drawState = 0;
     bool m_showMask = false;
 };

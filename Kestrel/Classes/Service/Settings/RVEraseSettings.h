@@ -3,6 +3,8 @@
 // (draw modes 1 and 2).
 #include "RVModifierTracker.h"
 
+#include <algorithm>
+
 class RVAppStateProtocol;
 
 class RVEraseSettings {
@@ -14,6 +16,11 @@ public:
     void setDrawMode(int mode) { m_drawMode = mode; }
     double brushRadius() const { return m_brushRadius; }
     void setBrushRadius(double radius) { m_brushRadius = radius; }
+    // 6 pixels per unit, kept between 10 and 100.
+    void changeEraseBrushRadiusWithStep(int step) { setBrushRadius(std::clamp(m_brushRadius + 6.0 * step, kMinRadius, kMaxRadius)); }
+    bool isEraseBrushRadiusMax() const { return m_brushRadius >= kMaxRadius; }
+    bool isEraseBrushRadiusMin() const { return m_brushRadius <= kMinRadius; }
+    void resetSettings() { setBrushRadius(kDefaultRadius); }
 
     void flagsChanged(const QKeyEvent& event)
     {
@@ -29,6 +36,7 @@ public:
     bool isEraseBrush() const { return m_modifiers.isEraseBrush(); }
 
 private:
+    static constexpr double kMinRadius = 10, kMaxRadius = 100, kDefaultRadius = 10;
     bool isDrawing() const { return m_drawMode == 1 || m_drawMode == 2; }
 
     RVAppStateProtocol* m_appState;   // owns these settings

@@ -3,12 +3,24 @@
 // them in; the application state makes and holds one of each per window.
 #include "RVBaseSettings.h"
 
-class RVCropModeSettings {};
+#include "RVClasses/RVTCropDescription.h"
+
+#include <optional>
+
+// The crop edited by the crop tool; none until the tool has one.
+class RVCropModeSettings {
+public:
+    const std::optional<RVTCropDescription>& cropDescription() const { return m_cropDescription; }
+    void setCropDescription(const RVTCropDescription& description) { m_cropDescription = description; }
+private:
+    std::optional<RVTCropDescription> m_cropDescription;
+};
 class RVDenoiseSettings {};
 class RVTransformSettings {};
 
 class RVCloneAndStampSettings : public RVBaseSettings {
 public:
+    RVCloneAndStampSettings() { m_sizeValues = {5, 200, 50}; }
     bool isEraseMode() const { return m_eraseMode; }
     void setEraseMode(bool on) { m_eraseMode = on; }
     bool isHandMode() const { return m_handMode; }

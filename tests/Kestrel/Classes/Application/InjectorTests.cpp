@@ -1,5 +1,8 @@
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/Document/Model/RVCorDocument.h"
+#include "Application/Document/RVUIValidator/RVProgressCoordinator.h"
+#include "Application/Document/RVUIValidator/RVUIReaction.h"
+#include "Application/Document/RVUIValidator/RVUIValidator.h"
 #include "Application/Interim/RVInterimControllers.h"
 #include "Application/Interim/RVUpdaterUtils.h"
 #include "Application/UserStories/Topbar/RVTopbarViewController.h"

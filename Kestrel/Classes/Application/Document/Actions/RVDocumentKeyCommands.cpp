@@ -2,7 +2,7 @@
 
 #include "Service/Protocols/RVModes.h"
 
-#include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -105,19 +105,5 @@ void RVDocumentKeyCommands::run(RVKeyCommand command, RVKeyCommandTarget& target
         break;
     case RVKeyCommand::Done: done(target); break;
     case RVKeyCommand::Reset: reset(target); break;
-    }
-}
-
-bool RVDocumentKeyCommands::handleKeyEvent(const QKeyEvent& event, RVKeyCommandTarget& target)
-{
-    if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
-        return false;
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: run(RVKeyCommand::Enter, target); return true;
-    case Qt::Key_Escape: run(RVKeyCommand::Esc, target); return true;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete: run(RVKeyCommand::Backspace, target); return true;
-    default: return false;
     }
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-class QKeyEvent;
 class RVDocument;
 
 class RVKeyCommandTarget {
@@ -39,9 +38,8 @@ inline const QString kResetToInitialMaskNotification = QStringLiteral("kRVResetT
 inline const QString kCropResetNotification = QStringLiteral("kRVCropResetNotification");
 inline const QString kCreateHDRNotification = QStringLiteral("kRVCreateHDRNotification");
 
+// The keys reach it as the hot-key marks of Enter, Esc and Backspace (the document's reactions).
 void run(RVKeyCommand command, RVKeyCommandTarget& target);
-// Return/Enter, Escape and Backspace/Delete; false for any other key (left to the window).
-bool handleKeyEvent(const QKeyEvent& event, RVKeyCommandTarget& target);
 
 } // namespace RVDocumentKeyCommands
 

@@ -5,6 +5,7 @@
 #include "Application/Document/Model/RVDocumentNotification.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUserInterfaceService.h"
 #include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -88,6 +89,23 @@ bool RVDocument::performKeyCommand(const QKeyEvent& event)
 {
     const auto& handle = RVDocumentEnvironment::shared().handleKeyCommand;
     return handle && handle(*this, event);
+}
+
+bool RVDocument::imageFullScreenAllowsKey(RVUnicodeValues key)
+{
+    const auto& allows = RVDocumentEnvironment::shared().imageFullScreenAllowsKey;
+    return allows && allows(key);
+}
+
+bool RVDocument::executeKey(RVUnicodeValues key)
+{
+    const auto& execute = RVDocumentEnvironment::shared().executeKey;
+    return execute && execute(*this, key);
+}
+
+std::int64_t RVDocument::markForKey(RVUnicodeValues key)
+{
+    return RVUserInterfaceService::sharedInstance().markForUnicodeValues(key);
 }
 
 std::shared_ptr<RVAppStateService> RVDocument::appState()

@@ -59,6 +59,9 @@ public:
     void setProcessorShowMask(bool show) override;
     bool hiddenMark(std::int64_t mark) override;
     bool performKeyCommand(const QKeyEvent& event) override;
+    bool imageFullScreenAllowsKey(RVUnicodeValues key) override;
+    bool executeKey(RVUnicodeValues key) override;
+    std::int64_t markForKey(RVUnicodeValues key) override;
 
     // Members, made on first use.
     std::shared_ptr<RVAppStateService> appState();

@@ -37,6 +37,8 @@ RVDocumentEnvironment builtInEnvironment()
     e.modeDidChange = [] {};
     e.checkHostPlugins = [] {};
     e.handleKeyCommand = [](RVDocument&, const QKeyEvent&) { return false; };
+    e.executeKey = [](RVDocument&, RVUnicodeValues) { return false; };
+    e.imageFullScreenAllowsKey = [](RVUnicodeValues) { return false; };
     e.onboardingAlreadyShown = [] { return true; };
     e.loadPresetsFromGroupIdentifier = [](const QString& group) { return RVPresetService::loadPresetsFromGroupIdentifier(group); };
     e.extractPresetWithUUID = [](const QString& uuid) { return RVPresetService::extractPresetWithUUID(uuid); };

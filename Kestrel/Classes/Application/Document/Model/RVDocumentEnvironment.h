@@ -3,6 +3,7 @@
 // alert, the looks, and how a failed load ends. The application sets the parts it owns (the
 // document controller's empty window, the host plug-ins window); tests replace any of them.
 #include "RVCore/Protocols/RVCoreTypes.h"
+#include "RVServices/RVUnicodeService.h"
 
 #include <QList>
 #include <QString>
@@ -27,8 +28,12 @@ struct RVDocumentEnvironment {
     std::function<void()> modeDidChange;
     // The host plug-ins install window's checkAndReinstallPluginsIfNeeds.
     std::function<void()> checkHostPlugins;
-    // The document's key table (Return, Escape, Backspace by mode); true when it took the key.
+    // The command layer's key handling (the application menu's key equivalents, then the key
+    // rules); true when it took the key.
     std::function<bool(RVDocument& document, const QKeyEvent& event)> handleKeyCommand;
+    // The key rules for one key pair (the window's Tab), and the keys that keep image full screen.
+    std::function<bool(RVDocument& document, RVUnicodeValues key)> executeKey;
+    std::function<bool(RVUnicodeValues key)> imageFullScreenAllowsKey;
     // Asked before a window with unsaved changes closes; true lets it close.
     std::function<bool(RVDocument& document)> confirmCloseWithChanges;
     // Whether the onboarding screen was shown already.

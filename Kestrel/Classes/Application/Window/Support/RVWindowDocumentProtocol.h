@@ -38,11 +38,12 @@ public:
     virtual void reactionMark(std::int64_t mark) { (void)mark; }
 
     // Key policy: keys that keep image full screen, keys the command layer runs itself (Tab), and
-    // the command mark of the Escape key with its modifiers (0: none).
+    // the command mark of the Escape key with its modifiers (-1 or 0: none).
     virtual bool imageFullScreenAllowsKey(RVUnicodeValues key) { (void)key; return false; }
     virtual bool executeKey(RVUnicodeValues key) { (void)key; return false; }
     virtual std::int64_t markForKey(RVUnicodeValues key) { (void)key; return 0; }
-    // The document's own key table; true when it took the key.
+    // The command layer's key handling (menu key equivalents, hot keys, key rules); true when it
+    // took the key.
     virtual bool performKeyCommand(const QKeyEvent& event) { (void)event; return false; }
 };
 

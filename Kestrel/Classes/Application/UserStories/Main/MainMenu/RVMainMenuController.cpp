@@ -436,8 +436,14 @@ bool RVMainMenuController::handlingUI(QAction* item)
     item->setVisible(!RVMenuCommandPath::hiddenMark(*doc, mark));
     if (const auto title = RVMenuCommandPath::titleMark(*doc, mark))
         item->setText(*title);
-    if (const auto key = RVMenuCommandPath::keyEquivalentMark(*doc, mark))
-        item->setShortcut(QKeySequence(*key));
+    if (const auto key = RVMenuCommandPath::keyEquivalentMark(*doc, mark)) {
+        // The rules name the key; the item keeps its modifiers.
+        const QKeySequence own = item->shortcut();
+        const Qt::KeyboardModifiers modifiers = own.isEmpty() ? Qt::NoModifier : own[0].keyboardModifiers();
+        const QKeySequence given(*key);
+        if (!given.isEmpty())
+            item->setShortcut(QKeySequence(QKeyCombination(modifiers, given[0].key())));
+    }
     const auto state = doc->appState();
     if (mark == 114 && state)
         state->setFileMenuValidationFlag(!state->fileMenuValidationFlag());

@@ -105,22 +105,4 @@ TEST(KeyTableNavigation, EscFromAFilterModeGoesToHandWhenTheLayerCannotBeEdited)
     EXPECT_EQ(target.calls, (QStringList{"go 2", "go 10"}));
 }
 
-TEST(KeyEvents, ReturnEscapeAndBackspaceReachTheTableOtherKeysDoNot)
-{
-    RecordingTarget target;
-    target.mode = RVModeBrush;
-    const auto press = [&](int key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        return RVDocumentKeyCommands::handleKeyEvent(event, target);
-    };
-    EXPECT_TRUE(press(Qt::Key_Return));
-    EXPECT_TRUE(press(Qt::Key_Enter));
-    EXPECT_TRUE(press(Qt::Key_Escape));
-    EXPECT_TRUE(press(Qt::Key_Backspace));
-    EXPECT_FALSE(press(Qt::Key_A));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    EXPECT_FALSE(RVDocumentKeyCommands::handleKeyEvent(release, target));
-    EXPECT_EQ(target.calls, (QStringList{"mark 179", "mark 179", "mark 179", kMask}));
-}
-
 } // namespace

@@ -21,11 +21,15 @@ namespace rvtest {
 
 class RecordingReaction : public RVUIReactionProtocol {
 public:
-    bool reactionMark(std::int64_t mark) override
+    std::uint64_t currentMode() const override { return 0; }
+    bool reactionMarkForMode(std::int64_t mark, std::uint64_t, bool, const QVariant&) override
     {
         marks << mark;
         return true;
     }
+    bool reactionIdentifierForMode(const QString&, std::uint64_t, bool, const QVariant&) override { return false; }
+    bool reactionEffectIdentifier(const QString&, const QString&, double) override { return false; }
+    bool reactionResetParameter(const QString&, const QString&) override { return false; }
     QList<std::int64_t> marks;
 };
 

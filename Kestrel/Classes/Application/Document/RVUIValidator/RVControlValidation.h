@@ -1,0 +1,17 @@
+#pragma once
+// Command controls: a widget or action that carries its command identifier (the "rvIdentifier"
+// property, else its object name) takes its enabled and hidden states from the validator.
+#include <cstdint>
+
+class QObject;
+class RVUIValidatorProtocol;
+
+namespace RVControlValidation {
+
+std::int64_t mark(const QObject* control);
+void enableValidate(QObject* control, RVUIValidatorProtocol& validator);
+void hiddenValidate(QObject* control, RVUIValidatorProtocol& validator);
+// Enabled first, then hidden.
+void validate(QObject* control, RVUIValidatorProtocol& validator);
+
+} // namespace RVControlValidation
