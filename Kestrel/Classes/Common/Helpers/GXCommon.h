@@ -87,8 +87,9 @@ public:
     static QString tiffHelperLaunchPath();
     static QString sampleImageFolderPath();
     static QString applicationName() { return QStringLiteral("Corvane"); }
-    // Opens a web link; text that is not a URL is ignored.
+    // Opens a web link; anything but an https address with a host is ignored.
     static void openLink(const QString& url);
+    static bool isWebLink(const QString& text);
 
     // The custom texture the user picked and the validation accepted; empty otherwise.
     static QUrl selectCustomTexture(const QStringList& allowedExtensions);
