@@ -98,6 +98,8 @@ void RVCorDebugModel::restoreFromUserDefaults()
     const float version = saved.value(kVersion).toFloat();
     if (stored.typeId() != QMetaType::QVariantMap || version == 0 || version < 1.3f) {
         resetToDefault();
+        // The fields start at the defaults, so the reset may change none: the old record goes anyway.
+        storeInUserDefaults();
         return;
     }
     auto number = [&saved](const QString& key) { return double(saved.value(key).toFloat()); };
