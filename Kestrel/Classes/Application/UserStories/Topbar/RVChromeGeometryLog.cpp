@@ -6,6 +6,8 @@
 #include "RVServices/Views/RVSuperMenuView.h"
 #include "RVServices/Views/RVSuperPopoverController.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace RVChromeGeometryLog {
@@ -35,6 +37,30 @@ void logMenuRows(const RVSuperMenu& menu)
         const QPoint centre = view->mapToGlobal(view->rectForItem(item).center());
         RV_LOG_DEBUG(QStringLiteral("control menu row %1 at %2,%3").arg(item->title()).arg(centre.x()).arg(centre.y()));
     }
+}
+
+void logMenuBar(const QMenuBar& bar)
+{
+    for (QAction* item : bar.actions()) {
+        if (!item->isVisible())
+            continue;
+        const QPoint centre = bar.mapToGlobal(bar.actionGeometry(item).center());
+        RV_LOG_DEBUG(QStringLiteral("control menu title %1 at %2,%3").arg(item->text()).arg(centre.x()).arg(centre.y()));
+    }
+}
+
+void logMenu(const QMenu& menu)
+{
+    QStringList shown;
+    for (QAction* item : menu.actions())
+        if (!item->isSeparator() && item->isVisible())
+            shown << item->text();
+    RV_LOG_DEBUG(QStringLiteral("menu %1 holds %2").arg(menu.title(), shown.join(QLatin1Char('|'))));
+    for (QAction* item : menu.actions())
+        if (!item->isSeparator() && item->isVisible()) {
+            const QPoint centre = menu.mapToGlobal(menu.actionGeometry(item).center());
+            RV_LOG_DEBUG(QStringLiteral("control menu item %1 at %2,%3").arg(item->text()).arg(centre.x()).arg(centre.y()));
+        }
 }
 
 } // namespace RVChromeGeometryLog

@@ -7,6 +7,7 @@
 #include "Application/Window/Main/RVMainViewController.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QLabel>
@@ -134,6 +135,9 @@ void RVHistoryPopoverController::btnRefreshPressed()
 
 void RVHistoryPopoverController::logRows() const
 {
+    const auto doc = m_mainModel.lock();
+    if (const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr)
+        RV_LOG_DEBUG(QStringLiteral("history at level %1 of %2").arg(history->currentLevelOfHistory()).arg(history->levelsOfHistory()));
     for (const RVHistoryPopoverRow& row : rows())
         RVChromeGeometryLog::logControl(QStringLiteral("history row %1").arg(row.level),
                                         m_rowsHost->findChild<QWidget*>(QStringLiteral("historyRow%1").arg(row.level)));

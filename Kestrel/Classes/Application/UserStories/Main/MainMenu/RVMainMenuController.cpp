@@ -9,6 +9,7 @@
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
+#include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 #include "Application/Window/Backgrounds/RVBackgroundColors.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
@@ -114,9 +115,20 @@ void RVMainMenuController::awakeFromNib(QMenuBar* bar)
         return;
     m_bar = bar;
     build();
+    bar->installEventFilter(this);
     if (RVSApplication::launchMode() == RVLaunchModePlugin)
         configureFileMenuForPluginMode();
     configurePluginsMenuAvailability();
+}
+
+bool RVMainMenuController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bar && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_bar)
+                RVChromeGeometryLog::logMenuBar(*m_bar);
+        }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 void RVMainMenuController::build()
@@ -176,6 +188,7 @@ void RVMainMenuController::connectMenu(QMenu* menu)
         for (QAction* item : menu->actions())
             if (!item->isSeparator())
                 validateMenuItem(item);
+        QMetaObject::invokeMethod(menu, [menu] { RVChromeGeometryLog::logMenu(*menu); }, Qt::QueuedConnection);
     });
     // Outside an open menu the key equivalents stay live; each is validated when it is typed.
     connect(menu, &QMenu::aboutToHide, this, [menu] {

@@ -101,6 +101,9 @@ public:
     static Hooks standardHooks();
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::shared_ptr<RVDocument> document() const;
     std::shared_ptr<RVAppStateService> appState() const;
