@@ -5,7 +5,7 @@
 #include "RVTopbarSelectionControllers.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Application/Window/Main/RVMainViewController.h"
