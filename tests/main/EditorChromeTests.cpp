@@ -4,6 +4,8 @@
 #include "EditorProcess.h"
 #include "TestPaths.h"
 
+#include "RVFoundation/RVSharedContainer.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -229,6 +231,24 @@ TEST_F(EditorChrome, LaunchedByPhotoshopTheFileMenuHoldsSaveAndCloseAndThereIsNo
     editor.screenshot(QStringLiteral("chrome-plugin-tools.png"));
     const QRegularExpression crop(QStringLiteral("menu Tools holds[^\\n]*\\bCrop\\b|control menu row Crop at"));
     EXPECT_FALSE(editor.log().contains(crop)) << "no crop item anywhere";
+    EXPECT_EQ(editor.terminate(), 0);
+}
+
+// Where the shown-once flag cannot be stored, a new user meets the user-level screen; choosing a
+// level opens the sample images and the window goes on to editing instead of staying in transit.
+TEST_F(EditorChrome, ANewUserChoosesALevelAndTheSampleImagesOpen)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"))));
+    EditorProcess editor;
+    editor.start({}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("control userLevel2 at"))) << editor.log().toStdString();
+    editor.settle(1);
+    editor.screenshot(QStringLiteral("chrome-user-level.png"));
+    ASSERT_TRUE(click(editor, QStringLiteral("userLevel2")));
+    ASSERT_TRUE(editor.waitForLog(kEditing, 60)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("control zoomPercentButton at")));
+    editor.settle(1.5);
+    editor.screenshot(QStringLiteral("chrome-after-user-level.png"));
     EXPECT_EQ(editor.terminate(), 0);
 }
 

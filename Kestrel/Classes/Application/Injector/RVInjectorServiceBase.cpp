@@ -5,6 +5,8 @@
 #include "Application/Document/RVUIValidator/RVUIReaction.h"
 #include "Application/Document/RVUIValidator/RVUIValidator.h"
 #include "Application/Interim/RVInterimControllers.h"
+#include "Application/UserStories/NavigationTool/RVNavigationToolViewController.h"
+#include "Application/UserStories/Onboarding/RVUserLevelViewController.h"
 #include "Application/UserStories/Topbar/RVTopbarViewController.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"

@@ -180,3 +180,51 @@ RVTrackUserAction passedSreen(int screen)
 }
 RVTrackUserAction letsGo() { return keyed("Let's go clicked"); }
 } // namespace RVOnBoardingAction
+
+namespace RVLaunchStatistics {
+void openedAsPlugin(int number)
+{
+    const QString name = QStringLiteral("Opened As Plugin");
+    RVTrackUserAction(name, QString(), QString(), name, QString::number(number)).fire();
+}
+} // namespace RVLaunchStatistics
+
+RVTrackUserAction usageEventOfFactoryNamed(const QString& factory)
+{
+    using Factory = RVTrackUserAction (*)();
+    static const QHash<QString, Factory> factories = {
+        {QStringLiteral("standaloneExecution"), RVAppLaunchAction::standaloneExecution},
+        {QStringLiteral("openSampleImage"), RVAppLaunchAction::openSampleImage},
+        {QStringLiteral("startEditing"), RVEditImageScreenAction::startEditing},
+        {QStringLiteral("exportToImage"), RVEditImageScreenAction::exportToImage},
+        {QStringLiteral("cropToolApply"), RVEditImageScreenAction::cropToolApply},
+        {QStringLiteral("cropToolCanceled"), RVEditImageScreenAction::cropToolCanceled},
+        {QStringLiteral("freeTransformToolApply"), RVEditImageScreenAction::freeTransformToolApply},
+        {QStringLiteral("freeTransformToolCanceled"), RVEditImageScreenAction::freeTransformToolCanceled},
+        {QStringLiteral("cloneAndStampToolApply"), RVEditImageScreenAction::cloneAndStampToolApply},
+        {QStringLiteral("cloneAndStampToolCanceled"), RVEditImageScreenAction::cloneAndStampToolCanceled},
+        {QStringLiteral("eraseToolApply"), RVEditImageScreenAction::eraseToolApply},
+        {QStringLiteral("eraseToolCanceled"), RVEditImageScreenAction::eraseToolCanceled},
+        {QStringLiteral("singleViewMode"), RVEditImageScreenAction::singleViewMode},
+        {QStringLiteral("presetCreation"), RVEditImageScreenAction::presetCreation},
+        {QStringLiteral("filterRemoved"), RVEditImageScreenAction::filterRemoved},
+        {QStringLiteral("filterResetAll"), RVEditImageScreenAction::filterResetAll},
+        {QStringLiteral("layerRemoved"), RVEditImageScreenAction::layerRemoved},
+        {QStringLiteral("luminosityMaskCreation"), RVEditImageScreenAction::luminosityMaskCreation},
+        {QStringLiteral("gradientMaskApplied"), RVEditImageScreenAction::gradientMaskApplied},
+        {QStringLiteral("gradientMaskCancelled"), RVEditImageScreenAction::gradientMaskCancelled},
+        {QStringLiteral("radialMaskApplied"), RVEditImageScreenAction::radialMaskApplied},
+        {QStringLiteral("radialMaskCancelled"), RVEditImageScreenAction::radialMaskCancelled},
+        {QStringLiteral("maskingBrushApplied"), RVEditImageScreenAction::maskingBrushApplied},
+        {QStringLiteral("maskingBrushCancelled"), RVEditImageScreenAction::maskingBrushCancelled},
+        {QStringLiteral("transformApplied"), RVEditImageScreenAction::transformApplied},
+        {QStringLiteral("transformCancelled"), RVEditImageScreenAction::transformCancelled},
+        {QStringLiteral("lensCorrectionApplied"), RVEditImageScreenAction::lensCorrectionApplied},
+        {QStringLiteral("lensCorrectionCancelled"), RVEditImageScreenAction::lensCorrectionCancelled},
+        {QStringLiteral("openImageInRAWUndefined"), RVGenericAction::openImageInRAWUndefined},
+        {QStringLiteral("batchProcessingProcessed"), RVGenericAction::batchProcessingProcessed},
+        {QStringLiteral("batchProcessingCanceled"), RVGenericAction::batchProcessingCanceled},
+    };
+    const Factory make = factories.value(factory);
+    return make ? make() : RVTrackUserAction();
+}

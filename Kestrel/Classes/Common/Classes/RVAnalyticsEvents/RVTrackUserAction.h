@@ -40,6 +40,15 @@ private:
     QString m_displayName, m_screen, m_category, m_action, m_label;
 };
 
+// The event of a factory without arguments, named as the factory is ("openSampleImage"), for
+// callers that report through a name; no event for any other name.
+RVTrackUserAction usageEventOfFactoryNamed(const QString& factory);
+
+// The statistics number of a launch by a host (92 to 95).
+namespace RVLaunchStatistics {
+void openedAsPlugin(int number);
+}
+
 // The hardware report, once per installation: a successful report sets "AnalyticsHardware".
 namespace RVHardwareAction {
 void fire();
