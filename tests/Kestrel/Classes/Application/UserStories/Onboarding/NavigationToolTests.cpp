@@ -59,8 +59,9 @@ TEST_F(NavigationTool, ClicksOutsideTheEditingModesOnlyRevalidate)
 
 TEST_F(NavigationTool, KeepsItsButtonsWhileAFilterIsTuned)
 {
-    state->forceTransit(1003);
-    RVNotificationCenter::defaultCenter().post(kRVTransitEndNotification, state.get());
+    ASSERT_TRUE(state->transitStartWithRelease(RVModeDodgeBurn));
+    RVScheduler::main().runUntilIdle();
+    ASSERT_EQ(state->currentMode(), RVModeDodgeBurn);
     EXPECT_EQ(pushedMode(), RVModeHand);
 }
 
