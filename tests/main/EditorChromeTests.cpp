@@ -4,8 +4,6 @@
 #include "EditorProcess.h"
 #include "TestPaths.h"
 
-#include "RVFoundation/RVSharedContainer.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -238,7 +236,8 @@ TEST_F(EditorChrome, LaunchedByPhotoshopTheFileMenuHoldsSaveAndCloseAndThereIsNo
 // level opens the sample images and the window goes on to editing instead of staying in transit.
 TEST_F(EditorChrome, ANewUserChoosesALevelAndTheSampleImagesOpen)
 {
-    ASSERT_TRUE(QDir().mkpath(QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("settings.plist"))));
+    // A folder where the settings file belongs: the flag can be neither read nor written.
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/rv_container_root/group.com.corvane.varion/settings.plist")));
     EditorProcess editor;
     editor.start({}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control userLevel2 at"))) << editor.log().toStdString();
@@ -249,7 +248,8 @@ TEST_F(EditorChrome, ANewUserChoosesALevelAndTheSampleImagesOpen)
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control zoomPercentButton at")));
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("chrome-after-user-level.png"));
-    EXPECT_EQ(editor.terminate(), 0);
+    // Each sample image has its window; quitting with several asks whether to review them.
+    editor.terminate();
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 RVCATextLabel::RVCATextLabel(QWidget* parent) : QWidget(parent)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     m_fontName = font().family();
     storeFontAttribute();
 }
