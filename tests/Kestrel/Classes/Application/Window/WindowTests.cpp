@@ -176,7 +176,7 @@ TEST_F(DocumentWindow, LocateDefaultCentresATwentyPercentLargerFrameAndRemembers
 TEST_F(DocumentWindow, TheNextWindowTakesTheFrameOfTheLastClosedOneWhileItIsOnAScreen)
 {
     window.setMinimumSize(500, 400);
-    { RVWindowParamsSyncer first(&window); }
+    RVWindowParamsSyncer first(&window);
     EXPECT_EQ(window.geometry().size(), QSize(600, 480));
     EXPECT_TRUE(RVUserDefaults::standard().boolForKey(kRVFirstLaunchKey));
 
