@@ -1,6 +1,6 @@
 #include "RVInjectorService.h"
 
-#include "Application/Interim/RVUpdaterUtils.h"
+#include "Application/UserStories/AuxiliaryWindows/RVUpdaterUtils.h"
 
 std::optional<RVImplementationClass> RVInjectorService::resolveUpdaterClass(std::type_index protocol)
 {

@@ -16,14 +16,8 @@
     }
 
 // Window-level controllers.
-RV_INTERIM_CONTROLLER(RVTopbarViewController, RVTopbarProtocol);
-class RVCorTopbarViewController : public RVTopbarViewController {
-public:
-    using RVTopbarViewController::RVTopbarViewController;
-};
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
 RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
-RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
 RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
 RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
 
@@ -59,11 +53,3 @@ RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 
 // Models.
 class RVPresetViewModel : public RVPresetViewModelProtocol, public RVInterimContent {};
-
-// The onboarding screen's class: remembers in "settings.plist" of the shared container whether it
-// was shown.
-class RVUserLevelViewController : public RVOnboardingViewControllerProtocol, public RVInterimContent {
-public:
-    bool onboardingAlreadyShown() override;
-    void setOnboardingAlreadyShown() override;
-};

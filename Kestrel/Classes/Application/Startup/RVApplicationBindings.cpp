@@ -7,6 +7,8 @@
 #include "Application/Document/RVUIValidator/RVKeyEventService.h"
 #include "Application/Document/RVUIValidator/RVMenu.h"
 #include "Application/Injector/RVInjectorService.h"
+#include "Application/M/RVDevelopSettingsManager.h"
+#include "Application/UserStories/Debug/RVCorDebugWindowController.h"
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Main/RVDocumentWindowMaker.h"
@@ -97,6 +99,10 @@ void install(RVDocumentController& controller)
         return !onboarding || onboarding->onboardingAlreadyShown();
     };
     environment.confirmCloseWithChanges = confirmCloseWithChanges;
+    environment.showDebugWindowIfAsked = [](RVDocument& document) {
+        if (RVDevelopSettingsManager::sharedInstance().showDebugWindow())
+            RVCorDebugWindowController::showDebugWindowWithMainModel(document.shared_from_this());
+    };
     // Every key reaches the document's commands through the application menu and the key rules.
     environment.handleKeyCommand = [](RVDocument& document, const QKeyEvent& event) {
         return RVMenu::performKeyEquivalent(event, document.shared_from_this());

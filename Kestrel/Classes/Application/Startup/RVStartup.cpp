@@ -1,6 +1,7 @@
 #include "RVStartup.h"
 
 #include "RVCore/RVPresetService.h"
+#include "Application/UserStories/Main/RVApplicationAppearance.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
 #include "Application/UserStories/Main/RVInstanceLock.h"
 #include "RVApplicationBindings.h"
@@ -57,6 +58,7 @@ int run(int argc, char** argv)
         RV_LOG_INFO(QStringLiteral("engine started with %1").arg(engineResources));
 
     QApplication app(argc, argv);
+    RVApplicationAppearance::apply(app);
     QCoreApplication::setApplicationName(QStringLiteral("Corvane Varion"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RV_VERSION));
 
@@ -64,7 +66,7 @@ int run(int argc, char** argv)
     controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVSharedContainer::containerDirectory()));
     RVApplicationBindings::install(controller);
 
-    // The application menu: the only menu of the menu bar.
+    // The application-level items; every window's menu bar forwards its own to them.
     QMenu applicationMenu(QStringLiteral("Corvane Varion"));
     QAction* checkForUpdates = applicationMenu.addAction(RVSLocalization::localizedStringForKey(QStringLiteral("Check for Updates...")));
     applicationMenu.addSeparator();

@@ -193,8 +193,14 @@ QString GXCommon::sampleImageFolderPath()
     return QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("Sample Image"));
 }
 
-bool GXCommon::openLink(const QString& text)
+bool GXCommon::isWebLink(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.scheme().isEmpty() && QDesktopServices::openUrl(url);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+bool GXCommon::openLink(const QString& text)
+{
+    // Web addresses only: a link from a property list must not start a program or open a file.
+    return isWebLink(text) && QDesktopServices::openUrl(QUrl(text, QUrl::StrictMode));
 }

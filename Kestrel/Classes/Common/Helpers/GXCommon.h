@@ -87,9 +87,10 @@ public:
     static QString tiffHelperLaunchPath();
     static QString sampleImageFolderPath();
     static QString applicationName() { return QStringLiteral("Corvane"); }
-    // Opens a web link; text that is not a URL is ignored.
-    // Whether the system opened the link (false for text that is no address, or without a browser).
+    // Opens a web link; anything but an https address with a host is ignored. Whether the system
+    // opened it (false for such text, or without a browser).
     static bool openLink(const QString& url);
+    static bool isWebLink(const QString& text);
 
     // The custom texture the user picked and the validation accepted; empty otherwise.
     static QUrl selectCustomTexture(const QStringList& allowedExtensions);

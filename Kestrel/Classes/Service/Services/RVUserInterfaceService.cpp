@@ -1,5 +1,7 @@
 #include "RVUserInterfaceService.h"
 
+#include <algorithm>
+
 #include "RVFoundation/RVBundle.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
@@ -218,7 +220,11 @@ bool RVUserInterfaceService::importRules()
     }
     const QString path = documentsPath(kImportFileName);
     const RVPropertyListResult read = RVPropertyList::readFile(path);
-    const bool ok = read.ok() && read.value.typeId() == QMetaType::QVariantMap;
+    const QVariantMap imported = read.ok() ? read.value.toMap() : QVariantMap();
+    // A file that names no command of the vocabulary would leave every command without rules.
+    const QStringList names = imported.keys();
+    const bool ok = read.ok() && read.value.typeId() == QMetaType::QVariantMap
+        && std::any_of(names.cbegin(), names.cend(), [this](const QString& name) { return markForIdentifier(name) != -1; });
     if (ok) {
         setRules(read.value.toMap());
         const QString copy = documentsPath(kRulesFileName);

@@ -65,7 +65,9 @@ TEST_P(DebugModelSize, RaisesTheShortSideThenBoundsTheLongSide)
 INSTANTIATE_TEST_SUITE_P(Sizes, DebugModelSize,
                          testing::Values(SizeCase{{0, 0}, {0, 0}}, SizeCase{{800, 600}, {800, 600}},
                                          SizeCase{{100, 50}, {400, 200}}, SizeCase{{3400, 1000}, {1700, 500}},
-                                         // raised to 200 on the short side, then bounded by the given long side
-                                         SizeCase{{2000, 100}, {3400, 170}}));
+                                         SizeCase{{100, 400}, {200, 800}}, SizeCase{{3000, 2000}, {1700, 1700.0 * 2 / 3}},
+                                         // raised to 200 on the short side, then bounded so no side is above 1700
+                                         SizeCase{{2000, 100}, {1700, 85}}, SizeCase{{0, 300}, {0, 300}},
+                                         SizeCase{{-5, 300}, {-5, 300}}));
 
 } // namespace

@@ -175,7 +175,7 @@ TEST_F(DeveloperFiles, ExportAndImportAreRefusedWithoutTheDeveloperSetting)
     EXPECT_FALSE(QFile::exists(QDir(documents()).filePath(RVUserInterfaceService::kExportFileName)));
 }
 
-TEST_F(DeveloperFiles, AnImportedExportMatchesNoCommandSoEveryCommandHasTheDefault)
+TEST_F(DeveloperFiles, AnImportedExportMatchesNoCommandSoTheImportFailsAndTheRulesStay)
 {
     setDeveloperSetting(true);
     RVUserInterfaceService service{QString()};
@@ -186,10 +186,21 @@ TEST_F(DeveloperFiles, AnImportedExportMatchesNoCommandSoEveryCommandHasTheDefau
     EXPECT_FALSE(service.enabled(RVUIIdUndo, 100));
     ASSERT_TRUE(QFile::copy(QDir(documents()).filePath(RVUserInterfaceService::kExportFileName),
                             QDir(documents()).filePath(RVUserInterfaceService::kImportFileName)));
-    ASSERT_TRUE(service.importRules());
+    EXPECT_FALSE(service.importRules());
+    EXPECT_FALSE(service.exportImportMessage().endsWith(QStringLiteral("SUCCESS")));
+    EXPECT_FALSE(service.enabled(RVUIIdUndo, 100));
+    EXPECT_FALSE(QFile::exists(QDir(documents()).filePath(RVUserInterfaceService::kRulesFileName)));
+}
+
+TEST_F(DeveloperFiles, AnImportNamingACommandReplacesTheRules)
+{
+    setDeveloperSetting(true);
+    RVUserInterfaceService service{QString()};
+    const QVariantMap rules{{QStringLiteral("RVUIIdUndo"), QVariantMap{}}};
+    ASSERT_TRUE(RVPropertyList::writeFile(QDir(documents()).filePath(RVUserInterfaceService::kImportFileName), rules));
+    EXPECT_TRUE(service.importRules());
     EXPECT_TRUE(service.exportImportMessage().endsWith(QStringLiteral("SUCCESS")));
-    EXPECT_TRUE(service.enabled(RVUIIdUndo, 100));
-    EXPECT_TRUE(QFile::exists(QDir(documents()).filePath(RVUserInterfaceService::kRulesFileName)));
+    EXPECT_EQ(service.rules(), rules);
 }
 
 } // namespace

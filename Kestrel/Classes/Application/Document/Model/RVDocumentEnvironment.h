@@ -38,6 +38,8 @@ struct RVDocumentEnvironment {
     std::function<bool(RVDocument& document)> confirmCloseWithChanges;
     // Whether the onboarding screen was shown already.
     std::function<bool()> onboardingAlreadyShown;
+    // At the end of a load: the debug window, when the developer settings ask for it.
+    std::function<void(RVDocument& document)> showDebugWindowIfAsked;
 
     // Looks.
     std::function<QList<RVPresetModelPtr>(const QString& groupIdentifier)> loadPresetsFromGroupIdentifier;

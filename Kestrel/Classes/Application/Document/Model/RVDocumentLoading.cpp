@@ -403,6 +403,8 @@ void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, co
 
     if (RVModeIsIn(state->currentMode(), kEditedLayerModes) || state->isToMode(kEditedLayerModes))
         processor->setEditedLayer(processor->activeLayer());
+    if (const auto& debugWindow = RVDocumentEnvironment::shared().showDebugWindowIfAsked)
+        debugWindow(*this);
     RVNotificationCenter::defaultCenter().post(kRVDocumentDidLoad, notificationSender());
 }
 

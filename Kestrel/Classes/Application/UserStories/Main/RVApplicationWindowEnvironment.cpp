@@ -1,7 +1,7 @@
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 
 #include "Application/Injector/RVInjectorService.h"
-#include "Application/Interim/RVUsageEvents.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
@@ -50,7 +50,7 @@ void RVApplicationWindowEnvironment::modeDidChange()
 
 void RVApplicationWindowEnvironment::fireUsageEvent(const QString& name)
 {
-    RVUsageEvent(name, QString()).fire();
+    usageEventOfFactoryNamed(name).fire();
 }
 
 RVViewController* RVApplicationWindowEnvironment::makePanel(RVWindowPanel panel,
@@ -67,8 +67,10 @@ RVViewController* RVApplicationWindowEnvironment::makePanel(RVWindowPanel panel,
     case RVWindowPanel::Presets: made = RVInjectorService::makeViewControllerByProtocol<RVPresetViewProtocol>(model, parent); break;
     case RVWindowPanel::OpenImage: made = RVInjectorService::makeViewControllerByProtocol<RVOpenImageControllerProtocol>(model, parent); break;
     case RVWindowPanel::DocList:
-    case RVWindowPanel::FiltersCatalog:
-    case RVWindowPanel::Onboarding: break;
+    case RVWindowPanel::Onboarding:
+        made = RVInjectorService::makeViewControllerByProtocol<RVOnboardingViewControllerProtocol>(model, parent);
+        break;
+    case RVWindowPanel::FiltersCatalog: break;
     }
     return made ? made : RVWindowEnvironment::makePanel(panel, model, parent);
 }

@@ -4,9 +4,10 @@
 
 #include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "Application/Injector/RVInjectorService.h"
-#include "Application/Interim/RVEmailCollectorWindow.h"
+#include "Application/UserStories/AuxiliaryWindows/RVEmailCollectorWindow.h"
 #include "Application/Interim/RVPresetToLookMigrationService.h"
-#include "Application/Interim/RVUsageEvents.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackedLabels.h"
 #include "RVInstanceLock.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Protocols/RVUpdaterUtilsProtocol.h"
@@ -74,7 +75,7 @@ void RVDocumentController::applicationWillFinishLaunching()
     RVStatistics::start();
     RVAnalytics::loadConfiguration();
     RVPresetToLookMigrationService::migratePresetsToLooks();
-    RVHardwareAction::fireHardware();
+    RVHardwareAction::fire();
     RVPackageSaveJournal::removeLeftoversOfEarlierRuns();
     // The quit request is wired by main to the session and termination signals (handleQuitEvent).
 

@@ -2,6 +2,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
+#include "Application/UserStories/Main/MainMenu/RVMainMenu.h"
 #include "Application/Window/Window/RVWindowController.h"
 #include "Common/Controllers/RVViewController.h"
 
@@ -44,6 +45,7 @@ QWidget* makeWindow(RVDocument& document)
     controller->awakeFromNib();
     RVWindow* window = controller->window();
     window->setAttribute(Qt::WA_DeleteOnClose);
+    RVMainMenu::install(*window, document.weak_from_this());
     // The controller lives as long as its window.
     QObject::connect(window, &QObject::destroyed, controller, &QObject::deleteLater);
     controller->setMainModel(document.shared_from_this());

@@ -12,6 +12,37 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <algorithm>
+
+namespace {
+
+// A saved document is a folder package: choosing one opens it instead of entering it.
+class RVPackageOpenPanel : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    QList<QUrl> chosenPackages;
+
+    static bool isPackage(const QString& path)
+    {
+        const QFileInfo info(path);
+        return info.isDir() && info.suffix().compare(QStringLiteral("crvn"), Qt::CaseInsensitive) == 0;
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), isPackage)) {
+            for (const QString& path : chosen)
+                chosenPackages << QUrl::fromLocalFile(path);
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
 {
     RVDocumentOpeningFactory f;
@@ -20,12 +51,21 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
         QStringList patterns;
         for (const QString& extension : extensions)
             patterns << QStringLiteral("*.") + extension;
-        QFileDialog dialog(QApplication::activeWindow());
+        RVPackageOpenPanel dialog(QApplication::activeWindow());
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
         if (startFolder.isValid())
             dialog.setDirectoryUrl(startFolder);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedUrls() : QList<QUrl>();
+        // Entering a package from the list opens it.
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog](const QString& path) {
+            if (RVPackageOpenPanel::isPackage(path)) {
+                dialog.chosenPackages = {QUrl::fromLocalFile(path)};
+                dialog.QDialog::accept();
+            }
+        });
+        if (dialog.exec() != QDialog::Accepted)
+            return QList<QUrl>();
+        return dialog.chosenPackages.isEmpty() ? dialog.selectedUrls() : dialog.chosenPackages;
     };
     f.processPresetPack = [](const QUrl& url) {
         if (!RVPresetService::addPresetPackWithContentOfURL(url))

@@ -1,4 +1,5 @@
 #include "Window/RVWindowController.h"
+#include "Window/RVWindowParamsSyncer.h"
 
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Support/RVWindowEnvironment.h"
@@ -62,11 +63,8 @@ void RVWindowController::awakeFromNib()
     if (RVWindowEnvironment::shared().launchMode() == RVLaunchModePlugin)
         m_window->setMinimumWidth(m_window->minimumWidth() + kPluginExtraMinimumWidth);
 
-    // The remembered frame, or the default one on a first launch.
-    if (const QRect frame = RVWindow::cachedFrame(); frame.isEmpty())
-        m_window->locateDefault();
-    else
-        m_window->setGeometry(frame);
+    // The frame of the last window that closed, or the default one on a first launch.
+    m_paramsSyncer = new RVWindowParamsSyncer(m_window);
 
     connect(m_window, &RVWindow::fullScreenChanged, this, [this](bool entered) {
         entered ? windowDidEnterFullScreen() : windowDidExitFullScreen();

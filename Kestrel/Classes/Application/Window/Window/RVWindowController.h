@@ -60,6 +60,7 @@ private:
     std::shared_ptr<RVAppStateProtocol> appState() const;
 
     QPointer<RVWindow> m_window;
+    QPointer<QObject> m_paramsSyncer;   // the window frame syncer, a child of the window
     std::weak_ptr<RVMainModelProtocol> m_mainModel;
     RVWindowControllerDelegate* m_delegate = nullptr;
     QPointer<RVContainer> m_topbarContainer;

@@ -1,6 +1,7 @@
 #include "Main/RVMainViewController.h"
 #include "Window/RVWindow.h"
 #include "Window/RVWindowController.h"
+#include "Window/RVWindowParamsSyncer.h"
 
 #include "WindowTestSupport.h"
 
@@ -168,6 +169,41 @@ TEST_F(DocumentWindow, LocateDefaultCentresATwentyPercentLargerFrameAndRemembers
     EXPECT_EQ(window.geometry().size(), QSize(600, 480));
     EXPECT_EQ(window.geometry().center(), window.visibleScreenFrame().center());
     EXPECT_EQ(RVWindow::cachedFrame(), window.geometry());
+}
+
+// The first window of an installation takes its default place; a later one takes the frame of the
+// window that closed last, unless that frame lies on no screen there is now.
+TEST_F(DocumentWindow, TheNextWindowTakesTheFrameOfTheLastClosedOneWhileItIsOnAScreen)
+{
+    window.setMinimumSize(500, 400);
+    RVWindowParamsSyncer first(&window);
+    EXPECT_EQ(window.geometry().size(), QSize(600, 480));
+    EXPECT_TRUE(RVUserDefaults::standard().boolForKey(kRVFirstLaunchKey));
+
+    const QRect screen = window.visibleScreenFrame();
+    const QRect closed(screen.topLeft() + QPoint(20, 30), QSize(640, 500));
+    window.setGeometry(closed);
+    emit window.willClose();
+    RVWindow next;
+    next.setMinimumSize(500, 400);
+    RVWindowParamsSyncer second(&next);
+    EXPECT_EQ(next.geometry(), closed);
+
+    RVUserDefaults::standard().setValue(kRVWindowSizeBeforeCloseKey, RVWindow::stringFromRect(QRect(screen.right() + 5000, 0, 640, 500)));
+    RVWindow away;
+    away.setMinimumSize(500, 400);
+    RVWindowParamsSyncer third(&away);
+    EXPECT_EQ(away.geometry().size(), QSize(600, 480));
+}
+
+TEST(WindowParamsSyncer, AFrameMustShowItsTitleStripOnAScreen)
+{
+    const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    EXPECT_TRUE(RVWindowParamsSyncer::isOnScreens(QRect(2000, 100, 800, 600), screens));
+    EXPECT_TRUE(RVWindowParamsSyncer::isOnScreens(QRect(-700, 50, 800, 600), screens));   // 100 points still on screen
+    EXPECT_FALSE(RVWindowParamsSyncer::isOnScreens(QRect(3300, 100, 800, 600), screens));
+    EXPECT_FALSE(RVWindowParamsSyncer::isOnScreens(QRect(100, -800, 800, 600), screens));  // title bar above the screens
+    EXPECT_FALSE(RVWindowParamsSyncer::isOnScreens(QRect(), screens));
 }
 
 TEST_F(DocumentWindow, NestedCursorDisablingNeedsAsManyEnables)

@@ -199,6 +199,7 @@ RVNotificationObserverList RVPreviewViewController::notificationObserversForMain
         record(&RVPreviewViewController::onDocumentLoadStarted, RVDocumentNotification::loadStarted(), doc),
         record(&RVPreviewViewController::appStateWorkingProcessorDidChange, kRVWorkingProcessorDidChange, state),
         record(&RVPreviewViewController::croppedLowResShouldBeUpdatedASAP, RVCroppedLowResShouldBeUpdatedNotification, state),
+        record(&RVPreviewViewController::previewDidSelectedZoom, kRVPreviewDidSelectedZoomNotification, state),
     };
     return records + RVViewController::notificationObserversForMainModel();
 }
@@ -511,4 +512,38 @@ void RVPreviewViewController::imageViewDidScrollWheelUp(RVImageView*, bool up)
 {
     if (const auto window = windowDocument())
         window->reactionMark(up ? 175 : 176);
+}
+
+// Zoom
+
+void RVPreviewViewController::imageViewDidChangeImageScale(RVImageView* view, double scale)
+{
+    const auto state = appState();
+    if (!state || view != m_imageView)
+        return;
+    state->setImageScale(scale);
+    state->setFitToScreen(view->isFit());
+    state->setZoomInAvailable(view->isZoomInAvailable());
+    state->setZoomOutAvailable(view->isZoomOutAvailable());
+    if (const auto model = mainModel())
+        RVNotificationCenter::defaultCenter().post(QStringLiteral("RVZoomChangeNotification"), model->notificationSender());
+}
+
+void RVPreviewViewController::previewDidSelectedZoom(const RVNotification& notification)
+{
+    RVImageView* view = imageView();
+    if (!view)
+        return;
+    switch (notification.userInfo.value(kRVZoomTypeKey).toLongLong()) {
+    case 0: view->zoomIn(); break;
+    case 1: view->zoomOut(); break;
+    case 2: view->actualSizeShouldBeInCenter(true); break;
+    case 3: view->fitToScreenAnimated(notification.userInfo.value(kRVZoomAnimatedKey, true).toBool()); break;
+    case 4: view->zoomToPercentage(200); break;
+    case 5:
+        if (const double percent = notification.userInfo.value(kRVZoomPercentKey).toDouble(); percent > 0)
+            view->zoomToPercentage(percent);
+        break;
+    default: break;
+    }
 }

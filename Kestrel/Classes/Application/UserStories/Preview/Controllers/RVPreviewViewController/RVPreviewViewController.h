@@ -87,6 +87,9 @@ public:
     std::optional<bool> imageViewShouldSmartZoomOnClick(RVImageView*) override;
     bool isImageViewActionRectEqualToImage(RVImageView*) override { return m_segmentMode == 5; }
     void imageViewDidScrollWheelUp(RVImageView*, bool up) override;
+    // The zoom state goes to the application state; a scale change is announced.
+    void imageViewDidChangeImageScale(RVImageView* view, double scale) override;
+    void previewDidSelectedZoom(const RVNotification& notification);
 
 protected:
     QWidget* loadView() override;

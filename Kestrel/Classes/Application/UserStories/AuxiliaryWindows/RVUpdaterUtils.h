@@ -1,6 +1,6 @@
 #pragma once
-// The updater of the check-for-updates item. There is no in-application updater on this platform
-// yet (the editor is updated with the system's packages), so checking says where updates come from.
+// The updater of the check-for-updates item. The editor is updated with the system's packages, so
+// checking says where updates come from, and automatic checks are only remembered.
 #include "Service/Protocols/RVUpdaterUtilsProtocol.h"
 
 #include <QObject>
@@ -15,4 +15,6 @@ class RVUpdaterUtils : public RVUpdaterUtilsProtocol {
 public:
     QObject* sharedUpdater() override;
     QByteArray checkForUpdatesSelector() override { return QByteArrayLiteral("checkForUpdates"); }
+    static void setAutomaticallyChecksForUpdates(bool checks);
+    static bool automaticallyChecksForUpdates();
 };

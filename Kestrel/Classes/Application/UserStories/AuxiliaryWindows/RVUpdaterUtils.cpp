@@ -12,3 +12,17 @@ QObject* RVUpdaterUtils::sharedUpdater()
     static RVUpdater* updater = new RVUpdater;   // lives for the process, as the menu item's target
     return updater;
 }
+
+namespace {
+bool g_automaticChecks = false;
+}
+
+void RVUpdaterUtils::setAutomaticallyChecksForUpdates(bool checks)
+{
+    g_automaticChecks = checks;
+}
+
+bool RVUpdaterUtils::automaticallyChecksForUpdates()
+{
+    return g_automaticChecks;
+}

@@ -1,0 +1,690 @@
+#include "RVMainMenuController.h"
+
+#include "RVMainMenuLayout.h"
+#include "RVMenuCommandPath.h"
+
+#include "Application/Document/Actions/RVDocumentExportToImage.h"
+#include "Application/Document/Actions/RVDocumentMaskMenus.h"
+#include "Application/Document/Actions/RVDocumentSaveCommands.h"
+#include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
+#include "Application/Document/Model/RVDocument.h"
+#include "Application/UserStories/Main/RVDocumentController.h"
+#include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
+#include "Application/Window/Backgrounds/RVBackgroundColors.h"
+#include "Application/Window/Window/RVWindow.h"
+#include "Common/Helpers/GXCommon.h"
+#include "Common/Progress/RVProgress.h"
+#include "Service/Protocols/RVTransitTag.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVWorkspaceService.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/RVSApplication.h"
+#include "RVServices/RVSLocalization.h"
+#include "RVServices/RVSPluginModeManager.h"
+#include "RVServices/RVServiceUtils.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+using namespace RVMainMenuTag;
+
+namespace RVMainMenuItem {
+QString identifier(const QAction* item) { return item ? item->property("rvIdentifier").toString() : QString(); }
+QByteArray action(const QAction* item) { return item ? item->property("rvAction").toByteArray() : QByteArray(); }
+qint64 tag(const QAction* item) { return item ? item->data().toLongLong() : 0; }
+void setIdentifier(QAction* item, const QString& identifier) { item->setProperty("rvIdentifier", identifier); }
+void setAction(QAction* item, const QByteArray& action) { item->setProperty("rvAction", action); }
+void setTag(QAction* item, qint64 tag) { item->setData(tag); }
+} // namespace RVMainMenuItem
+
+namespace {
+
+QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
+
+// Actions whose work belongs to parts of the editor not in this build: shown, never enabled.
+const QSet<QByteArray>& unavailableActions()
+{
+    static const QSet<QByteArray> actions = {
+        "installPlugins:", "addCustomPresetAction:", "batchProcessingAction:", "addAdjustmentLayerAction:",
+        "addCustomTextureAction:", "addOriginalImageLayer:", "menuItemMergeToStampedLayerPressed:",
+        "menuItemMergeVisibleLayersPressed:", "menuItemMergeAllLayersPressed:", "createNewPreset:",
+        "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
+    };
+    return actions;
+}
+
+bool isPhotoshopLaunch()
+{
+    const uint64_t owner = RVSPluginModeManager::sharedManager().pluginOwner();
+    return RVSApplication::launchMode() == RVLaunchModePlugin
+        && (owner == RVPluginOwnerPhotoshop || owner == RVPluginOwnerPhotoshopElements);
+}
+
+QMenu* menuOf(const QAction* item)
+{
+    for (QObject* owner : item->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            return menu;
+    return nullptr;
+}
+
+} // namespace
+
+RVMainMenuController::RVMainMenuController(DocumentProvider currentDocument, QObject* parent)
+    : QObject(parent), m_currentDocument(std::move(currentDocument)), m_hooks(standardHooks())
+{
+}
+
+RVMainMenuController::~RVMainMenuController() = default;
+
+RVMainMenuController::Hooks RVMainMenuController::standardHooks()
+{
+    Hooks hooks;
+    hooks.openLink = [](const QString& url) { GXCommon::openLink(url); };
+    return hooks;
+}
+
+std::shared_ptr<RVDocument> RVMainMenuController::document() const
+{
+    return m_currentDocument ? m_currentDocument() : nullptr;
+}
+
+std::shared_ptr<RVAppStateService> RVMainMenuController::appState() const
+{
+    const auto doc = document();
+    return doc ? doc->appState() : nullptr;
+}
+
+bool RVMainMenuController::isCurrentMode(std::initializer_list<std::int32_t> modes) const
+{
+    const auto state = appState();
+    return state && state->isCurrentMode(modeArray(modes));
+}
+
+bool RVMainMenuController::validModeForFiltersMenu() const { return isCurrentMode({2, 1, 9, 10, 1007, 1008}); }
+bool RVMainMenuController::validModeForViewMenu() const { return isCurrentMode({2, 1, 9, 10}); }
+
+void RVMainMenuController::awakeFromNib(QMenuBar* bar)
+{
+    if (m_bar || !bar)
+        return;
+    m_bar = bar;
+    build();
+    bar->installEventFilter(this);
+    if (RVSApplication::launchMode() == RVLaunchModePlugin)
+        configureFileMenuForPluginMode();
+    configurePluginsMenuAvailability();
+}
+
+bool RVMainMenuController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bar && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_bar)
+                RVChromeGeometryLog::logMenuBar(*m_bar);
+        }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void RVMainMenuController::build()
+{
+    std::function<void(QMenu*, const QList<RVMainMenuLayout::Item>&)> fill = [&](QMenu* menu, const QList<RVMainMenuLayout::Item>& items) {
+        for (const RVMainMenuLayout::Item& entry : items) {
+            if (entry.title.isEmpty()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* item = nullptr;
+            if (entry.hasSubmenu) {
+                auto* submenu = new QMenu(localized(entry.title), menu);
+                connectMenu(submenu);
+                fill(submenu, entry.submenu);
+                item = menu->addMenu(submenu);
+            } else {
+                item = menu->addAction(localized(entry.title));
+            }
+            RVMainMenuItem::setTag(item, entry.tag);
+            if (!entry.action.isEmpty())
+                RVMainMenuItem::setAction(item, entry.action);
+            if (!entry.identifier.isEmpty())
+                RVMainMenuItem::setIdentifier(item, entry.identifier);
+            if (!entry.key.isEmpty()) {
+                item->setShortcut(entry.key);
+                if (entry.keyShownOnly)
+                    item->setShortcutContext(Qt::WidgetShortcut);
+            }
+            item->setCheckable(entry.checkable);
+            if (!entry.hasSubmenu)
+                connect(item, &QAction::triggered, this, [this, item] { perform(item); });
+            if (entry.action == "onFixLensDistortion:")
+                m_lensDistortionItem = item;
+            else if (entry.action == "onRemoveChromaticAberration:")
+                m_chromaticAberrationItem = item;
+            else if (entry.action == "onDefringe:")
+                m_defringeItem = item;
+        }
+    };
+    for (const RVMainMenuLayout::Menu& entry : RVMainMenuLayout::menus()) {
+        auto* menu = new QMenu(localized(entry.title), m_bar);
+        connectMenu(menu);
+        fill(menu, entry.items);
+        RVMainMenuItem::setTag(m_bar->addMenu(menu), entry.tag);
+    }
+    // The lens items stay alive while out of their menu.
+    for (QAction* item : {m_lensDistortionItem.data(), m_chromaticAberrationItem.data(), m_defringeItem.data()})
+        if (item)
+            item->setParent(this);
+}
+
+void RVMainMenuController::connectMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menuNeedsUpdate(menu);
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator())
+                validateMenuItem(item);
+        QMetaObject::invokeMethod(menu, [menu] { RVChromeGeometryLog::logMenu(*menu); }, Qt::QueuedConnection);
+    });
+    // Outside an open menu the key equivalents stay live; each is validated when it is typed.
+    connect(menu, &QMenu::aboutToHide, this, [menu] {
+        for (QAction* item : menu->actions())
+            item->setEnabled(true);
+    });
+}
+
+QMenu* RVMainMenuController::menuWithTag(qint64 tag) const
+{
+    if (!m_bar)
+        return nullptr;
+    for (QAction* item : m_bar->actions())
+        if (RVMainMenuItem::tag(item) == tag)
+            return item->menu();
+    return nullptr;
+}
+
+QAction* RVMainMenuController::itemWithTag(const QMenu* menu, qint64 tag)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* item : menu->actions()) {
+        if (RVMainMenuItem::tag(item) == tag)
+            return item;
+        if (QAction* inner = itemWithTag(item->menu(), tag))
+            return inner;
+    }
+    return nullptr;
+}
+
+void RVMainMenuController::configureFileMenuForPluginMode()
+{
+    QMenu* file = menuWithTag(kFile);
+    if (!file)
+        return;
+    QAction* close = nullptr;
+    QAction* save = nullptr;
+    for (QAction* item : file->actions()) {
+        const QByteArray action = RVMainMenuItem::action(item);
+        if (action == "saveDocumentAs:") {
+            item->setText(localized(QStringLiteral("Save")));
+            item->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+            save = item;
+            continue;
+        }
+        if (action == "performClose:")
+            close = item;
+        file->removeAction(item);
+    }
+    if (close)
+        file->addAction(close);
+    (void)save;
+}
+
+void RVMainMenuController::configurePluginsMenuAvailability()
+{
+    if (GXCommon::pluginsMenuAvailable() || !m_bar)
+        return;
+    for (QAction* item : m_bar->actions())
+        if (RVMainMenuItem::tag(item) == kPlugins)
+            m_bar->removeAction(item);
+}
+
+void RVMainMenuController::removeMenuItemForPSPluginMode(QAction* item, QMenu* menu)
+{
+    if (item && menu && isPhotoshopLaunch())
+        menu->removeAction(item);
+}
+
+void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
+{
+    if (!menu)
+        return;
+    const auto state = appState();
+    if (menu == menuWithTag(kFile)) {
+        if (QAction* item = itemWithTag(menu, kOnboardingDisabled))
+            item->setEnabled(!(state && state->currentMode() == RVModeOnboarding));
+    } else if (menu == menuWithTag(kTools)) {
+        updateToolsMenu(menu);
+    } else if (menu == menuWithTag(kView)) {
+        updateViewMenu(menu);
+    } else if (menu == menuWithTag(kApplication)) {
+        if (RVSApplication::launchMode() == RVLaunchModePlugin)
+            for (QAction* item : menu->actions())
+                if (RVMainMenuItem::action(item) == "installPlugins:")
+                    menu->removeAction(item);
+    } else if (menu == menuWithTag(kMask)) {
+        updateMaskMenu(menu);
+    } else if (menu == menuWithTag(kLens)) {
+        updateLensMenu(menu);
+    } else if (menu == menuWithTag(kLayers)) {
+        updateLayersMenu(menu);
+    }
+}
+
+void RVMainMenuController::updateToolsMenu(QMenu* menu)
+{
+    const auto state = appState();
+    for (QAction* item : menu->actions()) {
+        if (RVMainMenuItem::tag(item) == toolSubmenuItemTagForOptionSegmentMode(RVModeCrop))
+            removeMenuItemForPSPluginMode(item, menu);
+        if (item->isCheckable())
+            item->setChecked(state && optionSegmentModeForToolSubmenuItemTag(RVMainMenuItem::tag(item)) == state->currentMode());
+    }
+}
+
+void RVMainMenuController::updateViewMenu(QMenu* menu)
+{
+    const auto state = appState();
+    const bool histogram = state && state->histogramVisible();
+    const bool layers = state && state->layersVisible();
+    const bool adjusters = state && state->isAdjustersVisible();
+    const bool presets = state && state->isPresetsVisible();
+    for (QAction* item : menu->actions()) {
+        switch (RVMainMenuItem::tag(item)) {
+        case kShowHistogram: item->setText(localized(histogram ? QStringLiteral("Hide Histogram") : QStringLiteral("Show Histogram"))); break;
+        case kShowLayers: item->setText(localized(layers ? QStringLiteral("Hide Layers") : QStringLiteral("Show Layers"))); break;
+        case kShowSideToolbar: item->setText(localized(adjusters ? QStringLiteral("RVCustKeyHideSideToolbar") : QStringLiteral("RVCustKeyShowSideToolbar"))); break;
+        case kShowPresets: item->setText(localized(presets ? QStringLiteral("RVCustKeyHidePresets") : QStringLiteral("RVCustKeyShowPresets"))); break;
+        case kShowAllToolbars: item->setText(localized(adjusters || presets ? QStringLiteral("RVCustKeyHideAllToolbars") : QStringLiteral("RVCustKeyShowAllToolbars"))); break;
+        default: break;
+        }
+    }
+    addBackgroundSubMenuIfNeeded(menu);
+}
+
+void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
+{
+    for (qint64 tag : {kBackground, kBackgroundSeparator})
+        if (QAction* item = itemWithTag(menu, tag)) {
+            menu->removeAction(item);
+            item->deleteLater();
+        }
+    const auto doc = document();
+    if (!doc || isCurrentMode({100, 99, 200}))
+        return;
+    const QList<QAction*> items = menu->actions();
+    int anchor = -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (RVMainMenuItem::tag(items[i]) == kBackgroundAnchor)
+            anchor = i;
+    if (anchor < 1)
+        return;
+    auto* background = new QMenu(localized(QStringLiteral("Background")), menu);
+    const qint64 selected = doc->appState()->selectedBackgroundColorIdx();
+    const QList<RVColorSelectionMenuItem>& colors = RVBackgroundColors::colorItems();
+    for (int i = 0; i < colors.size(); ++i) {
+        QAction* color = background->addAction(localized(colors[i].name));
+        color->setCheckable(true);
+        color->setChecked(i == selected);
+        std::weak_ptr<RVDocument> weak = doc;
+        connect(color, &QAction::triggered, this, [weak, i] {
+            if (const auto d = weak.lock()) {
+                d->appState()->setSelectedBackgroundColorIdx(i);
+                RVBackgroundColors::saveSelectedColorIndex(i);
+            }
+        });
+    }
+    QAction* before = items[anchor - 1];
+    QAction* item = menu->insertMenu(before, background);
+    RVMainMenuItem::setTag(item, kBackground);
+    QAction* separator = menu->insertSeparator(item);
+    RVMainMenuItem::setTag(separator, kBackgroundSeparator);
+}
+
+void RVMainMenuController::updateMaskMenu(QMenu* menu)
+{
+    QList<QAction*> kept;
+    for (QAction* item : menu->actions()) {
+        if (quint64(RVMainMenuItem::tag(item)) > 709)
+            kept.push_back(item);
+        menu->removeAction(item);
+        if (!kept.contains(item))
+            item->deleteLater();
+    }
+    const auto entries = RVDocumentMaskMenus::editMaskMenu(0, false);
+    for (const RVDocumentMaskMenus::Entry& entry : entries.value_or(QList<RVDocumentMaskMenus::Entry>())) {
+        if (entry.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        const QString identifier = RVMenuCommandPath::identifierForMark(entry.mark);
+        static const QHash<std::int64_t, QString> titles = {
+            {RVDocumentMaskMenus::kMaskFill, QStringLiteral("Fill Mask")},
+            {RVDocumentMaskMenus::kMaskInvert, QStringLiteral("Invert Mask")},
+            {RVDocumentMaskMenus::kMaskClear, QStringLiteral("Clear Mask")},
+            {RVDocumentMaskMenus::kMaskCopy, QStringLiteral("Copy Mask")},
+            {RVDocumentMaskMenus::kMaskPaste, QStringLiteral("Paste Mask")},
+        };
+        QAction* item = menu->addAction(localized(titles.value(entry.mark)));
+        RVMainMenuItem::setIdentifier(item, identifier);
+        item->setProperty("rvMark", qint64(entry.mark));
+        connect(item, &QAction::triggered, this, [this, item] { perform(item); });
+    }
+    if (!kept.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(kept);
+    }
+}
+
+void RVMainMenuController::updateLensMenu(QMenu* menu)
+{
+    for (qint64 tag : {kLensFilter, kTransformFilter})
+        if (QAction* item = itemWithTag(menu, tag))
+            removeMenuItemForPSPluginMode(item, menu);
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    const RVLayerPtr layer = processor ? processor->activeLayer() : nullptr;
+    if (!layer)
+        return;
+    const bool adjustment = layer->isAdjustmentLayer();
+    const bool raw = layer->isRaw();
+    QAction* lens = m_lensDistortionItem;
+    QAction* aberration = m_chromaticAberrationItem;
+    QAction* defringe = m_defringeItem;
+    auto inMenu = [menu](QAction* item) { return item && menu->actions().contains(item); };
+    if (adjustment || !raw) {
+        if (inMenu(lens)) {
+            menu->removeAction(lens);
+            if (aberration)
+                menu->removeAction(aberration);
+        }
+        if (adjustment && inMenu(defringe))
+            menu->removeAction(defringe);
+        if (!adjustment && defringe && !inMenu(defringe))
+            menu->insertAction(menu->actions().value(0), defringe);
+    } else {
+        if (lens && !inMenu(lens)) {
+            QAction* before = inMenu(defringe) ? defringe : menu->actions().value(0);
+            menu->insertAction(before, lens);
+            if (aberration)
+                menu->insertAction(before, aberration);
+        }
+        if (defringe && !inMenu(defringe))
+            menu->insertAction(menu->actions().value(inMenu(aberration) ? menu->actions().indexOf(aberration) + 1 : 0), defringe);
+    }
+}
+
+void RVMainMenuController::updateLayersMenu(QMenu* menu)
+{
+    // The HDR brackets and the current layer's menu come from the layers panel's menu controller.
+    for (qint64 tag : {kHDRBrackets, kCurrentLayer})
+        if (QAction* item = itemWithTag(menu, tag))
+            item->setEnabled(false);
+}
+
+bool RVMainMenuController::handlingUI(QAction* item)
+{
+    const auto doc = document();
+    const std::int64_t mark = item->property("rvMark").isValid()
+        ? item->property("rvMark").toLongLong()
+        : RVMenuCommandPath::markForIdentifier(RVMainMenuItem::identifier(item));
+    if (!doc) {
+        item->setEnabled(false);
+        return false;
+    }
+    item->setVisible(!RVMenuCommandPath::hiddenMark(*doc, mark));
+    if (const auto title = RVMenuCommandPath::titleMark(*doc, mark))
+        item->setText(*title);
+    if (const auto key = RVMenuCommandPath::keyEquivalentMark(*doc, mark)) {
+        // The rules name the key; the item keeps its modifiers.
+        const QKeySequence own = item->shortcut();
+        const Qt::KeyboardModifiers modifiers = own.isEmpty() ? Qt::NoModifier : own[0].keyboardModifiers();
+        const QKeySequence given(*key);
+        if (!given.isEmpty())
+            item->setShortcut(QKeySequence(QKeyCombination(modifiers, given[0].key())));
+    }
+    const auto state = doc->appState();
+    if (mark == 114 && state)
+        state->setFileMenuValidationFlag(!state->fileMenuValidationFlag());
+    else if (mark == 129 && state)
+        item->setChecked(state->isSingleViewMode());
+    const bool enabled = RVMenuCommandPath::enabledMark(*doc, mark);
+    item->setEnabled(enabled);
+    return enabled;
+}
+
+bool RVMainMenuController::validateMenuItem(QAction* item)
+{
+    if (!item)
+        return false;
+    const auto answer = [item](bool enabled) {
+        item->setEnabled(enabled);
+        return enabled;
+    };
+    if (RVMainMenuItem::identifier(item).startsWith(QStringLiteral("RVUI")))
+        return handlingUI(item);
+
+    const QByteArray action = RVMainMenuItem::action(item);
+    const auto doc = document();
+    const auto state = appState();
+    if (action == "addCustomPresetAction:" && state)
+        state->setFileMenuValidationFlag(!state->fileMenuValidationFlag());
+
+    const bool progress = state && RVProgress::isProgressActive(state->currentWindow());
+    const bool reduced = !doc || progress || isCurrentMode({100, 99, 200});
+    const qint64 tag = RVMainMenuItem::tag(item);
+    if (unavailableActions().contains(action))
+        return answer(false);
+    if (action == "onAbout:")
+        return answer(!progress);
+    // The application's own items live with the document controller; these forward to them.
+    if (action == "terminate:" || action == "checkForUpdates:") {
+        RVDocumentController* documents = RVDocumentController::sharedDocumentController();
+        QAction* own = !documents ? nullptr
+            : action == "terminate:" ? documents->quitMenuItem() : documents->checkForUpdatesMenuItem();
+        const bool present = own && own->isVisible() && menuOf(own);
+        item->setVisible(present);
+        return answer(present && (action == "checkForUpdates:" || documents->validateMenuItem(own)));
+    }
+    if (action == "openDocument:" || tag == kOnboardingDisabled)
+        return answer(!isCurrentMode({99, 200}));
+    if (reduced) {
+        if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
+            || (tag >= kAccountFirst && tag <= kAccountLast))
+            return answer(true);
+        return answer(false);
+    }
+
+    const RVImageProcessorPtr processor = doc->imageProcessor();
+    const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
+    bool v = true;
+    if (action == "onRotateLeft:" || action == "onRotateRight:" || action == "flipHorizontalItemClick:"
+        || action == "flipVerticalItemClick:") {
+        v = isCurrentMode({1, 2, 7}) && processor;
+    } else if (QMenu* holder = menuOf(item); holder && holder == menuWithTag(kLayers)) {
+        v = !isCurrentMode({4, 3, 5, 6, 7});
+    } else if (action == "showEffectsPopover:") {
+        v = processor && processor->canAddNewFilters() && validModeForFiltersMenu();
+    } else if (action == "rasterizeLayer:") {
+        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
+    } else if (action == "resetFilters:" || action == "deleteAllFilters:") {
+        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty();
+    } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
+        v = doc->documentLoaded();
+    } else if (action == "exportToImage:") {
+        v = RVDocumentExportToImage::canExportToImage(*doc);
+    }
+
+    if (action == "onCompare:") {
+        item->setChecked(state->compareEnabled());
+        return answer(isCurrentMode({2, 6}));
+    }
+    if (action == "onFullScreenPreview:") {
+        QWidget* window = state->currentWindow();
+        const bool sheet = window && RVProgress::isProgressActive(window);
+        return answer(isCurrentMode({1, 2}) && !sheet);
+    }
+    if (action == "onShowHideClipping:") {
+        item->setChecked(state->isClippedPixelsShown());
+        return answer(state->isClippedPixelsModeAvailable());
+    }
+    if (action == "showAdditionalImageInfo:") {
+        item->setText(localized(state->isImageInfoAvailable() ? QStringLiteral("Hide Image Info") : QStringLiteral("Show Image Info")));
+        return answer(true);
+    }
+    if (action == "onShowOrHideHisto:" || action == "onShowOrHideLayers:" || action == "showOrHideLeftToolbar:"
+        || action == "showOrHidePresets:" || action == "showOrHideAllToolbars:")
+        return answer(validModeForViewMenu());
+    if (action == "onShowDebugWindow:")
+        return answer(true);
+    return answer(v);
+}
+
+void RVMainMenuController::perform(QAction* item)
+{
+    // A typed key equivalent arrives here without the menu having opened.
+    if (QMenu* menu = menuOf(item); menu && !menu->isVisible()) {
+        menuNeedsUpdate(menu);
+        const bool enabled = validateMenuItem(item);
+        item->setEnabled(true);
+        if (!enabled)
+            return;
+    }
+    const auto doc = document();
+    if (RVMainMenuItem::identifier(item).startsWith(QStringLiteral("RVUI"))) {
+        if (doc)
+            RVMenuCommandPath::reactionIdentifier(*doc, RVMainMenuItem::identifier(item), item->property("rvObject"));
+        return;
+    }
+    runAction(RVMainMenuItem::action(item), item);
+}
+
+void RVMainMenuController::onToolSubmenuItemClick(QAction* item)
+{
+    const auto state = appState();
+    if (!state)
+        return;
+    const std::uint64_t mode = optionSegmentModeForToolSubmenuItemTag(RVMainMenuItem::tag(item));
+    if (state->currentMode() == mode)
+        return;
+    if (state->transitStart(mode))
+        state->transitRelease(RV_TRANSIT_TAG);
+}
+
+void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
+{
+    const auto doc = document();
+    const auto state = appState();
+    const auto link = [this](const QString& key) {
+        if (m_hooks.openLink)
+            m_hooks.openLink(RVServiceUtils::externalPropertyForKey(key));
+    };
+    if (action == "onAbout:") {
+        if (m_hooks.showAbout)
+            m_hooks.showAbout();
+    } else if (action == "terminate:") {
+        if (m_hooks.quit)
+            m_hooks.quit();
+    } else if (action == "checkForUpdates:") {
+        if (RVDocumentController* documents = RVDocumentController::sharedDocumentController())
+            if (QAction* own = documents->checkForUpdatesMenuItem())
+                own->trigger();
+    } else if (action == "openDocument:") {
+        if (m_hooks.openDocument)
+            m_hooks.openDocument();
+    } else if (action == "onShowDebugWindow:") {
+        if (m_hooks.showDebugWindow)
+            m_hooks.showDebugWindow(doc);
+    } else if (action == "onUserGuide:") {
+        link(QStringLiteral("RVMainMenuUserGuide"));
+    } else if (action == "onVideoTutorials:") {
+        link(QStringLiteral("RVMainMenuVideoTutorials"));
+    } else if (action == "onRuvexBlog:") {
+        link(QStringLiteral("RVMainMenuBlog"));
+    } else if (action == "onHelpLaunchScreen:") {
+        link(QStringLiteral("RVMainMenuHelpLaunchScreen"));
+    } else if (action == "onQuentaHdr2017:") {
+        link(QStringLiteral("RVMainMenuHDRProduct"));
+    } else if (action == "maMenuItemPressed:") {
+        static const QHash<qint64, QString> keys = {
+            {1201, QStringLiteral("RVMainMenuLogIn")}, {1203, QStringLiteral("RVMainMenuQuickAccess")},
+            {1204, QStringLiteral("RVMainMenuMySoftware")}, {1205, QStringLiteral("RVMainMenuPhotoContest")},
+            {1206, QStringLiteral("RVMainMenuExclusiveVideos")}, {1207, QStringLiteral("RVMainMenuContact")},
+            {1208, QStringLiteral("RVMainMenuReferAndEarn")},
+        };
+        if (const QString key = keys.value(RVMainMenuItem::tag(item)); !key.isEmpty())
+            link(key);
+    }
+    if (!doc || !state)
+        return;
+    const RVImageProcessorPtr processor = doc->imageProcessor();
+    if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
+        auto commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
+        if (action == "saveDocument:") {
+            commands->saveDocument([commands](bool) mutable {
+                RVScheduler::main().async([held = std::move(commands)] {});
+            });
+        } else if (action == "saveDocumentAs:") {
+            commands->saveDocumentAs();
+        } else {
+            commands->printDocument();
+        }
+    } else if (action == "performClose:") {
+        for (QWidget* window : doc->windowControllers())
+            window->close();
+    } else if (action == "exportToImage:") {
+        const QList<QWidget*> windows = doc->windowControllers();
+        RVDocumentExportToImage::exportToImage(doc, RVDocumentExportToImage::standardHooks(windows.value(0)));
+    } else if (action == "newWindowForTab:" || action == "toggleTabBar:") {
+        for (QWidget* window : doc->windowControllers())
+            if (auto* w = qobject_cast<RVWindow*>(window)) {
+                action == "newWindowForTab:" ? w->newWindowForTab() : w->toggleTabBar(true);
+                break;
+            }
+    } else if (action == "onRotateLeft:" || action == "onRotateRight:" || action == "batchProcessingAction:"
+               || action == "onShowHideClipping:" || action == "onCompare:" || action == "onFullScreenPreview:") {
+        RVMenuCommandPath::replayKey(*doc, item->shortcut());
+    } else if (action == "flipHorizontalItemClick:" && processor) {
+        processor->rotateFlip(2);
+    } else if (action == "flipVerticalItemClick:" && processor) {
+        processor->rotateFlip(3);
+    } else if (action == "showEffectsPopover:") {
+        state->setFilterCatalogVisible(true);
+    } else if (action == "rasterizeLayer:" && processor) {
+        RVDocumentRasterize::rasterizeLayer(*doc, processor->activeLayer());
+    } else if (action == "resetFilters:") {
+        RVMenuCommandPath::reactionMark(*doc, 144);
+    } else if (action == "deleteAllFilters:" && processor && processor->activeLayer()) {
+        processor->activeLayer()->setWorkspace(RVWorkspaceService::loadEmptyWorkspace());
+    } else if (action == "onToolSubmenuItemClick:") {
+        onToolSubmenuItemClick(item);
+    } else if (action == "showAdditionalImageInfo:") {
+        state->setImageInfoAvailable(!state->isImageInfoAvailable(), true);
+    } else if (action == "onShowOrHideHisto:") {
+        state->setHistogramVisible(!state->histogramVisible());
+    } else if (action == "onShowOrHideLayers:") {
+        state->setLayersVisible(!state->layersVisible());
+    } else if (action == "showOrHideLeftToolbar:") {
+        state->setAdjustersVisible(!state->isAdjustersVisible(), true);
+    } else if (action == "showOrHidePresets:") {
+        state->setPresetsVisible(!state->isPresetsVisible(), true);
+    } else if (action == "showOrHideAllToolbars:") {
+        const bool show = !(state->isAdjustersVisible() || state->isPresetsVisible());
+        state->setAdjustersVisible(show, true);
+        state->setPresetsVisible(show, true);
+    }
+}

@@ -1,0 +1,680 @@
+#include "RVTopbarViewController.h"
+
+#include "RVChromeGeometryLog.h"
+#include "RVHistoryPopoverController.h"
+#include "RVTopbarSelectionControllers.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Application/Protocols/RVDocumentNotification.h"
+#include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
+#include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
+#include "Application/Window/Main/RVMainViewController.h"
+#include "Application/Window/Window/RVWindow.h"
+#include "Common/Controls/RVButton.h"
+#include "Common/Helpers/GXCommon.h"
+#include "Common/Menus/RVASuperMenu.h"
+#include "Common/Menus/RVMenuStyles.h"
+#include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Protocols/RVTransitTag.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVServices/RVSApplication.h"
+#include "RVServices/RVSLocalization.h"
+#include "RVServices/RVSPluginModeManager.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kRVKeyTABDidClickNotification = QStringLiteral("kRVKeyTABDidClickNotification");
+const QString kRVTouchBarShowPresetsNotification = QStringLiteral("kRVTouchBarShowPresetsNotification");
+const QString kRVTouchBarShowAdjustersNotification = QStringLiteral("kRVTouchBarShowAdjustersNotification");
+const QString kRVTopbarHistoryOpenNotification = QStringLiteral("kRVTopbarHistoryOpenNotification");
+const QString kRVTopbarHistoryCloseNotification = QStringLiteral("kRVTopbarHistoryCloseNotification");
+const QString kRVZoomChangeNotification = QStringLiteral("RVZoomChangeNotification");
+
+QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
+
+bool isPhotoshopLaunch()
+{
+    const uint64_t owner = RVSPluginModeManager::sharedManager().pluginOwner();
+    return RVSApplication::launchMode() == RVLaunchModePlugin
+        && (owner == RVPluginOwnerPhotoshop || owner == RVPluginOwnerPhotoshopElements);
+}
+
+// The bar's background: a double click fits the window to the screen.
+class RVTopbarView : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> onShown;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (onShown)
+            QMetaObject::invokeMethod(this, [this] { onShown(); }, Qt::QueuedConnection);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (RVSApplication::launchMode() != RVLaunchModePhotosExtension && event->button() == Qt::LeftButton
+            && !(event->modifiers() & Qt::MetaModifier)) {
+            if (auto* window = qobject_cast<RVWindow*>(this->window()))
+                window->switchFitScreen();
+            return;
+        }
+        QWidget::mouseDoubleClickEvent(event);
+    }
+};
+
+} // namespace
+
+RVTopbarViewController::RVTopbarViewController(QObject* parent) : RVViewController(parent) {}
+
+RVTopbarViewController::~RVTopbarViewController()
+{
+    m_appStateObservers.clear();
+}
+
+std::shared_ptr<RVDocument> RVTopbarViewController::document() const
+{
+    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+}
+
+bool RVTopbarViewController::isCurrentMode(std::initializer_list<std::int32_t> modes) const
+{
+    return m_appState && m_appState->isCurrentMode(modeArray(modes));
+}
+
+bool RVTopbarViewController::isToMode(std::initializer_list<std::int32_t> modes) const
+{
+    return m_appState && m_appState->isToMode(modeArray(modes));
+}
+
+void RVTopbarViewController::sendMark(std::int64_t mark)
+{
+    if (const auto doc = document())
+        RVMenuCommandPath::reactionMark(*doc, mark);
+}
+
+RVAbstractButton* RVTopbarViewController::button(const QString& name) const
+{
+    return m_buttons.value(name);
+}
+
+RVAbstractButton* RVTopbarViewController::addButton(QHBoxLayout* row, const QString& name, const QString& title,
+                                                    std::function<void()> action)
+{
+    auto* button = new RVButton(row->parentWidget());
+    button->setObjectName(name);
+    button->setText(localized(title));
+    button->setMinimumHeight(28);
+    button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    row->addWidget(button);
+    m_buttons.insert(name, button);
+    return button;
+}
+
+QWidget* RVTopbarViewController::loadView()
+{
+    auto* bar = new RVTopbarView;
+    bar->onShown = [this] { logControls(); };
+    bar->setObjectName(QStringLiteral("RVTopbarView"));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QColor(38, 38, 42));
+    bar->setPalette(palette);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
+
+    addButton(row, QStringLiteral("openButton"), QStringLiteral("Open"), [this] { openDocumentPressed(); });
+    addButton(row, QStringLiteral("batchButton"), QStringLiteral("Batch"), [] {});
+    addButton(row, QStringLiteral("shareButton"), QStringLiteral("Export"), [this] {
+        if (const auto doc = document())
+            if (QMenuBar* bar = doc->windowControllers().isEmpty() ? nullptr
+                                : qobject_cast<QMainWindow*>(doc->windowControllers().first())->menuBar())
+                for (QAction* menu : bar->actions())
+                    if (QAction* item = RVMainMenuController::itemWithTag(menu->menu(), RVMainMenuTag::kExport))
+                        item->trigger();
+    });
+    row->addSpacing(12);
+    m_fileIcon = new QLabel(bar);
+    m_fileName = new QLabel(bar);
+    m_fileName->setObjectName(QStringLiteral("fileNameField"));
+    m_fileName->setStyleSheet(QStringLiteral("color: #dcdcdc;"));
+    row->addWidget(m_fileIcon);
+    row->addWidget(m_fileName);
+    row->addStretch(1);
+
+    addProductButtons(row);
+    addButton(row, QStringLiteral("cropButton"), QStringLiteral("Crop"), [this] { onCropClick(); });
+    row->addSpacing(12);
+    addButton(row, QStringLiteral("fitButton"), QStringLiteral("Fit"), [this] { sendMark(119); });
+    addButton(row, QStringLiteral("originalSizeButton"), QStringLiteral("1:1"), [this] { sendMark(118); });
+    addButton(row, QStringLiteral("zoomOutButton"), QStringLiteral("\u2212"), [this] { sendMark(117); });
+    addButton(row, QStringLiteral("zoomPercentButton"), QStringLiteral("100%"), [this] { btnZoomPressed(); })->setMinimumWidth(56);
+    addButton(row, QStringLiteral("zoomInButton"), QStringLiteral("+"), [this] { sendMark(116); });
+    row->addSpacing(12);
+    addButton(row, QStringLiteral("quickCompareButton"), QStringLiteral("Quick Compare"), [this] { sendMark(132); });
+    addButton(row, QStringLiteral("toggleCompareButton"), QStringLiteral("Compare"), [this] { sendMark(133); });
+    row->addSpacing(12);
+    addButton(row, QStringLiteral("undoButton"), QStringLiteral("Undo"), [this] { sendMark(134); });
+    addButton(row, QStringLiteral("redoButton"), QStringLiteral("Redo"), [this] { sendMark(135); });
+    addButton(row, QStringLiteral("historyButton"), QStringLiteral("History"), [this] { btnHistoryPressed(); });
+    row->addStretch(1);
+    addButton(row, QStringLiteral("presetsVisibleButton"), QStringLiteral("Looks"), [this] {
+        button(QStringLiteral("presetsVisibleButton"))->setPushed(!button(QStringLiteral("presetsVisibleButton"))->pushed());
+        presetsVisibleButtonClick();
+    });
+    addButton(row, QStringLiteral("adjustersVisibleButton"), QStringLiteral("Adjust"), [this] {
+        button(QStringLiteral("adjustersVisibleButton"))->setPushed(!button(QStringLiteral("adjustersVisibleButton"))->pushed());
+        adjustersVisibleButtonClick();
+    });
+    addButton(row, QStringLiteral("histoButton"), QStringLiteral("Histogram"), [this] {
+        RVAbstractButton* b = button(QStringLiteral("histoButton"));
+        b->setPushed(!b->pushed());
+        if (m_appState)
+            m_appState->setHistogramVisible(b->pushed());
+    });
+    addButton(row, QStringLiteral("layerButton"), QStringLiteral("Layers"), [this] {
+        RVAbstractButton* b = button(QStringLiteral("layerButton"));
+        b->setPushed(!b->pushed());
+        if (m_appState)
+            m_appState->setLayersVisible(b->pushed());
+    });
+
+    m_applyCancelContainer = new QWidget(bar);
+    auto* plugin = new QHBoxLayout(m_applyCancelContainer);
+    plugin->setContentsMargins(0, 0, 0, 0);
+    plugin->setSpacing(15);
+    row->addWidget(m_applyCancelContainer);
+    auto* pluginRow = plugin;
+    RVAbstractButton* cancel = addButton(row, QStringLiteral("pluginCancelButton"), QStringLiteral("Cancel"), [this] { cancelPlugin(); });
+    RVAbstractButton* apply = addButton(row, QStringLiteral("pluginApplyButton"), QStringLiteral("Apply"), [this] { applyPlugin(); });
+    row->removeWidget(cancel);
+    row->removeWidget(apply);
+    cancel->setParent(m_applyCancelContainer);
+    apply->setParent(m_applyCancelContainer);
+    pluginRow->addWidget(cancel);
+    pluginRow->addWidget(apply);
+    apply->setMinimumWidth(cancel->sizeHint().width());
+    return bar;
+}
+
+void RVTopbarViewController::viewDidLoad()
+{
+    RVViewController::viewDidLoad();
+    validateUI();
+}
+
+void RVTopbarViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
+{
+    m_documentLoadSeen = false;
+    RVViewController::setMainModel(model);
+    validateUI();
+}
+
+RVNotificationObserverList RVTopbarViewController::notificationObserversForMainModel()
+{
+    RVNotificationObserverList records = RVViewController::notificationObserversForMainModel();
+    const auto doc = document();
+    if (!doc)
+        return records;
+    const void* model = doc->notificationSender();
+    const void* state = doc->appStateSender();
+    auto add = [&](const QString& name, const void* sender, RVNotificationObserver::Selector selector) {
+        records.append(RVNotificationObserver::instanceWithTarget(this, std::move(selector), name, sender));
+    };
+    add(kRVTopbarPresetsVisibleChangeStateNotification, state, [this](const RVNotification&) { validateHistoryButtons(); });
+    add(kRVMainModelDidChangeHistoryManagerNotification, model, [this](const RVNotification&) { observeHistoryManager(); });
+    add(kRVKeyTABDidClickNotification, state, [this](const RVNotification&) { toolPanelsNeedVisibilityChange(); });
+    add(kRVTopbarAdjustersVisibleChangeStateNotification, state, [this](const RVNotification& n) {
+        const bool status = n.userInfo.value(kRVStatusKey).toBool();
+        for (const char* name : {"histoButton", "layerButton"})
+            if (RVAbstractButton* b = button(QString::fromLatin1(name)))
+                b->setHidden(!status);
+    });
+    add(kRVTouchBarShowPresetsNotification, state, [this](const RVNotification& n) {
+        if (RVAbstractButton* b = button(QStringLiteral("presetsVisibleButton"))) {
+            b->setPushed(n.userInfo.value(kRVFlagKey).toBool());
+            presetsVisibleButtonClick();
+        }
+    });
+    add(kRVTouchBarShowAdjustersNotification, state, [this](const RVNotification& n) {
+        if (RVAbstractButton* b = button(QStringLiteral("adjustersVisibleButton"))) {
+            b->setPushed(n.userInfo.value(kRVFlagKey).toBool());
+            adjustersVisibleButtonClick();
+        }
+    });
+    add(kRVDocumentDidLoad, model, [this](const RVNotification&) {
+        if (m_documentLoadSeen)
+            return;
+        m_documentLoadSeen = true;
+        observeHistoryManager();
+        validateUI();
+    });
+    add(kRVZoomChangeNotification, model, [this](const RVNotification&) { validateZoom(); });
+    return records;
+}
+
+void RVTopbarViewController::setAppState(const std::shared_ptr<RVAppStateService>& state)
+{
+    if (state == m_appState)
+        return;
+    m_appStateObservers.clear();
+    m_appState = state;
+    validateZoom();
+    if (!state)
+        return;
+    auto& center = RVNotificationCenter::defaultCenter();
+    const void* sender = state.get();
+    auto observe = [&](const QString& name, std::function<void()> handler) {
+        m_appStateObservers.push_back(center.observe(name, sender, [handler = std::move(handler)](const RVNotification&) { handler(); }));
+    };
+    observe(kRVTopbarPresetsVisibleChangeStateNotification, [this] {
+        if (RVAbstractButton* b = button(QStringLiteral("presetsVisibleButton")); b && m_appState)
+            b->setPushed(m_appState->isPresetsVisible());
+    });
+    observe(kRVTopbarAdjustersVisibleChangeStateNotification, [this] {
+        if (RVAbstractButton* b = button(QStringLiteral("adjustersVisibleButton")); b && m_appState)
+            b->setPushed(m_appState->isAdjustersVisible());
+    });
+    observe(kRVTransitEndNotification, [this] { appTransitEnd(); });
+    observe(kRVTopbarCompareNotification, [this] { validateCompareButtons(); });
+    observe(kRVTopbarQuickCompareNotification, [this] { validateCompareButtons(); });
+    observe(kRVToolbarUpdateNotification, [this] { validateLayerAndHistogramButtons(); });
+}
+
+void RVTopbarViewController::validateUI()
+{
+    const auto doc = document();
+    setAppState(doc ? doc->appState() : nullptr);
+    setImagePath(doc ? doc->originalImagePath() : QString());
+    if (!isViewLoaded())
+        return;
+    validateFileTitle();
+    const std::uint64_t launch = RVSApplication::launchMode();
+    if (m_applyCancelContainer)
+        m_applyCancelContainer->setVisible(launch == RVLaunchModePlugin);
+    if (launch == RVLaunchModePlugin) {
+        for (const char* name : {"openButton", "batchButton", "shareButton"})
+            if (RVAbstractButton* b = button(QString::fromLatin1(name)))
+                b->hide();
+        if (isPhotoshopLaunch())
+            if (RVAbstractButton* b = button(QStringLiteral("cropButton")))
+                b->hide();
+    }
+    validateLayerAndHistogramButtons();
+    validateCropButton();
+    if (m_appState) {
+        button(QStringLiteral("presetsVisibleButton"))->setPushed(m_appState->isPresetsVisible());
+        button(QStringLiteral("adjustersVisibleButton"))->setPushed(m_appState->isAdjustersVisible());
+    }
+    // While both panels are closed, the first Tab opens both.
+    m_adjustersVisibilityState = !button(QStringLiteral("adjustersVisibleButton"))->pushed();
+    m_presetsVisibilityState = !button(QStringLiteral("presetsVisibleButton"))->pushed();
+    simulateClickToolPanelsVisibilityState();
+    m_zoomSelection.reset();
+    if (doc)
+        button(QStringLiteral("historyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 136));
+    validateZoom();
+    validateHistoryButtons();
+    validateCompareButtons();
+}
+
+void RVTopbarViewController::setImagePath(const QString& path)
+{
+    if (path == m_imagePath)
+        return;
+    m_imagePath = path;
+    validateFileTitle();
+}
+
+void RVTopbarViewController::validateFileTitle()
+{
+    if (!m_fileName)
+        return;
+    if (m_imagePath.isEmpty()) {
+        m_fileIcon->clear();
+        m_fileName->clear();
+        return;
+    }
+    const QFileInfo info(m_imagePath);
+    m_fileIcon->setPixmap(QFileIconProvider().icon(info).pixmap(16, 16));
+    m_fileName->setText(info.fileName());
+}
+
+void RVTopbarViewController::validateLayerAndHistogramButtons()
+{
+    if (!m_appState || !isViewLoaded())
+        return;
+    button(QStringLiteral("layerButton"))->setPushed(m_appState->layersVisible());
+    button(QStringLiteral("histoButton"))->setPushed(m_appState->histogramVisible());
+}
+
+void RVTopbarViewController::validateCropButton()
+{
+    RVAbstractButton* crop = button(QStringLiteral("cropButton"));
+    if (!crop)
+        return;
+    crop->setPushed(m_appState && m_appState->toMode() == RVModeCrop);
+    crop->setEnabled(m_appState && !isCurrentMode({100, 200, 99, 0}));
+    if (isPhotoshopLaunch())
+        crop->hide();
+}
+
+QString RVTopbarViewController::zoomTitleForScale(double scale)
+{
+    const double percent = std::isfinite(scale) && scale > 0 ? std::round(scale * 100) : 0;
+    return QStringLiteral("%1%").arg(qulonglong(percent));
+}
+
+void RVTopbarViewController::validateZoom()
+{
+    if (!isViewLoaded())
+        return;
+    const auto doc = document();
+    auto enable = [&](const char* name, std::int64_t mark) {
+        if (RVAbstractButton* b = button(QString::fromLatin1(name)))
+            b->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, mark));
+    };
+    enable("zoomOutButton", 117);
+    enable("zoomInButton", 116);
+    enable("zoomPercentButton", 120);
+    button(QStringLiteral("zoomPercentButton"))->setText(zoomTitleForScale(m_appState ? m_appState->imageScale() : 0));
+    const bool fit = m_appState && m_appState->isFitToScreen();
+    button(QStringLiteral("fitButton"))->setHidden(fit);
+    button(QStringLiteral("originalSizeButton"))->setHidden(!fit);
+}
+
+void RVTopbarViewController::observeHistoryManager()
+{
+    m_historyObserver = {};
+    const auto doc = document();
+    const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr;
+    if (history)
+        m_historyObserver = RVNotificationCenter::defaultCenter().observe(
+            kRVHistoryCurrentLevelDidChangeNotification, history.get(), [this](const RVNotification&) { validateHistoryButtons(); });
+    validateHistoryButtons();
+}
+
+void RVTopbarViewController::validateHistoryButtons()
+{
+    if (!isViewLoaded())
+        return;
+    const auto doc = document();
+    button(QStringLiteral("undoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, 134));
+    button(QStringLiteral("redoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, 135));
+    const RVHistoryManagerPtr history = doc && doc->hasImageProcessor() ? doc->historyManager() : nullptr;
+    button(QStringLiteral("historyButton"))->setEnabled(m_appState && !isCurrentMode({100, 200, 99, 0}) && history
+                                                       && history->levelsOfHistory() > 1);
+}
+
+void RVTopbarViewController::validateCompareButtons()
+{
+    if (!isViewLoaded() || !m_appState)
+        return;
+    RVAbstractButton* quick = button(QStringLiteral("quickCompareButton"));
+    RVAbstractButton* side = button(QStringLiteral("toggleCompareButton"));
+    const std::uint64_t m = m_appState->toMode();
+    const bool both = RVModeIsIn(m, modeArray({2, 6}));
+    quick->setEnabled(both || RVModeIsIn(m, modeArray({1, 3, 5, 9, 10})));
+    side->setEnabled(both);
+    side->setPushed(m_appState->compareEnabled());
+    quick->setPushed(m_appState->quickCompareEnabled());
+}
+
+void RVTopbarViewController::appTransitEnd()
+{
+    if (!m_appState || !isViewLoaded())
+        return;
+    const std::uint64_t m = m_appState->toMode();
+    validateZoom();
+    const std::uint64_t launch = RVSApplication::launchMode();
+    if (launch == RVLaunchModePhotosExtension)
+        for (const char* name : {"openButton", "batchButton", "shareButton"})
+            button(QString::fromLatin1(name))->hide();
+    const bool screen = m == 200 || m == 99;
+    button(QStringLiteral("openButton"))->setEnabled(!screen);
+    button(QStringLiteral("batchButton"))->setEnabled(false);   // batch processing is not part of this build
+    button(QStringLiteral("shareButton"))->setEnabled(!screen && m != 100);
+    validateHistoryButtons();
+    validateCompareButtons();
+    const bool panelsHidden = RVModeIsIn(m, modeArray({3, 4, 5, 6, 7, 99, 100, 200}));
+    button(QStringLiteral("presetsVisibleButton"))->setHidden(panelsHidden);
+    button(QStringLiteral("adjustersVisibleButton"))->setHidden(panelsHidden);
+    validateCropButton();
+    if (const auto doc = document(); doc && launch == RVLaunchModePlugin) {
+        button(QStringLiteral("pluginCancelButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, 245));
+        button(QStringLiteral("pluginApplyButton"))->setEnabled(false);   // the host hand-back is not part of this build
+        button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 245));
+    }
+    logControls();
+}
+
+void RVTopbarViewController::logControls() const
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        RVChromeGeometryLog::logControl(it.key(), it.value());
+}
+
+// Panel toggles
+
+void RVTopbarViewController::presetsVisibleButtonClick()
+{
+    RVAbstractButton* b = button(QStringLiteral("presetsVisibleButton"));
+    if (!m_appState || !b)
+        return;
+    if (isCurrentMode({2, 1, 9, 10, 1001, 1002, 1003, 1005, 1006, 1009, 1007, 1008}))
+        m_appState->setPresetsVisible(b->pushed(), true);
+    else
+        b->setPushed(m_appState->isPresetsVisible());
+}
+
+void RVTopbarViewController::adjustersVisibleButtonClick()
+{
+    RVAbstractButton* b = button(QStringLiteral("adjustersVisibleButton"));
+    if (!m_appState || !b)
+        return;
+    if (isCurrentMode({2, 1, 9, 10, 1001, 1002, 1003, 1005, 1006, 1009, 1007, 1008}))
+        m_appState->setAdjustersVisible(b->pushed(), true);
+    else
+        b->setPushed(m_appState->isAdjustersVisible());
+}
+
+void RVTopbarViewController::simulateClickToolPanelsVisibilityState()
+{
+    adjustersVisibleButtonClick();
+    presetsVisibleButtonClick();
+    const bool visible = m_appState && m_appState->isAdjustersVisible();
+    for (const char* name : {"histoButton", "layerButton"})
+        if (RVAbstractButton* b = button(QString::fromLatin1(name)))
+            b->setHidden(!visible);
+}
+
+void RVTopbarViewController::toolPanelsNeedVisibilityChange()
+{
+    RVAbstractButton* adjusters = button(QStringLiteral("adjustersVisibleButton"));
+    RVAbstractButton* presets = button(QStringLiteral("presetsVisibleButton"));
+    if (!adjusters || !presets)
+        return;
+    if (adjusters->pushed() || presets->pushed()) {
+        m_presetsVisibilityState = presets->pushed();
+        m_adjustersVisibilityState = adjusters->pushed();
+        adjusters->setPushed(false);
+        presets->setPushed(false);
+    } else {
+        adjusters->setPushed(m_adjustersVisibilityState);
+        presets->setPushed(m_presetsVisibilityState);
+    }
+    simulateClickToolPanelsVisibilityState();
+}
+
+// Crop
+
+void RVTopbarViewController::onCropClick()
+{
+    if (!m_appState)
+        return;
+    if (m_appState->currentMode() == RVModeCrop)
+        m_appState->onSubbarApplyOrCancel(false);
+    else if (m_appState->transitStart(RVModeCrop))
+        m_appState->transitRelease(RV_TRANSIT_TAG);
+    validateCropButton();
+}
+
+// Pop-ups
+
+void RVTopbarViewController::openDocumentPressed()
+{
+    if (!m_openSelection) {
+        m_openSelection = RVOpenSelectionController::selectionControllerWithMainModel(document());
+        QPointer<RVTopbarViewController> self(this);
+        m_openSelection->setCloseCallback([self] {
+            if (self)
+                if (RVAbstractButton* b = self->button(QStringLiteral("openButton")))
+                    b->setPushed(false);
+        });
+    }
+    button(QStringLiteral("openButton"))->setPushed(true);
+    m_openSelection->showFrom(button(QStringLiteral("openButton")));
+}
+
+RVZoomSelectionController* RVTopbarViewController::zoomSelectionController()
+{
+    if (!m_zoomSelection) {
+        m_zoomSelection = RVZoomSelectionController::selectionControllerWithMainModel(document());
+        QPointer<RVTopbarViewController> self(this);
+        m_zoomSelection->setCloseCallback([self] {
+            if (self)
+                if (RVAbstractButton* b = self->button(QStringLiteral("zoomPercentButton")))
+                    b->setPushed(false);
+        });
+    }
+    return m_zoomSelection.get();
+}
+
+void RVTopbarViewController::btnZoomPressed()
+{
+    RVZoomSelectionController* zoom = zoomSelectionController();
+    zoom->validateMenuItems();
+    button(QStringLiteral("zoomPercentButton"))->setPushed(true);
+    zoom->showFrom(button(QStringLiteral("zoomPercentButton")));
+}
+
+void RVTopbarViewController::btnHistoryPressed()
+{
+    const auto doc = document();
+    RVAbstractButton* sender = button(QStringLiteral("historyButton"));
+    if (!doc || !sender)
+        return;
+    auto* content = new RVHistoryPopoverController(doc);
+    m_historyPopover = content;
+    m_popoverController = std::make_unique<RVSuperPopoverController>(content, view()->window());
+    m_popoverController->applyMenuSettings(RVSuperMenuSettingsApplicationStyle::popoverWithHistoryStyleSettings());
+    m_popoverController->style().offsetsFromPositionView = RVEdgeInsets{4, 4, 8, 4};
+    m_popoverController->setBlocksMouseMoveEventsForOtherWindows(false);
+    m_popoverController->setShowsArrowCursor(true);
+    const void* model = doc->notificationSender();
+    QPointer<RVTopbarViewController> self(this);
+    m_popoverController->setCloseCallback([self, model] {
+        if (!self)
+            return;
+        if (RVAbstractButton* b = self->button(QStringLiteral("historyButton")))
+            b->setPushed(false);
+        RVNotificationCenter::defaultCenter().post(kRVTopbarHistoryCloseNotification, model);
+        // Released after the close has run its course.
+        QMetaObject::invokeMethod(self, [self] { if (self) self->m_popoverController.reset(); }, Qt::QueuedConnection);
+    });
+    RVNotificationCenter::defaultCenter().post(kRVTopbarHistoryOpenNotification, model);
+    sender->setPushed(true);
+    m_popoverController->presentPopover(QRectF(sender->rect()), sender, 8, true);
+}
+
+// Plug-in mode
+
+void RVTopbarViewController::cancelPlugin()
+{
+    RVAbstractButton* cancel = button(QStringLiteral("pluginCancelButton"));
+    const auto doc = document();
+    if (!cancel || !doc)
+        return;
+    cancel->setEnabled(false);
+    if (doc->hasChanges()) {
+        QMessageBox box(view()->window());
+        box.setText(localized(QStringLiteral("RVCustKeyPluginAlertMessage")));
+        QPushButton* yes = box.addButton(localized(QStringLiteral("Yes")), QMessageBox::AcceptRole);
+        box.addButton(localized(QStringLiteral("No")), QMessageBox::RejectRole);
+        box.exec();
+        if (box.clickedButton() != yes) {
+            cancel->setEnabled(true);
+            return;
+        }
+    }
+    RVSPluginModeManager::sharedManager().cancelEditImage();
+}
+
+void RVTopbarViewController::applyPlugin()
+{
+    if (RVAbstractButton* apply = button(QStringLiteral("pluginApplyButton")))
+        apply->setEnabled(false);
+}
+
+// The product's bar
+
+RVNotificationObserverList RVCorTopbarViewController::notificationObserversForMainModel()
+{
+    RVNotificationObserverList records;
+    if (const auto doc = document())
+        records.append(RVNotificationObserver::instanceWithTarget(this, [this](const RVNotification&) {
+            if (RVAbstractButton* tools = button(QStringLiteral("toolsButton")))
+                tools->setEnabled(true);
+        }, kRVDocumentDidLoad, doc->notificationSender()));
+    return records + RVTopbarViewController::notificationObserversForMainModel();
+}
+
+void RVCorTopbarViewController::addProductButtons(QHBoxLayout* row)
+{
+    addButton(row, QStringLiteral("toolsButton"), QStringLiteral("Tools"), [this] {
+        RVAbstractButton* tools = button(QStringLiteral("toolsButton"));
+        RVToolsSelectionController* menu = toolsSelectionController();
+        tools->setPushed(true);
+        menu->validateMenuItems();
+        menu->showFrom(tools);
+    });
+}
+
+void RVCorTopbarViewController::viewDidLoad()
+{
+    RVTopbarViewController::viewDidLoad();
+    if (RVAbstractButton* tools = button(QStringLiteral("toolsButton")))
+        tools->setEnabled(document() && document()->documentLoaded());
+}
+
+RVToolsSelectionController* RVCorTopbarViewController::toolsSelectionController()
+{
+    if (!m_toolsSelection) {
+        m_toolsSelection = RVToolsSelectionController::selectionControllerWithMainModel(document());
+        QPointer<RVCorTopbarViewController> self(this);
+        m_toolsSelection->setCloseCallback([self] {
+            if (self)
+                if (RVAbstractButton* b = self->button(QStringLiteral("toolsButton")))
+                    b->setPushed(false);
+        });
+    }
+    return m_toolsSelection.get();
+}

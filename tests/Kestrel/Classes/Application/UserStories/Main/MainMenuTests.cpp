@@ -1,0 +1,178 @@
+#include "CommandFixture.h"
+
+#include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
+
+#include "RVServices/RVSLocalization.h"
+#include "RVServices/RVSPluginModeManager.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+using namespace RVMainMenuTag;
+
+QAction* itemWithAction(const QMenuBar& bar, const QByteArray& action)
+{
+    for (QAction* menu : bar.actions())
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (RVMainMenuItem::action(item) == action)
+                    return item;
+    return nullptr;
+}
+
+class MainMenu : public rvtest::CommandTest {
+protected:
+    ~MainMenu() override { RVSPluginModeManager::sharedManager().configureWithArguments({QStringLiteral("app")}); }
+    void build(std::shared_ptr<RVDocument> current)
+    {
+        controller = std::make_unique<RVMainMenuController>([current] { return current; });
+        controller->setHooks({});
+        controller->awakeFromNib(&bar);
+    }
+    bool enabled(const QByteArray& action)
+    {
+        QAction* item = itemWithAction(bar, action);
+        EXPECT_TRUE(item) << action.constData();
+        return item && controller->validateMenuItem(item);
+    }
+    QStringList titles(qint64 menuTag)
+    {
+        QStringList result;
+        for (QAction* item : controller->menuWithTag(menuTag)->actions())
+            result << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        return result;
+    }
+
+    QMenuBar bar;
+    std::unique_ptr<RVMainMenuController> controller;
+};
+
+TEST_F(MainMenu, AHostLaunchByPhotoshopKeepsSaveAndCloseAndDropsPluginsAndCrop)
+{
+    RVSPluginModeManager::sharedManager().configureWithArguments(
+        {QStringLiteral("app"), QStringLiteral("-RVPluginMode"), QStringLiteral("-RVPhotoshopPluginOwner"), QStringLiteral("img.tif")});
+    build(document);
+    EXPECT_EQ(titles(kFile), (QStringList{"Save", "Close"}));
+    EXPECT_EQ(controller->menuWithTag(kFile)->actions().first()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(controller->menuWithTag(kPlugins), nullptr);
+    QMenu* tools = controller->menuWithTag(kTools);
+    controller->menuNeedsUpdate(tools);
+    EXPECT_EQ(RVMainMenuController::itemWithTag(tools, 607), nullptr);
+    QMenu* lens = controller->menuWithTag(kLens);
+    controller->menuNeedsUpdate(lens);
+    EXPECT_EQ(RVMainMenuController::itemWithTag(lens, kLensFilter), nullptr);
+    EXPECT_EQ(RVMainMenuController::itemWithTag(lens, kTransformFilter), nullptr);
+}
+
+TEST_F(MainMenu, AStandaloneLaunchHasEveryMenuAndTheCropTool)
+{
+    build(document);
+    EXPECT_NE(controller->menuWithTag(kPlugins), nullptr);
+    QMenu* tools = controller->menuWithTag(kTools);
+    controller->menuNeedsUpdate(tools);
+    EXPECT_NE(RVMainMenuController::itemWithTag(tools, 607), nullptr);
+    EXPECT_GT(controller->menuWithTag(kFile)->actions().size(), 2);
+}
+
+TEST_F(MainMenu, WithNoDocumentOnlyAboutTheLinksAndTheAccountItemsAreEnabled)
+{
+    build(nullptr);
+    const std::pair<const char*, bool> cases[] = {
+        {"onAbout:", true}, {"onUserGuide:", true}, {"onVideoTutorials:", true}, {"onRuvexBlog:", true},
+        {"maMenuItemPressed:", true}, {"saveDocument:", false}, {"onRotateLeft:", false},
+        {"batchProcessingAction:", false}, {"addCustomPresetAction:", false}, {"onShowOrHideHisto:", false}};
+    for (const auto& [action, on] : cases)
+        EXPECT_EQ(enabled(action), on) << action;
+}
+
+TEST_F(MainMenu, ItemsFollowTheMode)
+{
+    build(document);
+    struct Case {
+        RVMode mode;
+        const char* action;
+        bool on;
+    };
+    const Case cases[] = {
+        {RVModeCrop, "onRotateLeft:", true},         {RVModeCrop, "flipHorizontalItemClick:", true},
+        {RVModeCrop, "rasterizeLayer:", false},      {RVModeDenoise, "onCompare:", true},
+        {RVModeDenoise, "onFullScreenPreview:", false}, {RVModeHand, "onFullScreenPreview:", true},
+        {RVModeClone, "onRotateLeft:", false},       {RVModeLoad, "onRotateLeft:", false},
+        {RVModeHand, "onShowOrHideHisto:", true},    {RVModeCrop, "onShowOrHideHisto:", false},
+    };
+    for (const Case& c : cases) {
+        state->forceTransit(c.mode);
+        EXPECT_EQ(enabled(c.action), c.on) << c.action << " in mode " << c.mode;
+    }
+}
+
+TEST_F(MainMenu, ShowAllTogglesBothPanelsAndItsTitleFollowsThem)
+{
+    build(document);
+    state->setAdjustersVisible(false);
+    state->setPresetsVisible(true);
+    QMenu* view = controller->menuWithTag(kView);
+    controller->menuNeedsUpdate(view);
+    QAction* all = RVMainMenuController::itemWithTag(view, kShowAllToolbars);
+    EXPECT_EQ(all->text(), RVSLocalization::localizedStringForKey(QStringLiteral("RVCustKeyHideAllToolbars")));
+    controller->perform(all);
+    EXPECT_FALSE(state->isAdjustersVisible());
+    EXPECT_FALSE(state->isPresetsVisible());
+    controller->perform(all);
+    EXPECT_TRUE(state->isAdjustersVisible());
+    EXPECT_TRUE(state->isPresetsVisible());
+}
+
+TEST_F(MainMenu, ValidatingTheLookPackImportTwiceRestoresTheFileMenuFlag)
+{
+    build(document);
+    const bool before = state->fileMenuValidationFlag();
+    enabled("addCustomPresetAction:");
+    EXPECT_NE(state->fileMenuValidationFlag(), before);
+    enabled("addCustomPresetAction:");
+    EXPECT_EQ(state->fileMenuValidationFlag(), before);
+}
+
+TEST_F(MainMenu, TheBackgroundItemGoesBeforeTheItemAheadOfItsAnchor)
+{
+    build(document);
+    QMenu* view = controller->menuWithTag(kView);
+    controller->menuNeedsUpdate(view);
+    controller->menuNeedsUpdate(view);   // never twice
+    const QList<QAction*> items = view->actions();
+    int background = -1, anchor = -1, count = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        if (RVMainMenuItem::tag(items[i]) == kBackground) {
+            background = i;
+            ++count;
+        }
+        if (RVMainMenuItem::tag(items[i]) == kBackgroundAnchor)
+            anchor = i;
+    }
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(background, anchor - 2);
+    EXPECT_EQ(RVMainMenuItem::tag(items[background - 1]), kBackgroundSeparator);
+    state->forceTransit(RVModeLoad);
+    controller->menuNeedsUpdate(view);
+    EXPECT_EQ(RVMainMenuController::itemWithTag(view, kBackground), nullptr);
+}
+
+TEST_F(MainMenu, CommandItemsAskTheRules)
+{
+    setRules(rvtest::rule(QStringLiteral("RVUIIdUndo"), QStringLiteral("RVModeHand"), RVUserInterfaceService::kHiddenKey));
+    build(document);
+    QAction* undo = nullptr;
+    for (QAction* item : bar.actions().value(2)->menu()->actions())
+        if (RVMainMenuItem::identifier(item) == QLatin1String("RVUIIdUndo"))
+            undo = item;
+    ASSERT_TRUE(undo);
+    controller->validateMenuItem(undo);
+    EXPECT_FALSE(undo->isVisible());
+    state->forceTransit(RVModeCrop);
+    controller->validateMenuItem(undo);
+    EXPECT_TRUE(undo->isVisible());
+}
+
+} // namespace
