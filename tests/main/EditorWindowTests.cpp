@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestPaths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -46,15 +49,47 @@ protected:
         QStringList windows = editor.visibleWindows();
         int shot = 0;
         while (!windows.isEmpty()) {
-            ASSERT_TRUE(editor.closeWindow(windows.takeFirst()));
+            ASSERT_TRUE(closeUntilGone(editor, windows.takeFirst())) << windowsNow(editor, shotPrefix)
+                                                                      << editor.log().toStdString();
             if (windows.isEmpty())
                 break;
-            ASSERT_TRUE(editor.waitForWindowCount(int(windows.size()))) << editor.log().toStdString();
             editor.settle(1.0);
             ASSERT_TRUE(editor.isRunning()) << "closing one window must not end the editor";
             EXPECT_FALSE(editor.screenshot(shotPrefix + QString::number(++shot) + QStringLiteral(".png")).isEmpty());
         }
-        EXPECT_EQ(editor.waitForExit(15), 0) << editor.log().toStdString();
+        EXPECT_EQ(editor.waitForExit(15), 0) << windowsNow(editor, shotPrefix) << editor.log().toStdString();
+    }
+    // The close button's message first; when the window is still there after a while (under Xvfb
+    // the message is at times not delivered), File > Close by its key, as a user would go on.
+    static bool closeUntilGone(EditorProcess& editor, const QString& window)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (attempt == 0) {
+                if (!editor.closeWindow(window))
+                    return false;
+            } else {
+                std::fprintf(stderr, "window %s still there: closed by its key\n", qPrintable(window));
+                editor.xdotool({QStringLiteral("windowfocus"), window});
+                editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")});
+            }
+            QDeadlineTimer deadline(5000);
+            while (!deadline.hasExpired()) {
+                if (!editor.isRunning() || !editor.visibleWindows().contains(window))
+                    return true;
+                editor.settle(0.2);
+            }
+        }
+        return false;
+    }
+    // What is on the screen when a close did not take: the windows by name, and a screenshot.
+    static std::string windowsNow(EditorProcess& editor, const QString& shotPrefix)
+    {
+        QStringList names;
+        for (const QString& window : editor.visibleWindows())
+            names << window + QStringLiteral(" \"") + editor.windowName(window) + QLatin1Char('"');
+        if (editor.isRunning())
+            editor.screenshot(shotPrefix + QStringLiteral("failed.png"));
+        return (QStringLiteral("windows now: ") + names.join(QStringLiteral(", ")) + QLatin1Char('\n')).toStdString();
     }
 
     rvtest::ScopedHome home;

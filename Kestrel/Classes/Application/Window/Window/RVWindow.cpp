@@ -7,6 +7,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
 
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
 
@@ -357,9 +358,11 @@ void RVWindow::changeEvent(QEvent* event)
 void RVWindow::closeEvent(QCloseEvent* event)
 {
     if (const auto doc = document(); doc && !doc->windowShouldClose()) {
+        RV_LOG_DEBUG(QStringLiteral("window %1 stays: its document refused to close").arg(windowTitle()));
         event->ignore();
         return;
     }
+    RV_LOG_DEBUG(QStringLiteral("window %1 closes").arg(windowTitle()));
     closeWindow();
     emit willClose();
     QMainWindow::closeEvent(event);
