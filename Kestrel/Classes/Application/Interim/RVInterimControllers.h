@@ -22,9 +22,7 @@ public:
     using RVTopbarViewController::RVTopbarViewController;
 };
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
-RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
 RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
-RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
 RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
 
 // The looks strip has a view model, not a main model.
@@ -49,10 +47,8 @@ public:
 };
 RV_INTERIM_CONTROLLER(RVHistogramViewController, RVHistogramProtocol);
 RV_INTERIM_CONTROLLER(RVLayerListViewController, RVLayerListProtocol);
-RV_INTERIM_CONTROLLER(RVAdjustListViewController, RVAdjustListProtocol);
 RV_INTERIM_CONTROLLER(RVLayersListHeaderController, RVLayersListHeaderProtocol);
 RV_INTERIM_CONTROLLER(RVWorkspaceSelectionController, RVWorkspaceSelectionProtocol);
-RV_INTERIM_CONTROLLER(RVAdjustListHeaderController, RVAdjustListHeaderProtocol);
 RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 
 #undef RV_INTERIM_CONTROLLER
