@@ -261,7 +261,7 @@ void RVFilterModel::switchEnable()
     if (!m_layer)
         return;
     m_layer->setEnabled(!layerEnabled());
-    if (const auto doc = document())
+    if (const auto doc = document(); doc && doc->reaction())
         doc->reaction()->reactionMark(RVUIIdFilterEnable);
 }
 
@@ -288,7 +288,10 @@ void RVFilterModel::resetFilter()
     if (!m_layer || !processor || !doc)
         return;
     processor->setNotify(false);
-    doc->reaction()->reactionMarkWithObject(RVUIIdFilterReset, QVariant::fromValue(m_layer));
+    if (const auto reaction = doc->reaction())
+        reaction->reactionMarkWithObject(RVUIIdFilterReset, QVariant::fromValue(m_layer));
+    else
+        m_layer->resetAll();
     // Notifications come back once, when the dodge-and-burn work has finished or, should it never
     // answer, after the wait limit; the model may be gone by then.
     auto restored = std::make_shared<bool>(false);

@@ -7,12 +7,13 @@
 #include "Models/RVFiltersExpansionService.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVLog.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -66,6 +67,15 @@ QWidget* RVAdjustListViewController::loadView()
     layout->addWidget(m_headerContainer);
     m_outline = new RVSOutlineView(view);
     m_outline->setObjectName(QStringLiteral("outlineView"));
+    m_outline->setFrameShape(QFrame::NoFrame);
+    m_outline->viewport()->setAutoFillBackground(true);
+    QPalette dark = m_outline->viewport()->palette();
+    dark.setColor(QPalette::Window, QColor(0x1b, 0x1f, 0x25));
+    m_outline->viewport()->setPalette(dark);
+    if (m_outline->widget()) {
+        m_outline->widget()->setAutoFillBackground(true);
+        m_outline->widget()->setPalette(dark);
+    }
     layout->addWidget(m_outline, 1);
     m_workspaceRow = new QWidget;
     m_workspaceRow->setObjectName(QStringLiteral("workspaceContainer"));
@@ -228,9 +238,28 @@ void RVAdjustListViewController::relayout()
         if (!alive.lock())
             return;
         m_relayoutPending = false;
-        if (m_outline)
-            m_outline->reloadData();
+        if (!m_outline)
+            return;
+        m_outline->reloadData();
+        logShownRows();
     });
+}
+
+void RVAdjustListViewController::logShownRows()
+{
+    // Where each shown filter's header is on the screen, for reading a session's log.
+    QStringList rows;
+    for (RVFilterViewController* row : visibleRows()) {
+        QWidget* header = row->headerController()->view();
+        const QRect box(header->mapToGlobal(QPoint(0, 0)), header->size());
+        rows << QStringLiteral("%1 [%2,%3 %4x%5]")
+                    .arg(row->viewModel()->model()->filterName())
+                    .arg(box.x())
+                    .arg(box.y())
+                    .arg(box.width())
+                    .arg(box.height());
+    }
+    RV_LOG_DEBUG(QStringLiteral("filter rows: ") + rows.join(QStringLiteral("; ")));
 }
 
 void RVAdjustListViewController::reconfigureOutlineView()

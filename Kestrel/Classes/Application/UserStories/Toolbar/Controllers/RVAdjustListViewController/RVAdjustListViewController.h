@@ -71,6 +71,7 @@ private:
     void onMain(std::function<void()> task);
     void ensurePool(int filters);
     void relayout();
+    void logShownRows();
     int poolFilterRowCount() const { return int(m_filterRows.size()); }
 
     std::shared_ptr<RVToolbarStateModel> m_toolbarStateModel;

@@ -1,9 +1,13 @@
 #include "Controllers/RVAdjustViewController/RVAdjustViewController.h"
 
 #include "Controllers/RVAdjustViewController/RVEffectViewModel.h"
-#include "Controllers/RVEffectViewController/RVEffectViewController.h"
+#include "Controllers/RVAdjustViewController/RVFilterEditorSource.h"
 
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVImageEffectID.h"
+
+#include <QUuid>
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -18,6 +22,12 @@ RVAdjustViewController::~RVAdjustViewController()
 {
     if (m_viewModel)
         m_viewModel->removeListener(this);
+    // Borrowed editors go back to their pool, out of this area's views.
+    for (RVSViewController* editor : std::as_const(m_editors))
+        if (editor->isViewLoaded() && m_layout)
+            m_layout->removeWidget(editor->view());
+    if (!m_reuseIdentifier.isEmpty())
+        RVFilterEditorSource::deactivateFilterViewControllersForOwnerIdentifier(m_reuseIdentifier);
 }
 
 QWidget* RVAdjustViewController::loadView()
@@ -25,7 +35,8 @@ QWidget* RVAdjustViewController::loadView()
     auto* view = new QWidget;
     view->setObjectName(nibName());
     auto* outer = new QVBoxLayout(view);
-    outer->setContentsMargins(0, 5, 0, kBottomSpace);
+    m_outer = outer;
+    outer->setContentsMargins(0, m_topMargin, 0, kBottomSpace);
     m_list = new QWidget(view);
     m_list->setObjectName(QStringLiteral("outlineView"));
     m_layout = new QVBoxLayout(m_list);
@@ -75,23 +86,62 @@ QList<RVImageEffectPtr> RVAdjustViewController::childsForLayer(const RVLayerPtr&
     return effects;
 }
 
+bool RVAdjustViewController::currentLayerNeedsSpecialController() const
+{
+    const RVLayerPtr layer = m_layer.lock();
+    const QString id = layer ? layer->identifier() : QString();
+    return id == u"DevelopAdjustmentLayer" || id == u"DodgeBurnAdjustmentLayer";
+}
+
+QString RVAdjustViewController::reuseIdentifier()
+{
+    if (m_reuseIdentifier.isEmpty())
+        m_reuseIdentifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return m_reuseIdentifier;
+}
+
+bool RVAdjustViewController::isFullWidthIdentifier(const QString& identifier)
+{
+    return identifier == RVImageEffectID::textureOverlay() || identifier == u"VESKBWChannelsEffect"
+        || identifier == u"VESKAdjustableGraduatedEffect" || identifier == u"VESKAdjustableGraduatedEffectHDR"
+        || identifier == RVImageEffectID::developCommon() || identifier == RVImageEffectID::developCommonRaw()
+        || identifier == u"VESKToolGraduatedNaturalDensityEffect";
+}
+
 void RVAdjustViewController::configOutlineView()
 {
     view();
-    qDeleteAll(m_editors);
-    m_editors.clear();
     const RVLayerPtr layer = m_layer.lock();
+    const QList<RVImageEffectPtr> effects = childsForLayer(layer);
+    // No margin above editors that reach the edges (full-width editors, tab groups).
+    for (const RVImageEffectPtr& effect : effects) {
+        const bool flush = isFullWidthIdentifier(effect->identifier()) || !effect->tabGroups().isEmpty();
+        m_topMargin = flush ? 0 : kDefaultTopMargin;
+        if (flush)
+            break;
+    }
+    for (RVSViewController* editor : std::as_const(m_editors))
+        if (editor->isViewLoaded())
+            m_layout->removeWidget(editor->view());
+    m_editors.clear();
+    RVFilterEditorSource::deactivateFilterViewControllersForOwnerIdentifier(reuseIdentifier());
     const auto filterModel = m_viewModel ? m_viewModel->model() : nullptr;
-    for (const RVImageEffectPtr& effect : childsForLayer(layer)) {
+    const int rows = currentLayerNeedsSpecialController() ? std::min<int>(1, int(effects.size())) : int(effects.size());
+    for (int i = 0; i < rows; ++i) {
+        const RVImageEffectPtr& effect = effects[i];
         auto viewModel = std::make_shared<RVEffectViewModel>(filterModel ? filterModel->mainModel() : nullptr);
         viewModel->setEffect(effect);
         viewModel->setLayer(layer);
         viewModel->setFilterModel(filterModel);
-        auto* editor = new RVEffectViewController(this);
-        editor->setViewModel(viewModel);
+        const QString key = currentLayerNeedsSpecialController() ? layer->identifier() : effect->identifier();
+        RVSViewController* editor = RVFilterEditorSource::filterVCForIdentifier(key, viewModel, reuseIdentifier());
+        if (!editor)
+            continue;
         m_layout->addWidget(editor->view());
         m_editors.append(editor);
     }
+    if (m_outer)
+        m_outer->setContentsMargins(0, m_topMargin, 0, kBottomSpace);
     if (m_heightChanged)
         m_heightChanged();
 }
@@ -99,9 +149,9 @@ void RVAdjustViewController::configOutlineView()
 int RVAdjustViewController::preferredHeight()
 {
     int height = 0;
-    for (RVEffectViewController* editor : std::as_const(m_editors))
-        height += editor->preferredHeight();
-    return height == 0 ? 0 : height + 5 + kBottomSpace;
+    for (RVSViewController* editor : std::as_const(m_editors))
+        height += editor->view()->sizeHint().height();
+    return height == 0 ? 0 : height + m_topMargin + kBottomSpace;
 }
 
 void RVAdjustViewController::handleChangesWith(RVAbstractModel* model)
@@ -110,12 +160,6 @@ void RVAdjustViewController::handleChangesWith(RVAbstractModel* model)
         return;
     setLayer(m_viewModel->model() ? m_viewModel->model()->layer() : nullptr);
     validateDisabledLook();
-}
-
-void RVAdjustViewController::adjustViewModelHasChanges(RVAdjustViewModel*)
-{
-    for (RVEffectViewController* editor : std::as_const(m_editors))
-        editor->reloadValues();
 }
 
 bool RVAdjustViewController::isDisabledLookShown() const

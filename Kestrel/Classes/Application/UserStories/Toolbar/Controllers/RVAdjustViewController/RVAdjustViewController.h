@@ -10,13 +10,13 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-class RVEffectViewController;
 class QGraphicsOpacityEffect;
 
 class RVAdjustViewController : public RVSViewController, public RVAdjustViewModelObserving {
     Q_OBJECT
 public:
     static constexpr int kBottomSpace = 5;
+    static constexpr int kDefaultTopMargin = 5;
 
     explicit RVAdjustViewController(QObject* parent = nullptr);
     ~RVAdjustViewController() override;
@@ -27,7 +27,13 @@ public:
     void setLayer(const RVLayerPtr& layer);
 
     static QList<RVImageEffectPtr> childsForLayer(const RVLayerPtr& layer);
-    QList<RVEffectViewController*> editors() const { return m_editors; }
+    QList<RVSViewController*> editors() const { return m_editors; }
+    // The develop and dodge-and-burn filters get one editor for the whole layer.
+    bool currentLayerNeedsSpecialController() const;
+    static bool isFullWidthIdentifier(const QString& identifier);
+    // The owner under which this area borrows editors: made once per controller.
+    QString reuseIdentifier();
+    int topMargin() const { return m_topMargin; }
     int preferredHeight();
     bool isDisabledLookShown() const;
     // Called back when the rows' height changed.
@@ -37,7 +43,6 @@ public:
 
     void handleChangesWith(RVAbstractModel* model) override;
     void adjustViewModelNeedsReload(RVAdjustViewModel*) override { configOutlineView(); }
-    void adjustViewModelHasChanges(RVAdjustViewModel*) override;
 
 protected:
     QWidget* loadView() override;
@@ -49,7 +54,10 @@ private:
     std::shared_ptr<RVAdjustViewModel> m_viewModel;
     std::weak_ptr<RVLayerProtocol> m_layer;
     const void* m_layerIdentity = nullptr;
-    QList<RVEffectViewController*> m_editors;
+    QList<RVSViewController*> m_editors;
+    QString m_reuseIdentifier;
+    int m_topMargin = kDefaultTopMargin;
+    QPointer<QVBoxLayout> m_outer;
     QPointer<QWidget> m_list;
     QPointer<QVBoxLayout> m_layout;
     QPointer<QWidget> m_disabledView;

@@ -68,8 +68,18 @@ QMenu* RVFilterMenuController::buildMenu(QWidget* parent)
     QAction* duplicate = menu->addAction(tr("Duplicate"), this, &RVFilterMenuController::duplicate);
     duplicate->setObjectName(QStringLiteral("duplicate"));
     duplicate->setData(int(kDuplicateTag));
+    // The processor answers for its image layers: a filter can be edited when the layer holding it can.
+    RVLayerPtr holder = layer;
+    if (processor && layer) {
+        RVLayerProtocol* top = layer.get();
+        while (top->superlayer())
+            top = top->superlayer();
+        for (const RVLayerPtr& candidate : processor->layers())
+            if (candidate.get() == top)
+                holder = candidate;
+    }
     duplicate->setEnabled(processor && processor->canAddNewFilters()
-                          && (processor->canEditLayer(layer) || m_model->isDodgeBurnEffectLayer()));
+                          && (processor->canEditLayer(holder) || m_model->isDodgeBurnEffectLayer()));
     return menu;
 }
 

@@ -1,7 +1,7 @@
 #include "Controllers/RVInfoViewController/RVInfoViewController.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

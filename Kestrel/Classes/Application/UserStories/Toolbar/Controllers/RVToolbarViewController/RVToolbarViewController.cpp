@@ -4,7 +4,7 @@
 #include "Controllers/RVToolbarParts.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Containers/RVCollapsedContainer.h"
 #include "Common/Containers/RVContainer.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
