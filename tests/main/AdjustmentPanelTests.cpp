@@ -137,7 +137,8 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     key(QStringLiteral("Up"));
     key(QStringLiteral("Return"));
     rows = rowsAfter(rowLines);
-    ASSERT_EQ(rows.size() >= 2 ? rows[1].name : QString(), QStringLiteral("Exposure")) << namesOf(rows).join(u',').toStdString();
+    ASSERT_EQ(rows.size() >= 2 ? rows[1].name.toStdString() : std::string(), "Exposure")
+        << namesOf(rows).join(u',').toStdString();
     const int filterCount = int(rows.size());
     editor.screenshot(QStringLiteral("panel-duplicated.png"));
 
@@ -153,7 +154,8 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
         key(QStringLiteral("Down"));
     key(QStringLiteral("Return"));
     const double screened = canvasBrightness(shotAfterRender(QStringLiteral("panel-screen-blend.png"), renders), frame);
-    EXPECT_GT(screened, plain + 20) << "plain " << plain << ", screened " << screened;
+    EXPECT_GT(screened, plain + 20) << "plain " << plain << ", screened " << screened << "\n"
+                                    << editor.log().right(4000).toStdString();
 
     // Switched off from its header the picture returns; switched on it brightens again.
     renders = editor.logCount(kShown);
@@ -166,10 +168,12 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     const double on = canvasBrightness(shotAfterRender(QStringLiteral("panel-filter-on.png"), renders), frame);
     EXPECT_NEAR(on, screened, 3);
 
-    // The last row dragged above the first: the engine's order changes; Ctrl+Z undoes the drag.
+    // The last row but the develop filter (which stays) dragged above the first: the engine's
+    // order changes; Ctrl+Z undoes the drag.
     const QStringList before = namesOf(rows);
+    ASSERT_EQ(before.last(), QStringLiteral("Develop"));
     rowLines = editor.logCount(kRows);
-    const Row last = rows.last();
+    const Row last = rows[rows.size() - 2];
     const QPoint start(last.header.x() + 140, last.header.center().y());
     const QPoint target(rows[0].header.x() + 140, rows[0].header.top() + 4);
     moveTo(start);
@@ -181,15 +185,15 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     editor.screenshot(QStringLiteral("panel-dragged.png"));
     ASSERT_EQ(int(rows.size()), filterCount);
     QStringList moved = before;
-    moved.move(moved.size() - 1, 0);
-    EXPECT_EQ(namesOf(rows), moved);
+    moved.move(moved.size() - 2, 0);
+    EXPECT_EQ(namesOf(rows).join(u','), moved.join(u','));
 
     rowLines = editor.logCount(kRows);
     moveTo(QPoint(frame.x() + frame.width() / 3, frame.y() + frame.height() / 2));
     key(QStringLiteral("ctrl+z"));
     rows = rowsAfter(rowLines);
     editor.screenshot(QStringLiteral("panel-drag-undone.png"));
-    EXPECT_EQ(namesOf(rows), before);
+    EXPECT_EQ(namesOf(rows).join(u','), before.join(u','));
     EXPECT_EQ(editor.terminate(), 0);
 }
 

@@ -57,7 +57,7 @@ void RVImageProcessorViewModel::setActiveLayer(const RVLayerPtr& layer)
     unsubscribeFromLayer();
     m_activeLayer = layer;
     subscribeForLayer(layer);
-    setVisibleLayers(layer ? layer->visibleLayers() : RVLayerList());
+    setVisibleLayers(layer ? layer->subLayers() : RVLayerList());
     takeExifFromProcessor();
     notifyObserversWithSelector(&RVToolbarModelObservingProtocol::didChangeActiveLayer);
 }
@@ -89,11 +89,12 @@ void RVImageProcessorViewModel::onActiveLayerContentChange(const void* sender)
     for (const RVLayerPtr& filter : filters)
         concerns = concerns || sender == filter.get();
     if (concerns)
-        setVisibleLayers(m_activeLayer->visibleLayers());
+        setVisibleLayers(m_activeLayer->subLayers());
 }
 
 void RVImageProcessorViewModel::setVisibleLayers(const RVLayerList& layers)
 {
+    // `layers` are all the active layer's filters (the engine's visibleLayers leaves out hidden ones).
     // Compared after filtering, so a change of a hidden flag alone is seen.
     const RVLayerList shown = withoutHidden(layers);
     if (shown != m_visibleLayers)
@@ -129,6 +130,9 @@ void RVImageProcessorViewModel::takeExifFromProcessor()
 
 void RVImageProcessorViewModel::onImageProcessorDidUpdate()
 {
+    // A load gives the processor its active layer without a change of the active layer.
+    if (m_processor)
+        setActiveLayer(m_processor->activeLayer());
     takeExifFromProcessor();
     notifyObserversWithSelector(&RVToolbarModelObservingProtocol::didChangeLoadingState);
 }

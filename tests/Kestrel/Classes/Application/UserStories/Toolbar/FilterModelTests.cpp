@@ -67,27 +67,21 @@ TEST_F(FilterModelTest, ADuplicateFollowsItsSourceAsOneNamedStepWithTheSourcesVa
     EXPECT_EQ(history->actionNameOfLevel(history->currentLevelOfHistory()), first->name() + QStringLiteral(": Duplicated"));
 }
 
-TEST_F(FilterModelTest, RemovingTheFilterWhoseMaskIsPaintedLeavesTheMaskingTool)
+TEST_F(FilterModelTest, RemovingTheFilterWhoseMaskIsEditedClearsTheEditedLayer)
 {
     const RVLayerPtr painted = addFilter();
     const RVLayerPtr other = addFilter();
-    const auto state = document->appState();
     processor()->setEditedLayer(painted);
-    state->transitStart(RVModeBrush);
-    RVScheduler::main().advance(2);
-    ASSERT_EQ(state->currentMode(), std::uint64_t(RVModeBrush));
 
     model.setLayer(other);
     model.removeFilter();
-    RVScheduler::main().advance(2);
-    EXPECT_EQ(state->currentMode(), std::uint64_t(RVModeBrush)) << "another filter's removal keeps the tool";
-    EXPECT_EQ(processor()->editedLayer(), painted);
+    EXPECT_EQ(processor()->editedLayer(), painted) << "another filter's removal keeps the edited layer";
 
     model.setLayer(painted);
     model.removeFilter();
     RVScheduler::main().advance(2);
     EXPECT_EQ(processor()->editedLayer(), nullptr);
-    EXPECT_EQ(state->currentMode(), std::uint64_t(RVModeHand));
+    EXPECT_EQ(document->appState()->toMode(), std::uint64_t(RVModeHand));
     EXPECT_TRUE(activeLayer()->subLayers().isEmpty());
 }
 

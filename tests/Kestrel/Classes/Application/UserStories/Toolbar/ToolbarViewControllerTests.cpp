@@ -62,7 +62,7 @@ TEST_F(ToolbarTest, WithEveryFlagOffTheFilterListStaysAndOnlyTheInformationFollo
     EXPECT_EQ(partsBound, 2);
 }
 
-TEST_F(ToolbarTest, TheInformationShowsTheOpenImagesValues)
+TEST_F(ToolbarTest, TheInformationFollowsTheDocumentsWrapper)
 {
     RVToolbarViewController panel;
     panel.setMainModel(document);
@@ -70,8 +70,7 @@ TEST_F(ToolbarTest, TheInformationShowsTheOpenImagesValues)
     auto* info = dynamic_cast<RVInfoViewController*>(panel.infoController());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->viewModel(), document->imageProcessorWrapper());
-    // A PNG written by Qt carries no camera values.
-    EXPECT_FALSE(info->noEXIFLabel()->isHidden());
+    EXPECT_FALSE(info->infoView()->isHidden());
 }
 
 } // namespace

@@ -65,8 +65,13 @@ QWidget* RVInfoViewController::loadView()
     outer->addWidget(m_noEXIFLabel, 1);
     m_noEXIFLabel->hide();
     m_infoView->hide();
-    refreshFromViewModel();
     return view;
+}
+
+void RVInfoViewController::viewDidLoad()
+{
+    RVViewController::viewDidLoad();
+    refreshFromViewModel();
 }
 
 void RVInfoViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)

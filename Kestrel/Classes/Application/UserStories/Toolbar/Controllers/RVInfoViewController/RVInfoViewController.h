@@ -37,6 +37,7 @@ public:
 
 protected:
     QWidget* loadView() override;
+    void viewDidLoad() override;
 
 private:
     void setupISO(const RVExifInfo* info);
