@@ -178,6 +178,9 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     const QPoint target(rows[0].header.x() + 140, rows[0].header.top() + 4);
     moveTo(start);
     editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    // A hand starts slowly: the first steps stay on the header that is picked up.
+    for (int dy : {3, 6, 9})
+        moveTo(start - QPoint(0, dy));
     for (int step = 1; step <= 10; ++step)
         moveTo(start + (target - start) * step / 10);
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
@@ -194,7 +197,13 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     rows = rowsAfter(rowLines);
     editor.screenshot(QStringLiteral("panel-drag-undone.png"));
     EXPECT_EQ(namesOf(rows).join(u','), before.join(u','));
-    EXPECT_EQ(editor.terminate(), 0);
+
+    // The edit is not lost silently: ending the session asks about saving it first.
+    editor.requestTermination();
+    EXPECT_TRUE(editor.waitForWindowCount(2)) << "the save question";
+    editor.settle(0.5);
+    editor.screenshot(QStringLiteral("panel-save-question.png"));
+    editor.waitForExit(15);
 }
 
 } // namespace

@@ -68,14 +68,9 @@ QWidget* RVAdjustListViewController::loadView()
     m_outline = new RVSOutlineView(view);
     m_outline->setObjectName(QStringLiteral("outlineView"));
     m_outline->setFrameShape(QFrame::NoFrame);
-    m_outline->viewport()->setAutoFillBackground(true);
-    QPalette dark = m_outline->viewport()->palette();
-    dark.setColor(QPalette::Window, QColor(0x1b, 0x1f, 0x25));
-    m_outline->viewport()->setPalette(dark);
-    if (m_outline->widget()) {
-        m_outline->widget()->setAutoFillBackground(true);
-        m_outline->widget()->setPalette(dark);
-    }
+    // The panel's colour behind and between the rows (the scroll area, its viewport, the content).
+    m_outline->setStyleSheet(QStringLiteral("RVSOutlineView, RVSOutlineView > QWidget, RVSOutlineView > QWidget > QWidget"
+                                            " { background: #1b1f25; }"));
     layout->addWidget(m_outline, 1);
     m_workspaceRow = new QWidget;
     m_workspaceRow->setObjectName(QStringLiteral("workspaceContainer"));
