@@ -115,7 +115,11 @@ int RVFilterViewController::preferredHeight()
 
 void RVFilterViewController::reloadUI()
 {
-    view()->setHidden(!m_viewModel || !m_viewModel->isValid());
+    // A row taken out of its list (while the window closes) is never shown on its own.
+    QWidget* row = view();
+    const bool hidden = !m_viewModel || !m_viewModel->isValid();
+    if (hidden || row->parentWidget())
+        row->setHidden(hidden);
     if (m_viewModel)
         m_viewModel->validateExpansion();
     validateExpansion();
