@@ -1,14 +1,47 @@
 #include "RVCore/RVEnginePost.h"
 
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVNotificationCenter.h"
+
+#include <QSet>
+
+namespace {
+
+// The processor's state notice for a change that alters its pictures: the kind of change under
+// "kRVChangeTypeStateInfoKey" (a parameter's value, or the layer notification's name).
+QVariantMap stateInfoFor(const QString& name, const QVariantMap& userInfo)
+{
+    static const QSet<QString> layerChanges{kRVImageLayerEnableStateDidChange, kRVImageLayerBlendModeDidChange,
+                                            kRVImageLayerAmountDidChange, kRVImageLayerEffectsAmountDidChange,
+                                            RVLayerDidChangeSublayersNotification};
+    const QString typeKey = QStringLiteral("kRVChangeTypeStateInfoKey");
+    if (layerChanges.contains(name))
+        return {{typeKey, name}};
+    if (name == kRVEffectParameterDidChange || name == kRVLayerEffectDidChanged) {
+        QVariantMap info{{typeKey, QStringLiteral("kRVParameterStateInfoType")}};
+        if (const auto parameter = userInfo.value(kRVChangedParameterUserInfoKey).value<RVEffectParameterPtr>())
+            info.insert(QStringLiteral("kRVParameterIDKey"), parameter->identifier());
+        return info;
+    }
+    return {};
+}
+
+} // namespace
 
 void RVEnginePost::post(const QString& name, const void* sender, const RVImageProcessorProtocol* processor,
                         const QVariantMap& userInfo)
 {
     if (processor && !processor->notify())
         return;
-    RVNotificationCenter::defaultCenter().postOnMainThread(name, sender, userInfo);
+    auto& center = RVNotificationCenter::defaultCenter();
+    center.postOnMainThread(name, sender, userInfo);
+    if (!processor)
+        return;
+    const QVariantMap state = stateInfoFor(name, userInfo);
+    if (!state.isEmpty())
+        center.postOnMainThread(kRVImageProcessorStateDidChange, processor, state);
 }
 
 void RVEnginePost::recordChange(const RVImageProcessorProtocol* processor)

@@ -184,10 +184,18 @@ void RVImageEffect::parameterDidChange(RVEffectParameter* parameter)
             shared = p;
     RVEnginePost::post(kRVEffectParameterDidChange, static_cast<const RVImageEffectProtocol*>(this), processor(),
                        {{kRVChangedParameterUserInfoKey, QVariant::fromValue(shared)}});
-    if (m_batchDepth > 0)
+    if (m_batchDepth > 0) {
         m_batchChanged = true;
-    else
+    } else {
+        postLayerEffectDidChange();
         RVEnginePost::recordChange(processor());
+    }
+}
+
+void RVImageEffect::postLayerEffectDidChange()
+{
+    // The layer's panels learn of a value change through their layer ("has changes").
+    RVEnginePost::post(kRVLayerEffectDidChanged, m_parent, processor(), {{QStringLiteral("effect"), m_identifier}});
 }
 
 void RVImageEffect::parameterContinuousChange(bool continuous)
@@ -208,6 +216,7 @@ void RVImageEffect::batch(const std::function<void()>& changes)
     changes();
     if (--m_batchDepth == 0 && m_batchChanged) {
         m_batchChanged = false;
+        postLayerEffectDidChange();
         RVEnginePost::recordChange(processor());
     }
 }

@@ -51,6 +51,7 @@ private:
     RVImageProcessorProtocol* processor() const;
     // Several parameter changes that make one step (reset, presets, restore).
     void batch(const std::function<void()>& changes);
+    void postLayerEffectDidChange();
 
     QString m_identifier;
     QString m_name;

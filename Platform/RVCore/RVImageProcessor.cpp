@@ -1,4 +1,5 @@
 #include "RVCore/RVImageProcessor.h"
+#include "RVCore/RVImageUtils.h"
 
 #include "RVCore/RVAdjustmentLayer.h"
 #include "RVCore/RVAdjustmentLayerCatalog.h"
@@ -232,6 +233,13 @@ QVariantMap RVImageProcessor::exifInfo() const
         return {};
     QVariantMap info = loadedImageState();
     info.insert(QStringLiteral("extension"), QFileInfo(m_path).suffix().toLower());
+    // The camera facts are read from the file once per path.
+    if (m_cameraFactsPath != m_path) {
+        m_cameraFacts = RVImageUtils::exifWithPath(m_path);
+        m_cameraFactsPath = m_path;
+    }
+    for (auto it = m_cameraFacts.cbegin(); it != m_cameraFacts.cend(); ++it)
+        info.insert(it.key(), it.value());
     return info;
 }
 

@@ -144,6 +144,8 @@ private:
 
     std::shared_ptr<const vesk::Source> m_source;
     QString m_path;
+    mutable QString m_cameraFactsPath;
+    mutable QVariantMap m_cameraFacts;
     RVLayerList m_layers;
     RVLayerPtr m_active;
     RVLayerPtr m_edited;

@@ -73,7 +73,8 @@ public:
     virtual QSizeF imageSize() const = 0;               // oriented, full resolution
     virtual QSizeF canvasSize() const = 0;              // the cropped image, or the whole one
     virtual int64_t orientation() const = 0;            // EXIF 1..8 of the file
-    virtual QVariantMap exifInfo() const = 0;           // includes "extension"
+    // Includes "extension" and the camera facts of RVImageUtils::exifWithPath ("ISO", "FNumber", ...).
+    virtual QVariantMap exifInfo() const = 0;
     virtual bool isRaw() const = 0;
     virtual QString imagePath() const = 0;
 

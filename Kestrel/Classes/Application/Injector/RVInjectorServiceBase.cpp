@@ -11,6 +11,11 @@
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVToolbarParts.h"
+#include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include <initializer_list>
@@ -46,12 +51,50 @@ void* makeFrom(std::initializer_list<Binding> bindings, std::type_index protocol
     return nullptr;
 }
 
+// The view controller made for one of the panel's part protocols; anything else is deleted.
+template <class... P>
+RVViewController* viewControllerOf(std::type_index protocol, void* made)
+{
+    RVViewController* controller = nullptr;
+    bool known = false;
+    auto take = [&](auto* typed) {
+        known = true;
+        controller = dynamic_cast<RVViewController*>(typed);
+        if (!controller)
+            delete typed;
+    };
+    ((protocol == typeid(P) ? take(static_cast<P*>(made)) : void()), ...);
+    return known ? controller : nullptr;
+}
+
+RVViewController* makePanelPart(std::type_index protocol, const std::shared_ptr<RVMainModelProtocol>& model,
+                                QObject* parent)
+{
+    void* made = RVInjectorServiceBase::instanceToolbar(protocol);
+    if (!made)
+        made = RVInjectorServiceBase::instanceDeepLayer(protocol);
+    if (!made)
+        return nullptr;
+    RVViewController* controller =
+        viewControllerOf<RVHistogramProtocol, RVLayerListProtocol, RVAdjustListProtocol, RVAdjustSavePresetProtocol,
+                         RVImageInfoProtocol, RVHeaderToolsProtocol, RVToolbarHeaderProtocol,
+                         RVWorkspaceSelectionProtocol>(protocol, made);
+    if (!controller)
+        return nullptr;
+    controller->setParent(parent);
+    if (model)
+        controller->setMainModel(model);
+    return controller;
+}
+
 void registerProductClasses()
 {
     static const bool registered = [] {
         RVProductClass::registerProductClass<RVDocument, RVCorDocument>();
         RVProductClass::registerProductClass<RVTopbarViewController, RVCorTopbarViewController>();
         RVProductClass::registerProductClass<RVAdjustHeaderViewController, RVCorAdjustHeaderViewController>();
+        // The panel makes its parts through the injector.
+        RVToolbarParts::setMaker(&makePanelPart);
         return true;
     }();
     (void)registered;

@@ -11,6 +11,10 @@
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
 #include "Service/Services/RVAppStateService.h"
 #include "TestPaths.h"
 

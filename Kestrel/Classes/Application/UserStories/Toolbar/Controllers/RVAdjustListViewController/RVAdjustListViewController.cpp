@@ -1,0 +1,359 @@
+#include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
+
+#include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
+#include "Controllers/RVFilterViewController/RVFilterModuleBuilder.h"
+#include "Controllers/RVFilterViewController/RVFilterViewController.h"
+#include "Controllers/RVToolbarParts.h"
+#include "Models/RVFiltersExpansionService.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Application/Protocols/RVDocumentNotification.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVLog.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+const QString kWorkspaceItem = QStringLiteral("workspace");
+const QString kFilterPrefix = QStringLiteral("filter:");
+
+// The filter row index of an item, or -1.
+int filterIndexOf(const QVariant& item)
+{
+    const QString key = item.toString();
+    return key.startsWith(kFilterPrefix) ? key.mid(kFilterPrefix.size()).toInt() : -1;
+}
+} // namespace
+
+RVAdjustListViewController::RVAdjustListViewController(QObject* parent) : RVViewController(parent) {}
+
+RVAdjustListViewController::~RVAdjustListViewController()
+{
+    *m_alive = false;
+}
+
+std::shared_ptr<RVDocument> RVAdjustListViewController::document() const
+{
+    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+}
+
+RVLayerList RVAdjustListViewController::filtersArray() const
+{
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
+    return active ? active->subLayers() : RVLayerList();
+}
+
+QWidget* RVAdjustListViewController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("RVAdjustListViewController"));
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet(QStringLiteral("#RVAdjustListViewController { background: #1b1f25; }"));
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_headerContainer = new QWidget(view);
+    m_headerContainer->setObjectName(QStringLiteral("headerContainer"));
+    auto* headerLayout = new QVBoxLayout(m_headerContainer);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_headerContainer);
+    m_outline = new RVSOutlineView(view);
+    m_outline->setObjectName(QStringLiteral("outlineView"));
+    m_outline->setFrameShape(QFrame::NoFrame);
+    // The panel's colour behind and between the rows (the scroll area, its viewport, the content).
+    m_outline->setStyleSheet(QStringLiteral("RVSOutlineView, RVSOutlineView > QWidget, RVSOutlineView > QWidget > QWidget"
+                                            " { background: #1b1f25; }"));
+    layout->addWidget(m_outline, 1);
+    m_workspaceRow = new QWidget;
+    m_workspaceRow->setObjectName(QStringLiteral("workspaceContainer"));
+    ensurePool(kPoolFilterRows);
+    m_outline->setDataSource(this);
+    m_outline->setDelegate(this);
+    m_outline->reloadData();
+    scheduleReconfigureOutlineView();
+    return view;
+}
+
+RVSOutlineView* RVAdjustListViewController::outlineView()
+{
+    view();
+    return m_outline;
+}
+
+void RVAdjustListViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
+{
+    RVViewController::setMainModel(model);
+    view();
+    if (!m_header && model) {
+        m_header = RVToolbarParts::make<RVToolbarHeaderProtocol>(model, this);
+        if (m_header)
+            m_headerContainer->layout()->addWidget(m_header->contentView());
+    } else if (m_header) {
+        m_header->setMainModel(model);
+    }
+    removeObservers();
+    addObservers();
+    scheduleReconfigureOutlineView();
+}
+
+RVNotificationObserverList RVAdjustListViewController::notificationObserversForMainModel()
+{
+    RVNotificationObserverList records;
+    const auto doc = document();
+    if (!doc)
+        return records;
+    records << RVNotificationObserver::instanceWithTarget(
+        this,
+        [this](const RVNotification&) {
+            removeObservers();
+            addObservers();
+            scheduleReconfigureOutlineView();
+        },
+        RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());
+    return records;
+}
+
+void RVAdjustListViewController::onMain(std::function<void()> task)
+{
+    // Queued when the notification came from another thread, never waited for.
+    std::weak_ptr<bool> alive = m_alive;
+    RVScheduler::main().performOnMain([alive, task = std::move(task)] {
+        if (alive.lock())
+            task();
+    });
+}
+
+void RVAdjustListViewController::removeObservers()
+{
+    m_observations.clear();
+}
+
+void RVAdjustListViewController::addObservers()
+{
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    if (!processor)
+        return;
+    auto& center = RVNotificationCenter::defaultCenter();
+    m_observations.push_back(center.observe(kRVImageProcessorActiveLayerDidChange, processor.get(),
+                                            [this](const RVNotification&) {
+                                                onMain([this] {
+                                                    removeObservers();
+                                                    addObservers();
+                                                    scheduleReconfigureOutlineView();
+                                                    if (m_outline)
+                                                        m_outline->verticalScrollBar()->setValue(0);
+                                                });
+                                            }));
+    m_observations.push_back(center.observe(kRVImageProcessorImageDidLoad, processor.get(), [this](const RVNotification&) {
+        onMain([this] { reconfigureOutlineView(); });
+    }));
+    // Any sender: a filter whose hidden flag changes posts its own sublayer change.
+    m_observations.push_back(center.observe(RVLayerDidChangeSublayersNotification, nullptr,
+                                            [this](const RVNotification& n) {
+                                                const void* sender = n.sender;
+                                                onMain([this, sender] {
+                                                    const auto doc = document();
+                                                    const RVImageProcessorPtr p = doc ? doc->imageProcessor() : nullptr;
+                                                    const RVLayerPtr active = p ? p->activeLayer() : nullptr;
+                                                    if (!active)
+                                                        return;
+                                                    bool concerns = sender == active.get();
+                                                    for (const RVLayerPtr& filter : active->subLayers())
+                                                        concerns = concerns || sender == filter.get();
+                                                    if (concerns)
+                                                        scheduleReconfigureOutlineView();
+                                                });
+                                            }));
+    m_observations.push_back(center.observe(RVHistoryStateDidRestoreNotification, nullptr, [this](const RVNotification&) {
+        onMain([this] { scheduleReconfigureOutlineView(); });
+    }));
+    if (const RVLayerPtr active = processor->activeLayer())
+        m_observations.push_back(center.observe(RVLayerDidAddAdjustLayerNotification, active.get(),
+                                                [this](const RVNotification& n) {
+                                                    const RVLayerPtr added = n.userInfo.value(QStringLiteral("RVEffectSelectionAddedLayer"))
+                                                                                 .value<RVLayerPtr>();
+                                                    onMain([this, added] {
+                                                        const auto doc = document();
+                                                        const auto state = doc ? doc->appState() : nullptr;
+                                                        if (state && state->isSingleViewMode() && added) {
+                                                            state->collapseAllFilters();
+                                                            RVFiltersExpansionService::setExpandedForIdentifier(true, added->layerUUID());
+                                                        }
+                                                        scheduleReconfigureOutlineView();
+                                                    });
+                                                }));
+}
+
+void RVAdjustListViewController::scheduleReconfigureOutlineView()
+{
+    const auto doc = document();
+    const auto state = doc ? doc->appState() : nullptr;
+    std::weak_ptr<bool> alive = m_alive;
+    if (!state || (!state->isAnimating() && state->isAdjustersVisible())) {
+        m_reconfigureTimer.arm(kReconfigureDelay, [this, alive] {
+            if (alive.lock())
+                reconfigureOutlineView();
+        });
+    } else {
+        // Postponed while the panel animates or is hidden: asked again every 0.1 s.
+        m_reconfigureTimer.arm(kReconfigureDelay, [this, alive] {
+            if (alive.lock())
+                scheduleReconfigureOutlineView();
+        });
+    }
+}
+
+void RVAdjustListViewController::ensurePool(int filters)
+{
+    const int wanted = std::max(kPoolFilterRows, filters);
+    while (poolFilterRowCount() < wanted) {
+        RVFilterViewController* row = RVFilterModuleBuilder::filterViewController(this);
+        row->setLayoutChanged([this] { relayout(); });
+        m_filterRows.append(row);
+    }
+}
+
+void RVAdjustListViewController::relayout()
+{
+    // Many rows change at once on a reconfiguration; one layout follows them.
+    if (m_relayoutPending || !m_outline)
+        return;
+    m_relayoutPending = true;
+    std::weak_ptr<bool> alive = m_alive;
+    RVScheduler::main().async([this, alive] {
+        if (!alive.lock())
+            return;
+        m_relayoutPending = false;
+        if (!m_outline)
+            return;
+        m_outline->reloadData();
+        logShownRows();
+    });
+}
+
+void RVAdjustListViewController::logShownRows()
+{
+    // Where each shown filter's header is on the screen, for reading a session's log.
+    QStringList rows;
+    for (RVFilterViewController* row : visibleRows()) {
+        QWidget* header = row->headerController()->view();
+        const QRect box(header->mapToGlobal(QPoint(0, 0)), header->size());
+        rows << QStringLiteral("%1 [%2,%3 %4x%5]")
+                    .arg(row->viewModel()->model()->filterName())
+                    .arg(box.x())
+                    .arg(box.y())
+                    .arg(box.width())
+                    .arg(box.height());
+    }
+    RV_LOG_DEBUG(QStringLiteral("filter rows: ") + rows.join(QStringLiteral("; ")));
+}
+
+void RVAdjustListViewController::reconfigureOutlineView()
+{
+    view();
+    ++m_reconfigurations;
+    const RVLayerList filters = filtersArray();
+    const int before = poolFilterRowCount();
+    ensurePool(int(filters.size()));
+    const auto model = mainModel();
+    for (int i = 0; i < poolFilterRowCount(); ++i) {
+        const auto filterModel = m_filterRows[i]->viewModel()->model();
+        filterModel->setMainModel(model);
+        filterModel->setLayer(i < filters.size() ? filters[i] : nullptr);
+    }
+    if (poolFilterRowCount() != before)
+        m_outline->reloadData();
+    relayout();
+}
+
+QList<RVFilterViewController*> RVAdjustListViewController::visibleRows() const
+{
+    QList<RVFilterViewController*> rows;
+    for (RVFilterViewController* row : m_filterRows)
+        if (!row->isRowHidden())
+            rows << row;
+    return rows;
+}
+
+int RVAdjustListViewController::numberOfChildrenOfItem(RVSOutlineView*, const QVariant& item)
+{
+    return item.isValid() ? 0 : (workspacesExist() ? 1 : 0) + poolFilterRowCount();
+}
+
+QVariant RVAdjustListViewController::child(RVSOutlineView*, int index, const QVariant& item)
+{
+    if (item.isValid())
+        return {};
+    const int ws = workspacesExist() ? 1 : 0;
+    if (index < ws)
+        return kWorkspaceItem;
+    return kFilterPrefix + QString::number(index - ws);
+}
+
+QWidget* RVAdjustListViewController::viewForItem(RVSOutlineView*, const QVariant& item)
+{
+    if (item.toString() == kWorkspaceItem)
+        return m_workspaceRow;
+    const int index = filterIndexOf(item);
+    return index >= 0 && index < poolFilterRowCount() ? m_filterRows[index]->view() : nullptr;
+}
+
+double RVAdjustListViewController::heightOfRowByItem(RVSOutlineView*, const QVariant& item, QWidget*)
+{
+    const int index = filterIndexOf(item);
+    if (index < 0 || index >= poolFilterRowCount())
+        return 0;
+    return m_filterRows[index]->preferredHeight();
+}
+
+bool RVAdjustListViewController::isItemDragable(int poolIndex) const
+{
+    const int index = poolIndex - (workspacesExist() ? 1 : 0);
+    if (!itemDraggingEnabled() || index < 0 || index >= poolFilterRowCount())
+        return false;
+    const auto model = m_filterRows[index]->viewModel()->model();
+    const RVLayerPtr layer = model ? model->layer() : nullptr;
+    return layer && layer->identifier() != kDevelopIdentifier;
+}
+
+bool RVAdjustListViewController::canDragItem(RVSOutlineView*, const QVariant& item)
+{
+    const int index = filterIndexOf(item);
+    if (index < 0 || !isItemDragable(index + (workspacesExist() ? 1 : 0)))
+        return false;
+    // Rows are dragged by their header, so the sliders below it keep their own drags.
+    QWidget* header = m_filterRows[index]->headerController()->view();
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    return under && (under == header || header->isAncestorOf(under));
+}
+
+bool RVAdjustListViewController::moveItem(RVSOutlineView*, const QVariant&, const QVariant&, int fromIndex, int toIndex)
+{
+    return didDropItemFromIndex(fromIndex, toIndex);
+}
+
+bool RVAdjustListViewController::didDropItemFromIndex(int from, int to)
+{
+    const int ws = workspacesExist() ? 1 : 0;
+    const RVLayerList filters = filtersArray();
+    const int f = from - ws;
+    const int t = to - ws;
+    if (f < 0 || t < 0 || f >= filters.size() || t >= filters.size())
+        return false;
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
+    if (!active)
+        return false;
+    active->moveLayer(filters[f], t);
+    return true;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The filter list of the panel: the active layer's filters, first sublayer on top, in a pool of
+// row controllers that are made once and re-pointed whenever the filters change (rows without a
+// filter or with a hidden one take no height). The pool holds at least 49 filter rows after the
+// workspace row and grows when a layer has more filters, so every filter has a row. Rows can be
+// dragged to reorder the filters in the engine; refreshes are coalesced to one per 0.1 s and
+// always run on the main thread.
+#include "Models/RVToolbarStateModel.h"
+#include "Service/Protocols/RVInjectableProtocols.h"
+
+#include "Common/Controllers/RVViewController.h"
+#include "RVCore/Protocols/RVCoreTypes.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/Views/RVSOutlineView.h"
+
+#include <QList>
+#include <QPointer>
+
+class RVDocument;
+class RVFilterViewController;
+
+class RVAdjustListViewController : public RVViewController,
+                                   public RVAdjustListProtocol,
+                                   public RVSOutlineViewDataSource,
+                                   public RVSOutlineViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kPoolFilterRows = 49;
+    static constexpr double kReconfigureDelay = 0.1;
+    static inline const QString kDevelopIdentifier = QStringLiteral("DevelopAdjustmentLayer");
+
+    explicit RVAdjustListViewController(QObject* parent = nullptr);
+    ~RVAdjustListViewController() override;
+
+    void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
+    RVNotificationObserverList notificationObserversForMainModel() override;
+
+    std::shared_ptr<RVToolbarStateModel> toolbarStateModel() const { return m_toolbarStateModel; }
+    void setToolbarStateModel(const std::shared_ptr<RVToolbarStateModel>& model) { m_toolbarStateModel = model; }
+
+    static bool workspacesExist() { return true; }
+    bool itemDraggingEnabled() const { return true; }
+    RVLayerList filtersArray() const;
+    RVSOutlineView* outlineView();
+    QList<RVFilterViewController*> filterRows() const { return m_filterRows; }
+    // The rows shown now, top to bottom, each with the filter it shows.
+    QList<RVFilterViewController*> visibleRows() const;
+    int reconfigurationCount() const { return m_reconfigurations; }
+
+    void scheduleReconfigureOutlineView();
+    void reconfigureOutlineView();
+
+    // RVSOutlineViewDataSource / RVSOutlineViewDelegate
+    int numberOfChildrenOfItem(RVSOutlineView* view, const QVariant& item) override;
+    QVariant child(RVSOutlineView* view, int index, const QVariant& item) override;
+    QWidget* viewForItem(RVSOutlineView* view, const QVariant& item) override;
+    double heightOfRowByItem(RVSOutlineView* view, const QVariant& item, QWidget* row) override;
+    bool canDragItem(RVSOutlineView* view, const QVariant& item) override;
+    bool moveItem(RVSOutlineView* view, const QVariant& item, const QVariant& parent, int fromIndex, int toIndex) override;
+    // The reorder itself, in pool indexes; false when either end is no filter.
+    bool didDropItemFromIndex(int from, int to);
+    bool isItemDragable(int poolIndex) const;
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    std::shared_ptr<RVDocument> document() const;
+    void removeObservers();
+    void addObservers();
+    void onMain(std::function<void()> task);
+    void ensurePool(int filters);
+    void relayout();
+    void logShownRows();
+    int poolFilterRowCount() const { return int(m_filterRows.size()); }
+
+    std::shared_ptr<RVToolbarStateModel> m_toolbarStateModel;
+    QPointer<RVSOutlineView> m_outline;
+    QPointer<QWidget> m_headerContainer;
+    QPointer<QWidget> m_workspaceRow;
+    QList<RVFilterViewController*> m_filterRows;
+    RVViewController* m_header = nullptr;
+    RVOneShotTimer m_reconfigureTimer;
+    std::vector<RVObserverRegistration> m_observations;
+    int m_reconfigurations = 0;
+    bool m_relayoutPending = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The capture values the panels show: ISO speed, f-number and focal length in millimetres, each
+// negative when the file does not give it.
+#include <QVariantMap>
+
+struct RVExifInfo {
+    double isoSpeed = -1;
+    double fNumber = -1;
+    double focalLength = -1;
+
+    // From the camera facts of RVImageUtils::exifWithPath ("ISO", "FNumber", "FocalLength"), given
+    // as numbers or as the metadata's text ("5.6", "28/5", "5.6 (f/5.6, Rational, ...)").
+    static RVExifInfo fromExif(const QVariantMap& exif);
+    bool operator==(const RVExifInfo&) const = default;
+};

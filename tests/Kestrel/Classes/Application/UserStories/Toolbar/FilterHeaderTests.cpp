@@ -1,0 +1,92 @@
+// The filter row header: which buttons it shows, and the name's colour once the filter changes.
+#include "PanelTestSupport.h"
+
+#include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
+#include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderViewModel.h"
+
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
+
+namespace {
+
+struct Buttons {
+    const char* identifier;
+    bool enabled, hovered, edited;
+    bool brushShown, enableShown, deleteShown;
+};
+
+void PrintTo(const Buttons& c, std::ostream* os)
+{
+    *os << c.identifier << (c.enabled ? " on" : " off") << (c.hovered ? " hovered" : "") << (c.edited ? " edited" : "");
+}
+
+class FilterHeaderButtons : public PanelTest, public testing::WithParamInterface<Buttons> {};
+
+TEST_P(FilterHeaderButtons, FollowKindHoverEditAndEnabledState)
+{
+    const Buttons& c = GetParam();
+    const RVLayerPtr filter = addFilter(QString::fromLatin1(c.identifier));
+    ASSERT_NE(filter, nullptr);
+    filter->setEnabled(c.enabled);
+    if (c.edited)
+        processor()->setEditedLayer(filter);
+    auto model = std::make_shared<RVFilterModel>();
+    model->setMainModel(document);
+    model->setLayer(filter);
+    RVAdjustListHeaderViewModel header;
+    header.setModel(model);
+    header.setMouseOver(c.hovered);
+    header.validateHighlight();
+    EXPECT_EQ(!header.canEnterBrushMode(), c.brushShown);
+    EXPECT_EQ(!header.enableButtonHidden(), c.enableShown);
+    EXPECT_EQ(!header.deleteButtonHidden(), c.deleteShown);
+    header.setModel(nullptr);
+}
+
+constexpr const char* kPlain = "ExposureAdjustmentLayer";
+constexpr const char* kDevelop = "DevelopAdjustmentLayer";
+constexpr const char* kDodgeBurn = "DodgeBurnAdjustmentLayer";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FilterHeaderButtons,
+    testing::Values(
+        //      kind        on     hover  edited   brush  enable delete
+        Buttons{kPlain,     true,  false, false,   false, false, false},
+        Buttons{kPlain,     false, false, false,   false, true,  false},
+        Buttons{kPlain,     true,  true,  false,   true,  true,  true},
+        Buttons{kPlain,     true,  false, true,    true,  true,  true},
+        Buttons{kPlain,     false, true,  false,   false, true,  true},
+        Buttons{kDevelop,   true,  true,  false,   false, false, true},
+        Buttons{kDevelop,   false, false, false,   false, true,  false},
+        Buttons{kDevelop,   true,  false, true,    false, false, true},
+        Buttons{kDodgeBurn, true,  false, true,    false, true,  true},
+        Buttons{kDodgeBurn, true,  true,  false,   false, true,  true}));
+
+using FilterHeaderName = PanelTest;
+
+TEST_F(FilterHeaderName, TurnsOrangeWithAChangeAndWhiteAfterAReset)
+{
+    const RVLayerPtr filter = addFilter();
+    auto model = std::make_shared<RVFilterModel>();
+    model->setMainModel(document);
+    model->setLayer(filter);
+    auto header = std::make_shared<RVAdjustListHeaderViewModel>();
+    header->setModel(model);
+    RVAdjustListHeaderController controller;
+    controller.setViewModel(header);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(controller.nameColor(), RVAdjustListHeaderController::nameDefaultFontColor());
+    EXPECT_EQ(controller.nameButton()->text(), filter->name());
+
+    filter->effects().first()->parameterWithIdentifier(QStringLiteral("Exposure"))->setValue(0.5);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(controller.nameColor(), QColor(QStringLiteral("#FDB841")));
+
+    filter->resetAll();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(controller.nameColor(), RVAdjustListHeaderController::nameDefaultFontColor());
+    controller.setViewModel(nullptr);
+    header->setModel(nullptr);
+}
+
+} // namespace

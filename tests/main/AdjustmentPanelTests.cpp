@@ -1,0 +1,209 @@
+// The adjustment panel as a new user meets it: the photo's filters listed, one added from a row's
+// filter menu, its blend mode brightening the picture, switched off and on, and a row dragged above
+// another and the drag undone.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kShown = QStringLiteral("full preview shown");
+const QString kRows = QStringLiteral("filter rows: ");
+
+struct Row {
+    QString name;
+    QRect header;
+};
+
+// The rows of the last "filter rows" line of the log, top to bottom.
+QList<Row> lastRows(const EditorProcess& editor)
+{
+    const QString log = editor.log();
+    const qsizetype at = log.lastIndexOf(kRows);
+    if (at < 0)
+        return {};
+    const QString line = log.mid(at + kRows.size()).section(QLatin1Char('\n'), 0, 0);
+    static const QRegularExpression entry(QStringLiteral(R"(^(.+) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]$)"));
+    QList<Row> rows;
+    for (const QString& part : line.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        const auto m = entry.match(part.trimmed());
+        if (m.hasMatch())
+            rows.append({m.captured(1), QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                                              m.captured(5).toInt())});
+    }
+    return rows;
+}
+
+QStringList namesOf(const QList<Row>& rows)
+{
+    QStringList names;
+    for (const Row& row : rows)
+        names << row.name;
+    return names;
+}
+
+// The mean brightness (0..255) of the middle of the canvas.
+double canvasBrightness(const QImage& shot, const QRect& window)
+{
+    const QRect box(window.x() + window.width() * 15 / 100, window.y() + window.height() * 35 / 100,
+                    window.width() * 30 / 100, window.height() * 25 / 100);
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = box.top(); y <= box.bottom() && y < rgb.height(); ++y)
+        for (int x = box.left(); x <= box.right() && x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            sum += (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
+            ++count;
+        }
+    return count ? sum / double(count) : 0;
+}
+
+class AdjustmentPanel : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+    }
+    void key(const QString& name)
+    {
+        editor.xdotool({QStringLiteral("key"), name});
+        editor.settle(0.3);
+    }
+    void moveTo(const QPoint& p)
+    {
+        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+        editor.settle(0.3);
+    }
+    void clickAt(const QPoint& p)
+    {
+        moveTo(p);
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        editor.settle(0.5);
+    }
+    // Waits for the canvas to show a new full render after a change, then photographs it.
+    QImage shotAfterRender(const QString& name, int rendersBefore)
+    {
+        EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
+        editor.settle(1.0);
+        return QImage(editor.screenshot(name));
+    }
+    // Waits for a "filter rows" line after `before` of them.
+    QList<Row> rowsAfter(int before)
+    {
+        EXPECT_TRUE(editor.waitForLogCount(kRows, before + 1, 15));
+        editor.settle(0.5);
+        return lastRows(editor);
+    }
+    // The name button of a row (left part of its header) and its enable button (right part).
+    static QPoint nameOf(const Row& row) { return QPoint(row.header.x() + 45, row.header.center().y()); }
+    static QPoint enableOf(const Row& row) { return QPoint(row.header.right() - 39, row.header.center().y()); }
+
+    rvtest::ScopedHome home;
+    EditorProcess editor;
+};
+
+TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
+{
+    const QString photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060"), photo}),
+              0);
+    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForWindowCount(1));
+    editor.settle(1.5);
+    const QString window = editor.visibleWindows().value(0);
+    const QRect frame = editor.windowGeometry(window);
+
+    // The panel lists the photo's filters.
+    QList<Row> rows = lastRows(editor);
+    const QImage opened(editor.screenshot(QStringLiteral("panel-opened.png")));
+    ASSERT_GE(rows.size(), 3) << editor.log().toStdString();
+    EXPECT_EQ(rows[0].name, QStringLiteral("Exposure"));
+    const double plain = canvasBrightness(opened, frame);
+
+    // The filter menu of Exposure, its last item: Duplicate.
+    int rowLines = editor.logCount(kRows);
+    clickAt(nameOf(rows[0]));
+    editor.screenshot(QStringLiteral("panel-filter-menu.png"));
+    key(QStringLiteral("Up"));
+    key(QStringLiteral("Return"));
+    rows = rowsAfter(rowLines);
+    ASSERT_EQ(rows.size() >= 2 ? rows[1].name.toStdString() : std::string(), "Exposure")
+        << namesOf(rows).join(u',').toStdString();
+    const int filterCount = int(rows.size());
+    editor.screenshot(QStringLiteral("panel-duplicated.png"));
+
+    // Blend of the new Exposure: Screen brightens the picture.
+    int renders = editor.logCount(kShown);
+    clickAt(nameOf(rows[1]));
+    key(QStringLiteral("Up"));   // Duplicate
+    key(QStringLiteral("Up"));   // Mask
+    key(QStringLiteral("Up"));   // Blend
+    key(QStringLiteral("Right"));
+    editor.screenshot(QStringLiteral("panel-blend-menu.png"));
+    for (int i = 0; i < 3; ++i)   // Normal, Multiply, Color Burn, Screen
+        key(QStringLiteral("Down"));
+    key(QStringLiteral("Return"));
+    const double screened = canvasBrightness(shotAfterRender(QStringLiteral("panel-screen-blend.png"), renders), frame);
+    EXPECT_GT(screened, plain + 20) << "plain " << plain << ", screened " << screened << "\n"
+                                    << editor.log().right(4000).toStdString();
+
+    // Switched off from its header the picture returns; switched on it brightens again.
+    renders = editor.logCount(kShown);
+    moveTo(rows[1].header.center());
+    clickAt(enableOf(rows[1]));
+    const double off = canvasBrightness(shotAfterRender(QStringLiteral("panel-filter-off.png"), renders), frame);
+    EXPECT_NEAR(off, plain, 3);
+    renders = editor.logCount(kShown);
+    clickAt(enableOf(rows[1]));
+    const double on = canvasBrightness(shotAfterRender(QStringLiteral("panel-filter-on.png"), renders), frame);
+    EXPECT_NEAR(on, screened, 3);
+
+    // The last row but the develop filter (which stays) dragged above the first: the engine's
+    // order changes; Ctrl+Z undoes the drag.
+    const QStringList before = namesOf(rows);
+    ASSERT_EQ(before.last(), QStringLiteral("Develop"));
+    rowLines = editor.logCount(kRows);
+    const Row last = rows[rows.size() - 2];
+    const QPoint start(last.header.x() + 140, last.header.center().y());
+    const QPoint target(rows[0].header.x() + 140, rows[0].header.top() + 4);
+    moveTo(start);
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    // A hand starts slowly: the first steps stay on the header that is picked up.
+    for (int dy : {3, 6, 9})
+        moveTo(start - QPoint(0, dy));
+    for (int step = 1; step <= 10; ++step)
+        moveTo(start + (target - start) * step / 10);
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    rows = rowsAfter(rowLines);
+    editor.screenshot(QStringLiteral("panel-dragged.png"));
+    ASSERT_EQ(int(rows.size()), filterCount);
+    QStringList moved = before;
+    moved.move(moved.size() - 2, 0);
+    EXPECT_EQ(namesOf(rows).join(u','), moved.join(u','));
+
+    rowLines = editor.logCount(kRows);
+    moveTo(QPoint(frame.x() + frame.width() / 3, frame.y() + frame.height() / 2));
+    key(QStringLiteral("ctrl+z"));
+    rows = rowsAfter(rowLines);
+    editor.screenshot(QStringLiteral("panel-drag-undone.png"));
+    EXPECT_EQ(namesOf(rows).join(u','), before.join(u','));
+
+    // The edit is not lost silently: ending the session asks about saving it first.
+    editor.requestTermination();
+    EXPECT_TRUE(editor.waitForWindowCount(2)) << "the save question";
+    editor.settle(0.5);
+    editor.screenshot(QStringLiteral("panel-save-question.png"));
+    editor.waitForExit(15);
+}
+
+} // namespace
