@@ -17,8 +17,6 @@
 
 // Window-level controllers.
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
-RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
-RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
 RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
 
 // The looks strip has a view model, not a main model.
