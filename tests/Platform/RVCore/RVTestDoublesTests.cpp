@@ -48,6 +48,6 @@ TEST(ScriptedImageProcessor, PendingAnswersAfterInvalidationAreCancelled)
     p.answerPending();
     EXPECT_EQ(loads, 1);
     EXPECT_FALSE(loaded);
-    EXPECT_TRUE(render.cancelled);
+    EXPECT_TRUE(render.cancelled());
     EXPECT_EQ(p.pendingCount(), 0);
 }
