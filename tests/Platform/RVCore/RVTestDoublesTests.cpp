@@ -1,4 +1,4 @@
-// The scripted processor answers as scripted; later Parts rely on it in their own tests.
+// The scripted processor answers as scripted; the document and canvas tests rely on it.
 #include "RVCoreFakes.h"
 
 using namespace rvtest;

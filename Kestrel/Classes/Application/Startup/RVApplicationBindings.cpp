@@ -15,6 +15,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVKeyboardListener.h"
 
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
@@ -110,6 +111,8 @@ void install(RVDocumentController& controller)
         return RVKeyEventService::executeWithMainModel(document.shared_from_this(), key);
     };
     environment.imageFullScreenAllowsKey = RVKeyEventService::imageFullScreenAllowedUnicodeValues;
+    // The one application-wide source of the Option key's state.
+    RVKeyboardListener::sharedInstance();
 
     RVWindowEnvironment::setShared(std::make_shared<RVApplicationWindowEnvironment>(&controller));
 }

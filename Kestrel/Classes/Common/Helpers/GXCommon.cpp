@@ -199,9 +199,8 @@ bool GXCommon::isWebLink(const QString& text)
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-void GXCommon::openLink(const QString& text)
+bool GXCommon::openLink(const QString& text)
 {
     // Web addresses only: a link from a property list must not start a program or open a file.
-    if (isWebLink(text))
-        QDesktopServices::openUrl(QUrl(text, QUrl::StrictMode));
+    return isWebLink(text) && QDesktopServices::openUrl(QUrl(text, QUrl::StrictMode));
 }

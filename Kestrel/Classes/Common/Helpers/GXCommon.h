@@ -87,8 +87,9 @@ public:
     static QString tiffHelperLaunchPath();
     static QString sampleImageFolderPath();
     static QString applicationName() { return QStringLiteral("Corvane"); }
-    // Opens a web link; anything but an https address with a host is ignored.
-    static void openLink(const QString& url);
+    // Opens a web link; anything but an https address with a host is ignored. Whether the system
+    // opened the link (false for such text, or without a browser).
+    static bool openLink(const QString& url);
     static bool isWebLink(const QString& text);
 
     // The custom texture the user picked and the validation accepted; empty otherwise.

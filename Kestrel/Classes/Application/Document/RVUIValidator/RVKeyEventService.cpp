@@ -15,6 +15,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSPluginModeManager.h"
@@ -257,8 +258,11 @@ bool RVKeyEventService::rotateActionForUnicodeValues(RVUnicodeValues key)
         return false;
     const auto document = this->document();
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
-    if (processor)
-        processor->rotateFlip(key.character == '[' ? 0 : 1);
+    if (processor) {
+        const bool left = key.character == '[';
+        RV_LOG_INFO(left ? QStringLiteral("the picture turns left") : QStringLiteral("the picture turns right"));
+        processor->rotateFlip(left ? 0 : 1);
+    }
     return true;
 }
 

@@ -213,12 +213,16 @@ bool RVUIReaction::runOnState(RVDocument& document, RVAppStateService& state, st
     case RVUIIdQuickCompare: state.setQuickCompareEnabled(!state.quickCompareEnabled()); return true;
     case RVUIIdToggleCompare: state.setCompareEnabled(!state.compareEnabled()); return true;
     case RVUIIdUndo:
-        if (const auto history = document.historyManager())
+        if (const auto history = document.historyManager()) {
+            RV_LOG_INFO(QStringLiteral("undo of \"%1\"").arg(history->actionNameOfLevel(history->currentLevelOfHistory())));
             history->undo();
+        }
         return true;
     case RVUIIdRedo:
-        if (const auto history = document.historyManager())
+        if (const auto history = document.historyManager()) {
+            RV_LOG_INFO(QStringLiteral("redo of \"%1\"").arg(history->actionNameOfLevel(history->currentLevelOfHistory() + 1)));
             history->redo();
+        }
         return true;
     case RVUIIdTransformApply:
     case RVUIIdRadialApply:

@@ -1,4 +1,4 @@
-#include "RVDocumentOpeningFactory.h"
+#include "RVStandardDocumentOpening.h"
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
 
@@ -43,7 +43,7 @@ public:
 
 } // namespace
 
-RVDocumentOpeningFactory RVDocumentOpeningFactory::standard()
+RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
 {
     RVDocumentOpeningFactory f;
     RVDocumentOpeningAdapter::install(f);
