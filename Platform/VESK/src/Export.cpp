@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace vesk {
@@ -230,14 +232,20 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
         if (!pixels)
             return R::fail(pixels.error);
         // The metadata are written afterwards from the original file, as the options allow.
+        // libvips rebuilds EXIF from its "exif-" fields too, so every one of them goes.
         VImage encoded = pixels.value->copy();
-        for (const char* field : {VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME})
-            if (encoded.get_typeof(field) != 0)
-                encoded.remove(field);
-        if (opts.dpi > 0) {
-            encoded.set("xres", opts.dpi / 25.4);   // libvips holds pixels per millimetre
-            encoded.set("yres", opts.dpi / 25.4);
+        std::vector<std::string> dropped{VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_ORIENTATION};
+        if (char** fields = vips_image_get_fields(encoded.get_image())) {
+            for (char** f = fields; *f; ++f)
+                if (std::strncmp(*f, "exif-", 5) == 0)
+                    dropped.emplace_back(*f);
+            g_strfreev(fields);
         }
+        for (const std::string& field : dropped)
+            if (encoded.get_typeof(field.c_str()) != 0)
+                encoded.remove(field.c_str());
+        if (opts.dpi > 0)   // libvips holds pixels per millimetre
+            encoded = encoded.copy(VImage::option()->set("xres", opts.dpi / 25.4)->set("yres", opts.dpi / 25.4));
         const QByteArray path = written.toUtf8();
         const int quality = std::clamp(opts.quality, 1, 100);
         if (format == "jpeg" || format == "jpg")

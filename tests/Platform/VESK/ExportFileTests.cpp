@@ -170,4 +170,28 @@ TEST_F(ExportFile, APhotoshopDocumentHoldsThePlanarPixelsAtItsDepth)
     }
 }
 
+TEST_F(ExportFile, AHostsTiffKeepsItsCompressionAndDepth)
+{
+    const std::pair<VipsForeignTiffCompression, long> cases[] = {{VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE, 8},
+                                                                 {VIPS_FOREIGN_TIFF_COMPRESSION_LZW, 5},
+                                                                 {VIPS_FOREIGN_TIFF_COMPRESSION_NONE, 1}};
+    for (const auto& [compression, code] : cases) {
+        const QString host = dir.filePath(QStringLiteral("host%1.tif").arg(code));
+        syntheticLinear(40, 30).colourspace(VIPS_INTERPRETATION_RGB16).tiffsave(
+            host.toUtf8().constData(), VImage::option()->set("compression", compression));
+        auto source = vesk::load(host);
+        ASSERT_TRUE(source) << source.error.toStdString();
+        vesk::ExportOptions o;
+        o.path = host;   // written over the host's file
+        o.format = "tiff";
+        o.bitDepth = 16;
+        o.tiffCompression = "original";
+        ASSERT_TRUE(vesk::exportImage(**source.value, {}, o));
+        const Exiv2::ExifData exif = exifOf(host);
+        ASSERT_TRUE(has(exif, "Exif.Image.Compression"));
+        EXPECT_EQ(exif.findKey(Exiv2::ExifKey("Exif.Image.Compression"))->toLong(), code);
+        EXPECT_EQ(VImage::new_from_file(host.toUtf8().constData()).format(), VIPS_FORMAT_USHORT);
+    }
+}
+
 } // namespace
