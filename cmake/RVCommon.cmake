@@ -57,8 +57,10 @@ function(rv_add_test)
   # The environment (fixture folders, bundle, offscreen platform) is set by the test mains from
   # compiled-in paths: gtest_discover_tests cannot pass a list-valued ENVIRONMENT in CMake 3.25.
   # NO_PRETTY_VALUES: named parameters would otherwise carry their printed bytes into the test name.
+  # PRE_TEST: the test lists are read when CTest runs, so a loaded machine cannot fail the build.
   gtest_discover_tests(${T_NAME}
     NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} ${labels})
 endfunction()
