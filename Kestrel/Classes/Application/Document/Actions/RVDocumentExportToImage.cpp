@@ -7,6 +7,7 @@
 #include "Application/Document/Package/RVDocumentImageProperties.h"
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
 
+#include "Common/Progress/RVProgress.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVScheduler.h"
@@ -84,6 +85,7 @@ RVDocumentExportToImage::Hooks RVDocumentExportToImage::standardHooks(QWidget* w
         view.setParent(nullptr);
         return accepted ? panel.selectedUrls().first() : QUrl();
     };
+    hooks.progressWindow = window;
     hooks.showError = [owner](const QString& error) {
         QMessageBox::warning(owner, RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")),
                              error);
@@ -127,7 +129,12 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
     const auto showError = hooks.showError;
     const auto exported = hooks.exported;
     const QString path = options.path;
-    exportThroughCopy(processor, options, withoutHistory, [showError, exported, path](const QString& error) {
+    const QPointer<QWidget> progress = hooks.progressWindow;
+    if (progress)
+        RVProgress::beginProgressForWindow(progress, RVSLocalization::localizedStringForKey(QStringLiteral("Processing...")));
+    exportThroughCopy(processor, options, withoutHistory, [showError, exported, path, progress](const QString& error) {
+        if (progress)
+            RVProgress::endProgressForWindow(progress);
         if (!error.isEmpty()) {
             RV_LOG_ERROR(QStringLiteral("export to %1 failed: %2").arg(path, error));
             if (showError)

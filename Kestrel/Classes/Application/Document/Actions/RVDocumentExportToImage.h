@@ -6,7 +6,9 @@
 
 #include <QSize>
 #include <QString>
+#include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +51,8 @@ struct Hooks {
     std::function<void(const QString& error)> showError;
     // Told when the file has been written.
     std::function<void(const QString& path)> exported;
+    // The window that shows "Processing..." while the file is written; none shows nothing.
+    QPointer<QWidget> progressWindow;
 };
 Hooks standardHooks(QWidget* window);
 
