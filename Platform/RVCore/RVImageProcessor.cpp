@@ -401,6 +401,12 @@ vesk::OutputOptions RVImageProcessor::outputOptions(const QSizeF& size, const QS
     options.bitDepth = depth;
     options.colorSpace = colorSpace;
     options.cancel = newCancelFlag();
+    // The crop's rectangle has its origin at the bottom left; the engine's at the top left.
+    if (!m_crop.isIdentity() && !m_crop.cropRect().isEmpty()) {
+        const QRectF r = m_crop.cropRect();
+        options.crop = QRectF(r.x(), imageSize().height() - r.y() - r.height(), r.width(), r.height());
+        options.cropRotation = m_crop.rotation();
+    }
     return options;
 }
 
@@ -457,7 +463,14 @@ void RVImageProcessor::exportToFile(const RVExportFileRequest& request, RVRender
     options.path = request.path;
     options.format = request.format;
     options.quality = request.quality;
+    options.tiffCompression = request.tiffCompression;
+    options.dpi = request.dpi;
     options.keepMetadata = request.keepMetadata;
+    options.keepLocation = request.keepLocation;
+    options.metadataPath = request.metadataPath;
+    const QString suffix = QFileInfo(request.path).suffix().toLower();
+    if (request.format.compare(QLatin1String("tiff"), Qt::CaseInsensitive) == 0 && (suffix == "jpg" || suffix == "jpeg"))
+        RV_LOG_WARNING(QStringLiteral("writing TIFF data under the JPEG name %1").arg(request.path));
     auto source = m_source;
     const vesk::Stack stack = engineStack();
     // A written file is reported as written, even when a cancel arrives after it.

@@ -4,11 +4,13 @@
 
 #include <vips/vips8>
 
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <libraw/libraw.h>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -206,8 +208,25 @@ QVariantMap RVImageUtils::metadataWithPath(const QString& path)
             if (!exif.isEmpty())
                 metadata.insert(QStringLiteral("ExifData"), exif);
             const QByteArray icc = blob(*image, VIPS_META_ICC_NAME);
-            if (!icc.isEmpty())
+            if (!icc.isEmpty()) {
                 metadata.insert(QStringLiteral("ICCProfile"), icc);
+                const QString name = QColorSpace::fromIccProfile(icc).description();
+                if (!name.isEmpty())
+                    metadata.insert(QStringLiteral("ProfileName"), name);
+            }
+            const VipsBandFormat format = image->format();
+            metadata.insert(QStringLiteral("Depth"), format == VIPS_FORMAT_USHORT || format == VIPS_FORMAT_SHORT ? 16
+                                                     : format == VIPS_FORMAT_FLOAT ? 32 : 8);
+            // A TIFF's own resolution, in its own unit (2 inches, 3 centimetres).
+            if (image->get_typeof("resolution-unit") != 0 && image->xres() > 0) {
+                const bool cm = QByteArray(image->get_string("resolution-unit")) == "cm";
+                const double x = std::round(image->xres() * (cm ? 10.0 : 25.4)), y = std::round(image->yres() * (cm ? 10.0 : 25.4));
+                metadata.insert(QStringLiteral("{TIFF}"), QVariantMap{{QStringLiteral("XResolution"), x},
+                                                                     {QStringLiteral("YResolution"), y},
+                                                                     {QStringLiteral("ResolutionUnit"), cm ? 3 : 2}});
+                metadata.insert(QStringLiteral("DPIWidth"), cm ? x * 2.54 : x);
+                metadata.insert(QStringLiteral("DPIHeight"), cm ? y * 2.54 : y);
+            }
         }
     return metadata;
 }

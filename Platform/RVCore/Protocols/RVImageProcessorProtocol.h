@@ -43,8 +43,12 @@ struct RVExportFileRequest {
     int depth = 8;                                 // 8 or 16 (png, tiff)
     int quality = 90;
     QString colorSpace = QStringLiteral("srgb");   // srgb, adobergb, prophoto, or an ICC file path
-    QSizeF size;                                   // oriented like imageSize(); empty: full size
-    bool keepMetadata = true;
+    QSizeF size;                                   // oriented like canvasSize(); empty: the crop's size
+    QString tiffCompression = QStringLiteral("deflate");   // none, lzw, deflate, packbits, jpeg, original
+    double dpi = 0;                                // resolution written, dots per inch; 0: none
+    bool keepMetadata = true;                      // the original's EXIF, IPTC and XMP, upright
+    bool keepLocation = false;                     // ... with their GPS positions
+    QString metadataPath;                          // where the metadata come from; empty: the image's file
 };
 
 using RVRenderCompletion = std::function<void(const RVRenderResult& result)>;

@@ -1,6 +1,8 @@
 #include "vesk/Engine.h"
 
+#include "ExportMetadata.h"
 #include "IccProfiles.h"
+#include "PsdWriter.h"
 #include "StackRenderer.h"
 
 #include <QColorSpace>
@@ -10,7 +12,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -31,6 +37,9 @@ QString profileFile(const QString& colorSpace, QString* error)
     const QString builtIn = builtInProfilePath(colorSpace.trimmed().toLower());
     if (!builtIn.isEmpty())
         return builtIn;
+    // libvips carries Display P3 itself.
+    if (colorSpace.trimmed().compare(QLatin1String("displayp3"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("p3");
     const QFileInfo fi(colorSpace);
     if (fi.isFile() && fi.isReadable())
         return fi.absoluteFilePath();
@@ -92,12 +101,60 @@ Result<VImage> outputPixels(const Source& source, const Stack& stack, const Outp
     if (isCancelled(options.cancel))
         return R::fail(QStringLiteral("cancelled"));
     const bool turned = options.orientation >= 5 && options.orientation <= 8;
-    const QSize size = turned ? options.size.transposed() : options.size;
-    // Only a mirror keeps the rows in file order.
-    const bool onePass = options.orientation <= 2 || options.orientation > 8;
-    VImage encoded = oriented(encode(renderLinear(source, stack, {}, size, onePass), options, *profile), options.orientation);
+    const QSize whole = turned ? QSize(source.height(), source.width()) : QSize(source.width(), source.height());
+    const QRectF crop = options.crop.isEmpty() ? QRectF() : options.crop.intersected(QRectF(QPointF(0, 0), QSizeF(whole)));
+    const bool cropped = !crop.isEmpty() && (crop != QRectF(QPointF(0, 0), QSizeF(whole)) || options.cropRotation != 0);
+    if (!options.crop.isEmpty() && crop.isEmpty())
+        return R::fail(QStringLiteral("The crop lies outside the image."));
+    if (!cropped) {
+        const QSize size = turned ? options.size.transposed() : options.size;
+        // Only a mirror keeps the rows in file order.
+        const bool onePass = options.orientation <= 2 || options.orientation > 8;
+        VImage encoded = oriented(encode(renderLinear(source, stack, {}, size, onePass), options, *profile), options.orientation);
+        watchCancel(encoded, options.cancel);
+        return R::ok(encoded);
+    }
+    // The whole image is rendered at the scale that gives the crop the output's size, then cut.
+    const QSize out = options.size.isEmpty() ? crop.size().toSize().expandedTo(QSize(1, 1)) : options.size;
+    const double k = out.width() / crop.width();
+    const QSize scaled = QSize(int(std::lround(whole.width() * k)), int(std::lround(whole.height() * k))).expandedTo(QSize(1, 1));
+    const bool turning = options.cropRotation != 0;
+    const bool onePass = !turning && (options.orientation <= 2 || options.orientation > 8);
+    VImage linear = oriented(renderLinear(source, stack, {}, turned ? scaled.transposed() : scaled, onePass), options.orientation);
+    const QPointF centre = crop.center() * k;
+    const int left = int(std::lround(centre.x() - out.width() / 2.0));
+    const int top = int(std::lround(centre.y() - out.height() / 2.0));
+    VImage cut;
+    if (!turning) {
+        if (out.width() > linear.width() || out.height() > linear.height())
+            return R::fail(QStringLiteral("The crop is larger than the image."));
+        cut = linear.extract_area(std::clamp(left, 0, linear.width() - out.width()),
+                                  std::clamp(top, 0, linear.height() - out.height()), out.width(), out.height());
+    } else {
+        // Rows run down, so a clockwise turn is the plain rotation matrix.
+        const double c = std::cos(options.cropRotation), s = std::sin(options.cropRotation);
+        cut = linear.affine({c, -s, s, c}, VImage::option()
+                                               ->set("idx", -centre.x())->set("idy", -centre.y())
+                                               ->set("odx", centre.x())->set("ody", centre.y())
+                                               ->set("oarea", std::vector<int>{left, top, out.width(), out.height()}));
+    }
+    VImage encoded = encode(cut, options, *profile);
     watchCancel(encoded, options.cancel);
     return R::ok(encoded);
+}
+
+VipsForeignTiffCompression tiffCompression(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("none"))
+        return VIPS_FOREIGN_TIFF_COMPRESSION_NONE;
+    if (n == QLatin1String("lzw"))
+        return VIPS_FOREIGN_TIFF_COMPRESSION_LZW;
+    if (n == QLatin1String("packbits"))
+        return VIPS_FOREIGN_TIFF_COMPRESSION_PACKBITS;
+    if (n == QLatin1String("jpeg"))
+        return VIPS_FOREIGN_TIFF_COMPRESSION_JPEG;
+    return VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE;
 }
 
 // The message of a libvips failure ("cancelled" when it was stopped on purpose).
@@ -154,7 +211,8 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
     const QString format = options.format.toLower();
     if (options.path.isEmpty())
         return R::fail(QStringLiteral("No file to export to."));
-    if (format != "jpeg" && format != "jpg" && format != "png" && format != "tiff" && format != "tif" && format != "webp")
+    if (format != "jpeg" && format != "jpg" && format != "png" && format != "tiff" && format != "tif" && format != "webp"
+        && format != "psd")
         return R::fail(QStringLiteral("Unknown export format \"%1\".").arg(options.format));
     if (options.bitDepth != 8 && options.bitDepth != 16)
         return R::fail(QStringLiteral("Export bit depth must be 8 or 16."));
@@ -173,13 +231,21 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
         auto pixels = outputPixels(source, stack, opts, &profile);
         if (!pixels)
             return R::fail(pixels.error);
-        VImage encoded = *pixels.value;
-        if (!opts.keepMetadata) {
-            encoded = encoded.copy();
-            for (const char* field : {VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME})
-                if (encoded.get_typeof(field) != 0)
-                    encoded.remove(field);
+        // The metadata are written afterwards from the original file, as the options allow.
+        // libvips rebuilds EXIF from its "exif-" fields too, so every one of them goes.
+        VImage encoded = pixels.value->copy();
+        std::vector<std::string> dropped{VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_ORIENTATION};
+        if (char** fields = vips_image_get_fields(encoded.get_image())) {
+            for (char** f = fields; *f; ++f)
+                if (std::strncmp(*f, "exif-", 5) == 0)
+                    dropped.emplace_back(*f);
+            g_strfreev(fields);
         }
+        for (const std::string& field : dropped)
+            if (encoded.get_typeof(field.c_str()) != 0)
+                encoded.remove(field.c_str());
+        if (opts.dpi > 0)   // libvips holds pixels per millimetre
+            encoded = encoded.copy(VImage::option()->set("xres", opts.dpi / 25.4)->set("yres", opts.dpi / 25.4));
         const QByteArray path = written.toUtf8();
         const int quality = std::clamp(opts.quality, 1, 100);
         if (format == "jpeg" || format == "jpg")
@@ -188,8 +254,31 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
             encoded.pngsave(path.constData(), VImage::option()->set("bitdepth", opts.bitDepth));
         else if (format == "webp")
             encoded.webpsave(path.constData(), VImage::option()->set("Q", quality));
-        else
-            encoded.tiffsave(path.constData(), VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE));
+        else if (format == "psd") {
+            QByteArray icc;
+            if (encoded.get_typeof(VIPS_META_ICC_NAME) != 0) {
+                size_t length = 0;
+                const void* blob = encoded.get_blob(VIPS_META_ICC_NAME, &length);
+                icc = QByteArray(static_cast<const char*>(blob), qsizetype(length));
+            }
+            const QString psdError = writePsd(encoded, written, opts.dpi, icc);
+            if (!psdError.isEmpty())
+                return R::fail(psdError);
+        } else
+            encoded.tiffsave(path.constData(), VImage::option()->set("compression", tiffCompression(
+                                                       opts.tiffCompression == QLatin1String("original")
+                                                           ? originalTiffCompression(opts.metadataPath.isEmpty() ? source.path() : opts.metadataPath)
+                                                           : opts.tiffCompression))
+                                                   ->set("Q", quality)->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
+        ExportMetadataOptions metadata;
+        metadata.originalPath = opts.metadataPath.isEmpty() ? source.path() : opts.metadataPath;
+        metadata.keepMetadata = opts.keepMetadata;
+        metadata.keepLocation = opts.keepLocation;
+        metadata.size = QSize(encoded.width(), encoded.height());
+        metadata.dpi = opts.dpi;
+        const QString metadataError = writeExportMetadata(written, metadata);
+        if (!metadataError.isEmpty())
+            return R::fail(metadataError);
     } catch (const VError& e) {
         return R::fail(failure("Export failed", e, opts.cancel));
     }

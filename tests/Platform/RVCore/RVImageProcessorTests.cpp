@@ -165,6 +165,30 @@ TEST(RVImageProcessor, FullSizeRendersAndExportsFollowTheUsersTurns)
     EXPECT_EQ(written.size(), QSize(24, 32));
 }
 
+TEST(RVImageProcessor, ExportsWriteTheCropOnly)
+{
+    auto p = makeLoadedProcessor(64, 48);
+    RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(QSizeF(64, 48));
+    crop.setCropRect(QRectF(8, 4, 32, 20));
+    p->setCropDescription(crop);
+    ASSERT_EQ(p->canvasSize(), QSizeF(32, 20));
+    QTemporaryDir dir;
+    RenderLog log;
+    RVExportFileRequest request;
+    request.path = dir.filePath("cropped.png");
+    request.format = "png";
+    p->exportToFile(request, log.completion());
+    waitForEngine();
+    ASSERT_EQ(log.calls, 1);
+    EXPECT_EQ(log.last.errorKind, RVRenderErrorKind::None) << log.last.error.toStdString();
+    EXPECT_EQ(QImage(request.path).size(), QSize(32, 20));
+    request.path = dir.filePath("cropped-half.png");
+    request.size = QSizeF(16, 10);
+    p->exportToFile(request, log.completion());
+    waitForEngine();
+    EXPECT_EQ(QImage(request.path).size(), QSize(16, 10));
+}
+
 TEST(RVImageProcessor, AnUnreadableFileEndsTheLoadWithAnErrorOnce)
 {
     startEngine();

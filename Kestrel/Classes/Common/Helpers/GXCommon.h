@@ -88,7 +88,7 @@ public:
     static QString sampleImageFolderPath();
     static QString applicationName() { return QStringLiteral("Corvane"); }
     // Opens a web link; anything but an https address with a host is ignored. Whether the system
-    // opened it (false for such text, or without a browser).
+    // opened the link (false for such text, or without a browser).
     static bool openLink(const QString& url);
     static bool isWebLink(const QString& text);
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -76,7 +77,11 @@ Result<QImage> renderBelow(const Source& source, const Stack& stack, int layerIn
 
 // What the export path makes of the whole image: its size, depth and colour space.
 struct OutputOptions {
-    QSize size;                                    // exact output size (after `orientation`); empty: full size
+    QSize size;                                    // exact output size (after `orientation` and the crop); empty:
+                                                   // the crop's (or the whole image's) size
+    QRectF crop;                                   // in the turned full-size image, top-left origin; empty: all
+    double cropRotation = 0;                       // radians: the image turns clockwise by it under the upright
+                                                   // crop frame, about the frame's centre
     int orientation = 1;                           // EXIF 1..8 applied to the output: the user's turns and flips
     int bitDepth = 8;                              // 8 or 16
     QString colorSpace = QStringLiteral("srgb");   // srgb (or empty), adobergb, prophoto, or an ICC file path
@@ -85,9 +90,14 @@ struct OutputOptions {
 
 struct ExportOptions : OutputOptions {
     QString path;
-    QString format = QStringLiteral("jpeg");   // jpeg, png, tiff, webp (jpeg and webp hold 8 bits only)
+    QString format = QStringLiteral("jpeg");   // jpeg, png, tiff, webp, psd (jpeg and webp hold 8 bits only)
     int quality = 90;
-    bool keepMetadata = true;
+    QString tiffCompression = QStringLiteral("deflate");   // none, lzw, deflate, packbits, jpeg; original: as the
+                                                           // metadata file (a TIFF) has it
+    double dpi = 0;                // resolution written with the pixels, dots per inch; 0: none
+    bool keepMetadata = true;      // the EXIF, IPTC and XMP of `metadataPath` go along, upright
+    bool keepLocation = false;     // ... with their GPS positions
+    QString metadataPath;          // the original file; empty: the source's own file
 };
 
 // Renders the whole image at the size asked and writes it. The file is written in a private

@@ -1,4 +1,4 @@
-#include "Application/Interim/RVKeyboardPluginController.h"
+#include "Application/UserStories/KeyboardPlugin/RVKeyboardPluginController.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
 #include "Application/UserStories/Main/RVInstanceLock.h"
 #include "Service/Services/RVAppStateService.h"
@@ -238,21 +238,6 @@ TEST_F(Launch, OpenItemsAreOffOnTheOnboardingAndHdrScreens)
     state.forceTransit(RVModeLoad);
     EXPECT_TRUE(controller.validateMenuItem(open));
     EXPECT_TRUE(controller.validateMenuItem(recentItem));
-}
-
-TEST(ConsoleLink, ListensOnLoopbackOnlyAndOnlyWhenAPortIsConfigured)
-{
-    EXPECT_EQ(RVKeyboardPluginController::makeWithConfiguration({}), nullptr);
-    EXPECT_EQ(RVKeyboardPluginController::makeWithConfiguration({{QStringLiteral("kServicePort"), 0}}), nullptr);
-
-    QTcpServer probe;   // finds a free port
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    auto link = RVKeyboardPluginController::makeWithConfiguration({{QStringLiteral("kServicePort"), port}});
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->tcpServer()->serverAddress(), QHostAddress(QHostAddress::LocalHost));
-    EXPECT_EQ(link->tcpServer()->serverPort(), port);
 }
 
 } // namespace

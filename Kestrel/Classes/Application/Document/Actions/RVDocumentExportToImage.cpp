@@ -7,6 +7,7 @@
 #include "Application/Document/Package/RVDocumentImageProperties.h"
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
 
+#include "Common/Progress/RVProgress.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVScheduler.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 RVDocumentExportToImage::Options RVDocumentExportToImage::optionsFromView(const RVExportOptionsView& view,
                                                                           const QString& path)
@@ -36,10 +38,35 @@ RVDocumentExportToImage::Options RVDocumentExportToImage::optionsFromView(const 
     }
     options.depth = view.depth();
     options.colorSpace = RVExportHelper::engineColorSpace(RVExportHelper::colorSpaceForOptionsViewIndex(view.colorSpaceIndex()));
-    options.sharpenLevel = view.sharpenLevel();
+    options.sharpenLevel = sharpenAmountForLevel(view.sharpenLevel());
     options.size = view.newSize();
-    options.keepMetadata = !view.imageProperties().isEmpty();
+    options.quality = std::clamp(int(std::lround(view.quality() * 100)), 1, 100);
+    options.tiffCompression = tiffCompressionName(view.tiffCompression());
+    options.dpi = view.dpi();
+    options.keepMetadata = view.includesMetadata();
+    options.keepLocation = view.includesLocation();
     return options;
+}
+
+double RVDocumentExportToImage::sharpenAmountForLevel(std::uint64_t level)
+{
+    // The sharpen filter's amount: its default is 100.
+    switch (level) {
+    case 1: return 50;
+    case 2: return 100;
+    case 3: return 150;
+    default: return 0;
+    }
+}
+
+QString RVDocumentExportToImage::tiffCompressionName(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("none");
+    case 5: return QStringLiteral("lzw");
+    case 32773: return QStringLiteral("packbits");
+    default: return QStringLiteral("deflate");
+    }
 }
 
 RVDocumentExportToImage::Hooks RVDocumentExportToImage::standardHooks(QWidget* window)
@@ -58,6 +85,7 @@ RVDocumentExportToImage::Hooks RVDocumentExportToImage::standardHooks(QWidget* w
         view.setParent(nullptr);
         return accepted ? panel.selectedUrls().first() : QUrl();
     };
+    hooks.progressWindow = window;
     hooks.showError = [owner](const QString& error) {
         QMessageBox::warning(owner, RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")),
                              error);
@@ -81,13 +109,16 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
     const RVLayerPtr initial = processor->initialLayer();
     const QString name = suggestedName(RVDocumentPackageWriter::isWinCompatibleEnabled(),
                                        initial ? initial->name() : QString(), document->originalImagePath());
-    const QSize size = processor->imageSize().toSize();
+    // The size written is the crop's.
+    const QSize size = processor->canvasSize().toSize();
     std::unique_ptr<RVExportOptionsView> view(
-        RVExportOptionsView::exportOptionsViewWithMetadata(metadata, 0, 16, size.width(), size.height()));
+        RVExportOptionsView::exportOptionsViewWithMetadata(metadata, QString(), 16, size.width(), size.height()));
     const QUrl url = hooks.runSavePanel(name, document->lastSavedFileDirectoryURL(), *view);
     if (!url.isLocalFile())
         return;
-    const Options options = optionsFromView(*view, url.toLocalFile());
+    view->saveButtonPushed();
+    Options options = optionsFromView(*view, url.toLocalFile());
+    options.metadataPath = document->originalImagePath();
     std::weak_ptr<RVDocument> weak = document;
     const auto withoutHistory = [weak](const std::function<void()>& block) {
         if (auto d = weak.lock())
@@ -98,7 +129,12 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
     const auto showError = hooks.showError;
     const auto exported = hooks.exported;
     const QString path = options.path;
-    exportThroughCopy(processor, options, withoutHistory, [showError, exported, path](const QString& error) {
+    const QPointer<QWidget> progress = hooks.progressWindow;
+    if (progress)
+        RVProgress::beginProgressForWindow(progress, RVSLocalization::localizedStringForKey(QStringLiteral("Processing...")));
+    exportThroughCopy(processor, options, withoutHistory, [showError, exported, path, progress](const QString& error) {
+        if (progress)
+            RVProgress::endProgressForWindow(progress);
         if (!error.isEmpty()) {
             RV_LOG_ERROR(QStringLiteral("export to %1 failed: %2").arg(path, error));
             if (showError)
@@ -167,7 +203,12 @@ void RVDocumentExportToImage::exportThroughCopy(const RVImageProcessorPtr& proce
             request.depth = options.depth;
             request.colorSpace = options.colorSpace;
             request.size = options.size;
+            request.quality = options.quality;
+            request.tiffCompression = options.tiffCompression;
+            request.dpi = options.dpi;
             request.keepMetadata = options.keepMetadata;
+            request.keepLocation = options.keepLocation;
+            request.metadataPath = options.metadataPath;
             // Full-size rendering takes seconds: the copy runs it on its own queue.
             copy->exportToFile(request, [finish](const RVRenderResult& result) { finish(result.error); });
         });

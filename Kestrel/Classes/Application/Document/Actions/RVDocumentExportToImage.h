@@ -6,8 +6,11 @@
 
 #include <QSize>
 #include <QString>
+#include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -22,10 +25,20 @@ struct Options {
     QString format = QStringLiteral("jpeg");
     int depth = 8;
     QString colorSpace = QStringLiteral("srgb");
-    double sharpenLevel = 0;   // 0: none
-    QSize size;                // smaller than the image: scaled down to it; empty: full size
+    double sharpenLevel = 0;   // the sharpen layer's amount; 0: none
+    QSize size;                // the output's size; empty: the image's (after its crop)
+    int quality = 90;          // JPEG and WebP, 1..100
+    QString tiffCompression = QStringLiteral("deflate");
+    double dpi = 0;            // the resolution written; 0: none
     bool keepMetadata = true;  // the original's metadata go into the file
+    bool keepLocation = false; // ... with where the photo was taken
+    QString metadataPath;      // the file the metadata come from; empty: the image's own
 };
+
+// The sharpen layer's amount of a sharpening level of the options (0 none, 1 low, 2 medium, 3 high).
+double sharpenAmountForLevel(std::uint64_t level);
+// The engine's name of a TIFF compression code (1, 5, 8, 32773); Deflate for any other.
+QString tiffCompressionName(int code);
 
 // The options chosen in the view for a file at `path`; a path without the type's extension gets it.
 Options optionsFromView(const RVExportOptionsView& view, const QString& path);
@@ -38,6 +51,8 @@ struct Hooks {
     std::function<void(const QString& error)> showError;
     // Told when the file has been written.
     std::function<void(const QString& path)> exported;
+    // The window that shows "Processing..." while the file is written; none shows nothing.
+    QPointer<QWidget> progressWindow;
 };
 Hooks standardHooks(QWidget* window);
 

@@ -1,5 +1,65 @@
 #include "RVExportHelper.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double boundedSide(double side)
+{
+    return std::clamp(side, RVExportHelper::kMinimumSide, RVExportHelper::kMaximumSide);
+}
+
+} // namespace
+
+QSizeF RVExportHelper::imageSizeFromOriginalSize(const QSizeF& originalSize, const QSizeF& constrainedToSize,
+                                                 std::uint64_t resizeType, bool doNotEnlarge)
+{
+    const double w = originalSize.width(), h = originalSize.height();
+    if (resizeType < RVExportResizeLongSide || resizeType > RVExportResizeFitInBox || w <= 0 || h <= 0)
+        return QSizeF(std::floor(w), std::floor(h));
+    const double length = boundedSide(constrainedToSize.height());
+    const bool landscape = w > h;
+    double width = 0, height = 0;
+    if (resizeType == RVExportResizeLongSide) {
+        width = landscape ? length : length * w / h;
+        height = landscape ? length * h / w : length;
+    } else if (resizeType == RVExportResizeShortSide) {
+        if (landscape) {
+            width = length * w / h;
+            height = length;
+            if (width > kMaximumSide) {
+                width = kMaximumSide;
+                height = h * kMaximumSide / w;
+            }
+        } else {
+            width = length;
+            height = length * h / w;
+            if (height > kMaximumSide) {
+                width = w * kMaximumSide / h;
+                height = kMaximumSide;
+            }
+        }
+    } else {
+        // The box is turned to the image's orientation.
+        const double boxWidth = boundedSide(constrainedToSize.width());
+        const double small = std::min(boxWidth, length), big = std::max(boxWidth, length);
+        const double longer = std::max(w, h), shorter = std::min(w, h);
+        double shortSide = small, longSide = small * longer / shorter;
+        if (longSide > big) {
+            longSide = big;
+            shortSide = big * shorter / longer;
+        }
+        width = landscape ? longSide : shortSide;
+        height = landscape ? shortSide : longSide;
+    }
+    if (doNotEnlarge && width > w) {
+        height *= w / width;
+        width = w;
+    }
+    return QSizeF(std::floor(width), std::floor(height));
+}
+
 std::int64_t RVExportHelper::colorSpaceForOptionsViewIndex(std::int64_t index)
 {
     return index >= 0 && index <= 2 ? index + 1 : 0;
@@ -10,6 +70,7 @@ QString RVExportHelper::engineColorSpace(std::int64_t code)
     switch (code) {
     case 2: return QStringLiteral("adobergb");
     case 3: return QStringLiteral("prophoto");
+    case 4: return QStringLiteral("displayp3");
     default: return QStringLiteral("srgb");
     }
 }

@@ -1,13 +1,29 @@
 #pragma once
-// Colour spaces of the export options: the view's list index, the stored code and the engine's name.
+// The rules every way of writing the edited image out shares: the output size from the original
+// size and the user's resize choice, and the colour spaces of the export options.
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
 
+// How the constraining size is read (the export and batch options store these values).
+enum RVExportResizeType : std::uint64_t {
+    RVExportResizeOriginal = 0,   // the size is ignored
+    RVExportResizeLongSide = 1,   // the long side's length, in the height
+    RVExportResizeShortSide = 2,  // the short side's length, in the height
+    RVExportResizeFitInBox = 3,   // the box's width and height
+};
+
 class RVExportHelper {
 public:
+    static constexpr double kMinimumSide = 50;
+    static constexpr double kMaximumSide = 15000;
+
+    // Whole pixels. Requested lengths are brought into 50..15000; any other type is the original size.
+    static QSizeF imageSizeFromOriginalSize(const QSizeF& originalSize, const QSizeF& constrainedToSize,
+                                            std::uint64_t resizeType, bool doNotEnlarge);
     // Index 0, 1, 2 of the options view give codes 1, 2, 3; any other index gives 0 (the default).
     static std::int64_t colorSpaceForOptionsViewIndex(std::int64_t index);
-    // The engine's name of a code: 0 and 1 sRGB, 2 Adobe RGB, 3 ProPhoto RGB.
+    // The engine's name of a code: 0 and 1 sRGB, 2 Adobe RGB, 3 ProPhoto RGB, 4 Display P3.
     static QString engineColorSpace(std::int64_t code);
 };

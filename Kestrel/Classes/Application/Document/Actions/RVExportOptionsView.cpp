@@ -1,24 +1,71 @@
 #include "RVExportOptionsView.h"
 
+#include "RVExportHelper.h"
 #include "RVSavePanelAccessory.h"
 
+#include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
-#include <QSpinBox>
+#include <QSlider>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+const QString kTypeKey = QStringLiteral("PreviousExportImageTypeKey");
+const QString kColorSpaceKey = QStringLiteral("kPreviousExportColorSpaceKey");
+const QString kQualityKey = QStringLiteral("kPreviousExportQualityKey");
+const QString kCompressionKey = QStringLiteral("kPreviousExportCompressionKey");
+const QString kDepthKey = QStringLiteral("kPreviousExportDepthKey");
+const QString kResolutionKey = QStringLiteral("kPreviousExportResolutionKey");
+const QString kResolutionUnitKey = QStringLiteral("kPreviousExportResolutionUnitKey");
+const QString kSharpenKey = QStringLiteral("kPreviousExportSharpenLevelKey");
+const QString kDimensionTypeKey = QStringLiteral("kPreviousExportDimensionTypeKey");
+const QString kLongSideKey = QStringLiteral("kPreviousExportLongSideKey");
+const QString kShortSideKey = QStringLiteral("kPreviousExportShortSideKey");
+const QString kDimensionsSizeKey = QStringLiteral("kPreviousExportDimensionsSizeKey");
+const QString kMetadataKey = QStringLiteral("kPreviousExportMetadataKey");
+const QString kLocationKey = QStringLiteral("kPreviousExportLocationKey");
+
+const QString kTIFF = QStringLiteral("{TIFF}");
+const QString kCompression = QStringLiteral("Compression");
+const QString kXResolution = QStringLiteral("XResolution");
+const QString kYResolution = QStringLiteral("YResolution");
+const QString kResolutionUnit = QStringLiteral("ResolutionUnit");
+const QString kDPIWidth = QStringLiteral("DPIWidth");
+const QString kDPIHeight = QStringLiteral("DPIHeight");
+const QString kDepth = QStringLiteral("Depth");
+const QString kQuality = QStringLiteral("kCGImageDestinationLossyCompressionQuality");
+
+constexpr int kInches = 2;
+constexpr int kCentimetres = 3;
 
 QString localized(const char* text)
 {
     return RVSLocalization::localizedStringForKey(QString::fromUtf8(text));
+}
+
+RVUserDefaults& defaults()
+{
+    return RVUserDefaults::standard();
+}
+
+void store(const QString& key, const QVariant& value)
+{
+    defaults().setValue(key, value);
+    defaults().synchronize();
 }
 
 QString nameFilter(const RVExportOptionsView::FileType& type)
@@ -26,14 +73,63 @@ QString nameFilter(const RVExportOptionsView::FileType& type)
     return QStringLiteral("%1 (*.%2)").arg(type.description, type.extension);
 }
 
+// A typed side: negative entries count as too large.
+qint64 typedSide(const QLineEdit* field)
+{
+    bool ok = false;
+    const qint64 v = field->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return v < 0 ? std::numeric_limits<qint64>::max() : v;
+}
+
+qint64 bounded(qint64 side)
+{
+    return std::clamp<qint64>(side, qint64(RVExportHelper::kMinimumSide), qint64(RVExportHelper::kMaximumSide));
+}
+
+void setFieldValid(QLineEdit* field, bool valid)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, valid ? field->parentWidget()->palette().color(QPalette::Text) : QColor(Qt::red));
+    field->setPalette(palette);
+    field->setProperty("rvInvalid", !valid);
+}
+
+void selectTitle(QComboBox* popup, const QString& title)
+{
+    const int index = popup->findText(title);
+    if (index >= 0)
+        popup->setCurrentIndex(index);
+}
+
+// "{w, h}", the size-string form of the stored box.
+QString sizeString(const QSizeF& size)
+{
+    return QStringLiteral("{%1, %2}").arg(qint64(size.width())).arg(qint64(size.height()));
+}
+
+QSizeF sizeFromString(const QString& text)
+{
+    QString t = text.trimmed();
+    if (!t.startsWith(QLatin1Char('{')) || !t.endsWith(QLatin1Char('}')))
+        return {};
+    const QStringList parts = t.mid(1, t.size() - 2).split(QLatin1Char(','));
+    bool okW = false, okH = false;
+    const double w = parts.value(0).trimmed().toDouble(&okW), h = parts.value(1).trimmed().toDouble(&okH);
+    return parts.size() == 2 && okW && okH ? QSizeF(w, h) : QSizeF();
+}
+
 } // namespace
 
 const QList<RVExportOptionsView::FileType>& RVExportOptionsView::fileTypes()
 {
     static const QList<FileType> types{
-        {QStringLiteral("public.jpeg"), QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("JPEG"), false},
-        {QStringLiteral("public.tiff"), QStringLiteral("tiff"), QStringLiteral("tiff"), QStringLiteral("TIFF"), true},
-        {QStringLiteral("public.png"), QStringLiteral("png"), QStringLiteral("png"), QStringLiteral("PNG"), true},
+        {QStringLiteral("public.jpeg"), QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("JPEG"), false, 1},
+        {QStringLiteral("public.png"), QStringLiteral("png"), QStringLiteral("png"), QStringLiteral("PNG"), true, 0},
+        {QStringLiteral("public.tiff"), QStringLiteral("tiff"), QStringLiteral("tiff"), QStringLiteral("TIFF"), true, 2},
+        {QStringLiteral("org.webmproject.webp"), QStringLiteral("webp"), QStringLiteral("webp"), QStringLiteral("WebP"), false, 1},
+        {QStringLiteral("com.adobe.photoshop-image"), QStringLiteral("psd"), QStringLiteral("psd"), QStringLiteral("Photoshop"), true, 0},
     };
     return types;
 }
@@ -45,105 +141,376 @@ const RVExportOptionsView::FileType* RVExportOptionsView::fileTypeWithIdentifier
     return it == types.end() ? nullptr : &*it;
 }
 
-const QList<double>& RVExportOptionsView::sharpenLevels()
-{
-    // The sharpen filter's amount: its default is 100.
-    static const QList<double> levels{50, 100, 150};
-    return levels;
-}
-
-RVExportOptionsView* RVExportOptionsView::exportOptionsViewWithMetadata(const QVariantMap& metadata, int saveType,
+RVExportOptionsView* RVExportOptionsView::exportOptionsViewWithMetadata(const QVariantMap& metadata, const QString& saveType,
                                                                         int depth, int imageWidth, int imageHeight)
 {
     auto* view = new RVExportOptionsView(metadata, QSize(std::max(1, imageWidth), std::max(1, imageHeight)));
-    view->m_type->setCurrentIndex(std::clamp(saveType, 0, int(fileTypes().size()) - 1));
-    view->m_chosenDepth = depth == 16 ? 16 : 8;
+    QString type = saveType.isEmpty() ? defaults().stringForKey(kTypeKey) : saveType;
+    // Colour space, quality, compression.
+    if (const QString title = defaults().stringForKey(kColorSpaceKey); !title.isEmpty())
+        selectTitle(view->m_colorSpace, title);
+    if (defaults().value(kQualityKey).isValid())
+        view->m_imageProperties.insert(kQuality, std::clamp(defaults().doubleForKey(kQualityKey), 0.0, 1.0));
+    const QString compression = defaults().stringForKey(kCompressionKey);
+    view->m_compression->setCurrentIndex(1);
+    if (!compression.isEmpty())
+        selectTitle(view->m_compression, compression);
+    // Resolution and its unit from the original, else from the last export.
+    const QVariantMap tiff = metadata.value(kTIFF).toMap();
+    if (tiff.contains(kXResolution) && tiff.contains(kYResolution))
+        view->setResolution(tiff.value(kXResolution));
+    else
+        view->setResolution({});
+    view->setResolutionUnit(tiff.value(kResolutionUnit));
+    // The type: one of the offered ones, else JPEG.
+    if (!fileTypeWithIdentifier(type))
+        type = fileTypes().first().identifier;
+    store(kTypeKey, type);
+    {
+        const QSignalBlocker quiet(view->m_type);
+        view->m_type->setCurrentIndex(view->m_type->findData(type));
+    }
     view->typeDidChange();
+    {
+        const QSignalBlocker quiet(view->m_quality);
+        view->m_quality->setValue(int(std::lround(view->quality() * 100)));
+    }
+    view->compressionDidChange();
+    // Depth, sharpening, dimensions.
+    const QString depthTitle = defaults().stringForKey(kDepthKey);
+    {
+        const QSignalBlocker quiet(view->m_depth);
+        view->m_depth->setCurrentIndex(depth == 8 ? 0 : 1);
+        if (!depthTitle.isEmpty())
+            selectTitle(view->m_depth, depthTitle);
+    }
+    if (defaults().value(kSharpenKey).isValid()) {
+        const QSignalBlocker quiet(view->m_sharpen);
+        const int index = view->m_sharpen->findData(defaults().integerForKey(kSharpenKey));
+        if (index >= 0)
+            view->m_sharpen->setCurrentIndex(index);
+    }
+    if (defaults().value(kDimensionTypeKey).isValid()) {
+        const QSignalBlocker quiet(view->m_dimensions);
+        const int index = view->m_dimensions->findData(defaults().integerForKey(kDimensionTypeKey));
+        if (index >= 0)
+            view->m_dimensions->setCurrentIndex(index);
+    }
+    view->m_previousResizeType = view->resizeType();
+    if (defaults().value(kMetadataKey).isValid() && view->m_metadataBox->isEnabled())
+        view->m_metadataBox->setChecked(defaults().boolForKey(kMetadataKey));
+    view->m_locationBox->setChecked(defaults().boolForKey(kLocationKey));
+    view->m_locationBox->setEnabled(view->m_metadataBox->isChecked());
+    view->validateWidthAndHeightLabels();
     return view;
 }
 
 RVExportOptionsView::RVExportOptionsView(const QVariantMap& metadata, QSize imageSize)
-    : m_metadata(metadata), m_imageSize(imageSize)
+    : m_metadata(metadata), m_origWidth(imageSize.width()), m_origHeight(imageSize.height())
 {
     setObjectName(QStringLiteral("RVExportOptionsView"));
-    auto* form = new QFormLayout(this);
+    // The output properties base: the original's, a TIFF dictionary of their own, quality 0.85.
+    m_imageProperties = metadata;
+    m_imageProperties.insert(kTIFF, metadata.value(kTIFF).toMap());
+    m_imageProperties.insert(kQuality, 0.85);
 
+    auto* form = new QFormLayout(this);
     m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("popUpButton"));
     for (const FileType& type : fileTypes())
         m_type->addItem(type.description, type.identifier);
     form->addRow(localized("Format:"), m_type);
 
-    m_colorSpace = new QComboBox(this);
-    m_colorSpace->addItems({localized("sRGB IEC61966-2.1"), localized("Adobe RGB (1998)"), localized("ProPhoto RGB")});
-    form->addRow(localized("Color space:"), m_colorSpace);
+    // Tab 0: nothing; tab 1: quality; tab 2: TIFF compression and resolution.
+    m_tabs = new QStackedWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabView"));
+    m_tabs->addWidget(new QWidget(m_tabs));
+    auto* qualityTab = new QWidget(m_tabs);
+    auto* qualityRow = new QHBoxLayout(qualityTab);
+    qualityRow->setContentsMargins(0, 0, 0, 0);
+    qualityRow->addWidget(new QLabel(localized("Quality:"), qualityTab));
+    m_quality = new QSlider(Qt::Horizontal, qualityTab);
+    m_quality->setObjectName(QStringLiteral("qualitySlider"));
+    m_quality->setRange(0, 100);
+    qualityRow->addWidget(m_quality);
+    auto* qualityValue = new QLabel(qualityTab);
+    qualityRow->addWidget(qualityValue);
+    connect(m_quality, &QSlider::valueChanged, qualityValue, [qualityValue](int v) { qualityValue->setNum(v); });
+    m_tabs->addWidget(qualityTab);
+    auto* tiffTab = new QWidget(m_tabs);
+    auto* tiffForm = new QFormLayout(tiffTab);
+    tiffForm->setContentsMargins(0, 0, 0, 0);
+    m_compression = new QComboBox(tiffTab);
+    m_compression->setObjectName(QStringLiteral("compressionPopUpButton"));
+    m_compression->addItem(localized("None"), 1);
+    m_compression->addItem(localized("ZIP"), 8);
+    m_compression->addItem(localized("LZW"), 5);
+    m_compression->addItem(localized("PackBits"), 32773);
+    tiffForm->addRow(localized("Compression:"), m_compression);
+    auto* resolutionRow = new QHBoxLayout;
+    m_resolution = new QLineEdit(tiffTab);
+    m_resolution->setObjectName(QStringLiteral("resolutionTextField"));
+    m_resolution->setValidator(new QIntValidator(1, 100000, m_resolution));
+    m_resolutionUnits = new QComboBox(tiffTab);
+    m_resolutionUnits->setObjectName(QStringLiteral("resolutionUnitsPopupButton"));
+    m_resolutionUnits->addItem(localized("pixels/cm"), kCentimetres);
+    m_resolutionUnits->addItem(localized("pixels/inch"), kInches);
+    resolutionRow->addWidget(m_resolution);
+    resolutionRow->addWidget(m_resolutionUnits);
+    tiffForm->addRow(localized("Resolution:"), resolutionRow);
+    m_tabs->addWidget(tiffTab);
+    form->addRow(QString(), m_tabs);
 
     m_depth = new QComboBox(this);
+    m_depth->setObjectName(QStringLiteral("depthPopUpButton"));
     m_depth->addItem(localized("8 bits/channel"), 8);
     m_depth->addItem(localized("16 bits/channel"), 16);
     form->addRow(localized("Depth:"), m_depth);
 
+    m_dimensions = new QComboBox(this);
+    m_dimensions->setObjectName(QStringLiteral("dimensionsPopup"));
+    m_dimensions->addItem(localized("Original Size"), qint64(RVExportResizeOriginal));
+    m_dimensions->addItem(localized("Long Side"), qint64(RVExportResizeLongSide));
+    m_dimensions->addItem(localized("Short Side"), qint64(RVExportResizeShortSide));
+    m_dimensions->addItem(localized("Fit in Box"), qint64(RVExportResizeFitInBox));
+    form->addRow(localized("Resize:"), m_dimensions);
+    auto* sizeRow = new QHBoxLayout;
+    m_width = new QLineEdit(this);
+    m_width->setObjectName(QStringLiteral("widthTextField"));
+    m_height = new QLineEdit(this);
+    m_height->setObjectName(QStringLiteral("heightTextField"));
+    m_xView = new QLabel(QStringLiteral("×"), this);
+    m_sizeLabel = new QLabel(localized("px"), this);
+    sizeRow->addWidget(m_width);
+    sizeRow->addWidget(m_xView);
+    sizeRow->addWidget(m_height);
+    sizeRow->addWidget(m_sizeLabel);
+    form->addRow(localized("Size:"), sizeRow);
+
     m_sharpen = new QComboBox(this);
-    m_sharpen->addItem(localized("None"), 0.0);
-    const char* names[] = {"Low", "Medium", "High"};
-    for (int i = 0; i < sharpenLevels().size(); ++i)
-        m_sharpen->addItem(localized(names[i]), sharpenLevels()[i]);
+    m_sharpen->setObjectName(QStringLiteral("sharpenLevelPopup"));
+    m_sharpen->addItem(localized("None"), qint64(0));
+    m_sharpen->addItem(localized("Low"), qint64(1));
+    m_sharpen->addItem(localized("Medium"), qint64(2));
+    m_sharpen->addItem(localized("High"), qint64(3));
     form->addRow(localized("Sharpen for output:"), m_sharpen);
 
-    // Downscaling only: the full size is the largest, and the two sides keep the image's proportions.
-    m_width = new QSpinBox(this);
-    m_width->setRange(1, imageSize.width());
-    m_width->setValue(imageSize.width());
-    m_width->setSuffix(localized(" px"));
-    m_height = new QSpinBox(this);
-    m_height->setRange(1, imageSize.height());
-    m_height->setValue(imageSize.height());
-    m_height->setSuffix(localized(" px"));
-    form->addRow(localized("Width:"), m_width);
-    form->addRow(localized("Height:"), m_height);
+    m_colorSpace = new QComboBox(this);
+    m_colorSpace->setObjectName(QStringLiteral("colorSpacePopUpButton"));
+    m_colorSpace->addItems({localized("sRGB IEC61966-2.1"), localized("Adobe RGB (1998)"), localized("ProPhoto RGB")});
+    form->addRow(localized("Color space:"), m_colorSpace);
 
     m_metadataBox = new QCheckBox(localized("Include metadata"), this);
     m_metadataBox->setChecked(!metadata.isEmpty());
     m_metadataBox->setEnabled(!metadata.isEmpty());
     form->addRow(QString(), m_metadataBox);
+    // Where a photo was taken leaves the machine only when asked for.
+    m_locationBox = new QCheckBox(localized("Include location"), this);
+    m_locationBox->setChecked(false);
+    form->addRow(QString(), m_locationBox);
 
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { typeDidChange(); });
-    connect(m_depth, &QComboBox::currentIndexChanged, this, [this] { m_chosenDepth = m_depth->currentData().toInt(); });
-    connect(m_width, &QSpinBox::valueChanged, this, &RVExportOptionsView::widthDidChange);
-    connect(m_height, &QSpinBox::valueChanged, this, &RVExportOptionsView::heightDidChange);
+    connect(m_colorSpace, &QComboBox::currentIndexChanged, this, [this] { colorSpaceDidChange(); });
+    connect(m_compression, &QComboBox::currentIndexChanged, this, [this] { compressionDidChange(); });
+    connect(m_depth, &QComboBox::currentIndexChanged, this, [this] { depthDidChange(); });
+    connect(m_sharpen, &QComboBox::currentIndexChanged, this, [this] { sharpenDidChange(); });
+    connect(m_quality, &QSlider::valueChanged, this, [this] { qualityDidChange(); });
+    connect(m_resolutionUnits, &QComboBox::currentIndexChanged, this, [this] { resolutionUnitDidChange(); });
+    connect(m_resolution, &QLineEdit::textEdited, this, [this] { resolutionFieldDidChange(); });
+    connect(m_dimensions, &QComboBox::currentIndexChanged, this, [this] { resizePopupChangedValue(); });
+    connect(m_width, &QLineEdit::textEdited, this, [this] { sizeFieldDidChange(m_width); });
+    connect(m_height, &QLineEdit::textEdited, this, [this] { sizeFieldDidChange(m_height); });
+    connect(m_metadataBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_locationBox->setEnabled(on);
+        store(kMetadataKey, on);
+    });
+    connect(m_locationBox, &QCheckBox::toggled, this, [](bool on) { store(kLocationKey, on); });
 }
 
 void RVExportOptionsView::typeDidChange()
 {
-    const FileType* type = fileTypeWithIdentifier(this->type());
-    const bool deep = type && type->holds16Bits;
-    // A type of 8 bits shows 8; the chosen depth comes back with the next type that holds more.
-    {
-        const QSignalBlocker quiet(m_depth);
-        m_depth->setCurrentIndex(m_depth->findData(deep ? m_chosenDepth : 8));
+    m_typeIdentifier = m_type->currentData().toString();
+    const FileType* type = fileTypeWithIdentifier(m_typeIdentifier);
+    m_tabs->setCurrentIndex(type ? type->optionsTab : 0);
+    m_depth->setEnabled(type && type->holds16Bits);
+    m_depth->setToolTip(m_depth->isEnabled() ? QString() : localized("This format holds 8 bits per channel only."));
+    store(kTypeKey, m_typeIdentifier);
+    updateResolutionProperties();
+    emit typeChanged(m_typeIdentifier);
+}
+
+void RVExportOptionsView::colorSpaceDidChange()
+{
+    store(kColorSpaceKey, m_colorSpace->currentText());
+    updateResolutionProperties();
+}
+
+void RVExportOptionsView::compressionDidChange()
+{
+    setTiffProperty(kCompression, m_compression->currentData().toInt());
+    store(kCompressionKey, m_compression->currentText());
+}
+
+void RVExportOptionsView::depthDidChange()
+{
+    store(kDepthKey, m_depth->currentText());
+}
+
+void RVExportOptionsView::sharpenDidChange()
+{
+    store(kSharpenKey, m_sharpen->currentData().toLongLong());
+}
+
+void RVExportOptionsView::qualityDidChange()
+{
+    const double q = m_quality->value() / 100.0;
+    m_imageProperties.insert(kQuality, q);
+    store(kQualityKey, q);
+}
+
+void RVExportOptionsView::setResolution(const QVariant& value)
+{
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (value.isValid() && ok && v > 0) {
+        m_tiffResolutionValue = v;
+        m_imageResolutionValue = v;
+    } else {
+        const QVariant stored = defaults().value(kResolutionKey);
+        if (stored.isValid() && stored.toDouble() > 0) {
+            m_tiffResolutionValue = stored.toDouble();
+        } else {
+            setResolutionUnit(kInches);
+            m_tiffResolutionValue = 240;
+        }
+        m_imageResolutionValue = 240;
     }
-    m_depth->setEnabled(deep);
-    m_depth->setToolTip(deep ? QString() : localized("This format holds 8 bits per channel only."));
-    emit typeChanged(this->type());
+    m_resolution->setText(QString::number(qint64(m_tiffResolutionValue)));
+    resolutionFieldDidChange();
 }
 
-void RVExportOptionsView::widthDidChange(int width)
+void RVExportOptionsView::setResolutionUnit(const QVariant& unit)
 {
-    if (m_linkingSize)
-        return;
-    m_linkingSize = true;
-    const double ratio = double(m_imageSize.height()) / m_imageSize.width();
-    m_height->setValue(std::clamp(int(std::lround(width * ratio)), 1, m_imageSize.height()));
-    m_linkingSize = false;
+    const QVariant value = unit.isValid() ? unit : defaults().value(kResolutionUnitKey);
+    const int code = value.isValid() ? value.toInt() : 0;
+    const QSignalBlocker quiet(m_resolutionUnits);
+    if (code == kInches)
+        m_resolutionUnits->setCurrentIndex(1);
+    else if (code == kCentimetres || !value.isValid())
+        m_resolutionUnits->setCurrentIndex(0);
+    resolutionUnitDidChange();
 }
 
-void RVExportOptionsView::heightDidChange(int height)
+void RVExportOptionsView::resolutionUnitDidChange()
 {
-    if (m_linkingSize)
-        return;
-    m_linkingSize = true;
-    const double ratio = double(m_imageSize.width()) / m_imageSize.height();
-    m_width->setValue(std::clamp(int(std::lround(height * ratio)), 1, m_imageSize.width()));
-    m_linkingSize = false;
+    const int unit = m_resolutionUnits->currentData().toInt();
+    setTiffProperty(kResolutionUnit, unit);
+    store(kResolutionUnitKey, unit);
+    updateResolutionProperties();
+}
+
+void RVExportOptionsView::resolutionFieldDidChange()
+{
+    const qint64 value = m_resolution->text().trimmed().toLongLong();
+    setTiffProperty(kXResolution, value);
+    setTiffProperty(kYResolution, value);
+    store(kResolutionKey, value);
+    updateResolutionProperties();
+}
+
+void RVExportOptionsView::updateResolutionProperties()
+{
+    const QVariantMap tiff = tiffProperties();
+    const qint64 unit = tiff.value(kResolutionUnit).toLongLong();
+    double value = double(tiff.value(kXResolution).toLongLong());
+    if (unit == kCentimetres)
+        value = std::floor(value * 2.54);
+    const double dpi = m_typeIdentifier == QLatin1String("public.tiff") ? value : m_imageResolutionValue;
+    m_imageProperties.insert(kDPIWidth, dpi);
+    m_imageProperties.insert(kDPIHeight, dpi);
+}
+
+void RVExportOptionsView::validateWidthAndHeightLabels()
+{
+    const std::uint64_t type = resizeType();
+    const bool landscape = m_origWidth > m_origHeight;
+    const auto fill = [](QLineEdit* field, qint64 v) { field->setText(QString::number(v)); };
+    if (type == RVExportResizeLongSide || type == RVExportResizeShortSide) {
+        const qint64 stored = defaults().integerForKey(type == RVExportResizeLongSide ? kLongSideKey : kShortSideKey);
+        const qint64 longSide = landscape ? m_origWidth : m_origHeight, shortSide = landscape ? m_origHeight : m_origWidth;
+        fill(m_height, stored > 0 ? bounded(stored) : (type == RVExportResizeLongSide ? longSide : shortSide));
+        m_height->setEnabled(true);
+        m_width->setVisible(false);
+        m_xView->setVisible(false);
+        m_sizeLabel->setVisible(false);
+        m_height->setVisible(true);
+    } else if (type == RVExportResizeFitInBox) {
+        const QSizeF box = sizeFromString(defaults().stringForKey(kDimensionsSizeKey));
+        fill(m_width, box.isEmpty() ? m_origWidth : bounded(qint64(box.width())));
+        fill(m_height, box.isEmpty() ? m_origHeight : bounded(qint64(box.height())));
+        for (QWidget* w : {static_cast<QWidget*>(m_width), static_cast<QWidget*>(m_height), static_cast<QWidget*>(m_xView),
+                           static_cast<QWidget*>(m_sizeLabel)})
+            w->setVisible(true);
+        m_width->setEnabled(true);
+        m_height->setEnabled(true);
+    } else {
+        fill(m_width, m_origWidth);
+        fill(m_height, m_origHeight);
+        m_width->setEnabled(false);
+        m_height->setEnabled(false);
+        for (QWidget* w : {static_cast<QWidget*>(m_width), static_cast<QWidget*>(m_height), static_cast<QWidget*>(m_xView),
+                           static_cast<QWidget*>(m_sizeLabel)})
+            w->setVisible(true);
+    }
+    setFieldValid(m_width, true);
+    setFieldValid(m_height, true);
+}
+
+void RVExportOptionsView::resizePopupChangedValue()
+{
+    for (QLineEdit* field : {m_width, m_height}) {
+        field->setText(QString::number(bounded(typedSide(field))));
+        setFieldValid(field, true);
+    }
+    storeSizeValuesForType(m_previousResizeType);
+    validateWidthAndHeightLabels();
+    store(kDimensionTypeKey, qint64(resizeType()));
+    m_previousResizeType = resizeType();
+}
+
+void RVExportOptionsView::sizeFieldDidChange(QLineEdit* field)
+{
+    bool ok = false;
+    const qint64 v = field->text().trimmed().toLongLong(&ok);
+    setFieldValid(field, ok && v >= RVExportHelper::kMinimumSide && v <= RVExportHelper::kMaximumSide);
+}
+
+void RVExportOptionsView::storeSizeValuesForType(std::uint64_t type)
+{
+    if (type == RVExportResizeLongSide)
+        store(kLongSideKey, typedSide(m_height));
+    else if (type == RVExportResizeShortSide)
+        store(kShortSideKey, typedSide(m_height));
+    else if (type == RVExportResizeFitInBox)
+        store(kDimensionsSizeKey, sizeString(constrainingSize()));
+}
+
+void RVExportOptionsView::saveButtonPushed()
+{
+    m_previousResizeType = resizeType();
+    storeSizeValuesForType(m_previousResizeType);
+}
+
+QVariantMap RVExportOptionsView::tiffProperties() const
+{
+    return m_imageProperties.value(kTIFF).toMap();
+}
+
+void RVExportOptionsView::setTiffProperty(const QString& key, const QVariant& value)
+{
+    QVariantMap tiff = tiffProperties();
+    tiff.insert(key, value);
+    m_imageProperties.insert(kTIFF, tiff);
 }
 
 void RVExportOptionsView::addViewToSavePanel(QFileDialog& panel)
@@ -159,32 +526,70 @@ void RVExportOptionsView::addViewToSavePanel(QFileDialog& panel)
     connect(this, &RVExportOptionsView::typeChanged, &panel, follow);
 }
 
+QString RVExportOptionsView::type() const
+{
+    return m_typeIdentifier;
+}
+
+QVariantMap RVExportOptionsView::imageProperties() const
+{
+    m_imageProperties.insert(kDepth, depth());
+    return m_imageProperties;
+}
+
+int RVExportOptionsView::depth() const
+{
+    const FileType* type = fileTypeWithIdentifier(m_typeIdentifier);
+    return type && type->holds16Bits && m_depth->currentIndex() == 1 ? 16 : 8;
+}
+
 int RVExportOptionsView::colorSpaceIndex() const
 {
     return m_colorSpace->currentIndex();
 }
 
-int RVExportOptionsView::depth() const
+std::uint64_t RVExportOptionsView::sharpenLevel() const
 {
-    return m_depth->currentData().toInt();
+    return std::uint64_t(m_sharpen->currentData().toLongLong());
 }
 
-double RVExportOptionsView::sharpenLevel() const
+std::uint64_t RVExportOptionsView::resizeType() const
 {
-    return m_sharpen->currentData().toDouble();
+    return std::uint64_t(m_dimensions->currentData().toLongLong());
 }
 
-QString RVExportOptionsView::type() const
+QSizeF RVExportOptionsView::constrainingSize() const
 {
-    return m_type->currentData().toString();
-}
-
-QVariantMap RVExportOptionsView::imageProperties() const
-{
-    return m_metadataBox->isChecked() ? m_metadata : QVariantMap();
+    return QSizeF(double(typedSide(m_width)), double(typedSide(m_height)));
 }
 
 QSize RVExportOptionsView::newSize() const
 {
-    return QSize(m_width->value(), m_height->value());
+    return RVExportHelper::imageSizeFromOriginalSize(QSizeF(m_origWidth, m_origHeight), constrainingSize(), resizeType(), false)
+        .toSize();
+}
+
+double RVExportOptionsView::quality() const
+{
+    return m_imageProperties.value(kQuality, 0.85).toDouble();
+}
+
+int RVExportOptionsView::tiffCompression() const
+{
+    return tiffProperties().value(kCompression, 8).toInt();
+}
+
+double RVExportOptionsView::dpi() const
+{
+    return m_imageProperties.value(kDPIWidth).toDouble();
+}
+
+bool RVExportOptionsView::includesMetadata() const
+{
+    return m_metadataBox->isEnabled() && m_metadataBox->isChecked();
+}
+
+bool RVExportOptionsView::includesLocation() const
+{
+    return includesMetadata() && m_locationBox->isChecked();
 }

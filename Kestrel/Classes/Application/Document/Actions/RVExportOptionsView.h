@@ -1,55 +1,78 @@
 #pragma once
-// The options of an export to an image file, shown below the save panel's file list: file type,
-// colour space, bit depth, output sharpening, size and whether the original's metadata go along.
-// After OK the panel's owner reads the answers.
+// The options of an export to an image file, shown below the save panel's file list: the format,
+// the JPEG and WebP quality, the TIFF compression, depth and resolution, the resize choice with its
+// size fields, output sharpening, the colour space and what metadata go along. Every choice is
+// remembered in the user defaults and comes back with the next export; the size values are kept
+// per resize type and written when the resize type changes or the panel is confirmed.
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstdint>
+
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
-class QSpinBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QStackedWidget;
 
 class RVExportOptionsView : public QWidget {
     Q_OBJECT
 public:
-    // File types in the order of the type list (save type 0 is the first).
     struct FileType {
         QString identifier;   // the uniform type identifier, e.g. "public.jpeg"
         QString format;       // the engine's format name
         QString extension;
         QString description;
         bool holds16Bits;
+        int optionsTab;       // 0 none, 1 quality, 2 TIFF options
     };
+    // The offered output types, in the order of the format popup.
     static const QList<FileType>& fileTypes();
     static const FileType* fileTypeWithIdentifier(const QString& identifier);
-    // The output sharpening levels of the list after "None", as sharpen amounts.
-    static const QList<double>& sharpenLevels();
 
-    // `depth` 8 or 16; the size is the full image size, which is also the largest offered.
-    static RVExportOptionsView* exportOptionsViewWithMetadata(const QVariantMap& metadata, int saveType, int depth,
-                                                              int imageWidth, int imageHeight);
+    // `saveType` empty: the type of the last export. `depth` 8 or 16 preselects the depth when none
+    // is remembered. The size is the image's as it will be written (after its crop).
+    static RVExportOptionsView* exportOptionsViewWithMetadata(const QVariantMap& metadata, const QString& saveType,
+                                                              int depth, int imageWidth, int imageHeight);
     // Installs the view as the panel's accessory and keeps the panel's file type in step with it.
     void addViewToSavePanel(QFileDialog& panel);
 
     // Answers.
-    int colorSpaceIndex() const;
-    int depth() const;                 // 8 for types that hold 8 bits only
-    double sharpenLevel() const;       // 0: none
     QString type() const;
-    QVariantMap imageProperties() const;   // empty when the metadata are left out
-    QSize newSize() const;
+    QVariantMap imageProperties() const;   // the output properties: "{TIFF}", quality, DPI, "Depth"
+    int depth() const;                     // 16 only for a type that holds it and with 16 chosen
+    int colorSpaceIndex() const;
+    std::uint64_t sharpenLevel() const;    // 0 none, 1 low, 2 medium, 3 high
+    std::uint64_t resizeType() const;      // RVExportResizeType
+    QSizeF constrainingSize() const;
+    QSize newSize() const;                 // the size rule over the original size, never enlarged past 15000
+    double quality() const;                // 0..1
+    int tiffCompression() const;           // TIFF compression code: 1 none, 5 LZW, 8 Deflate, 32773 PackBits
+    double dpi() const;                    // the resolution written, dots per inch
+    bool includesMetadata() const;
+    bool includesLocation() const;         // GPS positions; only with the metadata
+    // Commits the typed size values for the current resize type (the panel was confirmed).
+    void saveButtonPushed();
 
     // Controls (tests set them as a user would).
     QComboBox* typePopUp() const { return m_type; }
     QComboBox* colorSpacePopUp() const { return m_colorSpace; }
     QComboBox* depthPopUp() const { return m_depth; }
+    QComboBox* compressionPopUp() const { return m_compression; }
     QComboBox* sharpenPopUp() const { return m_sharpen; }
-    QSpinBox* widthField() const { return m_width; }
-    QSpinBox* heightField() const { return m_height; }
+    QComboBox* dimensionsPopUp() const { return m_dimensions; }
+    QComboBox* resolutionUnitsPopUp() const { return m_resolutionUnits; }
+    QLineEdit* resolutionField() const { return m_resolution; }
+    QLineEdit* widthField() const { return m_width; }
+    QLineEdit* heightField() const { return m_height; }
+    QSlider* qualitySlider() const { return m_quality; }
+    QStackedWidget* tabView() const { return m_tabs; }
     QCheckBox* metadataCheckBox() const { return m_metadataBox; }
+    QCheckBox* locationCheckBox() const { return m_locationBox; }
 
 signals:
     void typeChanged(const QString& identifier);
@@ -57,18 +80,45 @@ signals:
 private:
     RVExportOptionsView(const QVariantMap& metadata, QSize imageSize);
     void typeDidChange();
-    void widthDidChange(int width);
-    void heightDidChange(int height);
+    void colorSpaceDidChange();
+    void compressionDidChange();
+    void depthDidChange();
+    void sharpenDidChange();
+    void qualityDidChange();
+    void resolutionUnitDidChange();
+    void resolutionFieldDidChange();
+    void resizePopupChangedValue();
+    void sizeFieldDidChange(QLineEdit* field);
+    void setResolution(const QVariant& value);
+    void setResolutionUnit(const QVariant& unit);
+    void updateResolutionProperties();
+    void validateWidthAndHeightLabels();
+    void storeSizeValuesForType(std::uint64_t type);
+    QVariantMap tiffProperties() const;
+    void setTiffProperty(const QString& key, const QVariant& value);
 
     QVariantMap m_metadata;
-    QSize m_imageSize;
+    mutable QVariantMap m_imageProperties;
+    QString m_typeIdentifier;
+    int m_origWidth = 0, m_origHeight = 0;
+    std::uint64_t m_previousResizeType = 0;
+    double m_tiffResolutionValue = 240;
+    double m_imageResolutionValue = 240;
+
     QComboBox* m_type = nullptr;
-    QComboBox* m_colorSpace = nullptr;
+    QStackedWidget* m_tabs = nullptr;
+    QSlider* m_quality = nullptr;
+    QComboBox* m_compression = nullptr;
     QComboBox* m_depth = nullptr;
+    QLineEdit* m_resolution = nullptr;
+    QComboBox* m_resolutionUnits = nullptr;
+    QComboBox* m_dimensions = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_height = nullptr;
+    QLabel* m_xView = nullptr;
+    QLabel* m_sizeLabel = nullptr;
     QComboBox* m_sharpen = nullptr;
-    QSpinBox* m_width = nullptr;
-    QSpinBox* m_height = nullptr;
+    QComboBox* m_colorSpace = nullptr;
     QCheckBox* m_metadataBox = nullptr;
-    bool m_linkingSize = false;
-    int m_chosenDepth = 16;   // the user's depth, kept while a type of 8 bits shows 8
+    QCheckBox* m_locationBox = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "RVCore/RVHistoryManager.h"
 
 #include "Application/Document/Package/RVPackageSaveJournal.h"
+#include "Application/Document/Model/RVDocument.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/UserStories/AuxiliaryWindows/RVEmailCollectorWindow.h"
 #include "Application/Interim/RVPresetToLookMigrationService.h"
@@ -10,6 +11,8 @@
 #include "Common/Classes/RVAnalyticsEvents/RVTrackedLabels.h"
 #include "RVInstanceLock.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
+#include "Service/Protocols/RVUIReactionProtocol.h"
+#include "Service/Services/RVAppStateService.h"
 #include "Service/Protocols/RVUpdaterUtilsProtocol.h"
 
 #include "RVClasses/RVLogCoordinator.h"
@@ -231,6 +234,45 @@ void RVDocumentController::modeDidChange()
         return;
     if (RVAppStateProtocol* state = currentAppState())
         m_keyboardPluginController->updateMode(state->currentMode());
+}
+
+namespace {
+
+// The document of the active window, else of the first window.
+std::shared_ptr<RVDocument> frontDocument(const QList<std::shared_ptr<RVOpenedDocumentProtocol>>& documents)
+{
+    QWidget* active = QApplication::activeWindow();
+    std::shared_ptr<RVDocument> first;
+    for (const auto& opened : documents) {
+        auto doc = std::dynamic_pointer_cast<RVDocument>(opened);
+        if (!doc || doc->windowControllers().isEmpty())
+            continue;
+        if (!first)
+            first = doc;
+        for (QWidget* window : doc->windowControllers())
+            if (active && window->window() == active->window())
+                return doc;
+    }
+    return first;
+}
+
+} // namespace
+
+RVAppStateProtocol* RVDocumentController::currentAppState() const
+{
+    const auto doc = frontDocument(m_documents);
+    return doc ? doc->appState().get() : nullptr;
+}
+
+std::shared_ptr<RVUIReactionProtocol> RVDocumentController::currentReaction() const
+{
+    const auto doc = frontDocument(m_documents);
+    return doc ? doc->reaction() : nullptr;
+}
+
+std::shared_ptr<RVUIReactionProtocol> RVDocumentController::currentReactionForPluginController()
+{
+    return currentReaction();
 }
 
 std::uint64_t RVDocumentController::currentModeForPluginController()

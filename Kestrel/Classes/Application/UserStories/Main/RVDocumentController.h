@@ -2,7 +2,7 @@
 // The application's document controller, which is also its application delegate: the launch and
 // after-launch sequences, the quit request and quit confirmation, clearing stored histories of
 // earlier sessions, and the application-level menu items. Main thread only.
-#include "Application/Interim/RVKeyboardPluginController.h"
+#include "Application/UserStories/KeyboardPlugin/RVKeyboardPluginController.h"
 #include "Application/UserStories/Main/RVStandardDocumentOpening.h"
 #include "RVServices/RVSApplication.h"   // kRVApplicationWillTerminateNotification
 
@@ -95,7 +95,8 @@ public:
     // Whether the launch set this controller as the delegate of user notifications.
     bool isUserNotificationDelegate() const { return m_isUserNotificationDelegate; }
 
-    // Keyboard console.
+    // Keyboard console: the document of the active window answers.
+    std::shared_ptr<RVUIReactionProtocol> currentReactionForPluginController() override;
     std::uint64_t currentModeForPluginController() override;
 
     // Tag of the menu whose items follow the Open item's validation.
@@ -106,7 +107,8 @@ protected:
     virtual std::uint64_t launchMode() const;
     virtual std::uint64_t pluginOwner() const;
     virtual int documentCount() const;
-    virtual RVAppStateProtocol* currentAppState() const { return nullptr; }
+    virtual RVAppStateProtocol* currentAppState() const;
+    virtual std::shared_ptr<RVUIReactionProtocol> currentReaction() const;
     // Asks whether to review the open windows before quitting; true for "Yes".
     virtual bool askToReviewWindowsBeforeQuit();
     virtual void cancelProcessingQueueOfCurrentDocument() {}

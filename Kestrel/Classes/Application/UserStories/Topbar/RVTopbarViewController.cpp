@@ -4,6 +4,7 @@
 #include "RVHistoryPopoverController.h"
 #include "RVTopbarSelectionControllers.h"
 
+#include "Application/Document/Actions/RVCorFrameworkPluginModeService.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
@@ -630,8 +631,20 @@ void RVTopbarViewController::cancelPlugin()
 
 void RVTopbarViewController::applyPlugin()
 {
-    if (RVAbstractButton* apply = button(QStringLiteral("pluginApplyButton")))
+    RVAbstractButton* apply = button(QStringLiteral("pluginApplyButton"));
+    if (apply)
         apply->setEnabled(false);
+    // A failure keeps the editor and the edit open, and Apply can be tried again.
+    RVCorFrameworkPluginModeService::Hooks hooks = RVCorFrameworkPluginModeService::standardHooks();
+    QPointer<RVAbstractButton> button(apply);
+    const auto showError = hooks.showError;
+    hooks.showError = [button, showError](const QString& error) {
+        if (button)
+            button->setEnabled(true);
+        if (showError)
+            showError(error);
+    };
+    RVCorFrameworkPluginModeService::applyPluginWithDocument(document(), hooks);
 }
 
 // The product's bar
@@ -643,6 +656,9 @@ RVNotificationObserverList RVCorTopbarViewController::notificationObserversForMa
         records.append(RVNotificationObserver::instanceWithTarget(this, [this](const RVNotification&) {
             if (RVAbstractButton* tools = button(QStringLiteral("toolsButton")))
                 tools->setEnabled(true);
+            // A host that asked for the look alone gets the result without the interface.
+            if (RVSApplication::launchMode() == RVLaunchModePlugin && RVSPluginModeManager::sharedManager().isProcessAutomatically())
+                applyPlugin();
         }, kRVDocumentDidLoad, doc->notificationSender()));
     return records + RVTopbarViewController::notificationObserversForMainModel();
 }

@@ -10,6 +10,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
+#include "Application/UserStories/Share/RVCorShareModel.h"
 #include "Application/Window/Backgrounds/RVBackgroundColors.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
@@ -264,6 +265,12 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
     if (!menu)
         return;
     const auto state = appState();
+    if (QAction* share = itemWithTag(menuWithTag(kFile), kShare); share && share->menu() == menu) {
+        if (!m_shareModel)
+            m_shareModel = new RVCorShareModel(m_currentDocument, this);
+        m_shareModel->fillShareMenu(menu);
+        return;
+    }
     if (menu == menuWithTag(kFile)) {
         if (QAction* item = itemWithTag(menu, kOnboardingDisabled))
             item->setEnabled(!(state && state->currentMode() == RVModeOnboarding));
@@ -477,6 +484,9 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     };
     if (RVMainMenuItem::identifier(item).startsWith(QStringLiteral("RVUI")))
         return handlingUI(item);
+    // The share menu's items are validated when it fills them.
+    if (item->property("rvShareItem").toBool())
+        return item->isEnabled();
 
     const QByteArray action = RVMainMenuItem::action(item);
     const auto doc = document();
@@ -525,7 +535,7 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty();
     } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
         v = doc->documentLoaded();
-    } else if (action == "exportToImage:") {
+    } else if (action == "exportToImage:" || action == "share:") {
         v = RVDocumentExportToImage::canExportToImage(*doc);
     }
 

@@ -17,6 +17,7 @@
 class QMenu;
 
 class QWidget;
+class RVCorShareModel;
 class RVDocument;
 class RVAppStateService;
 
@@ -126,6 +127,7 @@ private:
 
     DocumentProvider m_currentDocument;
     Hooks m_hooks;
+    QPointer<RVCorShareModel> m_shareModel;
     QPointer<QMenuBar> m_bar;
     QPointer<QAction> m_lensDistortionItem;
     QPointer<QAction> m_chromaticAberrationItem;

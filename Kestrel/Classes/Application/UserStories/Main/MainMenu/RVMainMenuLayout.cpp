@@ -88,6 +88,7 @@ QList<Menu> menus()
             action(QStringLiteral("Save"), "saveDocument:", key("Ctrl+S")),
             action(QStringLiteral("Save As..."), "saveDocumentAs:", key("Ctrl+Shift+S")),
             action(QStringLiteral("Export..."), "exportToImage:", {}, kExport),
+            submenu(QStringLiteral("Share"), kShare, "share:"),
             action(QStringLiteral("Print..."), "printDocument:", key("Ctrl+P")),
             separator(),
             action(QStringLiteral("Close"), "performClose:", key("Ctrl+W")),

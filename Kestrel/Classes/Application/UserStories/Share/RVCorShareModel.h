@@ -1,0 +1,55 @@
+#pragma once
+// The File menu's "Share" submenu: e-mail with the edited image attached (`xdg-email`), "Open In"
+// the desktop's applications for TIFF files, and the services registered with `RVShareManager`
+// (500px). Choosing one renders the full-size image on a copy of the document's processor into a
+// private folder ("<name>_edit.tiff", or ".jpeg" for e-mail and the services that ask for JPEG)
+// and hands that file on. The original's metadata go along without its location.
+#include "Application/UserStories/Share/RVDesktopApplications.h"
+#include "Application/UserStories/Share/RVShareManager.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QWidget;
+class RVDocument;
+
+class RVCorShareModel : public QObject {
+    Q_OBJECT
+public:
+    // What leaves the process; tests replace them.
+    struct Hooks {
+        // Starts the mail composer with the file attached; false with an error when it cannot.
+        std::function<bool(const QString& file, QString* error)> sendMail;
+        std::function<QList<RVDesktopApplication>(const QString& mimeType)> applications;
+        std::function<bool(const RVDesktopApplication&, const QString& file, QString* error)> openIn;
+        std::function<void(QWidget* window, const QString& error)> showError;
+    };
+    static Hooks standardHooks();
+
+    explicit RVCorShareModel(std::function<std::shared_ptr<RVDocument>()> activeDocument, QObject* parent = nullptr);
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+    // Fills the share submenu anew (its items depend on the desktop and the registered services).
+    void fillShareMenu(QMenu* menu);
+    // A share is possible: a loaded document in mode 1 or 2 whose window shows no progress.
+    bool canExport() const;
+    QString activeImageName() const;
+
+    // The shares themselves (the menu's items run them).
+    void shareByMail();
+    void openIn(const RVDesktopApplication& application);
+    void shareWithService(const RVSharingService& service);
+
+    // Renders the active document into a share folder as TIFF (16 bits) or JPEG; `done` gets the
+    // file's path, or an empty path and the error.
+    void prepareImage(const QString& type, std::function<void(const QString& path, const QString& error)> done);
+
+private:
+    QWidget* window() const;
+    std::function<std::shared_ptr<RVDocument>()> m_activeDocument;
+    Hooks m_hooks;
+};

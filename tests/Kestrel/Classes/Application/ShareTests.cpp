@@ -1,0 +1,156 @@
+// The share menu: the prepared files, their private folder, the desktop's applications and the
+// services that bind themselves to the menu.
+#include "Application/Document/Model/RVCorDocument.h"
+#include "Application/UserStories/Share/RVCorShareModel.h"
+#include "Application/UserStories/Share/RVDesktopApplications.h"
+#include "Application/UserStories/Share/RVShareFiles.h"
+#include "Application/UserStories/Share/RVShareManager.h"
+
+#include "CoreTestSupport.h"
+
+#include "RVFoundation/RVScheduler.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+namespace {
+
+TEST(DesktopApplications, ExecLinesSplitAsDesktopEntriesQuoteThem)
+{
+    EXPECT_EQ(RVDesktopApplications::splitExec(R"(gimp-2.10 %U)"), (QStringList{"gimp-2.10", "%U"}));
+    EXPECT_EQ(RVDesktopApplications::splitExec(R"("/opt/My App/run" --open "a \"b\"" %f)"),
+              (QStringList{"/opt/My App/run", "--open", "a \"b\"", "%f"}));
+    EXPECT_TRUE(RVDesktopApplications::splitExec(R"("unclosed %f)").isEmpty());
+
+    const RVDesktopApplication app{"x.desktop", "X", {"viewer", "--title=%c", "%i", "%f", "100%%"}};
+    // A name full of shell characters stays one argument.
+    const QString file = "/tmp/a b;$(rm -rf ~)/Beach_edit.tiff";
+    EXPECT_EQ(RVDesktopApplications::commandForFile(app, file), (QStringList{"viewer", "--title=%c", file, "100%"}));
+    const RVDesktopApplication bare{"y.desktop", "Y", {"viewer"}};
+    EXPECT_EQ(RVDesktopApplications::commandForFile(bare, file), (QStringList{"viewer", file}));
+    const RVDesktopApplication url{"z.desktop", "Z", {"viewer", "%U"}};
+    EXPECT_EQ(RVDesktopApplications::commandForFile(url, "/tmp/a b.tiff"), (QStringList{"viewer", "file:///tmp/a b.tiff"}));
+}
+
+TEST(DesktopApplications, EntriesForTheTypeAreListedOnceAndHiddenOnesNot)
+{
+    QTemporaryDir first, second;
+    const auto write = [](const QTemporaryDir& dir, const QString& name, const QByteArray& body) {
+        QDir(dir.path()).mkpath("applications");
+        QFile f(QDir(dir.path()).filePath("applications/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\n" + body);
+    };
+    write(first, "viewer.desktop", "Name=Viewer\nExec=viewer %f\nMimeType=image/tiff;image/png;\n");
+    write(first, "hidden.desktop", "Name=Hidden\nExec=h %f\nNoDisplay=true\nMimeType=image/tiff;\n");
+    write(first, "text.desktop", "Name=Editor\nExec=ed %f\nMimeType=text/plain;\n");
+    write(second, "viewer.desktop", "Name=Viewer Old\nExec=old %f\nMimeType=image/tiff;\n");   // hidden by the first folder's
+    write(second, "another.desktop", "Name=Another\nExec=another %F\nMimeType=image/tiff\n");
+    const auto apps = RVDesktopApplications::applicationsForMimeType("image/tiff", {first.path(), second.path()});
+    QStringList names;
+    for (const auto& app : apps)
+        names << app.name;
+    EXPECT_EQ(names, (QStringList{"Another", "Viewer"}));
+}
+
+TEST(ShareFiles, EachShareGetsAPrivateFolderThatGoesWithTheProcess)
+{
+    const QString a = RVShareFiles::newShareFolder(), b = RVShareFiles::newShareFolder();
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NE(a, b);
+    const QFileInfo root(QFileInfo(a).absolutePath());
+    EXPECT_EQ(root.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                     | QFile::WriteOther | QFile::ExeOther), QFile::Permissions());
+    RVShareFiles::removeAll();
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(root.absoluteFilePath()));
+}
+
+TEST(ShareManager, AServiceIsListedOnceUnderItsIdentifier)
+{
+    int calls = 0;
+    RVShareManager::addSharingWithIdentifier("500px", "500px", "share_500px_icon", [&](const RVShareRequest&) { ++calls; });
+    RVShareManager::addSharingWithIdentifier("500px", "500px", "share_500px_icon", [&](const RVShareRequest&) { calls += 10; });
+    ASSERT_EQ(RVShareManager::sharingServices().size(), 1);
+    RVShareManager::sharingServices().first().handler({});
+    EXPECT_EQ(calls, 10);
+    RVShareManager::removeSharingWithIdentifier("500px");
+    EXPECT_TRUE(RVShareManager::sharingServices().isEmpty());
+}
+
+// A document over a small real processor, named like a camera file.
+class SharePreparation : public testing::Test {
+protected:
+    SharePreparation()
+    {
+        RVScheduler::main().setManualClock(true);
+        document->setImageProcessor(rvtest::makeLoadedProcessor(64, 48));
+        document->setOriginalImagePath("/photos/Beach.NEF");
+    }
+    ~SharePreparation() override
+    {
+        RVScheduler::main().setManualClock(false);
+        RVShareFiles::removeAll();
+    }
+    QString prepare(const QString& type)
+    {
+        std::optional<QString> path;
+        QString error;
+        model.prepareImage(type, [&](const QString& p, const QString& e) {
+            path = p;
+            error = e;
+        });
+        const QDeadlineTimer limit(20000);
+        while (!path && !limit.hasExpired()) {
+            rvtest::waitForEngine();
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return path.value_or(QString());
+    }
+    std::shared_ptr<RVCorDocument> document = RVCorDocument::newInstance();
+    RVCorShareModel model{[this] { return std::static_pointer_cast<RVDocument>(document); }};
+};
+
+TEST_F(SharePreparation, MailGetsAJpegAndOtherServicesATiffNamedAfterTheOriginal)
+{
+    const QString jpeg = prepare("public.jpeg");
+    EXPECT_EQ(QFileInfo(jpeg).fileName(), "Beach_edit.jpeg");
+    const QString tiff = prepare("public.tiff");
+    EXPECT_EQ(QFileInfo(tiff).fileName(), "Beach_edit.tiff");
+    EXPECT_NE(QFileInfo(jpeg).absolutePath(), QFileInfo(tiff).absolutePath());
+    EXPECT_EQ(vips::VImage::new_from_file(tiff.toUtf8().constData()).format(), VIPS_FORMAT_USHORT);
+    EXPECT_EQ(vips::VImage::new_from_file(jpeg.toUtf8().constData()).width(), 64);
+}
+
+TEST_F(SharePreparation, TheMenuOffersMailOpenInAndTheBoundServicesOnlyWhenExportIsPossible)
+{
+    RVCorShareModel::Hooks hooks = RVCorShareModel::standardHooks();
+    hooks.applications = [](const QString&) { return QList<RVDesktopApplication>{{"v.desktop", "Viewer", {"viewer", "%f"}}}; };
+    model.setHooks(hooks);
+    RVShareManager::addSharingWithIdentifier("500px", "500px", {}, [](const RVShareRequest&) {});
+    QMenu menu;
+    model.fillShareMenu(&menu);
+    QStringList titles;
+    for (QAction* item : menu.actions())
+        titles << (item->isSeparator() ? "-" : item->text());
+    EXPECT_EQ(titles, (QStringList{"Email", "Open In", "-", "500px"}));
+    // The document has not loaded: nothing can be shared yet.
+    for (QAction* item : menu.actions()) {
+        if (!item->isSeparator()) {
+            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+        }
+    }
+    RVShareManager::removeSharingWithIdentifier("500px");
+}
+
+} // namespace
