@@ -5,6 +5,8 @@
 #include "Application/Document/RVUIValidator/RVUIReaction.h"
 #include "Application/Document/RVUIValidator/RVUIValidator.h"
 #include "Application/Interim/RVInterimControllers.h"
+#include "Application/UserStories/Looks/RVPresetViewController.h"
+#include "Application/UserStories/Looks/RVPresetViewModel.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"

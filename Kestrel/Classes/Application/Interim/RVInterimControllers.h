@@ -27,20 +27,6 @@ RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
 RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
 RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
 
-// The looks strip has a view model, not a main model.
-class RVPresetViewController : public RVPresetViewProtocol {
-public:
-    ~RVPresetViewController() override { delete m_view; }
-    QWidget* contentView()
-    {
-        if (!m_view)
-            m_view = new QWidget;
-        return m_view;
-    }
-private:
-    QPointer<QWidget> m_view;
-};
-
 // Right-hand panels.
 RV_INTERIM_CONTROLLER(RVAdjustHeaderViewController, RVToolbarHeaderProtocol);
 class RVCorAdjustHeaderViewController : public RVAdjustHeaderViewController {
@@ -56,9 +42,6 @@ RV_INTERIM_CONTROLLER(RVAdjustListHeaderController, RVAdjustListHeaderProtocol);
 RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 
 #undef RV_INTERIM_CONTROLLER
-
-// Models.
-class RVPresetViewModel : public RVPresetViewModelProtocol, public RVInterimContent {};
 
 // The onboarding screen's class: remembers in "settings.plist" of the shared container whether it
 // was shown.

@@ -5,7 +5,7 @@
 #include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/Interim/RVEmailCollectorWindow.h"
-#include "Application/Interim/RVPresetToLookMigrationService.h"
+#include "Service/Looks/RVPresetToLookMigrationService.h"
 #include "Application/Interim/RVUsageEvents.h"
 #include "RVInstanceLock.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
