@@ -5,6 +5,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEnginePost.h"
 #include "RVCore/RVLayerManager.h"
 #include "RVCore/RVPresetConstants.h"
 #include "RVCore/RVPresetService.h"
@@ -38,6 +39,10 @@ void applyAsOneStep(RVImageProcessorProtocol* processor, const RVPresetModelPtr&
     if (const auto history = processor->historyManager())
         history->registerHistoryWithActionName(QStringLiteral("Preset %1: Activated").arg(preset->name()));
     processor->applyPresetWithLayers(layers, preset->uuid(), onLayer);
+    // Views that redraw on the processor's state changes learn that a look was selected.
+    RVEnginePost::post(kRVImageProcessorStateDidChange, processor, processor,
+                       {{QStringLiteral("kRVChangeTypeStateInfoKey"), QStringLiteral("kRVImageProcessorSelectPreset")}});
+    RV_LOG_INFO(QStringLiteral("look \"%1\" installed with %2 filters").arg(preset->name()).arg(layers.size()));
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVPresetConstants.h"
 #include "RVCore/RVPresetService.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QContextMenuEvent>
@@ -28,13 +29,13 @@ void darkAlert(QMessageBox& box)
 RVPresetCellController::RVPresetCellController(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("RVPresetCellController"));
-    setFixedSize(170, 115);
+    setFixedSize(170, 100);
     setCursor(Qt::PointingHandCursor);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 2);
     layout->setSpacing(1);
     m_image = new QLabel(this);
-    m_image->setFixedSize(164, 82);
+    m_image->setFixedSize(164, 72);
     m_image->setScaledContents(true);
     m_image->setStyleSheet(QStringLiteral("background: #1c1c1c; border-radius: 3px;"));
     auto* row = new QHBoxLayout;
@@ -134,7 +135,7 @@ void RVPresetCellController::setPushed(bool pushed)
     setStyleSheet(pushed ? QStringLiteral("#RVPresetCellController { border: 2px solid #f8a92a; border-radius: 4px; background: #3a3a3a; }")
                          : QStringLiteral("#RVPresetCellController { border: 2px solid transparent; border-radius: 4px; background: #2c2c2c; }"));
     m_amount->setVisible(pushed);
-    m_image->setFixedSize(164, pushed ? 66 : 82);
+    m_image->setFixedSize(164, pushed ? 56 : 72);
     m_moreButton->setVisible(pushed && m_editable);
 }
 
@@ -225,8 +226,11 @@ void RVPresetCellController::itemSelected(int tag)
         QPushButton* yes = box.addButton(loc("Yes"), QMessageBox::AcceptRole);
         box.addButton(loc("Cancel"), QMessageBox::RejectRole);
         box.exec();
-        if (box.clickedButton() == static_cast<QAbstractButton*>(yes) && m_viewModel->deletePreset() && m_delegate)
-            m_delegate->presetCellDidChangeStore(this);
+        if (box.clickedButton() == static_cast<QAbstractButton*>(yes) && m_viewModel->deletePreset()) {
+            RV_LOG_INFO(QStringLiteral("look \"%1\" deleted").arg(name));
+            if (m_delegate)
+                m_delegate->presetCellDidChangeStore(this);
+        }
         break;
     }
     case Rename: {
@@ -241,6 +245,7 @@ void RVPresetCellController::itemSelected(int tag)
                                                      if (!self->m_viewModel->setPresetName(newName))
                                                          return false;
                                                      self->m_name->setText(newName);
+                                                     RV_LOG_INFO(QStringLiteral("look renamed to \"%1\"").arg(newName));
                                                      if (self->m_delegate)
                                                          self->m_delegate->presetCellDidChangeStore(self);
                                                      return true;
@@ -256,7 +261,9 @@ void RVPresetCellController::itemSelected(int tag)
         if (!path.endsWith(QLatin1Char('.') + ext))
             path += QLatin1Char('.') + ext;
         QString error;
-        if (!m_viewModel->exportPresetToPack(path, &error)) {
+        if (m_viewModel->exportPresetToPack(path, &error)) {
+            RV_LOG_INFO(QStringLiteral("look \"%1\" exported to %2").arg(name, path));
+        } else {
             QMessageBox box(QMessageBox::Warning, QString(), loc("The look could not be exported."), QMessageBox::Ok, window());
             box.setInformativeText(error);
             darkAlert(box);

@@ -1,6 +1,8 @@
 #include "RVPresetPackImport.h"
 
+#include "RVCore/RVFileNameValidator.h"
 #include "RVCore/RVPresetService.h"
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -38,8 +40,12 @@ QString informativeText(bool added)
 bool processPresetPackWithURL(const QUrl& url, QWidget* window)
 {
     const bool added = RVPresetService::addPresetPackWithContentOfURL(url);
+    RV_LOG_INFO(QStringLiteral("look pack %1 %2").arg(url.toLocalFile(), added ? QStringLiteral("added") : QStringLiteral("refused")));
     if (added)
-        RVNotificationCenter::defaultCenter().post(kRVPresetPackDidAddNotification, nullptr, {});
+        RVNotificationCenter::defaultCenter().post(
+            kRVPresetPackDidAddNotification, nullptr,
+            {{QStringLiteral("groupIdentifier"),
+              QStringLiteral("pack.") + RVFileNameValidator::validatedName(QFileInfo(url.toLocalFile()).completeBaseName())}});
     QMessageBox box(QMessageBox::Warning, QString(), messageText(url, added), QMessageBox::NoButton, window);
     box.setObjectName(QStringLiteral("RVPresetPackAlert"));
     box.setInformativeText(informativeText(added));

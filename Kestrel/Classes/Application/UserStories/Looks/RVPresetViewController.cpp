@@ -8,10 +8,12 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVPresetConstants.h"
 #include "RVCore/RVPresetHelpers.h"
 #include "RVCore/RVPresetModel.h"
 #include "RVCore/RVPresetService.h"
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
 #include "Service/Looks/RVImageCache.h"
@@ -41,10 +43,12 @@ RVPresetViewController::RVPresetViewController(QObject* parent)
 {
     m_viewModel->setObserver(this);
     auto& center = RVNotificationCenter::defaultCenter();
-    m_storeRegistrations.push_back(center.observe(RVPresetPackImport::kRVPresetPackDidAddNotification, nullptr, [this](const RVNotification&) {
+    m_storeRegistrations.push_back(center.observe(RVPresetPackImport::kRVPresetPackDidAddNotification, nullptr, [this](const RVNotification& n) {
+        // The new pack's own group is shown.
         reloadGroups();
+        const int64_t index = RVPresetGroupIndex::indexForGroupIdentifier(n.userInfo.value(QStringLiteral("groupIdentifier")).toString(), m_groups);
         m_presetGroupIndex = -1;
-        setPresetGroupIndex(RVPresetGroupIndex::kFirstGroup);
+        setPresetGroupIndex(index >= 0 ? index : RVPresetGroupIndex::kFirstGroup);
     }));
     m_storeRegistrations.push_back(center.observe(RVPresetPackImport::kRVAddPresetNotification, nullptr, [this](const RVNotification&) {
         reloadGroups();
@@ -184,7 +188,7 @@ QMenu* RVPresetViewController::groupsMenu()
         const int64_t index = RVPresetGroupIndex::indexForCell(cell, m_groups);
         if (cell.type == 0)
             menu->addSeparator();
-        QAction* action = menu->addAction(RVPresetGroupIndex::titleForIndex(index, m_groups));
+        QAction* action = menu->addAction(RVPresetGroupIndex::titleForIndex(index, m_groups).replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setCheckable(true);
         action->setChecked(index == m_presetGroupIndex);
         if (cell.type == RVPresetGroupIndex::kGetMore) {
@@ -228,7 +232,9 @@ void RVPresetViewController::rebuildList()
 {
     if (!m_groupButton)
         return;
-    m_groupButton->setText(RVPresetGroupIndex::titleForIndex(m_presetGroupIndex, m_groups) + QStringLiteral(" ▾"));
+    // Group names are shown as they are: "&" is no mnemonic here.
+    m_groupButton->setText(RVPresetGroupIndex::titleForIndex(m_presetGroupIndex, m_groups).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                           + QStringLiteral(" ▾"));
     const QList<RVPresetModelPtr> presets = RVPresetGroupIndex::presetsForIndex(m_presetGroupIndex, m_groups);
     if (m_presetGroupIndex == RVPresetGroupIndex::kFavorites)
         m_alertTextField->setText(loc("You have no favorite looks"));
@@ -247,24 +253,25 @@ void RVPresetViewController::setPresets(const QList<RVPresetModelPtr>& presets)
 
 QString RVPresetViewController::cacheKeyForPreset(const RVPresetModelPtr& preset) const
 {
+    // What a thumbnail shows: the image, every other layer as it is, the active layer's develop
+    // filter and place, the crop and turn, and the look. The active layer's own filters are
+    // replaced by the look's, so they are left out.
     const auto processor = m_viewModel->imageProcessor();
-    QStringList parts;
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
     if (processor) {
-        parts << processor->imagePath() << QString::number(processor->isLoaded());
-        for (const auto& layer : processor->layers())
-            parts << layer->layerUUID();
-        if (const auto active = processor->activeLayer()) {
-            parts << active->layerUUID();
-            if (const auto develop = active->developLayer()) {
-                QByteArray state;
-                QDataStream stream(&state, QIODevice::WriteOnly);
-                stream << QVariant(develop->serialize());
-                parts << QString::fromLatin1(QCryptographicHash::hash(state, QCryptographicHash::Sha1).toHex());
-            }
+        const RVLayerPtr active = processor->activeLayer();
+        stream << processor->imagePath() << processor->isLoaded() << qint64(processor->orientation()) << processor->canvasSize();
+        for (const auto& layer : processor->layers()) {
+            stream << layer->layerUUID();
+            if (layer != active)
+                stream << QVariant(layer->serialize());
+            else if (const auto develop = layer->developLayer())
+                stream << QVariant(develop->serialize()) << layer->amount() << layer->isEnabled();
         }
     }
-    parts << preset->uuid() << preset->groupIdentifier();
-    return parts.join(QLatin1Char('-'));
+    stream << preset->uuid() << preset->groupIdentifier();
+    return QString::fromLatin1(QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex());
 }
 
 void RVPresetViewController::fillCells()
@@ -294,7 +301,7 @@ void RVPresetViewController::fillCells()
         cell->show();
     }
     m_strip->adjustSize();
-    m_strip->resize(int(m_presets.size()) * 175 + 5, 115);
+    m_strip->resize(int(m_presets.size()) * 175 + 5, 100);
 }
 
 RVPresetCellController* RVPresetViewController::cellAt(int index) const
@@ -369,7 +376,8 @@ void RVPresetViewController::processorImageDidLoad()
 
 void RVPresetViewController::processorDidUpdate()
 {
-    refreshThumbnails(true);
+    // The keys name everything a thumbnail shows, so pictures of an unchanged state are kept.
+    refreshThumbnails(false);
 }
 
 void RVPresetViewController::processorDidChangeActiveLayer()
@@ -446,6 +454,7 @@ RVImageProcessorPtr RVPresetViewController::thumbnailManagerWantsImageProcessor(
 
 void RVPresetViewController::thumbnailManagerDidUpdate(RVThumbnailManager*)
 {
+    RV_LOG_INFO(QStringLiteral("look thumbnails: %1 looks of group %2").arg(m_presets.size()).arg(m_presetGroupIndex));
     // New keys for the new state; every shown cell renders again.
     for (int i = 0; i < m_presets.size(); ++i)
         if (auto* cell = cellAt(i)) {
@@ -487,6 +496,7 @@ void RVPresetViewController::presetCellFavoriteDidClick(RVPresetCellController* 
     if (auto* model = dynamic_cast<RVPresetModel*>(preset.get()))
         model->setFavorite(favorite);
     RVPresetService::setFavorite(favorite, preset->uuid());
+    RV_LOG_INFO(QStringLiteral("look \"%1\" %2").arg(preset->name(), favorite ? QStringLiteral("is a favourite") : QStringLiteral("is no favourite")));
     if (m_presetGroupIndex == RVPresetGroupIndex::kFavorites)
         RVScheduler::main().async([self = QPointer<RVPresetViewController>(this)] {
             if (self)
@@ -507,6 +517,9 @@ void RVPresetViewController::presetCellOpacityDidChange(RVPresetCellController* 
         m_amountDragging = true;
     }
     active->setEffectsAmount(value);
+    if (const auto processor = m_viewModel->imageProcessor())
+        RVNotificationCenter::defaultCenter().post(kRVImageProcessorStateDidChange, processor.get(),
+                                                   {{QStringLiteral("kRVChangeTypeStateInfoKey"), kRVImageLayerEffectsAmountDidChange}});
     if (cell->viewModel())
         cell->viewModel()->preset()->setAmount(double(float(value)));
     if (lastChange && m_amountDragging && history) {
@@ -542,6 +555,7 @@ void RVPresetViewController::createPresetFromActiveLayer()
             const QVariantMap options = RVPresetHelpers::serializationOptionsForSaveDCPOption(chosen);
             if (!RVPresetHelpers::createPresetWithName(name, {}, layer, options, false, {}))
                 return false;   // taken, or not a name a file can carry
+            RV_LOG_INFO(QStringLiteral("look \"%1\" saved").arg(name));
             if (self) {
                 self->m_viewModel->setSelectedPresetUUID(layer->presetUUID());
                 RVNotificationCenter::defaultCenter().post(RVPresetPackImport::kRVAddPresetNotification, nullptr, {});

@@ -9,6 +9,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
+#include "RVFoundation/RVScheduler.h"
 
 namespace {
 const QString kPanelVisibility = QStringLiteral("RVPresetsPanelDidChangeVisibilityNotification");
@@ -105,6 +106,7 @@ void RVPresetViewModel::bind()
         m_registrations.push_back(center.observe(kRVImageProcessorImageDidLoad, processor, relay(&RVPresetViewModelObserving::processorImageDidLoad)));
         // Every update refreshes the thumbnails, not only the first.
         m_registrations.push_back(center.observe(kRVImageProcessorDidUpdate, processor, relay(&RVPresetViewModelObserving::processorDidUpdate)));
+        m_registrations.push_back(center.observe(kRVImageProcessorStateDidChange, processor, relay(&RVPresetViewModelObserving::processorDidUpdate)));
         m_registrations.push_back(center.observe(kRVImageProcessorLayersArrangementDidChange, processor,
                                                  relay(&RVPresetViewModelObserving::processorDidUpdate)));
         m_registrations.push_back(center.observe(kRVImageProcessorCropDescriptionDidChange, processor,
@@ -150,10 +152,16 @@ void RVPresetViewModel::setActiveLayer(const RVLayerPtr& layer)
         if (m_observer)
             m_observer->layerPresetAmountDidChange();
     }));
-    m_layerRegistrations.push_back(center.observe(RVLayerDidChangeSublayersNotification, sender, [this](const RVNotification&) {
-        if (const auto active = activeLayer())
-            m_selectedPresetUUID = active->presetUUID();
-        if (m_observer)
-            m_observer->layerPresetDidChange();
+    // The layer names its look after its filters change; read it once the change is complete.
+    auto alive = std::weak_ptr<int>(m_alive);
+    m_layerRegistrations.push_back(center.observe(RVLayerDidChangeSublayersNotification, sender, [this, alive](const RVNotification&) {
+        RVScheduler::main().async([this, alive] {
+            if (!alive.lock())
+                return;
+            if (const auto active = activeLayer())
+                m_selectedPresetUUID = active->presetUUID();
+            if (m_observer)
+                m_observer->layerPresetDidChange();
+        });
     }));
 }

@@ -67,4 +67,5 @@ private:
     RVPresetViewModelObserving* m_observer = nullptr;
     std::vector<RVObserverRegistration> m_registrations;
     std::vector<RVObserverRegistration> m_layerRegistrations;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
