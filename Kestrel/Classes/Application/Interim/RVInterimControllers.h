@@ -37,7 +37,6 @@ RV_INTERIM_CONTROLLER(RVHistogramViewController, RVHistogramProtocol);
 RV_INTERIM_CONTROLLER(RVLayerListViewController, RVLayerListProtocol);
 RV_INTERIM_CONTROLLER(RVAdjustListViewController, RVAdjustListProtocol);
 RV_INTERIM_CONTROLLER(RVLayersListHeaderController, RVLayersListHeaderProtocol);
-RV_INTERIM_CONTROLLER(RVWorkspaceSelectionController, RVWorkspaceSelectionProtocol);
 RV_INTERIM_CONTROLLER(RVAdjustListHeaderController, RVAdjustListHeaderProtocol);
 RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 

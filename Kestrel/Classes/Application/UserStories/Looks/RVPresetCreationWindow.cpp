@@ -102,6 +102,11 @@ void RVPresetCreationWindow::onOk()
     m_name->setFocus();
 }
 
+void RVPresetCreationWindow::setErrorText(const QString& text)
+{
+    m_error->setText(text);
+}
+
 void RVPresetCreationWindow::onCancel()
 {
     reject();

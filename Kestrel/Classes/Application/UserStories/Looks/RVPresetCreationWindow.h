@@ -35,6 +35,8 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QCheckBox* saveDCPButton() const { return m_saveDCP; }
 
+    // The line shown when the callback refuses a name ("This name is already taken" unless set).
+    void setErrorText(const QString& text);
     void onOk();
     void onCancel();
 

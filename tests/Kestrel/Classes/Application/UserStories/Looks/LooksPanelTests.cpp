@@ -2,6 +2,8 @@
 #include "Application/UserStories/Looks/RVPresetCreationWindow.h"
 #include "Application/UserStories/Looks/RVPresetGroupIndex.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
+#include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
+#include "RVCore/RVWorkspaceService.h"
 
 #include "RVCore/RVPresetModel.h"
 #include "TestPaths.h"
@@ -136,6 +138,24 @@ TEST(RVPresetPackImport, TheAlertNamesThePackOrTellsTheFailure)
     EXPECT_EQ(RVPresetPackImport::messageText(QUrl::fromLocalFile("/tmp/Travel.crvlooks"), false), "Oops. Something went wrong.");
     EXPECT_FALSE(RVPresetPackImport::informativeText(true).contains("%@"));
     EXPECT_FALSE(RVPresetPackImport::informativeText(false).contains("%@"));
+}
+
+TEST(RVWorkspaceSelectionController, NamesAreComparedIgnoringCaseAndBuiltInsByTheirStoredName)
+{
+    rvtest::ScopedHome home;
+    RVWorkspaceService::reloadLocalWorkspaceInfos();
+    ASSERT_TRUE(RVWorkspaceService::save(RVWorkspaceService::createWithName("Portraits", {})));
+    EXPECT_TRUE(RVWorkspaceSelectionController::hasWorkspaceName("portraits"));
+    EXPECT_TRUE(RVWorkspaceSelectionController::hasWorkspaceName("ESSENTIALS")) << "the stored name of a built-in workspace";
+    EXPECT_FALSE(RVWorkspaceSelectionController::hasWorkspaceName("Landscapes"));
+
+    const QVariantList infos{QVariantMap{{"RVWorkspaceInfoIdKey", "a"}, {"RVWorkspaceInfoLayersKey", QStringList{"X", "Y"}}},
+                             QVariantMap{{"RVWorkspaceInfoIdKey", "b"}, {"RVWorkspaceInfoLayersKey", QStringList{"Y", "X"}}}};
+    EXPECT_EQ(RVWorkspaceSelectionController::workspaceInfoFromInfos(infos, {"Y", "X"}).value("RVWorkspaceInfoIdKey"), "b");
+    EXPECT_TRUE(RVWorkspaceSelectionController::workspaceInfoFromInfos(infos, {"X"}).isEmpty());
+
+    EXPECT_EQ(RVWorkspaceSelectionController::menuLabel(QString(30, 'w')), QString(21, 'w') + "...");
+    EXPECT_EQ(RVWorkspaceSelectionController::menuLabel("Short"), "Short");
 }
 
 } // namespace
