@@ -221,11 +221,18 @@ QMenu* RVPresetViewController::groupsMenu()
 
 void RVPresetViewController::groupCountCheck()
 {
+    // Groups appear and go anywhere in the store's order: the shown group is found again by its
+    // identifier, so adding or deleting another group keeps it selected.
+    const auto before = RVPresetGroupIndex::groupsWithoutCustom(m_groups);
+    const int64_t position = m_presetGroupIndex - RVPresetGroupIndex::kFirstGroup;
+    const QString shown = position >= 0 && position < before.size() ? before[int(position)]->identifier() : QString();
     const int64_t oldCount = m_groups.size();
     reloadGroups();
-    const int64_t shifted = RVPresetGroupIndex::shiftedIndex(m_presetGroupIndex, oldCount, m_groups.size());
+    int64_t index = shown.isEmpty() ? m_presetGroupIndex : RVPresetGroupIndex::indexForGroupIdentifier(shown, m_groups);
+    if (index < 0)
+        index = RVPresetGroupIndex::shiftedIndex(m_presetGroupIndex, oldCount, m_groups.size());
     m_presetGroupIndex = -1;
-    setPresetGroupIndex(shifted);
+    setPresetGroupIndex(index);
 }
 
 void RVPresetViewController::rebuildList()

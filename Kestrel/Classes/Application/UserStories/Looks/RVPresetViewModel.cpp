@@ -95,7 +95,8 @@ void RVPresetViewModel::bind()
     };
     auto onWorkingProcessor = [this](const RVNotification&) {
         const auto doc = mainModel();
-        if (!doc || !m_observer || doc->imageProcessor() != doc->appState()->workingProcessor())
+        const auto working = doc ? doc->appState()->workingProcessor() : nullptr;
+        if (!doc || !m_observer || (working && doc->imageProcessor() != working))
             return;   // a tool's working copy: not the panel's business
         m_observer->processorDidChangeActiveLayer();
     };
