@@ -25,7 +25,6 @@ RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
 RV_INTERIM_CONTROLLER(RVToolbarViewController, RVToolbarProtocol);
 RV_INTERIM_CONTROLLER(RVNavigationToolViewController, RVNavigationToolProtocol);
 RV_INTERIM_CONTROLLER(RVInfoViewController, RVImageInfoProtocol);
-RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
 
 // Right-hand panels.
 RV_INTERIM_CONTROLLER(RVAdjustHeaderViewController, RVToolbarHeaderProtocol);

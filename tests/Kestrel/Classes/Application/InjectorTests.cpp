@@ -7,6 +7,7 @@
 #include "Application/Interim/RVUpdaterUtils.h"
 #include "Application/UserStories/Looks/RVPresetViewController.h"
 #include "Application/UserStories/Looks/RVPresetViewModel.h"
+#include "Application/UserStories/Looks/RVSaveAsPresetViewController.h"
 #include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
