@@ -10,6 +10,7 @@
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVScheduler.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,12 @@ QThreadPool& cellQueue()
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
         p->setObjectName(QStringLiteral("PresetCellViewModelOperationQueue"));
+        // Nothing is left building while the application ends.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, p, [p] {
+                p->clear();
+                p->waitForDone();
+            });
         return p;
     }();
     return *pool;

@@ -12,7 +12,11 @@
 #include "Service/Services/RVAppStateService.h"
 
 #include <QImage>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QThreadPool>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +34,18 @@ protected:
             RVScheduler::main().advance(seconds / 30);
             RVScheduler::main().runUntilIdle();
         }
+    }
+    // Runs the queues until `done` holds, for at most 20 s of real time (the cells build their
+    // layers on a queue of their own).
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 20000) {
+            settle(0.3);
+            QThread::msleep(20);
+        }
+        return done();
     }
     std::shared_ptr<RVCorDocument> openPhoto()
     {
@@ -56,14 +72,14 @@ TEST_F(LooksPanelWithEngine, ThumbnailsShowThePhotoAndAClickAppliesTheLookOnce)
     ASSERT_FALSE(panel.presets().isEmpty());
     RVPresetCellController* cell = panel.cellAt(0);
     ASSERT_TRUE(cell);
+    ASSERT_TRUE(waitUntil([&] { return !cell->shownImage().isNull(); }));
     ASSERT_EQ(cell->shownImage().size(), QSize(340, 230));
 
     const auto history = doc->imageProcessor()->historyManager();
     const auto levels = history->levelsOfHistory();
     const RVPresetModelPtr look = panel.presets().first();
     panel.applyPresetAtIndex(0);
-    settle(0.5);
-    EXPECT_EQ(doc->imageProcessor()->activeLayer()->presetUUID(), look->uuid());
+    ASSERT_TRUE(waitUntil([&] { return doc->imageProcessor()->activeLayer()->presetUUID() == look->uuid(); }));
     EXPECT_EQ(history->levelsOfHistory(), levels + 1);
     EXPECT_EQ(history->actionNameOfLevel(history->currentLevelOfHistory()), QStringLiteral("Preset %1: Activated").arg(look->name()));
     EXPECT_TRUE(cell->pushed());
@@ -84,9 +100,9 @@ TEST_F(LooksPanelWithEngine, EveryProcessorUpdateRefreshesTheThumbnails)
     for (int i = 0; i < 3; ++i) {
         const auto before = panel.cellAt(0)->viewModel();
         RVNotificationCenter::defaultCenter().post(kRVImageProcessorDidUpdate, doc->imageProcessor().get());
-        settle(1);
         // A new copy of the processor was prepared and every cell rendered again from it.
-        EXPECT_NE(panel.cellAt(0)->viewModel(), before) << "update " << i;
+        EXPECT_TRUE(waitUntil([&] { return panel.cellAt(0)->viewModel() != before && !panel.cellAt(0)->shownImage().isNull(); }))
+            << "update " << i;
         EXPECT_EQ(panel.cellAt(0)->shownImage().size(), QSize(340, 230)) << i;
     }
 }
