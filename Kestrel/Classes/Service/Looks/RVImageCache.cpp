@@ -22,8 +22,9 @@ QString cacheRoot()
 
 RVImageCache& RVImageCache::sharedImageCache()
 {
-    static RVImageCache cache(QStringLiteral("LookThumbnails"));
-    return cache;
+    // Never destroyed: generators that outlive the application's end still reach it.
+    static RVImageCache* cache = new RVImageCache(QStringLiteral("LookThumbnails"));
+    return *cache;
 }
 
 RVImageCache::RVImageCache(QString folderName, int64_t lifetimeSeconds)

@@ -62,6 +62,11 @@ RVPresetViewController::RVPresetViewController(QObject* parent)
 RVPresetViewController::~RVPresetViewController()
 {
     m_viewModel->setObserver(nullptr);
+    // The view may outlive its controller inside the window: its cells go first, since they call
+    // the panel and render through its generator.
+    for (const QPointer<RVPresetCellController>& cell : std::as_const(m_cells))
+        delete cell.data();
+    m_cells.clear();
     m_thumbnailManager.reset();
 }
 
