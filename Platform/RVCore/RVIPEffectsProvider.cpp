@@ -73,3 +73,8 @@ std::shared_ptr<RVAdjustmentLayer> RVIPEffectsProvider::makeImageLayer(bool raw,
         layer->insertLayer(develop, 0);
     return layer;
 }
+
+RVLayerPtr RVIPEffectsProvider::makeDetachedImageLayer(bool raw) const
+{
+    return makeImageLayer(raw, QString());
+}

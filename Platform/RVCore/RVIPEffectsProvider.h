@@ -17,6 +17,9 @@ public:
 
     // An image layer of a processor: no effects, the develop filter as its bottom sublayer.
     std::shared_ptr<RVAdjustmentLayer> makeImageLayer(bool raw, const QString& name) const;
+    // The same, detached and without a history: a stand-in superlayer for building look layers
+    // away from the main thread.
+    RVLayerPtr makeDetachedImageLayer(bool raw) const;
 
 private:
     std::shared_ptr<RVAdjustmentLayer> make(const QString& identifier, bool raw) const;

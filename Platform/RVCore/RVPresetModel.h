@@ -19,6 +19,7 @@ public:
     void setFavorite(bool favorite) { m_favorite = favorite; }
     bool isInContainersGroup() const override { return m_inContainer; }
     QVariantList layersInfo() const override;
+    void setLayersInfo(const QVariantList& layers) { m_dict.insert(QStringLiteral("AdjustmentLayers"), layers); }
     QVariantMap serialize() const override;
     bool isAssociatedWithUUID(const QString& uuid) const override;
 

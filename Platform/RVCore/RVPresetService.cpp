@@ -115,7 +115,7 @@ QString RVPresetService::bundlePresetsPath()
 
 QString RVPresetService::containerPresetsPath()
 {
-    const QString path = QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("Presets"));
+    const QString path = QDir(RVSharedContainer::containerDirectory()).filePath(QStringLiteral("Looks"));
     QDir().mkpath(path);
     return path;
 }

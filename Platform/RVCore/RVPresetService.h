@@ -1,7 +1,7 @@
 #pragma once
 // The look store. Looks are property-list files (the look dictionary plus "UUID", "Name" and
 // "Amount"), one folder per group: bundle groups under Resources/Presets, then packs, user groups
-// and "Custom" under Presets/ of the shared container. Favourites are kept by UUID.
+// and "Custom" under Looks/ of the shared container. Favourites are kept by UUID.
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 
 #include <QList>

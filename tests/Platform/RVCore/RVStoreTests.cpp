@@ -262,7 +262,7 @@ TEST_F(RVStoreFolders, ALookInstallsItsFiltersWithTheirStoredValuesAsOneStep)
     ASSERT_TRUE(enhancer);
     auto processor = makeLoadedProcessor();
     const auto levels = processor->historyManager()->levelsOfHistory();
-    RVPresetHelpers::installLayersCreatedWithPreset(enhancer, processor.get());
+    RVPresetHelpers::installLayersCreatedWithPreset(enhancer, processor.get());   // the plain-pointer form: at once
     QStringList identifiers;
     double highlights = 0;
     for (const auto& layer : processor->activeLayer()->subLayers()) {

@@ -17,21 +17,6 @@
 
 // Window-level controllers.
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
-RV_INTERIM_CONTROLLER(RVSaveAsPresetViewController, RVAdjustSavePresetProtocol);
-
-// The looks strip has a view model, not a main model.
-class RVPresetViewController : public RVPresetViewProtocol {
-public:
-    ~RVPresetViewController() override { delete m_view; }
-    QWidget* contentView()
-    {
-        if (!m_view)
-            m_view = new QWidget;
-        return m_view;
-    }
-private:
-    QPointer<QWidget> m_view;
-};
 
 // Right-hand panels.
 RV_INTERIM_CONTROLLER(RVAdjustHeaderViewController, RVToolbarHeaderProtocol);
@@ -42,10 +27,7 @@ public:
 RV_INTERIM_CONTROLLER(RVHistogramViewController, RVHistogramProtocol);
 RV_INTERIM_CONTROLLER(RVLayerListViewController, RVLayerListProtocol);
 RV_INTERIM_CONTROLLER(RVLayersListHeaderController, RVLayersListHeaderProtocol);
-RV_INTERIM_CONTROLLER(RVWorkspaceSelectionController, RVWorkspaceSelectionProtocol);
 RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 
 #undef RV_INTERIM_CONTROLLER
 
-// Models.
-class RVPresetViewModel : public RVPresetViewModelProtocol, public RVInterimContent {};

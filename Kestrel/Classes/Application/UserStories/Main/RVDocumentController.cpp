@@ -6,7 +6,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/UserStories/AuxiliaryWindows/RVEmailCollectorWindow.h"
-#include "Application/Interim/RVPresetToLookMigrationService.h"
+#include "Service/Looks/RVPresetToLookMigrationService.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackedLabels.h"
 #include "RVInstanceLock.h"

@@ -1,0 +1,58 @@
+#include "RVPresetPackImport.h"
+
+#include "RVCore/RVFileNameValidator.h"
+#include "RVCore/RVPresetService.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVNotificationCenter.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace RVPresetPackImport {
+
+namespace {
+QString loc(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
+QString productWord() { return loc(QStringLiteral("Corvane")); }
+} // namespace
+
+QString messageText(const QUrl& url, bool added)
+{
+    if (!added)
+        return loc(QStringLiteral("Oops. Something went wrong."));
+    return loc(QStringLiteral("'%@' has been successfully added.")).replace(QStringLiteral("%@"), QFileInfo(url.toLocalFile()).completeBaseName());
+}
+
+QString informativeText(bool added)
+{
+    QString text = added ? loc(QStringLiteral("You can access these %@ looks from the %@ looks panel."))
+                         : loc(QStringLiteral("The %@ look pack wasn't added to your collection")) + QStringLiteral("\n\n")
+                               + loc(QStringLiteral("Check if you have the right %@ look pack, try again or contact "))
+                               + QStringLiteral("support@corvane.example.");
+    for (int i = 0; i < 2; ++i) {
+        const int at = text.indexOf(QStringLiteral("%@"));
+        if (at >= 0)
+            text.replace(at, 2, productWord());
+    }
+    return text;
+}
+
+bool processPresetPackWithURL(const QUrl& url, QWidget* window)
+{
+    const bool added = RVPresetService::addPresetPackWithContentOfURL(url);
+    RV_LOG_INFO(QStringLiteral("look pack %1 %2").arg(url.toLocalFile(), added ? QStringLiteral("added") : QStringLiteral("refused")));
+    if (added)
+        RVNotificationCenter::defaultCenter().post(
+            kRVPresetPackDidAddNotification, nullptr,
+            {{QStringLiteral("groupIdentifier"),
+              QStringLiteral("pack.") + RVFileNameValidator::validatedName(QFileInfo(url.toLocalFile()).completeBaseName())}});
+    QMessageBox box(QMessageBox::Warning, QString(), messageText(url, added), QMessageBox::NoButton, window);
+    box.setObjectName(QStringLiteral("RVPresetPackAlert"));
+    box.setInformativeText(informativeText(added));
+    box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
+    box.addButton(loc(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    box.exec();
+    return added;
+}
+
+} // namespace RVPresetPackImport

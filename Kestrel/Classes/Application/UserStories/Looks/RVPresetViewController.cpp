@@ -1,0 +1,588 @@
+#include "RVPresetViewController.h"
+
+#include "RVPresetCreationWindow.h"
+#include "RVPresetGroupIndex.h"
+#include "RVPresetPackImport.h"
+#include "Application/Document/Model/RVDocument.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/Protocols/RVPresetModelProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVPresetConstants.h"
+#include "RVCore/RVPresetHelpers.h"
+#include "RVCore/RVPresetModel.h"
+#include "RVCore/RVPresetService.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSLocalization.h"
+#include "Service/Looks/RVImageCache.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr QSizeF kThumbnailSize(340, 230);
+QString loc(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); }
+} // namespace
+
+RVPresetViewController::RVPresetViewController(QObject* parent)
+    : RVViewController(parent), m_viewModel(std::make_unique<RVPresetViewModel>())
+{
+    m_viewModel->setObserver(this);
+    auto& center = RVNotificationCenter::defaultCenter();
+    m_storeRegistrations.push_back(center.observe(RVPresetPackImport::kRVPresetPackDidAddNotification, nullptr, [this](const RVNotification& n) {
+        // The new pack's own group is shown.
+        reloadGroups();
+        const int64_t index = RVPresetGroupIndex::indexForGroupIdentifier(n.userInfo.value(QStringLiteral("groupIdentifier")).toString(), m_groups);
+        m_presetGroupIndex = -1;
+        setPresetGroupIndex(index >= 0 ? index : RVPresetGroupIndex::kFirstGroup);
+    }));
+    m_storeRegistrations.push_back(center.observe(RVPresetPackImport::kRVAddPresetNotification, nullptr, [this](const RVNotification&) {
+        reloadGroups();
+        rebuildList();
+    }));
+    m_storeRegistrations.push_back(center.observe(RVPresetPackImport::kRVRemovePresetNotification, nullptr, [this](const RVNotification&) {
+        groupCountCheck();
+    }));
+}
+
+RVPresetViewController::~RVPresetViewController()
+{
+    m_viewModel->setObserver(nullptr);
+    // The view may outlive its controller inside the window: its cells go first, since they call
+    // the panel and render through its generator.
+    for (const QPointer<RVPresetCellController>& cell : std::as_const(m_cells))
+        delete cell.data();
+    m_cells.clear();
+    m_thumbnailManager.reset();
+}
+
+QWidget* RVPresetViewController::loadView()
+{
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("RVPresetView"));
+    root->setAutoFillBackground(true);
+    root->setStyleSheet(QStringLiteral("#RVPresetView { background: #242424; }"));
+    auto* layout = new QHBoxLayout(root);
+    layout->setContentsMargins(6, 2, 6, 2);
+    auto* side = new QVBoxLayout;
+    m_groupButton = new QToolButton(root);
+    m_groupButton->setObjectName(QStringLiteral("groupButton"));
+    m_groupButton->setPopupMode(QToolButton::InstantPopup);
+    m_groupButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_groupButton->setFixedWidth(118);
+    m_groupButton->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #333; border: 1px solid #444; padding: 4px; }"));
+    connect(m_groupButton, &QToolButton::pressed, this, [this] {
+        m_groupButton->setMenu(groupsMenu());
+    });
+    m_groupButton->setMenu(new QMenu(m_groupButton));
+    m_settingsButton = new QToolButton(root);
+    m_settingsButton->setObjectName(QStringLiteral("presetSettingsButton"));
+    m_settingsButton->setText(loc("Looks") + QStringLiteral(" ⚙"));
+    m_settingsButton->setPopupMode(QToolButton::InstantPopup);
+    m_settingsButton->setFixedWidth(118);
+    m_settingsButton->setStyleSheet(m_groupButton->styleSheet());
+    auto* settings = new QMenu(m_settingsButton);
+    settings->setObjectName(QStringLiteral("presetSettingsMenu"));
+    QAction* save = settings->addAction(loc("Save Current Edit as Look..."), this, [this] { createPresetFromActiveLayer(); });
+    settings->addAction(loc("Import Look Pack..."), this, [this] { importPresetPack(); });
+    QAction* overlay = settings->addAction(loc("Overlay Look on a New Layer"), this, [this] { m_viewModel->reactionOverlayPresetButton(); });
+    connect(settings, &QMenu::aboutToShow, this, [this, save, overlay] {
+        const auto processor = m_viewModel->imageProcessor();
+        save->setEnabled(activeLayer() != nullptr);
+        overlay->setEnabled(processor && processor->canAddNewLayers() && !m_viewModel->selectedPresetUUID().isEmpty());
+    });
+    m_settingsButton->setMenu(settings);
+    side->addWidget(m_groupButton);
+    side->addWidget(m_settingsButton);
+    side->addStretch();
+    layout->addLayout(side);
+
+    m_scroll = new QScrollArea(root);
+    m_scroll->setObjectName(QStringLiteral("presetsStrip"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #242424; } QScrollBar:horizontal { height: 6px; }"));
+    m_strip = new QWidget;
+    m_strip->setStyleSheet(QStringLiteral("background: #242424;"));
+    m_stripLayout = new QHBoxLayout(m_strip);
+    m_stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_stripLayout->setSpacing(5);
+    m_stripLayout->addStretch();
+    m_scroll->setWidget(m_strip);
+    layout->addWidget(m_scroll, 1);
+    m_alertTextField = new QLabel(root);
+    m_alertTextField->setStyleSheet(QStringLiteral("color: #999;"));
+    m_alertTextField->hide();
+    layout->addWidget(m_alertTextField, 1);
+    return root;
+}
+
+RVLayerPtr RVPresetViewController::activeLayer() const
+{
+    const auto processor = m_viewModel->imageProcessor();
+    return processor ? processor->activeLayer() : nullptr;
+}
+
+void RVPresetViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
+{
+    RVViewController::setMainModel(model);
+    (void)view();
+    const auto document = std::dynamic_pointer_cast<RVDocument>(model);
+    const bool changed = document != m_viewModel->mainModel();
+    m_viewModel->setMainModel(document);
+    if (!changed)
+        return;
+    if (!m_thumbnailManager)
+        m_thumbnailManager = std::make_unique<RVThumbnailManager>(this);
+    // Start-up: the remembered group (4 + the pack groups when none is).
+    reloadGroups();
+    const QVariant stored = RVUserDefaults::standard().value(RVPresetGroupIndex::kSelectedIndexKey);
+    const int64_t wanted = stored.isValid() ? stored.toLongLong() : RVPresetGroupIndex::defaultIndex(m_groups);
+    m_viewModel->selectPreset(nullptr);
+    m_presetGroupIndex = -1;
+    setPresetGroupIndex(wanted);
+    revalidateActiveLayer();
+}
+
+void RVPresetViewController::reloadGroups()
+{
+    m_groups = RVPresetService::loadGroups();
+}
+
+void RVPresetViewController::setPresetGroupIndex(int64_t index)
+{
+    if (index == RVPresetGroupIndex::kGetMore)
+        return;   // a link, never a listed group
+    const int64_t valid = RVPresetGroupIndex::validIndex(index, m_groups, RVPresetGroupIndex::kAll);
+    if (valid == m_presetGroupIndex)
+        return;
+    m_presetGroupIndex = valid;
+    RVUserDefaults::standard().setValue(RVPresetGroupIndex::kSelectedIndexKey, qint64(valid));
+    rebuildList();
+}
+
+void RVPresetViewController::selectGroupByIdentifier(const QString& identifier)
+{
+    const int64_t index = RVPresetGroupIndex::indexForGroupIdentifier(identifier, m_groups);
+    if (index >= 0)
+        setPresetGroupIndex(index);
+}
+
+QMenu* RVPresetViewController::groupsMenu()
+{
+    reloadGroups();
+    auto* menu = new QMenu(m_groupButton);
+    menu->setObjectName(QStringLiteral("presetGroupsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& cell : RVPresetGroupIndex::pickerCells(m_groups)) {
+        const int64_t index = RVPresetGroupIndex::indexForCell(cell, m_groups);
+        if (cell.type == 0)
+            menu->addSeparator();
+        QAction* action = menu->addAction(RVPresetGroupIndex::titleForIndex(index, m_groups).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setCheckable(true);
+        action->setChecked(index == m_presetGroupIndex);
+        if (cell.type == RVPresetGroupIndex::kGetMore) {
+            action->setEnabled(false);   // no web address configured on this platform
+            continue;
+        }
+        connect(action, &QAction::triggered, this, [this, index] { setPresetGroupIndex(index); });
+    }
+    // A look pack's group can be removed.
+    const auto without = RVPresetGroupIndex::groupsWithoutCustom(m_groups);
+    const int64_t position = m_presetGroupIndex - RVPresetGroupIndex::kFirstGroup;
+    if (position >= 0 && position < without.size() && without[int(position)]->identifier().startsWith(QLatin1String("pack."))) {
+        menu->addSeparator();
+        const RVPresetGroupPtr group = without[int(position)];
+        menu->addAction(loc("Remove Look Pack..."), this, [this, group] {
+            QMessageBox box(QMessageBox::Warning, QString(),
+                            QStringLiteral("%1 '%2'?").arg(loc("Are you sure you want to remove"), group->name()),
+                            QMessageBox::NoButton, view()->window());
+            box.setInformativeText(loc("The collection and all of its looks will be removed."));
+            box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
+            QPushButton* yes = box.addButton(loc("Yes"), QMessageBox::AcceptRole);
+            box.addButton(loc("Cancel"), QMessageBox::RejectRole);
+            box.exec();
+            if (box.clickedButton() == static_cast<QAbstractButton*>(yes) && RVPresetService::deleteGroup(group))
+                groupCountCheck();
+        });
+    }
+    return menu;
+}
+
+void RVPresetViewController::groupCountCheck()
+{
+    // Groups appear and go anywhere in the store's order: the shown group is found again by its
+    // identifier, so adding or deleting another group keeps it selected.
+    const auto before = RVPresetGroupIndex::groupsWithoutCustom(m_groups);
+    const int64_t position = m_presetGroupIndex - RVPresetGroupIndex::kFirstGroup;
+    const QString shown = position >= 0 && position < before.size() ? before[int(position)]->identifier() : QString();
+    const int64_t oldCount = m_groups.size();
+    reloadGroups();
+    int64_t index = shown.isEmpty() ? m_presetGroupIndex : RVPresetGroupIndex::indexForGroupIdentifier(shown, m_groups);
+    if (index < 0)
+        index = RVPresetGroupIndex::shiftedIndex(m_presetGroupIndex, oldCount, m_groups.size());
+    m_presetGroupIndex = -1;
+    setPresetGroupIndex(index);
+}
+
+void RVPresetViewController::rebuildList()
+{
+    if (!m_groupButton)
+        return;
+    // Group names are shown as they are: "&" is no mnemonic here.
+    m_groupButton->setText(RVPresetGroupIndex::titleForIndex(m_presetGroupIndex, m_groups).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                           + QStringLiteral(" ▾"));
+    const QList<RVPresetModelPtr> presets = RVPresetGroupIndex::presetsForIndex(m_presetGroupIndex, m_groups);
+    if (m_presetGroupIndex == RVPresetGroupIndex::kFavorites)
+        m_alertTextField->setText(loc("You have no favorite looks"));
+    else if (m_presetGroupIndex == RVPresetGroupIndex::kUser)
+        m_alertTextField->setText(loc("You have no looks of your own yet: save the current edit as a look"));
+    setPresets(presets);
+}
+
+void RVPresetViewController::setPresets(const QList<RVPresetModelPtr>& presets)
+{
+    m_presets = presets;
+    m_alertTextField->setVisible(presets.isEmpty());
+    m_scroll->setVisible(!presets.isEmpty());
+    fillCells();
+}
+
+QString RVPresetViewController::cacheKeyForPreset(const RVPresetModelPtr& preset) const
+{
+    // What a thumbnail shows: the image, every other layer as it is, the active layer's develop
+    // filter and place, the crop and turn, and the look. The active layer's own filters are
+    // replaced by the look's, so they are left out.
+    const auto processor = m_viewModel->imageProcessor();
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    if (processor) {
+        const RVLayerPtr active = processor->activeLayer();
+        stream << processor->imagePath() << processor->isLoaded() << qint64(processor->orientation()) << processor->canvasSize();
+        for (const auto& layer : processor->layers()) {
+            stream << layer->layerUUID();
+            if (layer != active)
+                stream << QVariant(layer->serialize());
+            else if (const auto develop = layer->developLayer())
+                stream << QVariant(develop->serialize()) << layer->amount() << layer->isEnabled();
+        }
+    }
+    stream << preset->uuid() << preset->groupIdentifier();
+    return QString::fromLatin1(QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex());
+}
+
+void RVPresetViewController::fillCells()
+{
+    // Cells stay per position; each gets a fresh model. Pictures carry over until re-rendered.
+    for (int i = 0; i < std::max<int>(m_presets.size(), m_cells.size()); ++i) {
+        QPointer<RVPresetCellController> cell = m_cells.value(i);
+        if (i >= m_presets.size()) {
+            if (cell)
+                cell->hide();
+            continue;
+        }
+        if (!cell) {
+            cell = new RVPresetCellController(m_strip);
+            m_stripLayout->insertWidget(i, cell);
+            m_cells.insert(i, cell);
+        }
+        const RVPresetModelPtr& preset = m_presets[i];
+        const QImage previous = cell->shownImage();
+        auto model = std::make_shared<RVPresetCellViewModel>(preset, cacheKeyForPreset(preset), kThumbnailSize, m_thumbnailManager.get());
+        model->setTemporaryImage(previous);
+        cell->setPushed(preset->isAssociatedWithUUID(m_viewModel->selectedPresetUUID()));
+        cell->setAmount(preset->amount());
+        cell->setIndex(i);
+        cell->setDelegate(this);
+        cell->setViewModel(model);
+        cell->show();
+    }
+    m_strip->adjustSize();
+    m_strip->resize(int(m_presets.size()) * 175 + 5, 100);
+}
+
+RVPresetCellController* RVPresetViewController::cellAt(int index) const
+{
+    return index >= 0 && index < m_presets.size() ? m_cells.value(index).data() : nullptr;
+}
+
+void RVPresetViewController::markCells()
+{
+    const QString uuid = m_viewModel->selectedPresetUUID();
+    const auto active = activeLayer();
+    for (int i = 0; i < m_presets.size(); ++i)
+        if (auto* cell = cellAt(i)) {
+            const bool applied = m_presets[i]->isAssociatedWithUUID(uuid);
+            cell->setPushed(applied);
+            cell->setAmount(applied && active ? active->effectsAmount() : m_presets[i]->amount());
+        }
+}
+
+void RVPresetViewController::applyPresetAtIndex(int index)
+{
+    if (index < 0 || index >= m_presets.size())
+        return;
+    const RVPresetModelPtr preset = m_presets[index];
+    if (m_viewModel->selectedPresetUUID() == preset->uuid())
+        return;   // the applied look: a second click changes nothing
+    const auto processor = m_viewModel->imageProcessor();
+    if (!processor)
+        return;
+    m_viewModel->reactionPresetSelect();
+    if (const auto active = processor->activeLayer())
+        active->setWorkspace(RVWorkspace{});
+    RVPresetHelpers::installLayersCreatedWithPreset(preset, processor);
+    m_viewModel->selectPreset(preset);
+    markCells();
+    if (auto* cell = cellAt(index))
+        m_scroll->ensureWidgetVisible(cell);
+}
+
+void RVPresetViewController::revalidateActiveLayer()
+{
+    m_viewModel->selectPreset(nullptr);
+    const auto processor = m_viewModel->imageProcessor();
+    if (processor) {
+        m_viewModel->setActiveLayer(processor->activeLayer());
+        if (const auto active = processor->activeLayer())
+            m_viewModel->setSelectedPresetUUID(active->presetUUID());
+    }
+    markCells();
+    refreshThumbnails(true);
+}
+
+void RVPresetViewController::refreshThumbnails(bool clearCache)
+{
+    if (m_thumbnailManager)
+        m_thumbnailManager->updateThumbnails(clearCache);
+}
+
+// RVPresetViewModelObserving ---------------------------------------------------------------------
+
+void RVPresetViewController::presetPanelVisibilityChanged()
+{
+    if (m_viewModel->allowThumbnailUpdating() && m_thumbnailManager && !m_thumbnailManager->isAboutToUpdate())
+        refreshThumbnails(false);
+}
+
+void RVPresetViewController::processorImageDidLoad()
+{
+    rebuildList();
+    revalidateActiveLayer();
+}
+
+void RVPresetViewController::processorDidUpdate()
+{
+    // The keys name everything a thumbnail shows, so pictures of an unchanged state are kept.
+    refreshThumbnails(false);
+}
+
+void RVPresetViewController::processorDidChangeActiveLayer()
+{
+    revalidateActiveLayer();
+}
+
+void RVPresetViewController::historyStateDidRestore()
+{
+    const auto active = activeLayer();
+    m_viewModel->setSelectedPresetUUID(active ? active->presetUUID() : QString());
+    markCells();
+}
+
+void RVPresetViewController::layerPresetDidChange()
+{
+    markCells();
+}
+
+void RVPresetViewController::layerPresetAmountDidChange()
+{
+    markCells();
+}
+
+void RVPresetViewController::selectPresetByIndex(int64_t index)
+{
+    if (index >= 0 && index < m_presets.size())
+        applyPresetAtIndex(int(index));
+}
+
+void RVPresetViewController::leftOrRightArrowDidPress(bool left)
+{
+    int current = -1;
+    for (int i = 0; i < m_presets.size(); ++i)
+        if (m_presets[i]->isAssociatedWithUUID(m_viewModel->selectedPresetUUID()))
+            current = i;
+    const int next = current < 0 ? 0 : current + (left ? -1 : 1);
+    applyPresetAtIndex(next);
+}
+
+void RVPresetViewController::presetAmountStep(double step)
+{
+    if (const auto active = activeLayer())
+        active->setEffectsAmount(std::clamp(active->effectsAmount() + step, 0.0, 1.0));
+}
+
+void RVPresetViewController::presetAmountReset()
+{
+    if (const auto active = activeLayer())
+        active->setEffectsAmount(1);
+}
+
+void RVPresetViewController::createNewPreset()
+{
+    createPresetFromActiveLayer();
+}
+
+// RVThumbnailManagerDelegate ---------------------------------------------------------------------
+
+bool RVPresetViewController::thumbnailManagerShouldDiscardPreviousUpdate(RVThumbnailManager*)
+{
+    return !m_viewModel->isAnimating() && m_viewModel->isPresetsVisible();
+}
+
+bool RVPresetViewController::thumbnailManagerShouldBeginUpdate(RVThumbnailManager*)
+{
+    return m_viewModel->allowThumbnailUpdating();
+}
+
+RVImageProcessorPtr RVPresetViewController::thumbnailManagerWantsImageProcessor(RVThumbnailManager*)
+{
+    return m_viewModel->imageProcessor();
+}
+
+void RVPresetViewController::thumbnailManagerDidUpdate(RVThumbnailManager*)
+{
+    RV_LOG_INFO(QStringLiteral("look thumbnails: %1 looks of group %2").arg(m_presets.size()).arg(m_presetGroupIndex));
+    // New keys for the new state; every shown cell renders again.
+    for (int i = 0; i < m_presets.size(); ++i)
+        if (auto* cell = cellAt(i)) {
+            const QImage previous = cell->shownImage();
+            auto model = std::make_shared<RVPresetCellViewModel>(m_presets[i], cacheKeyForPreset(m_presets[i]), kThumbnailSize,
+                                                                 m_thumbnailManager.get());
+            model->setTemporaryImage(previous);
+            cell->setViewModel(model);
+        }
+}
+
+// RVPresetCellControllerDelegate -----------------------------------------------------------------
+
+void RVPresetViewController::presetCellClicked(RVPresetCellController* cell)
+{
+    applyPresetAtIndex(cell->index());
+}
+
+void RVPresetViewController::presetCellUpdateClicked(RVPresetCellController* cell)
+{
+    const auto processor = m_viewModel->imageProcessor();
+    const auto active = activeLayer();
+    auto* look = cell->viewModel() ? dynamic_cast<RVPresetModel*>(cell->viewModel()->preset().get()) : nullptr;
+    if (!processor || !active || !look)
+        return;
+    look->setLayersInfo(RVPresetHelpers::lookDictionaryFromLayer(*active, {}).value(QStringLiteral("AdjustmentLayers")).toList());
+    if (!RVPresetService::updatePreset(cell->viewModel()->preset()))
+        return;
+    m_viewModel->setSelectedPresetUUID({});
+    applyPresetAtIndex(cell->index());
+    cell->viewModel()->resetThumbnail();
+}
+
+void RVPresetViewController::presetCellFavoriteDidClick(RVPresetCellController* cell, bool favorite)
+{
+    if (!cell->viewModel())
+        return;
+    const RVPresetModelPtr preset = cell->viewModel()->preset();
+    if (auto* model = dynamic_cast<RVPresetModel*>(preset.get()))
+        model->setFavorite(favorite);
+    RVPresetService::setFavorite(favorite, preset->uuid());
+    RV_LOG_INFO(QStringLiteral("look \"%1\" %2").arg(preset->name(), favorite ? QStringLiteral("is a favourite") : QStringLiteral("is no favourite")));
+    if (m_presetGroupIndex == RVPresetGroupIndex::kFavorites)
+        RVScheduler::main().async([self = QPointer<RVPresetViewController>(this)] {
+            if (self)
+                self->rebuildList();
+        });
+}
+
+void RVPresetViewController::presetCellOpacityDidChange(RVPresetCellController* cell, double value, bool lastChange)
+{
+    const auto active = activeLayer();
+    if (!active || !cell->pushed())
+        return;
+    const auto history = active->historyManager();
+    // One drag, one undo step.
+    if (!m_amountDragging && history && !lastChange) {
+        history->registerHistoryWithActionName(QStringLiteral("Preset Amount"));
+        history->beginContinuousChange();
+        m_amountDragging = true;
+    }
+    active->setEffectsAmount(value);
+    if (const auto processor = m_viewModel->imageProcessor())
+        RVNotificationCenter::defaultCenter().post(kRVImageProcessorStateDidChange, processor.get(),
+                                                   {{QStringLiteral("kRVChangeTypeStateInfoKey"), kRVImageLayerEffectsAmountDidChange}});
+    if (cell->viewModel())
+        cell->viewModel()->preset()->setAmount(double(float(value)));
+    if (lastChange && m_amountDragging && history) {
+        history->endContinuousChange();
+        m_amountDragging = false;
+    }
+}
+
+void RVPresetViewController::presetCellDidChangeStore(RVPresetCellController*)
+{
+    RVScheduler::main().async([self = QPointer<RVPresetViewController>(this)] {
+        if (self)
+            RVNotificationCenter::defaultCenter().post(RVPresetPackImport::kRVRemovePresetNotification, nullptr, {});
+    });
+}
+
+// Flows -------------------------------------------------------------------------------------------
+
+void RVPresetViewController::createPresetFromActiveLayer()
+{
+    const RVLayerPtr layer = activeLayer();
+    if (!layer)
+        return;
+    const uint64_t option = RVPresetHelpers::saveDCPOptionForLayer(layer.get());
+    QPointer<RVPresetViewController> self(this);
+    std::weak_ptr<RVLayerProtocol> weakLayer = layer;
+    RVPresetCreationWindow::executeForWindow(
+        view()->window(), loc("New look name:"), RVPresetHelpers::nameWithIndexIfNeeded(loc("Untitled")), loc("Create Look"), option,
+        [self, weakLayer](bool, const QString& name, uint64_t chosen) {
+            const auto layer = weakLayer.lock();
+            if (!layer)
+                return true;
+            const QVariantMap options = RVPresetHelpers::serializationOptionsForSaveDCPOption(chosen);
+            if (!RVPresetHelpers::createPresetWithName(name, {}, layer, options, false, {}))
+                return false;   // taken, or not a name a file can carry
+            RV_LOG_INFO(QStringLiteral("look \"%1\" saved").arg(name));
+            if (self) {
+                self->m_viewModel->setSelectedPresetUUID(layer->presetUUID());
+                RVNotificationCenter::defaultCenter().post(RVPresetPackImport::kRVAddPresetNotification, nullptr, {});
+                self->m_presetGroupIndex = -1;
+                self->setPresetGroupIndex(RVPresetGroupIndex::kUser);
+            }
+            return true;
+        });
+}
+
+void RVPresetViewController::importPresetPack()
+{
+    const QString ext = RVPresetConstants::presetPackFileExtension();
+    const QString path = QFileDialog::getOpenFileName(view()->window(), loc("Import Look Pack"), QString(),
+                                                      QStringLiteral("Look packs (*.%1)").arg(ext));
+    if (!path.isEmpty())
+        RVPresetPackImport::processPresetPackWithURL(QUrl::fromLocalFile(path), view()->window());
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The looks panel: the strip of looks of one group under the image, each a thumbnail of the open
+// image with that look. One click applies a look to the active layer; the applied look's cell
+// carries its amount slider. The group button opens the group picker; the settings button saves
+// the current edit as a look, imports a look pack or overlays a look on a new layer.
+#include "RVPresetCellController.h"
+#include "RVPresetViewModel.h"
+#include "Common/Controllers/RVViewController.h"
+#include "RVCore/RVPresetService.h"
+#include "Service/Looks/RVThumbnailManager.h"
+#include "Service/Protocols/RVInjectableProtocols.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+
+class RVPresetViewController : public RVViewController,
+                               public RVPresetViewProtocol,
+                               public RVPresetViewModelObserving,
+                               public RVThumbnailManagerDelegate,
+                               public RVPresetCellControllerDelegate {
+    Q_OBJECT
+public:
+    explicit RVPresetViewController(QObject* parent = nullptr);
+    ~RVPresetViewController() override;
+
+    void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
+    RVPresetViewModel* viewModel() const { return m_viewModel.get(); }
+
+    int64_t presetGroupIndex() const { return m_presetGroupIndex; }
+    void setPresetGroupIndex(int64_t index);
+    const QList<RVPresetModelPtr>& presets() const { return m_presets; }
+    RVPresetCellController* cellAt(int index) const;
+    void applyPresetAtIndex(int index);
+    void reloadGroups();
+    // The flows of the settings menu.
+    void createPresetFromActiveLayer();
+    void importPresetPack();
+    void selectGroupByIdentifier(const QString& identifier);
+    QMenu* groupsMenu();
+
+    // RVPresetViewModelObserving
+    void presetPanelVisibilityChanged() override;
+    void processorImageDidLoad() override;
+    void processorDidUpdate() override;
+    void processorDidChangeActiveLayer() override;
+    void historyStateDidRestore() override;
+    void layerPresetDidChange() override;
+    void layerPresetAmountDidChange() override;
+    void selectPresetByIndex(int64_t index) override;
+    void leftOrRightArrowDidPress(bool left) override;
+    void presetAmountStep(double step) override;
+    void presetAmountReset() override;
+    void createNewPreset() override;
+
+    // RVThumbnailManagerDelegate
+    bool thumbnailManagerShouldDiscardPreviousUpdate(RVThumbnailManager*) override;
+    bool thumbnailManagerShouldBeginUpdate(RVThumbnailManager*) override;
+    RVImageProcessorPtr thumbnailManagerWantsImageProcessor(RVThumbnailManager*) override;
+    void thumbnailManagerDidUpdate(RVThumbnailManager*) override;
+
+    // RVPresetCellControllerDelegate
+    void presetCellClicked(RVPresetCellController* cell) override;
+    void presetCellUpdateClicked(RVPresetCellController* cell) override;
+    void presetCellFavoriteDidClick(RVPresetCellController* cell, bool favorite) override;
+    void presetCellOpacityDidChange(RVPresetCellController* cell, double value, bool lastChange) override;
+    void presetCellDidChangeStore(RVPresetCellController* cell) override;
+
+protected:
+    QWidget* loadView() override;
+
+private:
+    void rebuildList();
+    void setPresets(const QList<RVPresetModelPtr>& presets);
+    void fillCells();
+    void markCells();
+    void revalidateActiveLayer();
+    void refreshThumbnails(bool clearCache);
+    void groupCountCheck();
+    QString cacheKeyForPreset(const RVPresetModelPtr& preset) const;
+    RVLayerPtr activeLayer() const;
+
+    std::unique_ptr<RVPresetViewModel> m_viewModel;
+    std::unique_ptr<RVThumbnailManager> m_thumbnailManager;
+    QList<RVPresetModelPtr> m_presets;
+    QList<RVPresetGroupPtr> m_groups;
+    QHash<int, QPointer<RVPresetCellController>> m_cells;
+    int64_t m_presetGroupIndex = -1;
+    bool m_amountDragging = false;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<QWidget> m_strip;
+    QPointer<QHBoxLayout> m_stripLayout;
+    QPointer<QToolButton> m_groupButton;
+    QPointer<QToolButton> m_settingsButton;
+    QPointer<QLabel> m_alertTextField;
+    std::vector<RVObserverRegistration> m_storeRegistrations;
+};

@@ -1,0 +1,161 @@
+// The group index rules of the looks panel and its picker, the name sheet and the pack alert.
+#include "Application/UserStories/Looks/RVPresetCreationWindow.h"
+#include "Application/UserStories/Looks/RVPresetGroupIndex.h"
+#include "Application/UserStories/Looks/RVPresetPackImport.h"
+#include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
+#include "RVCore/RVWorkspaceService.h"
+
+#include "RVCore/RVPresetModel.h"
+#include "TestPaths.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+RVPresetGroupPtr group(const QString& id, bool editable, const QString& path = {})
+{
+    return std::make_shared<RVPresetGroup>(id, id, editable, path);
+}
+
+QList<RVPresetGroupPtr> sample()
+{
+    return {group("A", false), group("Custom", true), group("B", true), group("E", true), group("D", false)};
+}
+
+TEST(RVPresetGroupIndex, FixedGroupsThenUserGroupsReversedThenTheFourFixedCells)
+{
+    QStringList shown;
+    for (const auto& cell : RVPresetGroupIndex::pickerCells(sample()))
+        shown << (cell.group ? cell.group->identifier() : QStringLiteral("#%1").arg(cell.type));
+    EXPECT_EQ(shown, (QStringList{"A", "D", "E", "B", "#0", "#1", "#2", "#3"}));
+
+    QStringList without;
+    for (const auto& g : RVPresetGroupIndex::groupsWithoutCustom(sample()))
+        without << g->identifier();
+    EXPECT_EQ(without, (QStringList{"A", "B", "E", "D"}));
+    // The stored index of E is 4 + its place without "Custom".
+    const auto cells = RVPresetGroupIndex::pickerCells(sample());
+    EXPECT_EQ(RVPresetGroupIndex::indexForCell(cells[2], sample()), 6);
+    EXPECT_EQ(RVPresetGroupIndex::indexForCell(cells[7], sample()), 3);
+}
+
+TEST(RVPresetGroupIndex, IdentifiersStoredIndexesAndShifts)
+{
+    const auto groups = sample();
+    struct Id {
+        const char* identifier;
+        int64_t index;
+    } ids[] = {{"Custom", 2}, {"User Presets", 2}, {"Favorite", 1}, {"D", 7}, {"nothing", -1}};
+    for (const auto& c : ids)
+        EXPECT_EQ(RVPresetGroupIndex::indexForGroupIdentifier(c.identifier, groups), c.index) << c.identifier;
+
+    struct Stored {
+        int64_t stored, valid;
+    } stored[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {7, 7}, {8, 0}, {300, 0}, {-5, 0}};
+    for (const auto& c : stored)
+        EXPECT_EQ(RVPresetGroupIndex::validIndex(c.stored, groups), c.valid) << c.stored;
+
+    struct Shift {
+        int64_t index, oldCount, newCount, shifted;
+    } shifts[] = {{6, 5, 4, 5}, {4, 5, 4, 4}, {2, 5, 4, 2}, {4, 5, 6, 5}, {3, 5, 6, 3}, {6, 5, 5, 6}};
+    for (const auto& c : shifts)
+        EXPECT_EQ(RVPresetGroupIndex::shiftedIndex(c.index, c.oldCount, c.newCount), c.shifted) << c.index;
+
+    EXPECT_EQ(RVPresetGroupIndex::defaultIndex({group("bundle.X", false), group("pack.P", true), group("pack.Q", true)}), 6);
+    // Indexes past a byte are kept as they are.
+    QList<RVPresetGroupPtr> many;
+    for (int i = 0; i < 300; ++i)
+        many << group(QStringLiteral("g%1").arg(i), false);
+    EXPECT_EQ(RVPresetGroupIndex::validIndex(4 + 290, many), 294);
+}
+
+TEST(RVPresetCreationWindow, RefusesEmptyBlankAndTakenNamesAndCancelNeverCalls)
+{
+    QWidget owner;
+    QStringList asked;
+    auto* sheet = new RVPresetCreationWindow(&owner, "New look name:", "Untitled", "Create", [&](bool, const QString& name, uint64_t) {
+        asked << name;
+        return name != QLatin1String("Warm");
+    });
+    sheet->setOption(0);
+    EXPECT_TRUE(sheet->okButton()->isEnabled());
+    for (const QString& blank : {QString(), QString("   ")}) {
+        sheet->nameTextField()->setText(blank);
+        EXPECT_FALSE(sheet->okButton()->isEnabled());
+        sheet->onOk();
+    }
+    EXPECT_TRUE(asked.isEmpty());
+
+    sheet->nameTextField()->setText("  Warm ");
+    sheet->onOk();
+    EXPECT_EQ(asked, QStringList{"Warm"}) << "the name is trimmed";
+    EXPECT_FALSE(sheet->errorLabel()->isHidden());
+    EXPECT_EQ(sheet->errorLabel()->text(), "This name is already taken");
+    EXPECT_EQ(sheet->nameTextField()->selectedText(), "  Warm ");
+    EXPECT_EQ(sheet->result(), 0);
+
+    sheet->nameTextField()->setText("Warm 2");
+    sheet->onOk();
+    EXPECT_EQ(sheet->result(), int(QDialog::Accepted));
+
+    int calls = 0;
+    RVPresetCreationWindow cancelled(&owner, "t", "x", "ok", [&](bool, const QString&, uint64_t) { return ++calls, true; });
+    cancelled.setAttribute(Qt::WA_DeleteOnClose, false);
+    cancelled.onCancel();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(RVPresetCreationWindow, TheProfileChoiceFollowsItsOption)
+{
+    QWidget owner;
+    uint64_t handed = 99;
+    RVPresetCreationWindow sheet(&owner, "t", "Name", "ok", [&](bool, const QString&, uint64_t option) { return handed = option, true; });
+    sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+    struct Case {
+        uint64_t option;
+        bool shown, checked;
+    } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}};
+    for (const auto& c : cases) {
+        sheet.setOption(c.option);
+        EXPECT_EQ(!sheet.saveDCPButton()->isHidden(), c.shown) << c.option;
+        EXPECT_EQ(sheet.saveDCPButton()->isChecked(), c.checked) << c.option;
+    }
+    sheet.setOption(2);
+    sheet.saveDCPButton()->setChecked(true);
+    sheet.onOk();
+    EXPECT_EQ(handed, 1u);
+}
+
+TEST(RVPresetPackImport, TheAlertNamesThePackOrTellsTheFailure)
+{
+    EXPECT_EQ(RVPresetPackImport::messageText(QUrl::fromLocalFile("/tmp/Travel.crvlooks"), true), "'Travel' has been successfully added.");
+    EXPECT_EQ(RVPresetPackImport::messageText(QUrl::fromLocalFile("/tmp/Travel.crvlooks"), false), "Oops. Something went wrong.");
+    EXPECT_FALSE(RVPresetPackImport::informativeText(true).contains("%@"));
+    EXPECT_FALSE(RVPresetPackImport::informativeText(false).contains("%@"));
+}
+
+TEST(RVWorkspaceSelectionController, NamesAreComparedIgnoringCaseAndBuiltInsByTheirStoredName)
+{
+    rvtest::ScopedHome home;
+    RVWorkspaceService::reloadLocalWorkspaceInfos();
+    ASSERT_TRUE(RVWorkspaceService::save(RVWorkspaceService::createWithName("Portraits", {})));
+    EXPECT_TRUE(RVWorkspaceSelectionController::hasWorkspaceName("portraits"));
+    EXPECT_TRUE(RVWorkspaceSelectionController::hasWorkspaceName("ESSENTIALS")) << "the stored name of a built-in workspace";
+    EXPECT_FALSE(RVWorkspaceSelectionController::hasWorkspaceName("Landscapes"));
+
+    const QVariantList infos{QVariantMap{{"RVWorkspaceInfoIdKey", "a"}, {"RVWorkspaceInfoLayersKey", QStringList{"X", "Y"}}},
+                             QVariantMap{{"RVWorkspaceInfoIdKey", "b"}, {"RVWorkspaceInfoLayersKey", QStringList{"Y", "X"}}}};
+    EXPECT_EQ(RVWorkspaceSelectionController::workspaceInfoFromInfos(infos, {"Y", "X"}).value("RVWorkspaceInfoIdKey"), "b");
+    EXPECT_TRUE(RVWorkspaceSelectionController::workspaceInfoFromInfos(infos, {"X"}).isEmpty());
+
+    EXPECT_EQ(RVWorkspaceSelectionController::menuLabel(QString(30, 'w')), QString(21, 'w') + "...");
+    EXPECT_EQ(RVWorkspaceSelectionController::menuLabel("Short"), "Short");
+}
+
+} // namespace
