@@ -5,6 +5,19 @@ if(RV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Processes on the virtual X display load Mesa, which unloads its GL driver before LeakSanitizer
+# looks: the driver's leaks could then not be told from ours nor matched by the suppression file.
+# In the sanitizer build those processes keep the driver loaded.
+set(RV_DISPLAY_TEST_ENVIRONMENT "")
+if(RV_SANITIZE)
+  find_file(RV_MESA_SOFTWARE_DRIVER swrast_dri.so
+            PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib/dri NO_DEFAULT_PATH)
+  if(RV_MESA_SOFTWARE_DRIVER)
+    set(RV_DISPLAY_TEST_ENVIRONMENT "LD_PRELOAD=${RV_MESA_SOFTWARE_DRIVER}"
+        "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0")
+  endif()
+endif()
+
 # Warnings are errors in our own code only; third-party headers come in as SYSTEM.
 function(rv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)

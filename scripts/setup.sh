@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/apt-packages.txt that are missing, then configures and builds.
-# Usage: scripts/setup.sh [build-dir]   (environment: RV_BUILD_TYPE, RV_CMAKE_ARGS)
+# Usage: scripts/setup.sh [build-dir]   (environment: RV_BUILD_TYPE, RV_CMAKE_ARGS, RV_JOBS: parallel
+# jobs, default all cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -19,4 +20,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${RV_BUILD_TYPE:-RelWithDebInfo}" ${RV_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${RV_JOBS:-$(nproc)}"

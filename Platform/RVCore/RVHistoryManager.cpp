@@ -116,12 +116,19 @@ RVHistoryManager::~RVHistoryManager()
 
 void RVHistoryManager::bindProcessor(RVImageProcessorProtocol* processor)
 {
+    const bool sameProcessor = processor == m_processor;
     m_processor = processor;
     if (!processor)
         return;
-    // Steps read from a stored edit wait for the processor they describe.
-    if (std::exchange(m_readBeforeBinding, false))
+    // Steps read from a stored edit wait for the processor they describe, and stay when its load
+    // binds it again (a stored edit of one step looks like a clear history).
+    if (std::exchange(m_readBeforeBinding, false)) {
+        m_keepsStoredSteps = true;
         return;
+    }
+    if (sameProcessor && m_keepsStoredSteps)
+        return;
+    m_keepsStoredSteps = false;
     m_steps = {Step{m_firstName.isEmpty() ? QStringLiteral("Open") : m_firstName, processor->serializeState(), {}}};
     m_current = 0;
     m_lastSaved = 0;

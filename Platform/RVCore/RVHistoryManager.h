@@ -103,6 +103,7 @@ private:
     bool m_normalizedTemperature = true;
     bool m_dirty = true;
     bool m_readBeforeBinding = false;   // steps came from a stored edit before any processor
+    bool m_keepsStoredSteps = false;    // the bound processor's steps came from a stored edit
     QString m_folder;
     QVariantMap m_cachedTextures;                       // original path → file name in resources
     QHash<const vesk::MaskBuffer*, QString> m_maskFiles;   // buffers already written

@@ -68,7 +68,7 @@ RVImagePtr RVImage::imageByApplyingOrientation(int64_t orientation, const QStrin
 {
     QImage oriented = applyOrientation(m_image, orientation);
     oriented = oriented.convertToFormat(depth > 8 ? QImage::Format_RGBX64 : QImage::Format_RGB888);
-    // Pictures are sRGB; other spaces are converted where files are written.
+    // The picture keeps the space it was rendered in: full-size renders are made in the one asked.
     Q_UNUSED(colorSpace);
     return make(oriented);
 }

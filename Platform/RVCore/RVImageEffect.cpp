@@ -138,7 +138,7 @@ bool RVImageEffect::hasChanges() const
 
 QVariantMap RVImageEffect::serialize() const
 {
-    QVariantMap parameters;
+    QVariantMap parameters = m_unknownParameters;
     for (const auto& p : m_parameters)
         parameters.insert(p->identifier(), p->serialize());
     return {{QStringLiteral("Identifier"), idForPreset()},
@@ -156,6 +156,10 @@ void RVImageEffect::apply(const QVariantMap& entry)
             if (parameters.contains(p->identifier()))
                 p->apply(parameters.value(p->identifier()).toMap());
         }
+        m_unknownParameters.clear();
+        for (auto it = parameters.begin(); it != parameters.end(); ++it)
+            if (!parameterWithIdentifier(it.key()))
+                m_unknownParameters.insert(it.key(), it.value());
     });
 }
 
@@ -166,6 +170,9 @@ vesk::EffectState RVImageEffect::engineState() const
     state.enabled = m_enabled;
     for (const auto& p : m_parameters)
         state.values.emplace(p->identifier().toStdString(), p->engineValue());
+    // Carried so that the stack's check reports them; the engine reads no value it does not know.
+    for (auto it = m_unknownParameters.begin(); it != m_unknownParameters.end(); ++it)
+        state.values.emplace(it.key().toStdString(), it.value().toMap().value(QStringLiteral("Value")).toDouble());
     return state;
 }
 

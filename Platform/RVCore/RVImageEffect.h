@@ -37,7 +37,9 @@ public:
     bool hasChanges() const override;
     QVariantMap serialize() const override;
 
-    void apply(const QVariantMap& entry);   // the "Enabled" and "Parameters" of a serialized entry
+    // The "Enabled" and "Parameters" of a serialized entry; parameters the table lacks are kept
+    // as read (written back, and carried into the engine stack, which reports them).
+    void apply(const QVariantMap& entry);
     vesk::EffectState engineState() const;
 
     // Called by its parameters.
@@ -55,6 +57,7 @@ private:
     RVLayerProtocol* m_parent = nullptr;
     bool m_enabled = true;
     QList<std::shared_ptr<RVEffectParameter>> m_parameters;
+    QVariantMap m_unknownParameters;   // stored entries of identifiers the table lacks, kept as read
     QList<RVEffectParametersGroupPtr> m_groups;
     QList<RVEffectPresetPtr> m_presets;
     QString m_selectedPresetId;

@@ -43,6 +43,14 @@ int composeOrientation(int current, int operation)
     return 1;
 }
 
+RVRenderResult refused(RVRenderErrorKind kind)
+{
+    RVRenderResult r;
+    r.errorKind = kind;
+    r.error = kind == RVRenderErrorKind::Cancelled ? kCancelled : QStringLiteral("no image loaded");
+    return r;
+}
+
 // Runs on a worker: the render of one request, or its cancellation.
 RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source, const vesk::Stack& stack,
                               const vesk::RenderRequest& request, bool original, const vesk::MaskBuffer* overlay,
@@ -51,6 +59,7 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
     RVRenderResult result;
     if (!source) {
         result.error = QStringLiteral("no image loaded");
+        result.errorKind = RVRenderErrorKind::NoImage;
         return result;
     }
     if (lowResFirst) {
@@ -62,7 +71,7 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
     auto r = vesk::render(*source, stack, request);
     if (!r) {
         result.error = r.error;
-        result.cancelled = request.cancel && request.cancel->load();
+        result.errorKind = request.cancel && request.cancel->load() ? RVRenderErrorKind::Cancelled : RVRenderErrorKind::Failed;
         return result;
     }
     QImage picture = *r.value;
@@ -257,25 +266,33 @@ vesk::CancelFlag RVImageProcessor::newCancelFlag()
     return flag;
 }
 
-void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion completion)
+std::function<void(RVRenderResult)> RVImageProcessor::finisher(const QRectF& modelRect, RVRenderCompletion completion) const
 {
-    const QString tag = m_tag;
-    auto finish = [tag, modelRect = job.modelRect, completion](RVRenderResult result) {
+    return [tag = m_tag, modelRect, completion = std::move(completion)](RVRenderResult result) {
         result.rect = modelRect;
-        result.info = result.error.isEmpty() ? tag : (result.cancelled ? kCancelled : result.error);
+        result.info = result.error.isEmpty() ? tag : (result.cancelled() ? kCancelled : result.error);
         if (completion)
             completion(result);
     };
-    if (!m_source || m_invalid) {
-        RVRenderResult r;
-        r.error = m_invalid ? kCancelled : QStringLiteral("no image loaded");
-        r.cancelled = m_invalid;
-        if (async)
-            RVScheduler::main().async([finish, r] { finish(r); });
-        else
-            finish(r);
+}
+
+bool RVImageProcessor::refuseWithoutImage(bool async, const std::function<void(RVRenderResult)>& finish) const
+{
+    if (m_source && !m_invalid)
+        return false;
+    const RVRenderResult r = refused(m_invalid ? RVRenderErrorKind::Cancelled : RVRenderErrorKind::NoImage);
+    if (async)
+        RVScheduler::main().async([finish, r] { finish(r); });
+    else
+        finish(r);
+    return true;
+}
+
+void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion completion)
+{
+    auto finish = finisher(job.modelRect, std::move(completion));
+    if (refuseWithoutImage(async, finish))
         return;
-    }
     vesk::RenderRequest request;
     request.region = job.region;
     request.fitSize = job.fitSize;
@@ -292,31 +309,29 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     std::shared_ptr<const vesk::MaskBuffer> overlay;
     if (job.overlayMask && m_showMask && m_edited && m_edited->mask())
         overlay = m_edited->mask()->buffer();
-    post(RVImageProcessorDidStartProcessingNotification);
+    runJob(request.cancel, async, false, [source, stack, request, job, overlay] {
+        return renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass);
+    }, std::move(finish));
+}
 
+void RVImageProcessor::runJob(const vesk::CancelFlag& cancel, bool async, bool answerStands,
+                              std::function<RVRenderResult()> work, std::function<void(RVRenderResult)> finish)
+{
+    post(RVImageProcessorDidStartProcessingNotification);
     if (!async) {
-        RVRenderResult r = renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass);
+        RVRenderResult r = work();
         post(RVImageProcessorDidEndProcessingNotification);
         finish(std::move(r));
         return;
     }
     std::weak_ptr<RVImageProcessor> weak = weak_from_this();
-    QThreadPool::globalInstance()->start([weak, source, stack, request, job, overlay, finish] {
-        RVRenderResult r;
-        if (request.cancel->load()) {
-            r.error = kCancelled;
-            r.cancelled = true;
-        } else {
-            r = renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass);
-        }
-        RVScheduler::main().async([weak, r, request, finish]() mutable {
+    QThreadPool::globalInstance()->start([weak, cancel, answerStands, work = std::move(work), finish = std::move(finish)] {
+        RVRenderResult r = cancel->load() ? refused(RVRenderErrorKind::Cancelled) : work();
+        RVScheduler::main().async([weak, r, cancel, answerStands, finish]() mutable {
             auto self = weak.lock();
             // A processor that went away or was invalidated answers "cancelled", never a picture.
-            if (!self || self->isInvalid() || request.cancel->load()) {
-                r = RVRenderResult{};
-                r.error = kCancelled;
-                r.cancelled = true;
-            }
+            if (!answerStands && (!self || self->isInvalid() || cancel->load()))
+                r = refused(RVRenderErrorKind::Cancelled);
             if (self)
                 self->post(RVImageProcessorDidEndProcessingNotification);
             finish(std::move(r));
@@ -370,28 +385,83 @@ void RVImageProcessor::processLowResAndClampResultWithCompletionHandler(RVRender
     startRender(job, true, std::move(completion));
 }
 
+vesk::OutputOptions RVImageProcessor::outputOptions(const QSizeF& size, const QString& colorSpace, int depth)
+{
+    vesk::OutputOptions options;
+    options.size = size.toSize();
+    options.orientation = m_userOrientation;
+    options.bitDepth = depth;
+    options.colorSpace = colorSpace;
+    options.cancel = newCancelFlag();
+    return options;
+}
+
 void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSizeF& newSize, int depth, bool disableShowMask,
                                             bool disableHotPixels, bool disableColdPixels, bool disableCache, bool async,
                                             RVRenderCompletion completion)
 {
+    // Full-size renders never paint clipping and never keep a render cache.
     Q_UNUSED(disableHotPixels);
     Q_UNUSED(disableColdPixels);
     Q_UNUSED(disableCache);
     followOriginal();
-    RenderJob job;
-    job.modelRect = QRectF(QPointF(0, 0), imageSize());
-    const QSize full = m_source ? QSize(m_source->width(), m_source->height()) : QSize();
-    job.fitSize = newSize.isEmpty() ? full : (m_userOrientation >= 5 ? newSize.transposed() : newSize).toSize();
-    job.overlayMask = !disableShowMask;
-    const int orientation = m_userOrientation;
-    startRender(job, async, [completion, orientation, colorSpace, depth](RVRenderResult r) {
-        if (r.image)
-            r.image = std::static_pointer_cast<RVImage>(r.image)->imageByApplyingOrientation(orientation, colorSpace, depth);
-        if (r.image)
-            r.size = r.image->size();
-        if (completion)
-            completion(r);
-    });
+    auto finish = finisher(QRectF(QPointF(0, 0), imageSize()), std::move(completion));
+    if (refuseWithoutImage(async, finish))
+        return;
+    vesk::OutputOptions options = outputOptions(newSize, colorSpace, depth > 8 ? 16 : 8);
+    std::shared_ptr<const vesk::MaskBuffer> overlay;
+    if (!disableShowMask && m_showMask && m_edited && m_edited->mask())
+        overlay = m_edited->mask()->buffer();
+    const int orientation = options.orientation;
+    if (overlay) {
+        // The mask lies over the upright source: turn the picture once it is painted.
+        options.orientation = 1;
+        if (orientation >= 5)
+            options.size.transpose();
+    }
+    auto source = m_source;
+    const vesk::Stack stack = engineStack();
+    runJob(options.cancel, async, false, [source, stack, options, overlay, orientation] {
+        RVRenderResult r;
+        auto picture = vesk::renderOutput(*source, stack, options);
+        if (!picture) {
+            r.error = picture.error;
+            r.errorKind = options.cancel->load() ? RVRenderErrorKind::Cancelled : RVRenderErrorKind::Failed;
+            return r;
+        }
+        QImage image = *picture.value;
+        if (overlay)
+            image = RVImage::applyOrientation(vesk::maskOverlay(image, *overlay, {}, QColor(255, 0, 0)), orientation);
+        r.image = RVImage::make(image);
+        r.size = image.size();
+        return r;
+    }, std::move(finish));
+}
+
+void RVImageProcessor::exportToFile(const RVExportFileRequest& request, RVRenderCompletion completion)
+{
+    followOriginal();
+    auto finish = finisher(QRectF(QPointF(0, 0), imageSize()), std::move(completion));
+    if (refuseWithoutImage(true, finish))
+        return;
+    vesk::ExportOptions options;
+    static_cast<vesk::OutputOptions&>(options) = outputOptions(request.size, request.colorSpace, request.depth);
+    options.path = request.path;
+    options.format = request.format;
+    options.quality = request.quality;
+    options.keepMetadata = request.keepMetadata;
+    auto source = m_source;
+    const vesk::Stack stack = engineStack();
+    // A written file is reported as written, even when a cancel arrives after it.
+    runJob(options.cancel, true, true, [source, stack, options] {
+        RVRenderResult r;
+        auto written = vesk::exportImage(*source, stack, options);
+        if (!written) {
+            r.error = written.error;
+            r.errorKind = options.cancel->load() ? RVRenderErrorKind::Cancelled : RVRenderErrorKind::Failed;
+        }
+        return r;
+    }, std::move(finish));
 }
 
 void RVImageProcessor::cancelImageProcessingOperations()
@@ -775,6 +845,16 @@ vesk::Stack RVImageProcessor::engineStack() const
     for (const auto& l : m_layers)
         if (auto* a = impl(l))
             stack.layers.push_back(a->engineState());
+    // The render passes over what the engine does not know; say so once per identifier.
+    for (const vesk::UnknownIdentifier& u : vesk::unknownIdentifiers(stack)) {
+        const QString effect = QString::fromStdString(u.effect), parameter = QString::fromStdString(u.parameter);
+        if (m_reportedUnknown.contains(effect + QLatin1Char('/') + parameter))
+            continue;
+        m_reportedUnknown.insert(effect + QLatin1Char('/') + parameter);
+        RV_LOG_WARNING(parameter.isEmpty() ? QStringLiteral("unknown effect %1 in the stack is passed over").arg(effect)
+                                           : QStringLiteral("unknown parameter %2 of effect %1 in the stack is passed over")
+                                                 .arg(effect, parameter));
+    }
     return stack;
 }
 

@@ -6,6 +6,7 @@
 #include "RVCore/RVVeskIncludes.h"
 
 #include <QMutex>
+#include <QSet>
 
 #include <atomic>
 
@@ -38,6 +39,7 @@ public:
     void processFullSizeImage(const QString& colorSpace, const QSizeF& newSize, int depth, bool disableShowMask,
                               bool disableHotPixels, bool disableColdPixels, bool disableCache, bool async,
                               RVRenderCompletion completion) override;
+    void exportToFile(const RVExportFileRequest& request, RVRenderCompletion completion) override;
     void setRequestTag(const QString& tag) override { m_tag = tag; }
     void cancelImageProcessingOperations() override;
     void cancelProcessingQueue() override;
@@ -118,6 +120,17 @@ private:
         int supersedes = 0;      // 1 preview, 2 low-resolution preview: a newer one cancels this
     };
     void startRender(RenderJob job, bool async, RVRenderCompletion completion);
+    // Runs `work` on the processor's queue (a worker when `async`) and hands its result to `finish`
+    // on the main thread exactly once. Unless `answerStands`, a request cancelled meanwhile, or
+    // whose processor went away or was invalidated, answers "cancelled".
+    void runJob(const vesk::CancelFlag& cancel, bool async, bool answerStands, std::function<RVRenderResult()> work,
+                std::function<void(RVRenderResult)> finish);
+    // The completion with the region and the request tag (or the error) filled in.
+    std::function<void(RVRenderResult)> finisher(const QRectF& modelRect, RVRenderCompletion completion) const;
+    // Answers at once (on the next main-queue turn when `async`) when nothing can be rendered.
+    bool refuseWithoutImage(bool async, const std::function<void(RVRenderResult)>& finish) const;
+    // The whole oriented image at `size` (empty: full size), cancellable with the processor's queue.
+    vesk::OutputOptions outputOptions(const QSizeF& size, const QString& colorSpace, int depth);
     QRect engineRegion(const QRectF& modelRect) const;
     // A job for `modelRect` (bottom-left image pixels) fitted into `fitSize`.
     RenderJob regionJob(const QRectF& modelRect, const QSize& fitSize) const;
@@ -142,6 +155,7 @@ private:
     mutable RVImagePtr m_originalCroppedLowRes;
     mutable QRect m_originalCroppedLowResRegion;
     std::weak_ptr<RVImageProcessor> m_syncOriginal;   // set on synchronized copies
+    mutable QSet<QString> m_reportedUnknown;   // unknown stack identifiers already logged, once each
     QVariantMap m_syncedState;
     int m_userOrientation = 1;   // rotations and flips the user applied, as an EXIF orientation
     bool m_notify = true;

@@ -11,6 +11,9 @@
 #include <QUuid>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
 #include <zip.h>
 
 namespace {
@@ -102,70 +105,150 @@ bool RVZipArchiveHelper::zipFolder(const QString& folder, const QString& zipPath
     return true;
 }
 
-bool RVZipArchiveHelper::unzipArchive(const QString& zipPath, const QString& target, QString* error)
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+
+// The entries' declared sizes against the limits; the extraction then holds each entry to its
+// declared size, so the check is binding.
+RVZipFailure checkLimits(zip_t* za, int64_t archiveBytes, const RVZipLimits& limits, QString& why)
 {
-    if (QFileInfo::exists(target)) {
-        setError(error, QStringLiteral("the target already exists: %1").arg(target));
-        return false;
-    }
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
-    if (!za) {
-        setError(error, QStringLiteral("!zip_open(%1): %2").arg(zipPath).arg(code));
-        return false;
-    }
-    // A fresh folder beside the target; it becomes the target only when every entry is in.
-    const QString staging = target + QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    bool ok = QDir().mkpath(staging);
-    const QString root = QFileInfo(staging).canonicalFilePath();
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; ok && i < count; ++i) {
+    if (count < 0)
+        return RVZipFailure::Unreadable;
+    if (count > limits.maxEntries) {
+        why = QStringLiteral("%1 entries, at most %2").arg(count).arg(limits.maxEntries);
+        return RVZipFailure::TooManyEntries;
+    }
+    uint64_t expanded = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+            return RVZipFailure::Unreadable;
+        if (st.size > uint64_t(limits.maxExpandedBytes) || (expanded += st.size) > uint64_t(limits.maxExpandedBytes)) {
+            why = QStringLiteral("expands to more than %1 bytes").arg(limits.maxExpandedBytes);
+            return RVZipFailure::TooLarge;
+        }
+    }
+    if (int64_t(expanded) > limits.ratioFreeBytes && int64_t(expanded) / std::max<int64_t>(archiveBytes, 1) > limits.maxRatio) {
+        why = QStringLiteral("%1 bytes from %2, more than %3 times").arg(expanded).arg(archiveBytes).arg(limits.maxRatio);
+        return RVZipFailure::TooCompressed;
+    }
+    return RVZipFailure::None;
+}
+
+} // namespace
+
+QString RVZipArchiveHelper::failureText(RVZipFailure failure)
+{
+    switch (failure) {
+    case RVZipFailure::TooManyEntries:
+        return QStringLiteral("The compressed document holds too many files.");
+    case RVZipFailure::TooLarge:
+    case RVZipFailure::TooCompressed:
+        return QStringLiteral("The compressed document expands to far more data than a document holds.");
+    case RVZipFailure::Cancelled:
+        return QStringLiteral("Opening was cancelled.");
+    case RVZipFailure::UnsafeEntry:
+        return QStringLiteral("The compressed document names files outside itself.");
+    case RVZipFailure::WriteFailed:
+        return QStringLiteral("The compressed document could not be unpacked to the disk.");
+    case RVZipFailure::Unreadable:
+    case RVZipFailure::None:
+        break;
+    }
+    return {};
+}
+
+bool RVZipArchiveHelper::unzipArchive(const QString& zipPath, const QString& target, QString* error,
+                                      RVZipExtraction* extraction)
+{
+    RVZipExtraction defaults;
+    RVZipExtraction& job = extraction ? *extraction : defaults;
+    const auto failWith = [&](RVZipFailure failure, const QString& message) {
+        job.failure = failure;
+        setError(error, message);
+        return false;
+    };
+    job.failure = RVZipFailure::None;
+    if (QFileInfo::exists(target))
+        return failWith(RVZipFailure::WriteFailed, QStringLiteral("the target already exists: %1").arg(target));
+    int code = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
+    zip_t* za = archive.get();
+    if (!za)
+        return failWith(RVZipFailure::Unreadable, QStringLiteral("!zip_open(%1): %2").arg(zipPath).arg(code));
+    QString why;
+    const RVZipFailure overLimit = checkLimits(za, QFileInfo(zipPath).size(), job.limits, why);
+    if (overLimit != RVZipFailure::None)
+        return failWith(overLimit, QStringLiteral("refused archive %1: %2").arg(zipPath, why));
+
+    // A fresh private folder beside the target; it becomes the target only when every entry is in.
+    const QString staging = target + QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    if (!QDir().mkpath(QFileInfo(staging).absolutePath()) || ::mkdir(QFile::encodeName(staging).constData(), 0700) != 0)
+        return failWith(RVZipFailure::WriteFailed, QStringLiteral("!mkdir(%1)").arg(staging));
+    const QString root = QFileInfo(staging).canonicalFilePath();
+    const auto abandon = [&](RVZipFailure failure, const QString& message) {
+        QDir(staging).removeRecursively();
+        return failWith(failure, message);
+    };
+    const auto isCancelled = [&] { return job.cancelled && job.cancelled->load(); };
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (isCancelled())
+            return abandon(RVZipFailure::Cancelled, QStringLiteral("extraction of %1 cancelled").arg(zipPath));
+        if (job.progress)
+            job.progress(double(i) / double(count));
         const char* raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
-        if (!isSafeEntryName(name) || isLink(za, zip_uint64_t(i))) {
-            setError(error, QStringLiteral("refused archive entry \"%1\" in %2").arg(name, zipPath));
-            ok = false;
-            break;
-        }
+        if (!isSafeEntryName(name) || isLink(za, zip_uint64_t(i)))
+            return abandon(RVZipFailure::UnsafeEntry, QStringLiteral("refused archive entry \"%1\" in %2").arg(name, zipPath));
         const QString out = QDir(root).filePath(name);
         if (name.endsWith(QLatin1Char('/'))) {
-            ok = QDir().mkpath(out);
+            if (!QDir().mkpath(out))
+                return abandon(RVZipFailure::WriteFailed, QStringLiteral("!mkdir(%1)").arg(out));
             continue;
         }
-        ok = QDir().mkpath(QFileInfo(out).absolutePath());
+        if (!QDir().mkpath(QFileInfo(out).absolutePath()))
+            return abandon(RVZipFailure::WriteFailed, QStringLiteral("!mkdir(%1)").arg(out));
         // A folder made above may not have been a link; check where the file really lands.
         const QString landing = QFileInfo(QFileInfo(out).absolutePath()).canonicalFilePath();
-        if (ok && landing != root && !landing.startsWith(root + QLatin1Char('/'))) {
-            setError(error, QStringLiteral("refused archive entry \"%1\"").arg(name));
-            ok = false;
-        }
-        if (!ok)
-            break;
+        if (landing != root && !landing.startsWith(root + QLatin1Char('/')))
+            return abandon(RVZipFailure::UnsafeEntry, QStringLiteral("refused archive entry \"%1\"").arg(name));
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(za, zip_uint64_t(i), 0, &st);
         zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
         QSaveFile file(out);
         if (!zf || !file.open(QIODevice::WriteOnly)) {
-            setError(error, QStringLiteral("!zip_fopen_index(%1)").arg(name));
             if (zf)
                 zip_fclose(zf);
-            ok = false;
-            break;
+            return abandon(RVZipFailure::WriteFailed, QStringLiteral("!zip_fopen_index(%1)").arg(name));
         }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         char buffer[64 * 1024];
         zip_int64_t n = 0;
-        while ((n = zip_fread(zf, buffer, sizeof buffer)) > 0)
-            file.write(buffer, n);
-        zip_fclose(zf);
-        if (n < 0 || !file.commit()) {
-            setError(error, QStringLiteral("!zip_fread(%1)").arg(name));
-            ok = false;
+        uint64_t written = 0;
+        bool ok = true;
+        while (ok && (n = zip_fread(zf, buffer, sizeof buffer)) > 0) {
+            written += uint64_t(n);
+            // An entry is held to the size it declared, which the limits were checked against.
+            ok = written <= st.size && file.write(buffer, n) == n && !isCancelled();
         }
+        zip_fclose(zf);
+        if (isCancelled())
+            return abandon(RVZipFailure::Cancelled, QStringLiteral("extraction of %1 cancelled").arg(zipPath));
+        if (!ok || n < 0 || !file.commit())
+            return abandon(RVZipFailure::Unreadable, QStringLiteral("!zip_fread(%1)").arg(name));
     }
-    zip_discard(za);
-    if (ok)
-        ok = QDir().rename(staging, target);
-    if (!ok)
-        QDir(staging).removeRecursively();
-    return ok;
+    if (!QDir().rename(staging, target))
+        return abandon(RVZipFailure::WriteFailed, QStringLiteral("!rename(%1, %2)").arg(staging, target));
+    if (job.progress)
+        job.progress(1.0);
+    return true;
 }
 
 bool RVZipArchiveHelper::zipDocumentAtURL(const QUrl& url)
@@ -189,23 +272,16 @@ bool RVZipArchiveHelper::zipDocumentAtURL(const QUrl& url)
     return true;
 }
 
-QUrl RVZipArchiveHelper::unzipDocumentAtURL(const QUrl& url)
+QUrl RVZipArchiveHelper::unzipDocumentAtURL(const QUrl& url, const QString& privateFolder, RVZipExtraction* extraction)
 {
-    const QString zipPath = url.toLocalFile();
-    const QString base = QDir::temp().filePath(QStringLiteral("CorvaneVarion-Unzip-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (!QDir().mkpath(base))
+    const QString target = QDir(privateFolder).filePath(QStringLiteral("archive"));
+    if (!unzipArchive(url.toLocalFile(), target, nullptr, extraction))
         return {};
-    const QString target = QDir(base).filePath(QStringLiteral("archive"));
-    if (!unzipArchive(zipPath, target)) {
-        QDir(base).removeRecursively();
-        return {};
-    }
     // The package is the archive's single top folder (or the archive itself when it holds "Contents").
     const QStringList top = QDir(target).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
     if (top.contains(QStringLiteral("Contents")))
         return QUrl::fromLocalFile(target);
     if (top.size() == 1 && QFileInfo(QDir(target).filePath(top.first())).isDir())
         return QUrl::fromLocalFile(QDir(target).filePath(top.first()));
-    QDir(base).removeRecursively();
     return {};
 }

@@ -245,7 +245,7 @@ RVPropertyListResult fromData(const QByteArray& data)
         return result;
     }
     if (!binary && !RVPropertyListInputCheck::isSafeXml(data)) {
-        result.error = QStringLiteral("property list nested too deeply");
+        result.error = QStringLiteral("malformed XML property list, or nested too deeply");
         return result;
     }
     plist_t root = nullptr;

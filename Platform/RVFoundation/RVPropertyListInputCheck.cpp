@@ -1,5 +1,9 @@
 #include "RVPropertyListInputCheck.h"
 
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -45,6 +49,7 @@ public:
             return false;
         m_state.assign(m_count, Unvisited);
         m_expanded.assign(m_count, 0);
+        m_height.assign(m_count, 0);
         return walk(top);
     }
 
@@ -56,6 +61,7 @@ private:
         uint64_t childCount;
         uint64_t next = 0;
         uint64_t expanded = 1;
+        uint64_t height = 1;   // of the subtree below this object, itself included
     };
 
     uint64_t offsetOf(uint64_t object) const
@@ -125,10 +131,15 @@ private:
             if (f.next == f.childCount) {
                 m_state[f.object] = Done;
                 m_expanded[f.object] = f.expanded;
+                m_height[f.object] = f.height;
                 const uint64_t expanded = f.expanded;
+                const uint64_t height = f.height;
                 path.pop_back();
-                if (!path.empty() && (path.back().expanded += expanded) > kMaxExpandedObjects)
+                if (path.empty())
+                    continue;
+                if ((path.back().expanded += expanded) > kMaxExpandedObjects)
                     return false;
+                path.back().height = std::max(path.back().height, height + 1);
                 continue;
             }
             const uint64_t child = readBigEndian(m_bytes + f.firstRef + f.next * uint64_t(m_refSize), m_refSize);
@@ -136,8 +147,11 @@ private:
             if (child >= m_count || m_state[child] == OnPath)
                 return false;   // out of range, or an object inside itself
             if (m_state[child] == Done) {
-                if ((f.expanded += m_expanded[child]) > kMaxExpandedObjects)
+                // A shared object is copied under each parent: its subtree counts at this depth too.
+                if ((f.expanded += m_expanded[child]) > kMaxExpandedObjects
+                    || path.size() + m_height[child] > size_t(kMaxDepth))
                     return false;
+                f.height = std::max(f.height, m_height[child] + 1);
                 continue;
             }
             if (path.size() >= size_t(kMaxDepth))
@@ -159,40 +173,43 @@ private:
     uint64_t m_table = 0;
     std::vector<uchar> m_state;
     std::vector<uint64_t> m_expanded;
+    std::vector<uint64_t> m_height;
 };
 
-// libplist's XML reader recurses once per nested array or dictionary; refuse deeper files before
-// it runs out of stack. Counting raw tags is enough: text content cannot hold a bare "<".
+// The nesting libplist builds from XML is at most the element nesting a conforming XML reader sees,
+// provided both agree on what is markup. Comments, CDATA, processing instructions and the document
+// type are read the XML way; anything that could make the two disagree is refused instead: files
+// that are not well-formed, an internal DTD subset (it may declare entities), entity references
+// that are not predefined, and bytes that are not UTF-8.
 bool xmlNestingIsSafe(const QByteArray& data)
 {
+    const QString text = QString::fromUtf8(data);
+    if (text.toUtf8() != data && !(data.startsWith("\xEF\xBB\xBF") && text.toUtf8() == data.mid(3)))
+        return false;
+    // Given a string, the reader keeps its characters and ignores any encoding the file declares.
+    QXmlStreamReader reader(text);
     int depth = 0;
-    const char* p = data.constData();
-    const char* end = p + data.size();
-    auto startsWith = [&](const char* at, const char* word) {
-        const size_t n = std::strlen(word);
-        return size_t(end - at) >= n && std::memcmp(at, word, n) == 0;
-    };
-    for (const char* c = p; c < end; ++c) {
-        if (*c != '<')
-            continue;
-        const char* tag = c + 1;
-        const bool closing = tag < end && *tag == '/';
-        if (closing)
-            ++tag;
-        const char* word = startsWith(tag, "array") ? "array" : startsWith(tag, "dict") ? "dict" : nullptr;
-        if (!word)
-            continue;
-        const char* after = tag + std::strlen(word);
-        const char* close = static_cast<const char*>(std::memchr(after, '>', size_t(end - after)));
-        if (!close)
-            return true;   // unterminated: the parser reports it
-        if (closing)
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            // The root element and a value's own element come on top of the containers.
+            if (++depth > kMaxDepth + 2)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
             --depth;
-        else if (close[-1] != '/' && ++depth > kMaxDepth)
+            break;
+        case QXmlStreamReader::DTD:
+            if (reader.text().contains(QLatin1Char('[')) || !reader.entityDeclarations().isEmpty())
+                return false;
+            break;
+        case QXmlStreamReader::EntityReference:
             return false;
-        c = close;
+        default:
+            break;
+        }
     }
-    return true;
+    return !reader.hasError();
 }
 
 } // namespace

@@ -42,17 +42,7 @@ bool ERJPEGImage::readExifSegment(std::shared_ptr<ERFStream>& stream)
     if (!header.read(stream, 42))
         return false;
     DirectoryPtr ifd0 = readDirectoryAt(stream, header.firstIFDOffset, {tag::Orientation, tag::ExifIFD});
-    if (!ifd0 || !storeInfoFromMainIFD(ifd0))
-        return false;
-    uint32_t exifOffset;
-    switch (singleValue(*ifd0, tag::ExifIFD, exifOffset)) {
-    case SingleValue::Absent: return true;
-    case SingleValue::Broken: return false;
-    case SingleValue::Found: break;
-    }
-    DirectoryPtr exif = readDirectoryAt(stream, exifOffset,
-        {tag::DateTimeOriginal, tag::OffsetTimeOriginal, tag::PixelXDimension, tag::PixelYDimension});
-    return exif && storeInfoFromExifIFD(exif);
+    return ifd0 && storeInfoFromMainIFD(ifd0) && readExifIFD(*this, stream, *ifd0, {tag::PixelXDimension, tag::PixelYDimension});
 }
 
 bool ERJPEGImage::read(std::shared_ptr<ERFStream>& stream)

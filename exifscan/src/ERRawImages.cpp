@@ -10,19 +10,6 @@ namespace exifscan {
 
 namespace {
 
-// Reads the EXIF directory named by IFD0's pointer and takes the date; true without a pointer.
-bool readExifDate(ERMetadata& record, std::shared_ptr<ERFStream>& stream, const ERTiffImageFileDirectory& ifd0)
-{
-    uint32_t exifOffset;
-    switch (singleValue(ifd0, tag::ExifIFD, exifOffset)) {
-    case SingleValue::Absent: return true;
-    case SingleValue::Broken: return false;
-    case SingleValue::Found: break;
-    }
-    DirectoryPtr exif = readDirectoryAt(stream, exifOffset, {tag::DateTimeOriginal, tag::OffsetTimeOriginal});
-    return exif && record.storeInfoFromExifIFD(exif);
-}
-
 // The offset of the index-th SubIFD, when IFD0 lists that many.
 bool subIFDOffset(const ERTiffImageFileDirectory& ifd0, size_t index, uint32_t& offset)
 {
@@ -70,7 +57,7 @@ bool ERARWImage::read(std::shared_ptr<ERFStream>& stream)
     // Without an Exif pointer the record holds the orientation only.
     if (!ifd0->entryForTag(tag::ExifIFD))
         return true;
-    if (!readExifDate(*this, stream, *ifd0))
+    if (!readExifIFD(*this, stream, *ifd0))
         return false;
     uint32_t offset;
     if (!subIFDOffset(*ifd0, 0, offset))
@@ -101,7 +88,7 @@ bool ERNefImage::read(std::shared_ptr<ERFStream>& stream)
     DirectoryPtr ifd0 = readIFD0(stream, {tag::ImageWidth, tag::ImageLength, tag::Orientation, tag::SubIFDs, tag::ExifIFD});
     if (!ifd0 || !storeInfoFromMainIFD(ifd0))
         return false;
-    if (!readExifDate(*this, stream, *ifd0))
+    if (!readExifIFD(*this, stream, *ifd0))
         return false;
     uint32_t offset;
     if (!subIFDOffset(*ifd0, 1, offset))
@@ -126,7 +113,7 @@ bool ERRafImage::storeInfoFromFujiTagsIFD(std::shared_ptr<ERTiffImageFileDirecto
 bool ERRafImage::readMainIFD(std::shared_ptr<ERFStream>& stream)
 {
     DirectoryPtr ifd0 = readIFD0(stream, {tag::Orientation, tag::ExifIFD});
-    return ifd0 && storeInfoFromMainIFD(ifd0) && readExifDate(*this, stream, *ifd0);
+    return ifd0 && storeInfoFromMainIFD(ifd0) && readExifIFD(*this, stream, *ifd0);
 }
 
 bool ERRafImage::readFujiIFD(std::shared_ptr<ERFStream>& stream)

@@ -35,6 +35,21 @@ bool storeSingleValue(const ERTiffImageFileDirectory& directory, uint16_t tag, i
     return false;
 }
 
+bool readExifIFD(ERMetadata& record, std::shared_ptr<ERFStream>& stream, const ERTiffImageFileDirectory& ifd0,
+                 const std::vector<uint16_t>& extraTags)
+{
+    uint32_t exifOffset;
+    switch (singleValue(ifd0, tag::ExifIFD, exifOffset)) {
+    case SingleValue::Absent: return true;
+    case SingleValue::Broken: return false;
+    case SingleValue::Found: break;
+    }
+    std::vector<uint16_t> tags{tag::DateTimeOriginal, tag::OffsetTimeOriginal};
+    tags.insert(tags.end(), extraTags.begin(), extraTags.end());
+    DirectoryPtr exif = readDirectoryAt(stream, exifOffset, tags);
+    return exif && record.storeInfoFromExifIFD(exif);
+}
+
 bool storeRequiredFullImageSize(const ERTiffImageFileDirectory& directory, int32_t& width, int32_t& height)
 {
     uint32_t subfileType;

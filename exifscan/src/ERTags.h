@@ -1,5 +1,6 @@
 #pragma once
 // Tags the readers ask for, and the rules they share for taking values from entries.
+#include "exifscan/ERMetadata.h"
 #include "exifscan/ERTiffImageFileDirectory.h"
 
 #include <cstdint>
@@ -34,6 +35,10 @@ enum class SingleValue { Absent, Found, Broken };
 SingleValue singleValue(const ERTiffImageFileDirectory& directory, uint16_t tag, uint32_t& out);
 // Stores the tag's value bit for bit into field; absent leaves it unchanged (or fails when required).
 bool storeSingleValue(const ERTiffImageFileDirectory& directory, uint16_t tag, int32_t& field, bool required = false);
+// Reads the EXIF directory IFD0 points to, asking for the date and `extraTags`, and hands it to the
+// record's storeInfoFromExifIFD; true when IFD0 has no pointer, false when it or the directory is broken.
+bool readExifIFD(ERMetadata& record, std::shared_ptr<ERFStream>& stream, const ERTiffImageFileDirectory& ifd0,
+                 const std::vector<uint16_t>& extraTags = {});
 // NewSubfileType is required and must mark the full-size image; then width and height, both required.
 bool storeRequiredFullImageSize(const ERTiffImageFileDirectory& directory, int32_t& width, int32_t& height);
 

@@ -80,17 +80,7 @@ bool ERTiffImage::read(std::shared_ptr<ERFStream>& stream)
         break;
     }
     }
-    if (!storeInfoFromFullImageIFD(fullImage))
-        return false;
-
-    uint32_t exifOffset;
-    switch (singleValue(*ifd0, tag::ExifIFD, exifOffset)) {
-    case SingleValue::Absent: return true;
-    case SingleValue::Broken: return false;
-    case SingleValue::Found: break;
-    }
-    DirectoryPtr exif = readDirectoryAt(stream, exifOffset, {tag::DateTimeOriginal, tag::OffsetTimeOriginal});
-    return exif && storeInfoFromExifIFD(exif);
+    return storeInfoFromFullImageIFD(fullImage) && readExifIFD(*this, stream, *ifd0);
 }
 
 } // namespace exifscan

@@ -1,6 +1,7 @@
 // Bad input: truncated, empty and crafted files give no record, without a crash, walking each
 // directory once and allocating no more than the file's size could justify.
 #include "ExifTestSupport.h"
+#include "SharedFixtures.h"
 #include "exifscan/exifscan.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ TEST(ERBadInput, CraftedFilesGiveNoRecordWithinTheirSize)
 
 TEST(ERBadInput, APrefixOfASampleNeverInventsAFact)
 {
+    RV_REQUIRE_SHARED_FIXTURE("exif");
     TempDir dir;
     for (const char* name : {"Apple.jpg", "Pentax.jpg", "Minolta.jpg", "CanonRaw.cr2", "DNG.dng", "ExifTool.tif",
              "Nikon.nef", "FujiFilm.raf"}) {

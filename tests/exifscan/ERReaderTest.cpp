@@ -1,6 +1,7 @@
 // The reader on real files: dispatch by extension, the sample images checked against exiftool,
 // and files made with ImageMagick and tagged with exiv2.
 #include "ExifTestSupport.h"
+#include "SharedFixtures.h"
 #include "exifscan/exifscan.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ TEST(ERReader, PathExtensionIsTheTextAfterTheLastPoint)
 
 TEST(ERReader, ExtensionPicksTheReaderAndUnknownOnesPickNone)
 {
+    RV_REQUIRE_SHARED_FIXTURE("exif");
     TempDir dir;
     const auto tiff = readFile(sharedExifFixture("ExifTool.tif"));
     const auto jpeg = readFile(sharedExifFixture("Canon.jpg"));
@@ -83,6 +85,7 @@ TEST(ERReader, SampleImagesGiveWhatTheRulesSelect)
 {
     if (!haveTool("exiftool"))
         GTEST_SKIP() << "exiftool is not installed";
+    RV_REQUIRE_SHARED_FIXTURE("exif");
     struct Case {
         const char* file;
         const char* widthTag;   // the tag the rules take the size from, as exiftool names it

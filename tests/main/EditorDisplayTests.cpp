@@ -1,5 +1,6 @@
 // The editor on an X display, started as a new user starts it; each case keeps a screenshot.
 #include "EditorProcess.h"
+#include "Screenshots.h"
 #include "TestPaths.h"
 
 #include <QImage>
@@ -9,39 +10,7 @@
 
 namespace {
 
-// The share of the screenshot's pixels that `match` accepts.
-template <class Match>
-double shareOf(const QImage& image, Match match)
-{
-    if (image.isNull())
-        return 0;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    qint64 hits = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            hits += match(row[x]) ? 1 : 0;
-    }
-    return double(hits) / double(qint64(rgb.width()) * rgb.height());
-}
-
-// The smallest rectangle holding every pixel `match` accepts.
-template <class Match>
-QRect boxOf(const QImage& image, Match match)
-{
-    QRect box;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            if (match(row[x]))
-                box |= QRect(x, y, 1, 1);
-    }
-    return box;
-}
-
-bool isRed(QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; }
-bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 90 && qGreen(p) < 120; }
+using namespace screenshots;
 
 class EditorOnScreen : public testing::Test {
 protected:
@@ -71,7 +40,7 @@ TEST_F(EditorOnScreen, WithNoArgumentTheOpenImageScreenIsShown)
     const QImage shot(editor.screenshot(QStringLiteral("editor-open-image-screen.png")));
     ASSERT_FALSE(shot.isNull());
     // The "Open Image" button is the screen's one teal patch.
-    const double teal = shareOf(shot, [](QRgb p) { return qRed(p) < 60 && qGreen(p) > 100 && qBlue(p) > 100; });
+    const double teal = shareOf(shot, isTeal);
     EXPECT_GT(teal, 0.002);
     EXPECT_EQ(editor.terminate(), 0);
 }
@@ -142,6 +111,39 @@ TEST_F(EditorOnScreen, A24MegapixelPhotoShowsUprightAndFollowsZoomPanAndFit)
     const QImage refit(editor.screenshot(QStringLiteral("editor-24mp-refit.png")));
     const QRect again = boxOf(refit, isRed) | boxOf(refit, isBlue);
     EXPECT_NEAR(again.height(), picture.height(), picture.height() * 0.05);
+    EXPECT_EQ(editor.terminate(), 0);
+}
+
+TEST_F(EditorOnScreen, WheelStepsInThenOutReturnToTheSameScale)
+{
+    const QString image = makeImage(QStringLiteral("steps.jpg"),
+                                    {QStringLiteral("-size"), QStringLiteral("3000x2000"), QStringLiteral("xc:#d02020")});
+    EditorProcess editor;
+    editor.start({image}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
+    editor.settle(1.0);
+    const QRect fitted = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-fit.png"))), isRed);
+    ASSERT_FALSE(fitted.isEmpty());
+    // Off the centre, so that the anchor matters too.
+    const QPoint at = fitted.center() + QPoint(fitted.width() / 5, -fitted.height() / 6);
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    auto wheel = [&](const char* button) {
+        editor.xdotool({QStringLiteral("click"), QString::fromLatin1(button)});
+        editor.settle(0.4);
+    };
+    // One step in (above the fitted scale, so that nothing is clamped), then in and out again.
+    wheel("4");
+    editor.settle(1.0);
+    const QRect once = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-in.png"))), isRed);
+    wheel("4");
+    wheel("5");
+    editor.settle(1.0);
+    const QRect back = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-in-out.png"))), isRed);
+    EXPECT_GT(once.width(), fitted.width());
+    EXPECT_NEAR(back.width(), once.width(), 2);
+    EXPECT_NEAR(back.height(), once.height(), 2);
+    EXPECT_NEAR(back.left(), once.left(), 2);
+    EXPECT_NEAR(back.top(), once.top(), 2);
     EXPECT_EQ(editor.terminate(), 0);
 }
 

@@ -70,7 +70,7 @@ int EditorProcess::terminate(double seconds)
 {
     if (m_process.state() == QProcess::NotRunning)
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    ::kill(pid_t(m_process.processId()), SIGTERM);
+    requestTermination();
     if (!m_process.waitForFinished(int(seconds * 1000)))
         return -1;
     readAvailable();
@@ -81,3 +81,140 @@ bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY");
 }
+
+void EditorProcess::requestTermination()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+}
+
+int EditorProcess::waitForExit(double seconds)
+{
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(int(seconds * 1000)))
+        return -1;
+    readAvailable();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+bool EditorProcess::waitForLogCount(const QString& text, int count, double seconds)
+{
+    QDeadlineTimer deadline(qint64(seconds * 1000));
+    for (;;) {
+        readAvailable();
+        if (logCount(text) >= count)
+            return true;
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(int(std::min<qint64>(200, std::max<qint64>(1, deadline.remainingTime()))));
+    }
+}
+
+namespace {
+QString xdotoolOutput(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(10000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+} // namespace
+
+QStringList EditorProcess::visibleWindows()
+{
+    readAvailable();
+    if (m_process.state() != QProcess::Running)
+        return {};
+    return xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(m_process.processId())})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString EditorProcess::windowName(const QString& window)
+{
+    return xdotoolOutput({QStringLiteral("getwindowname"), window}).trimmed();
+}
+
+QRect EditorProcess::windowGeometry(const QString& window)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                   .split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("X=")))
+            x = value.toInt();
+        else if (line.startsWith(QLatin1String("Y=")))
+            y = value.toInt();
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            width = value.toInt();
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            height = value.toInt();
+    }
+    return QRect(x, y, width, height);
+}
+
+bool EditorProcess::waitForWindowCount(int count, double seconds)
+{
+    QDeadlineTimer deadline(qint64(seconds * 1000));
+    for (;;) {
+        if (visibleWindows().size() == count)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        settle(0.2);
+    }
+}
+
+#ifdef RV_TESTS_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+} // namespace
+
+bool EditorProcess::closeWindow(const QString& window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    // The message a window manager sends when the title bar's close button is pressed.
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.toULong());
+    message.type = internAtom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return true;
+}
+
+bool canCloseWindows()
+{
+    return true;
+}
+#else
+bool EditorProcess::closeWindow(const QString&)
+{
+    return false;
+}
+
+bool canCloseWindows()
+{
+    return false;
+}
+#endif

@@ -3,6 +3,7 @@
 // ends with, its screen can be photographed (under a virtual display), and it is asked to quit as
 // the session would.
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,22 @@ public:
     bool xdotool(const QStringList& arguments);
     // The termination request of the session; the exit status, -1 when it did not end normally.
     int terminate(double seconds = 10);
+    void requestTermination();
+    // Waits for the editor to end by itself; its exit status, -1 when it did not end normally in time.
+    int waitForExit(double seconds = 10);
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    // How often the log has `text`; waits until it has it `count` times (false after `seconds`).
+    int logCount(const QString& text) const { return int(m_log.count(text)); }
+    bool waitForLogCount(const QString& text, int count, double seconds = 30);
+    // The editor's mapped top-level windows on the display (X window ids), and their titles.
+    QStringList visibleWindows();
+    QString windowName(const QString& window);
+    bool waitForWindowCount(int count, double seconds = 10);
+    // Asks a window to close as its title bar's close button does; false without the means to ask.
+    bool closeWindow(const QString& window);
+    // The window's frame on the screen.
+    QRect windowGeometry(const QString& window);
 
     QString log() const { return m_log; }
     QString output() const { return m_out; }
@@ -38,3 +55,5 @@ private:
 
 // Whether the test runs with an X display (under xvfb-run).
 bool hasDisplay();
+// Whether windows can be asked to close (built with the X protocol library).
+bool canCloseWindows();

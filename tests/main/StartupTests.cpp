@@ -1,11 +1,14 @@
 // The editor's executable, run as a process in a temporary home.
+#include "Application/Startup/RVQuitRequestListener.h"
 #include "Application/Startup/RVStartup.h"
 #include "EditorProcess.h"
 #include "TestPaths.h"
 
 #include "RVFoundation/RVPropertyList.h"
 
+#include <csignal>
 #include <ostream>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -126,3 +129,19 @@ INSTANTIATE_TEST_SUITE_P(Identifiers, SharedContainer,
                                          ContainerCase{"com.sidelume.varion.sidelume", "group.com.varion"}));
 
 } // namespace
+
+// A termination request ends the editor even while its main thread is busy: at once on a second
+// signal, else after the grace time.
+TEST(QuitRequestDeathTest, SigtermEndsABusyMainThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto busyAfterSignals = [](int count) {
+        RVQuitRequestListener listener([] {}, 1);
+        for (int i = 0; i < count; ++i)
+            ::raise(SIGTERM);
+        for (;;)
+            ::pause();   // never returns to the event loop
+    };
+    EXPECT_EXIT(busyAfterSignals(1), ::testing::ExitedWithCode(128 + SIGTERM), "");
+    EXPECT_EXIT(busyAfterSignals(2), ::testing::ExitedWithCode(128 + SIGTERM), "");
+}

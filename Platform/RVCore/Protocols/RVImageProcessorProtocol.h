@@ -16,6 +16,14 @@ namespace vesk { struct Stack; }
 
 #include <functional>
 
+// Why a render or an export gave no result.
+enum class RVRenderErrorKind {
+    None,
+    Cancelled,   // cancelled, superseded, or its processor invalidated or gone
+    NoImage,     // nothing is loaded
+    Failed,      // the engine could not render or write (see the message)
+};
+
 struct RVRenderResult {
     RVImagePtr image;          // null on failure or cancellation
     RVImagePtr secondImage;    // the low-resolution picture when a full pass was asked
@@ -23,8 +31,20 @@ struct RVRenderResult {
     QRectF rect;               // the rendered region, image pixels, bottom-left origin
     QSizeF size;               // the rendered size in pixels
     QString info;              // the request tag; "cancelled" or the error otherwise
-    QString error;             // empty on success
-    bool cancelled = false;
+    QString error;             // a message for people; empty on success
+    RVRenderErrorKind errorKind = RVRenderErrorKind::None;
+    bool cancelled() const { return errorKind == RVRenderErrorKind::Cancelled; }
+};
+
+// A file written from the whole edited image.
+struct RVExportFileRequest {
+    QString path;
+    QString format = QStringLiteral("jpeg");       // jpeg, png, tiff, webp
+    int depth = 8;                                 // 8 or 16 (png, tiff)
+    int quality = 90;
+    QString colorSpace = QStringLiteral("srgb");   // srgb, adobergb, prophoto, or an ICC file path
+    QSizeF size;                                   // oriented like imageSize(); empty: full size
+    bool keepMetadata = true;
 };
 
 using RVRenderCompletion = std::function<void(const RVRenderResult& result)>;
@@ -65,9 +85,13 @@ public:
     virtual void processLowResWithCompletionHandler(RVRenderCompletion completion) = 0;
     // The low-resolution picture of the whole (cropped) image, clamped to displayable values.
     virtual void processLowResAndClampResultWithCompletionHandler(RVRenderCompletion completion) = 0;
+    // The whole image at `newSize` (oriented; empty: full size) in the colour space (empty: sRGB)
+    // and depth (8 or 16) asked, through the engine's export path.
     virtual void processFullSizeImage(const QString& colorSpace, const QSizeF& newSize, int depth, bool disableShowMask,
                                       bool disableHotPixels, bool disableColdPixels, bool disableCache, bool async,
                                       RVRenderCompletion completion) = 0;
+    // Renders and writes the file on the processor's queue; the result carries no image.
+    virtual void exportToFile(const RVExportFileRequest& request, RVRenderCompletion completion) = 0;
     virtual void setRequestTag(const QString& tag) = 0;
     virtual void cancelImageProcessingOperations() = 0;
     virtual void cancelProcessingQueue() = 0;

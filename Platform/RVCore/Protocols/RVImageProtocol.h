@@ -22,7 +22,7 @@ public:
     virtual RVImagePtr resize(QSizeF size) const = 0;
     // EXIF orientation 1..8 applied to the pixels.
     virtual RVImagePtr imageByApplyingOrientation(int64_t orientation) const = 0;
-    // colorSpace: "srgb" (others are converted by export); depth 8 or 16.
+    // Depth 8 or 16; the picture keeps its colour space (a full-size render is made in the one asked).
     virtual RVImagePtr imageByApplyingOrientation(int64_t orientation, const QString& colorSpace, int depth) const = 0;
     virtual int depth() const = 0;
 };

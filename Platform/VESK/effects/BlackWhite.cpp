@@ -1,5 +1,5 @@
 // Whites and blacks: the two ends of the tone range moved, the midtones left where they are.
-#include "EffectKit.h"
+#include "BasicAdjustments.h"
 
 namespace vesk {
 namespace {
@@ -13,12 +13,9 @@ const EffectDef kBlackWhite{
     .apply = &apply,
 };
 
-VImage apply(const VImage& x, const ParamValues& v, const RenderContext&)
+VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    kit::Tone t;
-    t.whites = paramNumber(kBlackWhite, v, "Whites") / 100;
-    t.blacks = paramNumber(kBlackWhite, v, "Blacks") / 100;
-    return kit::applyTone(x, t);
+    return kit::applyBasicAdjustments(x, kit::basicAdjustments(kBlackWhite, v), c);
 }
 
 } // namespace

@@ -16,15 +16,25 @@ const EffectDef kCloneOffset{
     .margin = &margin,
 };
 
-double margin(const ParamValues& v, const RenderContext&)
+// Beyond the image the edge pixels repeat, so an offset larger than the image reads the same
+// pixels as one of the image's size.
+double margin(const ParamValues& v, const RenderContext& c)
 {
-    return std::max(std::fabs(paramNumber(kCloneOffset, v, "OffsetX")), std::fabs(paramNumber(kCloneOffset, v, "OffsetY"))) + 1;
+    const double dx = std::min(std::fabs(paramNumber(kCloneOffset, v, "OffsetX")), double(c.fullWidth));
+    const double dy = std::min(std::fabs(paramNumber(kCloneOffset, v, "OffsetY")), double(c.fullHeight));
+    return std::max(dx, dy) + 1;
+}
+
+int clampedShift(double offset, double scale, int side)
+{
+    const double limit = std::max(0, side - 1);
+    return int(std::lround(std::clamp(offset * scale, -limit, limit)));
 }
 
 VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    const int dx = int(std::lround(paramNumber(kCloneOffset, v, "OffsetX") * c.scale));
-    const int dy = int(std::lround(paramNumber(kCloneOffset, v, "OffsetY") * c.scale));
+    const int dx = clampedShift(paramNumber(kCloneOffset, v, "OffsetX"), c.scale, x.width());
+    const int dy = clampedShift(paramNumber(kCloneOffset, v, "OffsetY"), c.scale, x.height());
     if (dx == 0 && dy == 0)
         return x;
     return x.embed(-dx, -dy, x.width(), x.height(), VImage::option()->set("extend", VIPS_EXTEND_COPY));

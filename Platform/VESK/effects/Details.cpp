@@ -10,7 +10,8 @@ double margin(const ParamValues& v, const RenderContext&);
 const EffectDef kDetails{
     .id = ids::details,
     .name = "Details",
-    .params = {kit::scalar("Amount", "Amount", 0, 100, 0), kit::scalar("Radius", "Radius", 1, 20, 4).format("%.1f")},
+    .params = {kit::scalar("Amount", "Amount", 0, 100, 0),
+               kit::scalar("Radius", "Radius", 1, 20, 4).format("%.1f").actsWith("Amount", 50)},
     .apply = &apply,
     .margin = &margin,
 };

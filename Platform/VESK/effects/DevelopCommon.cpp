@@ -1,6 +1,6 @@
 // The develop filter: white balance and the basic tone controls in one effect, for raster photos
 // (relative temperature) and for camera data (Kelvin, camera profile).
-#include "EffectKit.h"
+#include "BasicAdjustments.h"
 
 namespace vesk {
 namespace {
@@ -50,33 +50,19 @@ const EffectDef kDevelopRaw{
     .margin = &margin,
 };
 
-constexpr double kClaritySigma = 25;   // full-resolution pixels
-
 double margin(const ParamValues& v, const RenderContext&)
 {
     auto it = v.find("Clarity");
     const bool clarity = it != v.end() && std::holds_alternative<double>(it->second) && std::get<double>(it->second) != 0;
-    return clarity ? 3 * kClaritySigma : 0;
+    return clarity ? 3 * kit::kClaritySigma : 0;
 }
 
-VImage tone(const EffectDef& def, VImage x, const ParamValues& v, const RenderContext& c)
+// The tone controls after the white balance, which each form sets in its own way.
+VImage tone(const EffectDef& def, const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    const double ev = paramNumber(def, v, "Exposure");
-    if (ev != 0)
-        x = x * std::exp2(ev);
-    x = kit::applyContrast(x, paramNumber(def, v, "Contrast") / 100);
-    kit::Tone t;
-    t.highlights = paramNumber(def, v, "Highlights") / 100;
-    t.whites = paramNumber(def, v, "Whites") / 100;
-    t.shadows = paramNumber(def, v, "Shadows") / 100;
-    t.blacks = paramNumber(def, v, "Blacks") / 100;
-    if (t.highlights != 0 || t.whites != 0 || t.shadows != 0 || t.blacks != 0)
-        x = kit::applyTone(x, t);
-    x = kit::applyClarity(x, paramNumber(def, v, "Clarity") / 100, kClaritySigma * c.scale);
-    const double sat = paramNumber(def, v, "Saturation") / 100, vib = paramNumber(def, v, "Vibrance") / 100;
-    if (sat != 0 || vib != 0)
-        x = kit::applySaturation(x, sat, vib);
-    return x;
+    kit::BasicAdjustments a = kit::basicAdjustments(def, v);
+    a.temperature = a.tint = 0;
+    return kit::applyBasicAdjustments(x, a, c);
 }
 
 VImage applyRaster(const VImage& x, const ParamValues& v, const RenderContext& c)

@@ -122,7 +122,7 @@ VImage linearGradientWeight(const VImage& like, const RenderContext& context, do
     const double aspect = double(std::max(1, context.fullWidth)) / std::max(1, context.fullHeight);
     const double a = rotationDegrees * M_PI / 180.0;
     // Distance along the gradient's axis from its centre line, in image heights.
-    const double cx = 0.5 + horizontalShift / 100.0, cy = 0.5 - verticalShift / 100.0;
+    const double cx = horizontalShift / 100.0, cy = verticalShift / 100.0;
     VImage u = (uv.extract_band(0) - cx) * aspect;
     VImage v = uv.extract_band(1) - cy;
     VImage along = u * -std::sin(a) + v * std::cos(a);

@@ -27,6 +27,8 @@ struct P {
     P& hiddenWhen(const char* c) { d.hiddenCondition = c; return *this; }
     P& gradient(std::vector<std::uint32_t> stops) { d.gradientColors = std::move(stops); return *this; }
     P& group(const char* g) { d.group = g; return *this; }
+    P& actsWith(std::string param, double value = 0) { d.actsWith.push_back({std::move(param), value}); return *this; }
+    P& panelOnly() { d.panelOnly = true; return *this; }
 };
 
 inline P scalar(const char* id, const char* name, double lo, double hi, double def = 0)
@@ -107,7 +109,9 @@ VImage applyClarity(const VImage& rgb, double amount, double sigma);
 // Temperature and tint shifts in [-1, 1] (warmer / more magenta when positive), luminance kept.
 VImage applyWarmth(const VImage& rgb, double temperature, double tint);
 // The weight of a linear gradient: 1 at the top (before rotation), 0 at the bottom, `blend` the
-// width of the transition (0..2 of the image height); shift in percent of the image.
+// width of the transition (0..2 of the image height). The centre line passes through the point at
+// the shifts, in percent of the image from its left and top edges, so a horizontal line
+// (rotation 0 or 180) does not move with the horizontal shift.
 VImage linearGradientWeight(const VImage& like, const RenderContext& context, double rotationDegrees,
                             double horizontalShift, double verticalShift, double blend);
 

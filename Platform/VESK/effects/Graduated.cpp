@@ -1,6 +1,6 @@
 // Graduated filters: basic adjustments faded in across a movable, rotatable line; the HDR form
 // adds local contrast, the neutral-density form only darkens.
-#include "EffectKit.h"
+#include "BasicAdjustments.h"
 
 namespace vesk {
 namespace {
@@ -13,8 +13,8 @@ double marginHDR(const ParamValues& v, const RenderContext&);
 std::vector<ParamDef> geometry(std::vector<ParamDef> params)
 {
     params.push_back(kit::scalar("Rotation", "Rotation", -180, 180).format("%.0f°"));
-    params.push_back(kit::scalar("HorizontalShift", "Horizontal Shift", -100, 100));
-    params.push_back(kit::scalar("VerticalShift", "Vertical Shift", -100, 100));
+    params.push_back(kit::scalar("HorizontalShift", "Horizontal Shift", 0, 100, 50).actsWith("Rotation", 45));
+    params.push_back(kit::scalar("VerticalShift", "Vertical Shift", 0, 100, 50));
     params.push_back(kit::scalar("Blend", "Blend", 0, 200, 100));
     return params;
 }
@@ -55,11 +55,9 @@ const EffectDef kND{
     .apply = &applyND,
 };
 
-constexpr double kClaritySigma = 25;
-
 double marginHDR(const ParamValues&, const RenderContext&)
 {
-    return 3 * kClaritySigma;
+    return 3 * kit::kClaritySigma;
 }
 
 VImage weight(const EffectDef& d, const VImage& x, const ParamValues& v, const RenderContext& c)
@@ -68,33 +66,14 @@ VImage weight(const EffectDef& d, const VImage& x, const ParamValues& v, const R
                                      paramNumber(d, v, "VerticalShift"), paramNumber(d, v, "Blend") / 100);
 }
 
-VImage adjusted(const EffectDef& d, VImage y, const ParamValues& v)
-{
-    const double ev = paramNumber(d, v, "Exposure");
-    if (ev != 0)
-        y = y * std::exp2(ev);
-    y = kit::applyContrast(y, paramNumber(d, v, "Contrast") / 100);
-    kit::Tone t;
-    t.highlights = paramNumber(d, v, "Highlights") / 100;
-    t.shadows = paramNumber(d, v, "Shadows") / 100;
-    if (t.highlights != 0 || t.shadows != 0)
-        y = kit::applyTone(y, t);
-    const double temp = paramNumber(d, v, "Temperature") / 100, tint = paramNumber(d, v, "Tint") / 100;
-    if (temp != 0 || tint != 0)
-        y = kit::applyWarmth(y, temp, tint);
-    const double sat = paramNumber(d, v, "Saturation") / 100;
-    return sat != 0 ? kit::applySaturation(y, sat, 0) : y;
-}
-
 VImage applyGraduated(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    return px::mix(x, adjusted(kGraduated, x, v), weight(kGraduated, x, v, c));
+    return px::mix(x, kit::applyBasicAdjustments(x, kit::basicAdjustments(kGraduated, v), c), weight(kGraduated, x, v, c));
 }
 
 VImage applyGraduatedHDR(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    VImage y = kit::applyClarity(adjusted(kGraduatedHDR, x, v), paramNumber(kGraduatedHDR, v, "Clarity") / 100, kClaritySigma * c.scale);
-    return px::mix(x, y, weight(kGraduatedHDR, x, v, c));
+    return px::mix(x, kit::applyBasicAdjustments(x, kit::basicAdjustments(kGraduatedHDR, v), c), weight(kGraduatedHDR, x, v, c));
 }
 
 VImage applyND(const VImage& x, const ParamValues& v, const RenderContext& c)

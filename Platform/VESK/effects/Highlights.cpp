@@ -1,5 +1,5 @@
 // Highlights and shadows, whites and blacks: tone regions of perceptual luminance moved up or down.
-#include "EffectKit.h"
+#include "BasicAdjustments.h"
 
 namespace vesk {
 namespace {
@@ -14,14 +14,9 @@ const EffectDef kHighlights{
     .apply = &apply,
 };
 
-VImage apply(const VImage& x, const ParamValues& v, const RenderContext&)
+VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    kit::Tone t;
-    t.highlights = paramNumber(kHighlights, v, "Highlights") / 100;
-    t.shadows = paramNumber(kHighlights, v, "Shadows") / 100;
-    t.whites = paramNumber(kHighlights, v, "Whites") / 100;
-    t.blacks = paramNumber(kHighlights, v, "Blacks") / 100;
-    return kit::applyTone(x, t);
+    return kit::applyBasicAdjustments(x, kit::basicAdjustments(kHighlights, v), c);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ const EffectDef kHighlightsHDR{
     .name = "Highlights & Shadows HDR",
     .params = {kit::scalar("Highlights", "Highlights", -100, 100), kit::scalar("Shadows", "Shadows", -100, 100),
                kit::scalar("Whites", "Whites", -100, 100), kit::scalar("Blacks", "Blacks", -100, 100),
-               kit::scalar("Radius", "Radius", 5, 100, 30)},
+               kit::scalar("Radius", "Radius", 5, 100, 30).actsWith("Shadows", 50)},
     .apply = &apply,
     .margin = &margin,
 };

@@ -16,7 +16,7 @@ const EffectDef kLensCorrection{
     .params = {kit::toggle("AutoLensCorrectionOn", "Lens Profile Correction"),
                kit::toggle("ChromaticAberrationOn", "Remove Chromatic Aberration"), kit::toggle("DefringeOn", "Defringe"),
                kit::scalar("Distortion", "Distortion", -100, 100), kit::scalar("Vignette", "Vignette", -100, 100),
-               kit::scalar("Vignette Midpoint", "Midpoint", 0, 100, 50)},
+               kit::scalar("Vignette Midpoint", "Midpoint", 0, 100, 50).actsWith("Vignette", 50)},
     .apply = &apply,
     .margin = &margin,
 };

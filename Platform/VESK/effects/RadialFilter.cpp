@@ -1,5 +1,5 @@
 // Radial filter: basic adjustments inside (or outside) a feathered ellipse.
-#include "EffectKit.h"
+#include "BasicAdjustments.h"
 
 namespace vesk {
 namespace {
@@ -27,10 +27,13 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
     const double edge = 1 - paramNumber(kRadial, v, "Feather") / 100;
     VImage inside = 1.0 - px::smoothstep(edge, 1.0, r);
     VImage w = kit::on(paramNumber(kRadial, v, "Invert")) ? 1.0 - inside : inside;
-    VImage y = x * std::exp2(paramNumber(kRadial, v, "Exposure"));
-    y = kit::applyContrast(y, paramNumber(kRadial, v, "Contrast") / 100);
-    y = kit::applySaturation(y, paramNumber(kRadial, v, "Saturation") / 100, 0);
-    y = kit::applyWarmth(y, paramNumber(kRadial, v, "Temperature") / 100, 0);
+    // This filter warms last, after saturation.
+    kit::BasicAdjustments a = kit::basicAdjustments(kRadial, v);
+    const double temperature = a.temperature;
+    a.temperature = 0;
+    VImage y = kit::applyBasicAdjustments(x, a, c);
+    if (temperature != 0)
+        y = kit::applyWarmth(y, temperature / 100, 0);
     return px::mix(x, y, w);
 }
 

@@ -10,11 +10,13 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kSplitToning{
     .id = ids::splitToning,
     .name = "Split Toning",
-    .params = {kit::scalar("HighlightsHue", "Highlights Hue", 0, 360, 45).format("%.0f°").gradient(kit::kHueStops),
+    .params = {kit::scalar("HighlightsHue", "Highlights Hue", 0, 360, 45).format("%.0f°").gradient(kit::kHueStops)
+                   .actsWith("HighlightsSaturation", 50),
                kit::scalar("HighlightsSaturation", "Highlights Saturation", 0, 100),
-               kit::scalar("ShadowsHue", "Shadows Hue", 0, 360, 220).format("%.0f°").gradient(kit::kHueStops),
+               kit::scalar("ShadowsHue", "Shadows Hue", 0, 360, 220).format("%.0f°").gradient(kit::kHueStops)
+                   .actsWith("ShadowsSaturation", 50),
                kit::scalar("ShadowsSaturation", "Shadows Saturation", 0, 100),
-               kit::scalar("Balance", "Balance", -100, 100)},
+               kit::scalar("Balance", "Balance", -100, 100).actsWith("HighlightsSaturation", 50).actsWith("ShadowsSaturation", 50)},
     .apply = &apply,
 };
 

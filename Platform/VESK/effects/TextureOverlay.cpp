@@ -11,9 +11,11 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
 const EffectDef kTextureOverlay{
     .id = ids::textureOverlay,
     .name = "Texture Overlay",
-    .params = {kit::text("Texture", "Texture"), kit::scalar("Amount", "Amount", 0, 100, 50),
-               kit::scalar("Zoom", "Zoom", 0, 100, 0), kit::toggle("KeepAspectRatio", "Keep Aspect Ratio", 10),
-               kit::toggle("FlipH", "Flip Horizontally"), kit::toggle("FlipV", "Flip Vertically")},
+    .params = {kit::text("Texture", "Texture"), kit::scalar("Amount", "Amount", 0, 100, 50).actsWith("Texture"),
+               kit::scalar("Zoom", "Zoom", 0, 100, 0).actsWith("Texture"),
+               kit::toggle("KeepAspectRatio", "Keep Aspect Ratio", 10).actsWith("Texture"),
+               kit::toggle("FlipH", "Flip Horizontally").actsWith("Texture"),
+               kit::toggle("FlipV", "Flip Vertically").actsWith("Texture")},
     .apply = &apply,
 };
 

@@ -14,7 +14,7 @@ const EffectDef kTransform{
     .params = {kit::scalar("Vertical", "Vertical", -100, 100), kit::scalar("Horizontal", "Horizontal", -100, 100),
                kit::scalar("Rotate", "Rotate", -45, 45).format("%.1f°"), kit::scalar("Aspect", "Aspect", -100, 100),
                kit::scalar("Scale", "Scale", 50, 150, 100).format("%.0f%%"),
-               kit::scalar("XOffset", "Offset X", -100, 100), kit::scalar("YOffset", "Offset Y", -100, 100)},
+               kit::scalar("OffsetX", "Offset X", -100, 100), kit::scalar("OffsetY", "Offset Y", -100, 100)},
     .apply = &apply,
     .margin = &margin,
 };
@@ -24,7 +24,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
     const double vert = paramNumber(kTransform, v, "Vertical") / 100, hor = paramNumber(kTransform, v, "Horizontal") / 100;
     const double rot = paramNumber(kTransform, v, "Rotate") * M_PI / 180, aspect = paramNumber(kTransform, v, "Aspect") / 100;
     const double scale = paramNumber(kTransform, v, "Scale") / 100;
-    const double ox = paramNumber(kTransform, v, "XOffset") / 100, oy = paramNumber(kTransform, v, "YOffset") / 100;
+    const double ox = paramNumber(kTransform, v, "OffsetX") / 100, oy = paramNumber(kTransform, v, "OffsetY") / 100;
     if (vert == 0 && hor == 0 && rot == 0 && aspect == 0 && scale == 1 && ox == 0 && oy == 0)
         return x;
     const double w = c.fullWidth * c.scale, h = c.fullHeight * c.scale;

@@ -1,4 +1,5 @@
 #include "vesk/Effect.h"
+#include "vesk/Stack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,22 @@ const ParamDef* findParam(const EffectDef& def, std::string_view id)
         if (p.id == id)
             return &p;
     return nullptr;
+}
+
+void collectUnknown(const LayerState& layer, std::vector<UnknownIdentifier>& out)
+{
+    for (const EffectState& e : layer.effects) {
+        const EffectDef* def = EffectRegistry::find(e.id);
+        if (!def) {
+            out.push_back({e.id, {}});
+            continue;
+        }
+        for (const auto& [param, value] : e.values)
+            if (!findParam(*def, param))
+                out.push_back({e.id, param});
+    }
+    for (const LayerState& sub : layer.sublayers)
+        collectUnknown(sub, out);
 }
 
 } // namespace
@@ -80,6 +97,14 @@ std::vector<const EffectDef*> EffectRegistry::all()
     for (const auto& [id, def] : r.byId)
         list.push_back(def);
     return list;
+}
+
+std::vector<UnknownIdentifier> unknownIdentifiers(const Stack& stack)
+{
+    std::vector<UnknownIdentifier> out;
+    for (const LayerState& layer : stack.layers)
+        collectUnknown(layer, out);
+    return out;
 }
 
 void EffectRegistry::add(const EffectDef* def)

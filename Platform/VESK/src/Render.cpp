@@ -276,19 +276,33 @@ Result<QImage> renderBelow(const Source& source, const Stack& stack, int layerIn
     return renderThrough(source, stack, std::max(0, layerIndex), request);
 }
 
-VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel)
+VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel, QSize size, bool onePass)
 {
+    const QSize full(source.width(), source.height());
+    const QSize out = size.isEmpty() ? full : size;
+    // Smaller outputs run the stack at their own scale, as fitted renders do; a larger one runs it
+    // at full size and is enlarged afterwards.
+    const bool shrink = out != full && out.width() <= full.width() && out.height() <= full.height();
     Frame frame;
-    frame.fullRect = QRect(0, 0, source.width(), source.height());
-    frame.size = frame.fullRect.size();
+    frame.fullRect = QRect(QPoint(0, 0), full);
+    frame.size = shrink ? out : full;
+    frame.scale = shrink ? std::min(double(out.width()) / full.width(), double(out.height()) / full.height()) : 1.0;
     RenderContext context;
+    context.scale = frame.scale;
     context.fullWidth = source.width();
     context.fullHeight = source.height();
     context.sourceIsRaw = source.isRaw();
     context.resourcePath = resourcePath().toStdString();
     const auto* decoded = dynamic_cast<const DecodedSource*>(&source);
-    VImage input = decoded ? decoded->linearForExport() : source.linear();
+    VImage input = decoded && onePass ? decoded->linearForExport() : source.linear();
+    if (shrink)
+        input = cutAndScale(input, 1.0, frame);
     VImage x = applyStack(input, stack, -1, frame, context, false);
+    if (out != frame.size) {
+        Frame enlarged = frame;
+        enlarged.size = out;
+        x = cutAndScale(x, 1.0, enlarged);
+    }
     watchCancel(x, cancel);
     return x;
 }

@@ -10,7 +10,10 @@
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 
+#include <QColorSpace>
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace rvtest;
@@ -49,25 +52,117 @@ TEST(RVImageProcessor, RenderAnswersOnceOnTheMainThreadWithItsTag)
 
 TEST(RVImageProcessor, CancelledInvalidAndUnloadedRendersStillAnswerOnce)
 {
+    using Request = std::function<void(RVImageProcessor&, RVRenderCompletion)>;
+    const Request preview = [](RVImageProcessor& p, RVRenderCompletion c) {
+        p.processImageRect(QRectF(0, 0, 64, 48), QSizeF(16, 16), true, std::move(c));
+    };
+    const Request fullSize = [](RVImageProcessor& p, RVRenderCompletion c) {
+        p.processFullSizeImage({}, {}, 16, true, true, true, true, true, std::move(c));
+    };
+    const Request exportFile = [](RVImageProcessor& p, RVRenderCompletion c) {
+        RVExportFileRequest request;
+        request.path = QDir::temp().filePath("never-written-by-a-cancelled-export.png");
+        p.exportToFile(request, std::move(c));
+    };
     struct Case {
         const char* name;
+        Request request;
         std::function<void(RVImageProcessor&)> before;   // runs between the request and the wait
         bool loaded;
+        RVRenderErrorKind kind;
     } cases[] = {
-        {"cancelled", [](RVImageProcessor& p) { p.cancelImageProcessingOperations(); }, true},
-        {"invalidated", [](RVImageProcessor& p) { p.setInvalid(true); }, true},
-        {"not loaded", [](RVImageProcessor&) {}, false},
+        {"cancelled", preview, [](RVImageProcessor& p) { p.cancelImageProcessingOperations(); }, true, RVRenderErrorKind::Cancelled},
+        {"invalidated", preview, [](RVImageProcessor& p) { p.setInvalid(true); }, true, RVRenderErrorKind::Cancelled},
+        {"not loaded", preview, [](RVImageProcessor&) {}, false, RVRenderErrorKind::NoImage},
+        {"full size cancelled", fullSize, [](RVImageProcessor& p) { p.cancelProcessingQueue(); }, true, RVRenderErrorKind::Cancelled},
+        {"full size not loaded", fullSize, [](RVImageProcessor&) {}, false, RVRenderErrorKind::NoImage},
+        {"export cancelled", exportFile, [](RVImageProcessor& p) { p.cancelProcessingQueue(); }, true, RVRenderErrorKind::Cancelled},
     };
     for (const auto& c : cases) {
         auto p = c.loaded ? makeLoadedProcessor() : RVImageProcessor::make();
         RenderLog log;
-        p->processImageRect(QRectF(0, 0, 64, 48), QSizeF(16, 16), true, log.completion());
+        c.request(*p, log.completion());
         c.before(*p);
         waitForEngine();
         EXPECT_EQ(log.calls, 1) << c.name;
         EXPECT_FALSE(log.last.image) << c.name;
         EXPECT_FALSE(log.last.error.isEmpty()) << c.name;
+        EXPECT_EQ(log.last.errorKind, c.kind) << c.name;
     }
+    EXPECT_FALSE(QFile::exists(QDir::temp().filePath("never-written-by-a-cancelled-export.png")));
+}
+
+// The full-size render of a processor over `linear`, waited for.
+RVRenderResult fullSizeRender(RVImageProcessor& p, const QString& colorSpace, int depth, QSizeF size = {})
+{
+    RenderLog log;
+    p.processFullSizeImage(colorSpace, size, depth, true, true, true, true, true, log.completion());
+    waitForEngine();
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_TRUE(log.last.image) << log.last.error.toStdString();
+    return log.last;
+}
+
+std::shared_ptr<RVImageProcessor> processorOver(const vips::VImage& linear)
+{
+    startEngine();
+    auto source = vesk::sourceFromLinear(linear, QStringLiteral("synthetic.tif"));
+    EXPECT_TRUE(bool(source)) << source.error.toStdString();
+    auto p = RVImageProcessor::make();
+    p->setSource(*source.value);
+    return p;
+}
+
+TEST(RVImageProcessor, AFullSizeRenderHasTheDepthAndColourSpaceAsked)
+{
+    // A smooth ramp 2048 px wide in red, a saturated green and blue.
+    const vips::VImage x = vips::VImage::xyz(2048, 4).extract_band(0) * (0.8 / 2048) + 0.1;
+    const vips::VImage ramp = vips::VImage::bandjoin(std::vector<vips::VImage>{x, x * 0 + 0.6, x * 0 + 0.05})
+                                  .cast(VIPS_FORMAT_FLOAT).copy_memory();
+    auto p = processorOver(ramp);
+    const QImage deep = fullSizeRender(*p, {}, 16).image->CGImage();
+    ASSERT_EQ(deep.size(), QSize(2048, 4));
+    QSet<quint16> levels;
+    const auto* row = reinterpret_cast<const QRgba64*>(deep.constScanLine(0));
+    for (int i = 0; i < deep.width(); ++i)
+        levels.insert(row[i].red());
+    EXPECT_GT(levels.size(), 256);
+
+    const QImage adobe = fullSizeRender(*p, "adobergb", 16).image->CGImage();
+    EXPECT_EQ(deep.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_TRUE(adobe.colorSpace().isValid());
+    EXPECT_NE(adobe.colorSpace(), deep.colorSpace());
+    int differing = 0;
+    const auto* other = reinterpret_cast<const QRgba64*>(adobe.constScanLine(0));
+    for (int i = 0; i < deep.width(); ++i)
+        differing += std::abs(int(row[i].red()) - int(other[i].red())) + std::abs(int(row[i].green()) - int(other[i].green()))
+                         + std::abs(int(row[i].blue()) - int(other[i].blue())) > 1024;
+    EXPECT_EQ(differing, deep.width());   // the same colour has other numbers in a wider space
+
+    const QImage shallow = fullSizeRender(*p, {}, 8, QSizeF(512, 1)).image->CGImage();
+    EXPECT_EQ(shallow.size(), QSize(512, 1));
+    EXPECT_EQ(shallow.depth(), 24);
+}
+
+TEST(RVImageProcessor, FullSizeRendersAndExportsFollowTheUsersTurns)
+{
+    auto p = makeLoadedProcessor(64, 48);
+    p->rotateFlip(1);   // right
+    EXPECT_EQ(fullSizeRender(*p, {}, 8).size, QSizeF(48, 64));
+    EXPECT_EQ(fullSizeRender(*p, {}, 8, QSizeF(24, 32)).size, QSizeF(24, 32));
+
+    QTemporaryDir dir;
+    RenderLog log;
+    RVExportFileRequest request;
+    request.path = dir.filePath("turned.png");
+    request.format = "png";
+    request.size = QSizeF(24, 32);
+    p->exportToFile(request, log.completion());
+    waitForEngine();
+    ASSERT_EQ(log.calls, 1);
+    EXPECT_EQ(log.last.errorKind, RVRenderErrorKind::None) << log.last.error.toStdString();
+    const QImage written(request.path);
+    EXPECT_EQ(written.size(), QSize(24, 32));
 }
 
 TEST(RVImageProcessor, AnUnreadableFileEndsTheLoadWithAnErrorOnce)
@@ -260,7 +355,7 @@ TEST(RVImageProcessor, ANewerPreviewSupersedesAnOlderOne)
     ASSERT_EQ(newer.calls, 1);
     ASSERT_EQ(lowRes.calls, 1);
     // The older one may have finished before the newer arrived; when it did not, it answers cancelled.
-    EXPECT_TRUE(older.last.image || older.last.cancelled);
+    EXPECT_TRUE(older.last.image || older.last.cancelled());
     EXPECT_TRUE(newer.last.image);
     EXPECT_TRUE(lowRes.last.image);
 }

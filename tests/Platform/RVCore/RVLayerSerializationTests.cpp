@@ -7,6 +7,7 @@
 #include "RVCore/RVIPEffectsProvider.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
+#include "RVFoundation/RVLog.h"
 
 using namespace rvtest;
 
@@ -82,6 +83,43 @@ TEST(RVLayerSerialization, RestoreKeepsMatchingObjectsAndSkipsUnknownFilters)
     ASSERT_EQ(layer->subLayers().size(), 1);
     EXPECT_EQ(layer->developLayer(), develop);                 // same object, by UUID
     EXPECT_EQ(layer->developLayer()->effects().first(), firstEffect);
+}
+
+namespace {
+QStringList logged;
+void captureLog(RVLogLevel, const QString& line) { logged << line; }
+} // namespace
+
+// Identifiers the engine does not know are kept as read, carried into the stack and logged once.
+TEST(RVLayerSerialization, UnknownEffectsAndParametersAreKeptAndReportedOnce)
+{
+    auto processor = makeLoadedProcessor();
+    const auto develop = processor->initialLayer()->developLayer();
+    QVariantMap entry = develop->serializeWithOptions({{kRVSerializationOptionsHistoryKey, true}});
+    QVariantList effects = entry.value("Effects").toList();
+    ASSERT_FALSE(effects.isEmpty());
+    QVariantMap first = effects[0].toMap();
+    QVariantMap parameters = first.value("Parameters").toMap();
+    parameters.insert("NoSuchParameter", QVariantMap{{"Value", 4.0}});
+    first.insert("Parameters", parameters);
+    effects[0] = first;
+    effects << QVariantMap{{"Identifier", "VESKNoSuchEffect"}, {"Parameters", QVariantMap{{"Amount", QVariantMap{{"Value", 3.0}}}}}};
+    entry.insert("Effects", effects);
+    auto* concrete = dynamic_cast<RVAdjustmentLayer*>(develop.get());
+    ASSERT_TRUE(concrete);
+    concrete->restore(entry);
+
+    const QVariantMap kept = develop->effects()[0]->serialize().value("Parameters").toMap();
+    EXPECT_DOUBLE_EQ(kept.value("NoSuchParameter").toMap().value("Value").toDouble(), 4.0);
+
+    logged.clear();
+    RVLogSetSink(captureLog);
+    processor->engineStack();
+    processor->engineStack();
+    RVLogSetSink(nullptr);
+    const QString effectId = develop->effects()[0]->identifier();
+    EXPECT_EQ(logged.filter("unknown parameter NoSuchParameter of effect " + effectId).size(), 1) << logged.join('\n').toStdString();
+    EXPECT_EQ(logged.filter("unknown effect VESKNoSuchEffect").size(), 1) << logged.join('\n').toStdString();
 }
 
 TEST(RVLayerSerialization, ParameterValuesAreCheckedWhereTheyEnter)

@@ -108,11 +108,99 @@ TEST(RVZipArchiveHelper, APackageFolderRoundTrips)
 
     ASSERT_TRUE(RVZipArchiveHelper::zipDocumentAtURL(QUrl::fromLocalFile(package)));
     EXPECT_TRUE(QFileInfo(package).isFile());
-    const QUrl unzipped = RVZipArchiveHelper::unzipDocumentAtURL(QUrl::fromLocalFile(package));
+    QTemporaryDir scratch;
+    const QUrl unzipped = RVZipArchiveHelper::unzipDocumentAtURL(QUrl::fromLocalFile(package), scratch.path());
     ASSERT_FALSE(unzipped.isEmpty());
+    EXPECT_TRUE(unzipped.toLocalFile().startsWith(scratch.path() + "/"));
     EXPECT_EQ(treeOf(unzipped.toLocalFile()), before);
     EXPECT_TRUE(QDir(unzipped.toLocalFile() + "/Contents/History/masks").exists());
-    QDir(QFileInfo(unzipped.toLocalFile()).absolutePath()).removeRecursively();
+    // What is unpacked is the user's alone.
+    EXPECT_EQ(QFileInfo(scratch.filePath("archive")).permissions() & 0x0077, 0);
+}
+
+// Limits are checked before anything is written, and every refusal leaves nothing behind.
+TEST(RVZipArchiveHelper, ArchivesBeyondTheLimitsAreRefused)
+{
+    QList<std::tuple<QString, QByteArray, bool>> many;
+    for (int i = 0; i <= RVZipLimits().maxEntries; ++i)
+        many.append({QStringLiteral("f%1").arg(i), QByteArray(), false});
+    const QList<std::tuple<QString, QByteArray, bool>> zeros{{"blank.pgm", QByteArray(2 << 20, '\0'), false}};
+    RVZipLimits small;
+    small.maxExpandedBytes = 1 << 20;
+    RVZipLimits strict;
+    strict.ratioFreeBytes = 1 << 20;
+    struct Case {
+        const char* name;
+        QList<std::tuple<QString, QByteArray, bool>> entries;
+        RVZipLimits limits;
+        bool lieAboutSize;
+        RVZipFailure failure;
+    } cases[] = {
+        {"more entries than allowed", many, RVZipLimits(), false, RVZipFailure::TooManyEntries},
+        {"expands beyond the size cap", zeros, small, false, RVZipFailure::TooLarge},
+        {"expands too many times its size", zeros, strict, false, RVZipFailure::TooCompressed},
+        {"an entry bigger than it declares", zeros, RVZipLimits(), true, RVZipFailure::Unreadable},
+        {"blank masks within the free size", zeros, RVZipLimits(), false, RVZipFailure::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("bomb.zip");
+        makeZip(zip, c.entries);
+        if (c.lieAboutSize) {
+            // The uncompressed size in the local header (offset 22) and the central directory (24).
+            QFile f(zip);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const int local = int(bytes.indexOf("PK\x03\x04")), central = int(bytes.indexOf("PK\x01\x02"));
+            ASSERT_TRUE(local >= 0 && central >= 0);
+            for (int at : {local + 22, central + 24})
+                bytes.replace(at, 4, QByteArray("\x10\0\0\0", 4));
+            f.seek(0);
+            f.write(bytes);
+        }
+        RVZipExtraction job;
+        job.limits = c.limits;
+        const QString target = dir.filePath("out/target");
+        EXPECT_EQ(RVZipArchiveHelper::unzipArchive(zip, target, nullptr, &job), c.failure == RVZipFailure::None);
+        EXPECT_EQ(job.failure, c.failure);
+        if (c.failure != RVZipFailure::None) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_TRUE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+            EXPECT_FALSE(RVZipArchiveHelper::failureText(c.failure).isEmpty() && c.failure != RVZipFailure::Unreadable);
+        }
+    }
+}
+
+TEST(RVZipArchiveHelper, ExtractionReportsProgressAndStopsWhenCancelled)
+{
+    QTemporaryDir dir;
+    QList<std::tuple<QString, QByteArray, bool>> entries;
+    for (int i = 0; i < 50; ++i)
+        entries.append({QStringLiteral("pkg/f%1").arg(i), QByteArray(100, 'x'), false});
+    makeZip(dir.filePath("a.zip"), entries);
+
+    QList<double> reported;
+    std::atomic<bool> cancelled{false};
+    RVZipExtraction job;
+    job.cancelled = &cancelled;
+    job.progress = [&](double f) {
+        reported << f;
+        if (reported.size() == 10 && f < 1)
+            cancelled = true;
+    };
+    EXPECT_FALSE(RVZipArchiveHelper::unzipArchive(dir.filePath("a.zip"), dir.filePath("out"), nullptr, &job));
+    EXPECT_EQ(job.failure, RVZipFailure::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("out")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"a.zip"});
+
+    reported.clear();
+    cancelled = false;
+    job.progress = [&](double f) { reported << f; };
+    ASSERT_TRUE(RVZipArchiveHelper::unzipArchive(dir.filePath("a.zip"), dir.filePath("out"), nullptr, &job));
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_TRUE(std::is_sorted(reported.cbegin(), reported.cend()));
+    EXPECT_EQ(reported.last(), 1.0);
 }
 
 TEST(RVZipArchiveHelper, EntriesThatWouldLandOutsideAreRefusedAndNothingIsLeft)

@@ -1,4 +1,4 @@
-// The scripted processor answers as scripted; later Parts rely on it in their own tests.
+// The scripted processor answers as scripted; the document and canvas tests rely on it.
 #include "RVCoreFakes.h"
 
 using namespace rvtest;
@@ -48,6 +48,6 @@ TEST(ScriptedImageProcessor, PendingAnswersAfterInvalidationAreCancelled)
     p.answerPending();
     EXPECT_EQ(loads, 1);
     EXPECT_FALSE(loaded);
-    EXPECT_TRUE(render.cancelled);
+    EXPECT_TRUE(render.cancelled());
     EXPECT_EQ(p.pendingCount(), 0);
 }

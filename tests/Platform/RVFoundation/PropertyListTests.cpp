@@ -122,11 +122,28 @@ TEST(PropertyList, HostileFilesAreRefused)
         chain.append(i + 1 < 2000 ? arrayOf({i + 1}) : arrayOf({}));
     for (int i = 0; i < 40; ++i)
         bomb.append(i + 1 < 40 ? arrayOf({i + 1, i + 1}) : arrayOf({}));
+    // Closing tags that libplist skips (a comment, CDATA) must not hide the nesting after them.
+    const int deep = 300000;
+    const QByteArray closes = QByteArray("</array>").repeated(deep);
+    const QByteArray nested = QByteArray("<array>").repeated(deep) + closes;
+    const QByteArray commented = "<plist><!--" + closes + "-->" + nested + "</plist>";
+    const QByteArray inCData = "<plist><array><string><![CDATA[" + closes + "]]></string>" + nested + "</array></plist>";
+    const QByteArray declared = "<!DOCTYPE plist [<!ENTITY a \"&lt;array>\">]><plist>&a;</plist>";
+    // Two chains of 300 meet: the second reaches the first's objects through a shared reference.
+    QList<QByteArray> joined{arrayOf({1, 301})};
+    for (int i = 1; i <= 600; ++i)
+        joined.append(i == 300 || i == 600 ? arrayOf({}) : arrayOf({i + 1}));
+    joined[600] = arrayOf({1});
     QByteArray nulKey = binaryPlist({QByteArray("\xD1\x00\x01\x00\x02", 5), QByteArray("\x52" "a\0", 3), QByteArray("\x10\x01", 2)});
 
     struct Case { const char* what; QByteArray data; };
     const Case cases[] = {
         {"deep XML", deepXml},
+        {"closing tags inside a comment", commented},
+        {"closing tags inside CDATA", inCData},
+        {"an entity declared in the file", declared},
+        {"not UTF-8", QByteArray("<plist><string>\xff\xfe</string></plist>")},
+        {"deep binary chain through a shared object", binaryPlist(joined)},
         {"array inside itself", binaryPlist({arrayOf({0})})},
         {"deep binary chain", binaryPlist(chain)},
         {"shared-object bomb", binaryPlist(bomb)},
@@ -140,6 +157,12 @@ TEST(PropertyList, HostileFilesAreRefused)
     const RVPropertyListResult ok = RVPropertyList::fromData(binaryPlist({arrayOf({1, 1}), arrayOf({})}));
     ASSERT_TRUE(ok.ok()) << ok.error.toStdString();
     EXPECT_EQ(ok.value.toList().size(), 2);
+    const RVPropertyListResult commentedOk = RVPropertyList::fromData(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><!-- <array> --><dict>"
+        "<key>a&amp;b</key><string><![CDATA[<dict>]]></string></dict></plist>");
+    ASSERT_TRUE(commentedOk.ok()) << commentedOk.error.toStdString();
+    EXPECT_EQ(commentedOk.value.toMap().value("a&b").toString(), QStringLiteral("<dict>"));
 }
 
 TEST(PropertyList, UnstorableValuesFailTheWholeWriteAndLeaveTheOldFile)

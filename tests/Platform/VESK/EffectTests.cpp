@@ -174,6 +174,9 @@ const std::vector<Case>& cases()
         {"BiColorTintsTopAndBottom", ids::biColor, V{{"Amount", 80.0}}, Check::Changed},
         {"WarmPhotoFilterWarms", ids::photoFilter, V{{"Amount", 60.0}}, Check::Warmer},
         {"VignetteDarkensCorners", ids::vignette, V{{"Amount", -60.0}}, Check::DarkerCorners},
+        {"VignetteInnerLightBrightensCentre", ids::vignette, V{{"Amount", 0.0}, {"Inner Light", 80.0}}, Check::BrighterCentre},
+        {"VignetteCentredOnTopLeftByItsOffsets", ids::vignette, V{{"Amount", -60.0}, {"Offset X", -100.0}, {"Offset Y", -100.0}},
+         Check::BrighterCorners},
         {"GraduatedDarkensTop", ids::graduated, V{{"Exposure", -1.5}}, Check::DarkerTop},
         {"GraduatedHDRDarkensTop", ids::graduatedHDR, V{{"Exposure", -1.5}}, Check::DarkerTop},
         {"NeutralDensityDarkensTop", ids::graduatedND, V{{"Density", 2.0}}, Check::DarkerTop},
@@ -215,6 +218,46 @@ TEST_P(EffectDirection, MovesTheImageAsItsParametersSay)
 INSTANTIATE_TEST_SUITE_P(AllEffects, EffectDirection, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class GradientLine : public VeskTest {};
+
+// The shifts place the line at a point of the image, in percent from its left and top edges.
+TEST_F(GradientLine, PassesThroughThePointTheShiftsName)
+{
+    struct Line {
+        double rotation, horizontalShift, verticalShift;
+        QRect darkened, untouched;
+    };
+    const std::vector<Line> lines = {
+        {0, 50, 25, QRect(0, 0, W, H / 4 - 4), QRect(0, H / 4 + 4, W, H - H / 4 - 4)},
+        {0, 50, 75, QRect(0, 0, W, 3 * H / 4 - 4), QRect(0, 3 * H / 4 + 4, W, H / 4 - 4)},
+        {90, 25, 50, QRect(W / 4 + 4, 0, W - W / 4 - 4, H), QRect(0, 0, W / 4 - 4, H)},
+        {-90, 25, 50, QRect(0, 0, W / 4 - 4, H), QRect(W / 4 + 4, 0, W - W / 4 - 4, H)},
+    };
+    const VImage in = syntheticLinear(W, H);
+    for (const Line& l : lines) {
+        SCOPED_TRACE(testing::Message() << l.rotation << " " << l.horizontalShift << " " << l.verticalShift);
+        const VImage out = applyStack(in, singleEffect(ids::graduatedND, {{"Density", 2.0}, {"Blend", 0.0}, {"Rotation", l.rotation},
+                                                                          {"HorizontalShift", l.horizontalShift},
+                                                                          {"VerticalShift", l.verticalShift}}));
+        EXPECT_LT(lum(meanOf(out, l.darkened)), 0.3 * lum(meanOf(in, l.darkened)));
+        EXPECT_LT(maxDifference(out.extract_area(l.untouched.x(), l.untouched.y(), l.untouched.width(), l.untouched.height()),
+                                in.extract_area(l.untouched.x(), l.untouched.y(), l.untouched.width(), l.untouched.height())),
+                  2e-3);
+    }
+}
+
+// The colour switches are on when their whole-number part is not zero: panels write 10, presets 1.
+TEST_F(GradientLine, BiColorSwitchesCountTheirWholeNumberPart)
+{
+    const VImage in = syntheticLinear(W, H);
+    auto withTop = [&](double on) {
+        return applyStack(in, singleEffect(ids::biColor, {{"Amount", 100.0}, {"TopColorEnabled", on}, {"BottomColorEnabled", 0.0}}));
+    };
+    EXPECT_LT(maxDifference(withTop(1), withTop(10)), 1e-4);
+    EXPECT_LT(maxDifference(withTop(0.5), in), 1e-4);
+    EXPECT_GT(maxDifference(withTop(1), in), 0.02);
+}
+
 class EffectTables : public VeskTest {};
 
 TEST_F(EffectTables, EveryTableIsWellFormed)
@@ -242,13 +285,17 @@ TEST_F(EffectTables, ParametersThePanelsReadExist)
         {ids::developCommonRaw, {"Temperature", "Tint", "Texture"}},
         {ids::lutMapping, {"Texture", "Amount", "Zoom", "Contrast", "Saturation"}},
         {ids::photoFilter, {"Amount", "Hue", "Saturation", "PreserveLuminosity"}},
-        {ids::biColor, {"Rotation", "HorizontalShift", "VerticalShift", "Blend"}},
+        {ids::biColor, {"HueTop", "SaturationTop", "LightnessTop", "HueBottom", "SaturationBottom", "LightnessBottom",
+                        "TopColorEnabled", "BottomColorEnabled", "Preset", "Amount", "Rotation", "HorizontalShift",
+                        "VerticalShift", "Blend"}},
         {ids::graduated, {"Rotation", "HorizontalShift", "VerticalShift", "Blend"}},
         {ids::graduatedND, {"Rotation", "HorizontalShift", "VerticalShift", "Blend"}},
+        {ids::vignette, {"Amount", "Vignette Size", "Roundness", "Feather", "Inner Light", "Offset X", "Offset Y"}},
         {ids::sunLightRays, {"X", "Y"}},
         {ids::skinSoftener, {"Amount", "Additional colors"}},
         {ids::textureOverlay, {"Texture", "Amount", "Zoom", "KeepAspectRatio", "FlipH", "FlipV"}},
         {ids::lensCorrection, {"DefringeOn", "ChromaticAberrationOn", "AutoLensCorrectionOn", "Distortion", "Vignette", "Vignette Midpoint"}},
+        {ids::transform, {"Vertical", "Horizontal", "Rotate", "Aspect", "Scale", "OffsetX", "OffsetY"}},
         {ids::brennic, {"DullParameter"}},
         {ids::dodgeBurn, {"A"}},
     };
@@ -268,6 +315,19 @@ TEST_F(EffectTables, OutOfRangeAndWrongTypeValuesFallBackToTheTable)
     EXPECT_DOUBLE_EQ(vesk::paramNumber(*def, {{"Exposure", 99.0}}, "Exposure"), 5.0);
     EXPECT_DOUBLE_EQ(vesk::paramNumber(*def, {{"Exposure", std::nan("")}}, "Exposure"), 0.0);
     EXPECT_DOUBLE_EQ(vesk::paramNumber(*def, {{"Exposure", std::string("x")}}, "Exposure"), 0.0);
+}
+
+TEST_F(EffectTables, UnknownEffectsAndParametersOfAStackAreListedInOrder)
+{
+    vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 1.0}, {"Brightness", 2.0}});
+    stack.layers[0].effects.push_back({"VESKNoSuchEffect", true, {{"Amount", 1.0}}});
+    vesk::LayerState sub;
+    sub.effects.push_back({ids::contrast, true, {{"Contrast", 10.0}, {"Gamma", 1.0}}});
+    stack.layers[0].sublayers.push_back(sub);
+    const std::vector<vesk::UnknownIdentifier> expected = {
+        {ids::exposure, "Brightness"}, {"VESKNoSuchEffect", ""}, {ids::contrast, "Gamma"}};
+    EXPECT_EQ(vesk::unknownIdentifiers(stack), expected);
+    EXPECT_TRUE(vesk::unknownIdentifiers(singleEffect(ids::exposure, {{"Exposure", 1.0}})).empty());
 }
 
 class TextureOverlayEffect : public VeskTest {};

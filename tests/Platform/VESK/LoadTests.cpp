@@ -1,6 +1,7 @@
 // Loading: the raster formats, orientation, profile and depth kept; bad files end with an error.
 #include "VeskTestSupport.h"
 // After the engine's headers: glib's and Qt's keywords must not meet.
+#include "SharedFixtures.h"
 #include "TestPaths.h"
 
 #include <QFile>
@@ -114,6 +115,8 @@ TEST_P(LoadingBadFile, EndsTheLoadWithAnError)
 {
     const QString file = path(GetParam().name);
     GetParam().make(file);
+    if (IsSkipped())
+        return;
     auto result = vesk::load(file);
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.error.isEmpty());
@@ -143,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text.nef", [](const QString& f) { writeBytes(f, "not a camera file either\n"); }},
         // A real camera file's headers with its picture data cut away.
         BadFile{"trimmed.nef", [](const QString& f) {
+                    RV_REQUIRE_SHARED_FIXTURE("exif/Nikon.nef");
                     ASSERT_TRUE(QFile::copy(rvtest::sharedFixturePath(QStringLiteral("exif/Nikon.nef")), f));
                 }},
         BadFile{"broken.psd", [](const QString& f) { writeBytes(f, QByteArray("8BPS\0\1", 6) + QByteArray(10, 'x')); }},

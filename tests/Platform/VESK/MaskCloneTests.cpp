@@ -10,6 +10,7 @@ namespace {
 
 using namespace vesktest;
 using vips::VImage;
+namespace ids = vesk::ids;
 
 class Masks : public VeskTest {};
 
@@ -131,6 +132,31 @@ TEST_F(CloneAndErase, CloneLayerStampsTheSourceWhereItIsPainted)
     // Inside the painted square the picture comes from 50 pixels to the left; elsewhere it is unchanged.
     EXPECT_LT(maxDifference(out.extract_area(62, 22, 16, 16), in.extract_area(12, 22, 16, 16)), 2e-3);
     EXPECT_LT(maxDifference(out.extract_area(0, 0, 50, 60), in.extract_area(0, 0, 50, 60)), 2e-3);
+}
+
+TEST_F(CloneAndErase, OffsetsLargerThanTheImageRepeatTheEdgeInFullAndRegionRenders)
+{
+    const int w = 100, h = 60;
+    const VImage in = syntheticLinear(w, h);
+    auto source = sourceOf(in);
+    struct Far {
+        double dx, dy;
+        QRect edge;   // the row or column every pixel then comes from
+    };
+    for (const Far& c : {Far{1e5, 0, QRect(w - 1, 0, 1, h)}, Far{-1e5, 0, QRect(0, 0, 1, h)},
+                         Far{0, 1e5, QRect(0, h - 1, w, 1)}, Far{0, -1e5, QRect(0, 0, w, 1)}}) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        const vesk::Stack stack = singleEffect(ids::cloneOffset, {{"OffsetX", c.dx}, {"OffsetY", c.dy}});
+        VImage out;
+        ASSERT_NO_THROW(out = applyStack(in, stack));
+        const VImage edge = in.extract_area(c.edge.x(), c.edge.y(), c.edge.width(), c.edge.height());
+        const VImage expected = edge.embed(0, 0, w, h, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+        EXPECT_LT(maxDifference(out, expected), 2e-3);
+        vesk::RenderRequest part;
+        part.region = QRect(60, 20, 30, 30);
+        part.fitSize = part.region.size();
+        EXPECT_TRUE(vesk::render(*source, stack, part));
+    }
 }
 
 TEST_F(CloneAndErase, EraseFillsTheMarkFromItsSurroundings)

@@ -5,7 +5,9 @@
 
 #include "vesk/Mask.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <thread>
 
@@ -270,6 +272,137 @@ TEST_F(Exporting, LoadedFileExportsThroughTheStack)
     const double before = VImage::new_from_file(in.toUtf8().constData()).avg();
     const double after = VImage::new_from_file(out.toUtf8().constData()).avg();
     EXPECT_GT(after, before * 1.15);
+}
+
+} // namespace
+
+namespace {
+
+struct OutputCase {
+    int orientation;
+    QSize size;       // asked (after the orientation); empty: full size
+    QSize expected;
+    int darkCorner;   // where the image's top-left corner lands: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+};
+
+class OutputShape : public Exporting, public ::testing::WithParamInterface<OutputCase> {};
+
+// Red grows to the right and green downwards: the corner with the least of both is the top-left.
+int darkestCorner(const VImage& image)
+{
+    const int w = image.width() - 1, h = image.height() - 1;
+    const QPoint corners[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    int best = 0;
+    double least = 1e9;
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<double> p = image.getpoint(corners[i].x(), corners[i].y());
+        if (p[0] + p[1] < least) {
+            least = p[0] + p[1];
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST_P(OutputShape, HasTheSizeAndTurnAsked)
+{
+    const OutputCase& c = GetParam();
+    // In memory, and re-read from a file in one sequential pass.
+    const QString file = dir.filePath("in.png");
+    syntheticLinear(80, 60).colourspace(VIPS_INTERPRETATION_RGB16).pngsave(file.toUtf8().constData());
+    auto loaded = vesk::load(file);
+    ASSERT_TRUE(loaded) << loaded.error.toStdString();
+    const std::shared_ptr<const vesk::Source> sources[] = {sourceOf(syntheticLinear(80, 60)), *loaded.value};
+    for (const auto& source : sources) {
+        vesk::OutputOptions o;
+        o.orientation = c.orientation;
+        o.size = c.size;
+        o.bitDepth = 16;
+        auto picture = vesk::renderOutput(*source, {}, o);
+        ASSERT_TRUE(picture) << picture.error.toStdString();
+        EXPECT_EQ(picture.value->size(), c.expected);
+        EXPECT_EQ(picture.value->format(), QImage::Format_RGBX64);
+        EXPECT_EQ(darkestCorner(fromQImage(*picture.value)), c.darkCorner);
+
+        vesk::ExportOptions e;
+        static_cast<vesk::OutputOptions&>(e) = o;
+        e.path = dir.filePath("out.png");
+        e.format = "png";
+        auto written = vesk::exportImage(*source, {}, e);
+        ASSERT_TRUE(written) << written.error.toStdString();
+        const VImage read = VImage::new_from_file(e.path.toUtf8().constData());
+        EXPECT_EQ(QSize(read.width(), read.height()), c.expected);
+        EXPECT_EQ(darkestCorner(read), c.darkCorner);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, OutputShape,
+                         ::testing::Values(OutputCase{1, {}, {80, 60}, 0}, OutputCase{1, {40, 30}, {40, 30}, 0},
+                                           OutputCase{1, {160, 120}, {160, 120}, 0}, OutputCase{2, {}, {80, 60}, 1},
+                                           OutputCase{3, {40, 30}, {40, 30}, 2}, OutputCase{4, {}, {80, 60}, 3},
+                                           OutputCase{5, {}, {60, 80}, 2}, OutputCase{6, {30, 40}, {30, 40}, 1},
+                                           OutputCase{7, {}, {60, 80}, 0}, OutputCase{8, {}, {60, 80}, 3}));
+
+TEST_F(Exporting, ACancelledOrFailedExportLeavesTheTargetAsItWas)
+{
+    auto source = sourceOf(syntheticLinear(40, 30));
+    const QString target = dir.filePath("kept.png");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier export");
+    }
+    vesk::ExportOptions o;
+    o.path = target;
+    o.format = "png";
+    o.cancel = std::make_shared<std::atomic<bool>>(true);
+    auto cancelled = vesk::exportImage(*source, {}, o);
+    EXPECT_EQ(cancelled.error, "cancelled");
+    EXPECT_EQ(vesk::renderOutput(*source, {}, o).error, "cancelled");
+    o.cancel.reset();
+    o.colorSpace = "nosuchspace";
+    EXPECT_FALSE(vesk::exportImage(*source, {}, o));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "earlier export");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"kept.png"});
+}
+
+TEST_F(Exporting, ATurnedExportReadsALargeFileInAnyOrder)
+{
+    // Too tall for libvips' window of recent rows: a quarter turn of a one-pass read would fail.
+    const QString file = dir.filePath("tall.jpg");
+    syntheticLinear(300, 3000).colourspace(VIPS_INTERPRETATION_sRGB).jpegsave(file.toUtf8().constData());
+    auto loaded = vesk::load(file);
+    ASSERT_TRUE(loaded) << loaded.error.toStdString();
+    for (int orientation : {3, 6, 8}) {
+        vesk::ExportOptions e;
+        e.orientation = orientation;
+        e.path = dir.filePath("out.jpg");
+        auto written = vesk::exportImage(**loaded.value, {}, e);
+        EXPECT_TRUE(written) << orientation << ": " << written.error.toStdString();
+    }
+}
+
+TEST_F(Exporting, ALinkAtTheTargetIsReplacedNotWrittenThrough)
+{
+    auto source = sourceOf(syntheticLinear(40, 30));
+    const QString victim = dir.filePath("victim.txt"), target = dir.filePath("linked.png");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ASSERT_TRUE(QFile::link(victim, target));
+    vesk::ExportOptions o;
+    o.path = target;
+    o.format = "png";
+    ASSERT_TRUE(vesk::exportImage(*source, {}, o));
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(VImage::new_from_file(target.toUtf8().constData()).width(), 40);
 }
 
 } // namespace

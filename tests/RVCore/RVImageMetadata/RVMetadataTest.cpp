@@ -1,5 +1,6 @@
 // The metadata object over the reader: complete answers only, the date in local time.
 #include "RVMetadata.h"
+#include "SharedFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ QString makeFile(const QTemporaryDir& dir, const QString& name, const QStringLis
 
 TEST(RVMetadata, SampleFilesGiveTheirFacts)
 {
+    RV_REQUIRE_SHARED_FIXTURE("exif");
     struct Case {
         const char* file;
         bool object;
@@ -78,6 +80,7 @@ TEST(RVMetadata, SampleFilesGiveTheirFacts)
 
 TEST(RVMetadata, DateIsTheWallClockTimeInTheLocalZone)
 {
+    RV_REQUIRE_SHARED_FIXTURE("exif");
     // In a zone far from UTC the same text is a different instant, but the same wall-clock time.
     const QByteArray saved = qgetenv("TZ");
     qputenv("TZ", "Pacific/Kiritimati");

@@ -70,6 +70,14 @@ ScriptedImageProcessor::ScriptedImageProcessor()
         .WillByDefault([this, render](const QString&, const QSizeF& size, int, bool, bool, bool, bool, bool, RVRenderCompletion c) {
             render(QRectF(QPointF(), m_imageSize), size.isEmpty() ? m_imageSize : size, std::move(c));
         });
+    // An export answers like a render, without its picture.
+    ON_CALL(*this, exportToFile(_, _)).WillByDefault([this, render](const RVExportFileRequest& request, RVRenderCompletion c) {
+        render(QRectF(QPointF(), m_imageSize), request.size, [c](RVRenderResult r) {
+            r.image = nullptr;
+            if (c)
+                c(r);
+        });
+    });
 
     auto copy = [this](RVProcessorCompletion completion) {
         deliver([this, completion](ScriptedAnswer how) {
@@ -129,11 +137,12 @@ RVRenderResult ScriptedImageProcessor::renderResult(ScriptedAnswer how, const QR
     r.rect = rect;
     if (how == ScriptedAnswer::Failure) {
         r.error = r.info = QStringLiteral("failed");
+        r.errorKind = RVRenderErrorKind::Failed;
         return r;
     }
     if (how == ScriptedAnswer::AfterInvalidation || m_invalid) {
         r.error = r.info = QStringLiteral("cancelled");
-        r.cancelled = true;
+        r.errorKind = RVRenderErrorKind::Cancelled;
         return r;
     }
     const QSize fit = fitSize.isEmpty() ? m_picture.size() : fitSize.toSize();

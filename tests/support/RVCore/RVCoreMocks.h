@@ -32,6 +32,7 @@ public:
     MOCK_METHOD(void, processLowResWithCompletionHandler, (RVRenderCompletion completion), (override));
     MOCK_METHOD(void, processLowResAndClampResultWithCompletionHandler, (RVRenderCompletion completion), (override));
     MOCK_METHOD(void, processFullSizeImage, (const QString& colorSpace, const QSizeF& newSize, int depth, bool disableShowMask, bool disableHotPixels, bool disableColdPixels, bool disableCache, bool async, RVRenderCompletion completion), (override));
+    MOCK_METHOD(void, exportToFile, (const RVExportFileRequest& request, RVRenderCompletion completion), (override));
     MOCK_METHOD(void, setRequestTag, (const QString& tag), (override));
     MOCK_METHOD(void, cancelImageProcessingOperations, (), (override));
     MOCK_METHOD(void, cancelProcessingQueue, (), (override));

@@ -1,6 +1,5 @@
 #pragma once
-// What the stand-in controllers share until their own issues bring them: a weakly held main model
-// and an empty content view.
+// What the stand-in controllers share: a weakly held main model and an empty content view.
 #include "Common/Controllers/RVContentProtocol.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the controllers, services and models the injector binds whose own issues have not
-// come yet. Each adopts its protocol and holds the window's main model; the later issues replace
-// them with the real classes of the same names.
+// Stand-ins for the controllers, services and models the injector binds that have no real class
+// yet. Each adopts its protocol and holds the window's main model; a real class of the same name
+// replaces its stand-in.
 #include "RVInterimContent.h"
 #include "Application/Window/Support/RVPlaceholderController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"

@@ -52,6 +52,6 @@ bool RVKeyboardPluginController::start(quint16 port)
 
 void RVKeyboardPluginController::updateMode(std::uint64_t mode)
 {
-    // The console's mode messages come with its command table; until then nothing is sent.
+    // Without a command table there is no mode message to send.
     Q_UNUSED(mode);
 }

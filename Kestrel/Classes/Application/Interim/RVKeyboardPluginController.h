@@ -2,7 +2,7 @@
 // The hardware-console link: a TCP service the console's software connects to. Enabled only when
 // the bundle's "TCPKeyboardPluginConfiguration" names a non-zero "kServicePort". It listens on the
 // loopback interface only: the console's software runs on the same machine, and nothing from the
-// network may drive the editor. The messages and the mode table come with the console issue.
+// network may drive the editor. A stand-in: it has no mode table and sends the console nothing.
 #include <QObject>
 #include <QPointer>
 

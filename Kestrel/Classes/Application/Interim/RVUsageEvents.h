@@ -1,6 +1,6 @@
 #pragma once
 // Usage events of the launch: which way the editor was started, and the hardware report, sent
-// through the services framework's analytics. The usage-events issue brings the full set.
+// through the services framework's analytics; a stand-in for the full set of events.
 #include "RVServices/RVAnalytics.h"
 
 #include <QString>

@@ -8,16 +8,31 @@
 
 namespace {
 int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_requests = 0;
+unsigned g_graceSeconds = RVQuitRequestListener::kGraceSeconds;
+
+// Only async-signal-safe calls here.
+void endNow(int) { ::_exit(128 + SIGTERM); }
 
 void onSignal(int)
 {
+    if (g_requests != 0)
+        endNow(0);
+    g_requests = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    struct sigaction action = {};
+    action.sa_handler = endNow;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(g_graceSeconds);
 }
 } // namespace
 
-RVQuitRequestListener::RVQuitRequestListener(std::function<void()> handler) : m_handler(std::move(handler))
+RVQuitRequestListener::RVQuitRequestListener(std::function<void()> handler, unsigned graceSeconds)
+    : m_handler(std::move(handler))
 {
+    g_graceSeconds = graceSeconds;
     if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);

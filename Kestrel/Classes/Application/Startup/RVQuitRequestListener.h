@@ -1,6 +1,8 @@
 #pragma once
 // A quit request from outside the editor (the session ending, or SIGTERM/SIGHUP from a process
-// manager) reaches the main thread as a call of `handler`, never inside the signal itself.
+// manager) reaches the main thread as a call of `handler`, never inside the signal itself. The
+// editor ends anyway `graceSeconds` after the first signal, or at once on a second one, so that a
+// busy main thread cannot keep it running.
 #include <QObject>
 
 #include <functional>
@@ -9,7 +11,8 @@ class QSocketNotifier;
 
 class RVQuitRequestListener : public QObject {
 public:
-    explicit RVQuitRequestListener(std::function<void()> handler);
+    static constexpr unsigned kGraceSeconds = 5;
+    explicit RVQuitRequestListener(std::function<void()> handler, unsigned graceSeconds = kGraceSeconds);
     ~RVQuitRequestListener() override;
 
 private:

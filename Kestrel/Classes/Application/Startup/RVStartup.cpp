@@ -64,7 +64,7 @@ int run(int argc, char** argv)
     controller.setInstanceLock(std::make_shared<RVInstanceLock>(RVSharedContainer::containerDirectory()));
     RVApplicationBindings::install(controller);
 
-    // The application menu; the main menu issue builds the rest around it.
+    // The application menu: the only menu of the menu bar.
     QMenu applicationMenu(QStringLiteral("Corvane Varion"));
     QAction* checkForUpdates = applicationMenu.addAction(RVSLocalization::localizedStringForKey(QStringLiteral("Check for Updates...")));
     applicationMenu.addSeparator();

@@ -193,9 +193,8 @@ QString GXCommon::sampleImageFolderPath()
     return QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("Sample Image"));
 }
 
-void GXCommon::openLink(const QString& text)
+bool GXCommon::openLink(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty())
-        QDesktopServices::openUrl(url);
+    return url.isValid() && !url.scheme().isEmpty() && QDesktopServices::openUrl(url);
 }

@@ -88,7 +88,8 @@ public:
     static QString sampleImageFolderPath();
     static QString applicationName() { return QStringLiteral("Corvane"); }
     // Opens a web link; text that is not a URL is ignored.
-    static void openLink(const QString& url);
+    // Whether the system opened the link (false for text that is no address, or without a browser).
+    static bool openLink(const QString& url);
 
     // The custom texture the user picked and the validation accepted; empty otherwise.
     static QUrl selectCustomTexture(const QStringList& allowedExtensions);

@@ -113,6 +113,10 @@ QWidget* RVMenuItemSlider::createWidget(QWidget* parent)
 
 RVMenuItemSlider::~RVMenuItemSlider()
 {
+    // QWidgetAction deletes the rows after this destructor: their sliders must not call back.
+    for (QWidget* row : createdWidgets())
+        if (QSlider* slider = sliderOf(row))
+            disconnect(slider, nullptr, this, nullptr);
     endDrag();
 }
 

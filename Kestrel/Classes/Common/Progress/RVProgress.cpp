@@ -264,6 +264,17 @@ void inCallOrder(std::function<void()> change)
     RVScheduler::main().async(std::move(change));
 }
 
+// In call order: `apply` on the sheet of that kind shown on `window`, if it still is.
+template <class Sheet>
+void onSheetOf(QWidget* window, std::function<void(Sheet*)> apply)
+{
+    QPointer<QWidget> target(window);
+    inCallOrder([=] {
+        if (auto* sheet = sheetOfKind<Sheet>(target))
+            apply(sheet);
+    });
+}
+
 // In call order: `apply` on the percents sheet of `window` (or of the progress window when none is
 // given); with neither shown yet, `defer` keeps the change for the request about to show.
 void onPercentsSheet(QWidget* window, std::function<void(DeferredRequest&)> defer,
@@ -429,45 +440,24 @@ void RVProgress::setTitle(const QString& title, QWidget* window)
 
 void RVProgress::updateProgressTitle(const QString& title, QWidget* window)
 {
-    QPointer<QWidget> target(window);
-    inCallOrder([=] {
-        if (auto* sheet = sheetOfKind<RVProgressWithPercentsWindow>(target))
-            sheet->setProgressTitle(title);
-    });
+    onSheetOf<RVProgressWithPercentsWindow>(window, [=](RVProgressWithPercentsWindow* sheet) { sheet->setProgressTitle(title); });
 }
 
 void RVProgress::setPercentsHidden(bool hidden, QWidget* window)
 {
-    QPointer<QWidget> target(window);
-    const bool hadWindow = window != nullptr;
-    inCallOrder([=] {
-        QWidget* on = hadWindow ? target.data() : windowForProgress();
-        if (!on) {
-            if (!hadWindow && state().deferred.needShowProgress)
-                state().deferred.percentsHidden = hidden;
-            return;
-        }
-        if (auto* sheet = sheetOfKind<RVProgressWithPercentsWindow>(on))
-            sheet->setShowPercents(!hidden);
-    });
+    onPercentsSheet(window, [=](DeferredRequest& deferred) { deferred.percentsHidden = hidden; },
+                    [=](RVProgressWithPercentsWindow* sheet) { sheet->setShowPercents(!hidden); });
 }
 
 void RVProgress::forceHangAnimationForWindow(QWidget* window)
 {
-    QPointer<QWidget> target(window);
-    inCallOrder([=] {
-        if (auto* sheet = sheetOfKind<RVProgressWithPercentsWindow>(target))
-            sheet->forceHangAnimation();
-    });
+    onSheetOf<RVProgressWithPercentsWindow>(window, [](RVProgressWithPercentsWindow* sheet) { sheet->forceHangAnimation(); });
 }
 
 void RVProgress::incrementCounterForWindow(QWidget* window)
 {
     QPointer<QWidget> target(window);
-    inCallOrder([=] {
-        auto* sheet = sheetOfKind<RVProgressWithCounterWindow>(target);
-        if (!sheet)
-            return;
+    onSheetOf<RVProgressWithCounterWindow>(window, [target](RVProgressWithCounterWindow* sheet) {
         sheet->incrementCounter();
         if (sheet->didReachCountMaxValue())
             endProgressForWindow(target);

@@ -1,6 +1,6 @@
 #pragma once
-// Settings objects of crop, denoise, free transform and clone and stamp. The tools' own issues fill
-// them in; the application state makes and holds one of each per window.
+// Settings objects of crop, denoise, free transform and clone and stamp, empty until their tools
+// give them fields; the application state makes and holds one of each per window.
 #include "RVBaseSettings.h"
 
 #include "RVClasses/RVTCropDescription.h"

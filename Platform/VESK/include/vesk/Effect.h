@@ -28,6 +28,13 @@ enum class ParamKind {
 using ParamValue = std::variant<double, std::vector<double>, std::string>;
 using ParamValues = std::map<std::string, ParamValue, std::less<>>;
 
+// Another parameter that must hold a value for this one to act at all (a radius with no amount
+// does nothing). For a Text parameter the value is any file of the kind the effect reads.
+struct ParamDependency {
+    std::string param;
+    double value = 0;
+};
+
 struct ParamDef {
     std::string id;
     std::string name;
@@ -43,6 +50,8 @@ struct ParamDef {
     std::string group;                         // parameters group identifier; empty: ungrouped
     std::vector<double> defaultList;           // default of Color and Curve parameters
     std::string defaultText;                   // default of Text parameters
+    std::vector<ParamDependency> actsWith;     // empty: acts on its own
+    bool panelOnly = false;                    // what a panel remembers (a chosen preset row); the pixels never read it
 };
 
 // Where the pixels being processed sit, so that spatial effects (vignette, gradients, radii)

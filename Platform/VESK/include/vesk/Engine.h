@@ -74,19 +74,32 @@ Result<QImage> render(const Source& source, const Stack& stack, const RenderRequ
 // The same through only the layers below `layerIndex` (the "before" picture of one layer).
 Result<QImage> renderBelow(const Source& source, const Stack& stack, int layerIndex, const RenderRequest& request);
 
-struct ExportOptions {
+// What the export path makes of the whole image: its size, depth and colour space.
+struct OutputOptions {
+    QSize size;                                    // exact output size (after `orientation`); empty: full size
+    int orientation = 1;                           // EXIF 1..8 applied to the output: the user's turns and flips
+    int bitDepth = 8;                              // 8 or 16
+    QString colorSpace = QStringLiteral("srgb");   // srgb (or empty), adobergb, prophoto, or an ICC file path
+    CancelFlag cancel;                             // set it to stop the work; the error is then "cancelled"
+};
+
+struct ExportOptions : OutputOptions {
     QString path;
-    QString format = QStringLiteral("jpeg");   // jpeg, png, tiff, webp
-    int bitDepth = 8;                          // 8 or 16 (png, tiff)
+    QString format = QStringLiteral("jpeg");   // jpeg, png, tiff, webp (jpeg and webp hold 8 bits only)
     int quality = 90;
-    QString colorSpace = QStringLiteral("srgb");   // srgb, adobergb, prophoto, or an ICC file path
     bool keepMetadata = true;
 };
 
-// Renders the whole image at full size and writes it.
+// Renders the whole image at the size asked and writes it. The file is written in a private
+// folder beside the target and renamed over it, so no other name is ever opened and a failed
+// export leaves the target as it was.
 Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options);
-// The whole image through the stack at full size, lazily, as linear float RGB (rasterizing a copy,
-// feeding the erase and clone tools).
-vips::VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel = {});
+// The same pixels in memory: RGB888 for 8 bits, RGBX64 for 16, tagged with their colour space.
+Result<QImage> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options);
+// The whole image through the stack, lazily, as linear float RGB: at full size (rasterizing a
+// copy, feeding the erase and clone tools) or at `size` (exports). With `onePass` a file is read
+// again from top to bottom once; without, the shared image serves any order (turned outputs).
+vips::VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel = {}, QSize size = {},
+                          bool onePass = true);
 
 } // namespace vesk

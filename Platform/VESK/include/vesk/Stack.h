@@ -49,4 +49,16 @@ struct Stack {
     std::vector<LayerState> layers;   // index 0 is the bottom
 };
 
+// An identifier of a stack that the effect registry does not know. A render passes over such an
+// effect or value; whoever builds the stack reports them.
+struct UnknownIdentifier {
+    std::string effect;
+    std::string parameter;   // empty: the effect itself is unknown
+    bool operator==(const UnknownIdentifier&) const = default;
+};
+
+// Every unknown effect and every unknown parameter of a known effect, sublayers included, in
+// stack order.
+std::vector<UnknownIdentifier> unknownIdentifiers(const Stack& stack);
+
 } // namespace vesk

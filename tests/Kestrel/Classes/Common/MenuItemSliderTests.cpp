@@ -80,6 +80,19 @@ TEST(MenuItemSlider, ADragBeginsAndEndsOnceEvenWhenTheMenuClosesDuringIt)
     }
 }
 
+TEST(MenuItemSlider, AnItemDeletedBeforeItsRowEndsTheDragOnceAndHearsNothingAfter)
+{
+    // The sanitizer build catches a slider calling back into the deleted item.
+    QWidget parent;
+    int ended = 0;
+    auto item = std::make_unique<RVMenuItemSlider>("Flow", RVMenuItemSliderParameters{0, 100, 50});
+    item->dragDidEndBlock = [&] { ++ended; };
+    QSlider* slider = sliderIn(item->requestWidget(&parent));
+    emit slider->sliderPressed();
+    item.reset();
+    EXPECT_EQ(ended, 1);
+}
+
 TEST(MenuItemSlider, TheTenthsTypeMovesInTenthsAndTakesAFormatter)
 {
     QWidget parent;

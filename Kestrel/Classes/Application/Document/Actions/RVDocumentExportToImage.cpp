@@ -9,68 +9,17 @@
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
-#include "RVCore/RVImageProcessor.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
-#include "vesk/Engine.h"
-
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <algorithm>
-#include <thread>
-
-namespace {
-
-// Scales the written file at `from` down to `size` and writes it at `to` in the same format; the
-// pixels keep their depth and the file its profile and metadata.
-QString writeScaled(const QString& from, const QString& to, QSize size, const vesk::ExportOptions& options)
-{
-    try {
-        const vips::VImage full = vips::VImage::new_from_file(
-            from.toUtf8().constData(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        const vips::VImage scaled = full.resize(double(size.width()) / full.width(),
-                                                vips::VImage::option()->set("vscale", double(size.height()) / full.height()));
-        const QByteArray path = to.toUtf8();
-        const QString format = options.format.toLower();
-        if (format == QLatin1String("jpeg") || format == QLatin1String("jpg"))
-            scaled.jpegsave(path.constData(), vips::VImage::option()->set("Q", std::clamp(options.quality, 1, 100)));
-        else if (format == QLatin1String("png"))
-            scaled.pngsave(path.constData());
-        else
-            scaled.tiffsave(path.constData(), vips::VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE));
-        return {};
-    } catch (const vips::VError& e) {
-        vips_error_clear();
-        return QStringLiteral("Export failed: %1").arg(QString::fromUtf8(e.what()).trimmed());
-    }
-}
-
-// Renders and writes; a smaller size goes through a full-size file beside the target first.
-QString writeExport(const vesk::Source& source, const vesk::Stack& stack, vesk::ExportOptions options, QSize size)
-{
-    const QSize full(source.width(), source.height());
-    const bool scale = size.isValid() && full.isValid() && size != full;
-    const QString target = options.path;
-    if (scale)
-        options.path = target + QStringLiteral(".full-size");
-    const vesk::Result<bool> written = vesk::exportImage(source, stack, options);
-    QString error = written ? QString() : written.error;
-    if (scale) {
-        if (error.isEmpty())
-            error = writeScaled(options.path, target, size, options);
-        QFile::remove(options.path);
-    }
-    return error;
-}
-
-} // namespace
 
 RVDocumentExportToImage::Options RVDocumentExportToImage::optionsFromView(const RVExportOptionsView& view,
                                                                           const QString& path)
@@ -212,25 +161,15 @@ void RVDocumentExportToImage::exportThroughCopy(const RVImageProcessorPtr& proce
                 copy->setNotify(true);
                 done(error);
             };
-            auto* engineCopy = dynamic_cast<RVImageProcessor*>(copy.get());
-            const auto source = engineCopy ? engineCopy->source() : nullptr;
-            if (!source) {
-                finish(RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")));
-                return;
-            }
-            vesk::ExportOptions engineOptions;
-            engineOptions.path = options.path;
-            engineOptions.format = options.format;
-            engineOptions.bitDepth = options.depth;
-            engineOptions.colorSpace = options.colorSpace;
-            engineOptions.keepMetadata = options.keepMetadata;
-            const vesk::Stack stack = copy->engineStack();
-            const QSize size = options.size;
-            // Full-size rendering takes seconds: it runs off the main thread.
-            std::thread([source, stack, engineOptions, size, finish] {
-                const QString error = writeExport(*source, stack, engineOptions, size);
-                RVScheduler::main().performOnMain([finish, error] { finish(error); });
-            }).detach();
+            RVExportFileRequest request;
+            request.path = options.path;
+            request.format = options.format;
+            request.depth = options.depth;
+            request.colorSpace = options.colorSpace;
+            request.size = options.size;
+            request.keepMetadata = options.keepMetadata;
+            // Full-size rendering takes seconds: the copy runs it on its own queue.
+            copy->exportToFile(request, [finish](const RVRenderResult& result) { finish(result.error); });
         });
     });
 }

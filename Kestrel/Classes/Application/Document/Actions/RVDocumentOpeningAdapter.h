@@ -1,7 +1,7 @@
 #pragma once
 // Binds the document classes to the document controller's opening: each opened document is an
 // RVDocument (the product class) behind RVOpenedDocumentProtocol, with a window of its own.
-#include "Application/UserStories/Main/RVDocumentOpeningFactory.h"
+#include "Application/Protocols/RVDocumentOpeningFactory.h"
 
 #include <memory>
 

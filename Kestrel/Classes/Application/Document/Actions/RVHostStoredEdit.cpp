@@ -1,7 +1,7 @@
 #include "RVHostStoredEdit.h"
 
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
-#include "Application/UserStories/Main/RVOpenedDocumentProtocol.h"
+#include "Application/Protocols/RVOpenedDocumentProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"

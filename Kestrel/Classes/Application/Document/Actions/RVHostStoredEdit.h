@@ -2,7 +2,7 @@
 // The edit a host keeps in its own file for a re-edit: the serialized document (a zipped package or
 // the flat property-list form) read into a document. The host's file is never written: the data is
 // read from a private copy that goes once the document has it.
-#include "Application/Document/Package/RVDocumentPackageResult.h"
+#include "Application/Protocols/RVDocumentPackageResult.h"
 
 #include <QByteArray>
 #include <QString>

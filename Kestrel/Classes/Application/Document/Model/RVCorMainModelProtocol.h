@@ -2,7 +2,7 @@
 // The product document: a main model that can also be written as a copy (no history steps, no
 // cached resources, no cached original).
 #include "Application/Document/Model/RVDocumentProtocol.h"
-#include "Application/Document/Package/RVDocumentPackageResult.h"
+#include "Application/Protocols/RVDocumentPackageResult.h"
 
 class RVCorMainModelProtocol : public virtual RVDocumentProtocol {
 public:

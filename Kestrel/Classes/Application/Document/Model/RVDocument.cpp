@@ -2,7 +2,7 @@
 
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUserInterfaceService.h"
@@ -328,6 +328,8 @@ void RVDocument::close()
     m_postEscapeObserver.reset();
     m_transitStartObserver.reset();
     m_transitEndObserver.reset();
+    m_hardStateStartObserver.reset();
+    m_hardStateFinishObserver.reset();
     if (m_appState && !m_windows.isEmpty() && m_appState->currentWindow() == m_windows.first())
         m_appState->setCurrentWindow(nullptr);
     m_windows.clear();

@@ -5,8 +5,8 @@
 #include "Application/Document/Model/RVCorMainModelProtocol.h"
 #include "Application/Document/Model/RVMainModelConfigurationProtocol.h"
 #include "Application/Document/Package/RVDocumentPackageReader.h"
-#include "Application/Document/Package/RVDocumentPackageResult.h"
-#include "Application/Window/Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVDocumentPackageResult.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVImageProcessorViewModel.h"
 
@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class RVAppStateService;
 class RVHistoryRegistrationPause;
@@ -121,8 +122,11 @@ public:
     void loadDocumentWithCompletion(std::function<void()> completion);
     void load(std::function<void()> completion);
     void makeImageProcessor();
-    // Connects a new processor to the document's history manager.
+    // Connects a new processor: the document's history manager, the orientation model of the
+    // application state, and the "Processing..." sheet through its long state changes.
     virtual void configureImageProcessor();
+    void needShowProcessingProgress();
+    void needHideProcessingProgress();
     QUrl cachedUrlForPath(const QString& path);
     QUrl cachedUrlForUrl(const QUrl& url) { return cachedUrlForPath(url.toLocalFile()); }
     void cancelAllOperations();
@@ -145,9 +149,10 @@ public:
     // not the package it was read from.
     RVDocumentPackageResult readFromPath(const QString& path, const QString& typeName,
                                          const QString& replacementImagePath = QString());
-    bool needSaveFullHistory() const { return m_needSaveFullHistory; }
+    // The save flags; one not set yet answers its user default, and the first save keeps that.
+    bool needSaveFullHistory() const;
     void setNeedSaveFullHistory(bool v) { m_needSaveFullHistory = v; }
-    bool deleteOrigResources() const { return m_deleteOrigResources; }
+    bool deleteOrigResources() const;
     void setDeleteOrigResources(bool v) { m_deleteOrigResources = v; }
     QImage quickLookThumbnail() const { return m_quickLookThumbnail; }
     void setQuickLookThumbnail(const QImage& image) { m_quickLookThumbnail = image; }
@@ -195,8 +200,8 @@ private:
     QString m_precachedJpgPath;
     QUrl m_fileURL;
     bool m_documentLoaded = false;
-    bool m_needSaveFullHistory = false;
-    bool m_deleteOrigResources = false;
+    std::optional<bool> m_needSaveFullHistory;
+    std::optional<bool> m_deleteOrigResources;
     bool m_closed = false;
     int64_t m_historyLevelToApply = kHistoryLevelNotFound;
 
@@ -204,6 +209,8 @@ private:
     RVObserverRegistration m_postEscapeObserver;
     RVObserverRegistration m_transitEndObserver;
     RVObserverRegistration m_transitStartObserver;
+    RVObserverRegistration m_hardStateStartObserver;
+    RVObserverRegistration m_hardStateFinishObserver;
     QString m_loadHoldTag;            // the tag of the transition hold kept until the load ends
     RVTaskToken m_denoisingTask = 0;  // the pending "RAW Processing..." step
     RVTaskToken m_loadingProgressTask = 0;

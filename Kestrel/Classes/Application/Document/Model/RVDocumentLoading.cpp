@@ -4,7 +4,7 @@
 
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Package/RVPackageFiles.h"
 #include "Application/Document/Validation/RVContentValidationService.h"
 #include "Common/Helpers/GXCommon.h"
@@ -12,6 +12,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVImageOrientationModel.h"
 
 #include "RVClasses/RVLogCoordinator.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -19,6 +20,7 @@
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -285,10 +287,39 @@ void RVDocument::makeImageProcessor()
 
 void RVDocument::configureImageProcessor()
 {
-    const auto history = historyManager();
-    if (!m_imageProcessor || !history)
+    if (!m_imageProcessor)
         return;
-    m_imageProcessor->setHistoryManager(history);
+    if (const auto history = historyManager())
+        m_imageProcessor->setHistoryManager(history);
+    appState()->imageOrientationModel()->setProcessor(m_imageProcessor);
+
+    const void* sender = static_cast<const RVImageProcessorProtocol*>(m_imageProcessor.get());
+    std::weak_ptr<RVDocument> weak = weak_from_this();
+    auto& center = RVNotificationCenter::defaultCenter();
+    m_hardStateStartObserver = center.observe(kRVImageProcessorHardStateStartChangeNotification, sender,
+                                              [weak](const RVNotification&) {
+                                                  if (auto self = weak.lock())
+                                                      self->needShowProcessingProgress();
+                                              });
+    m_hardStateFinishObserver = center.observe(kRVImageProcessorHardStateFinishChangeNotification, sender,
+                                               [weak](const RVNotification&) {
+                                                   if (auto self = weak.lock())
+                                                       self->needHideProcessingProgress();
+                                               });
+}
+
+void RVDocument::needShowProcessingProgress()
+{
+    if (m_closed)
+        return;
+    RVProgress::beginProgressForWindow(appState()->currentWindow(),
+                                       RVSLocalization::localizedStringForKey(QStringLiteral("Processing...")));
+}
+
+void RVDocument::needHideProcessingProgress()
+{
+    // Whoever began the sheet on the window (this document or a tool), the change has finished.
+    RVProgress::endProgressForWindow(appState()->currentWindow());
 }
 
 void RVDocument::load(std::function<void()> completion)
@@ -411,8 +442,15 @@ void RVDocument::failLoad(const QString& message, const QString& informative)
     m_denoisingTask = m_loadingProgressTask = 0;
     hideProgress();
 
-    env().showAlert(message, informative);
+    RV_LOG_WARNING(QStringLiteral("not opened: %1 (%2)").arg(m_originalImagePath, message));
+    // The refused picture leaves the screen with its window before the user is told; the ending
+    // below puts up the one window that follows.
+    const QList<QPointer<QWidget>> windows = m_windows;
     close();
+    for (const QPointer<QWidget>& window : windows)
+        if (window)
+            window->close();
+    env().showAlert(message, informative);
 
     const std::uint64_t launchMode = env().launchMode();
     RVScheduler::main().after(kFailureEndingDelay, [launchMode] {

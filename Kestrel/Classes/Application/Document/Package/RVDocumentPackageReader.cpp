@@ -3,6 +3,7 @@
 #include "Application/Document/Migration/RVDocumentMigration.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVPackageFiles.h"
+#include "Application/Document/Package/RVPackageUnzip.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVLog.h"
@@ -116,11 +117,21 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readZippedPackage(const QSt
                                                                        const RVDocumentPackageReadRequest& request)
 {
     const QString name = QFileInfo(zipPath).fileName();
+    // A private folder (0700), removed on every way out.
     QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("CorvaneVarion-Package-XXXXXX")));
     const QString target = scratch.filePath(QStringLiteral("archive"));
     QString error;
-    if (!scratch.isValid() || !RVZipArchiveHelper::unzipArchive(zipPath, target, &error))
-        return failed(name, error);
+    RVZipFailure failure = RVZipFailure::None;
+    if (!scratch.isValid())
+        return failed(name, QStringLiteral("no temporary folder"));
+    const auto extract = [&](RVZipExtraction& job) { return RVZipArchiveHelper::unzipArchive(zipPath, target, &error, &job); };
+    if (!RVPackageUnzip::run(extract, name, &failure)) {
+        RVDocumentPackageReadResult read = failed(name, error);
+        const QString why = RVZipArchiveHelper::failureText(failure);
+        if (!why.isEmpty())
+            read.result.informativeText = tr(why.toUtf8().constData());
+        return read;
+    }
     // The archive holds the package folder, or the package's own entries.
     QString package = target;
     const QStringList top = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

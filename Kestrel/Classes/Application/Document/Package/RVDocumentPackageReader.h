@@ -2,7 +2,7 @@
 // Reads a saved edit: a "crvn" package folder, its zipped form, or the flat property-list form.
 // What a package names is checked before use: cached-resource names must be plain file names, and
 // the original image is offered for opening only when it is a regular file.
-#include "Application/Document/Package/RVDocumentPackageResult.h"
+#include "Application/Protocols/RVDocumentPackageResult.h"
 
 #include <QImage>
 #include <QString>

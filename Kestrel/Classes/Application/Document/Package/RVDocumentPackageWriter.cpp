@@ -2,6 +2,7 @@
 
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVPackageFiles.h"
+#include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
@@ -119,6 +120,13 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     if (!history)
         return saveFailure(packagePath, tr("The document has no edit history to save."));
 
+    // A package that keeps the original carries a copy of it, so that it opens after the original
+    // has been moved or deleted.
+    if (!options.removeOriginalCachedTextures && !options.removeCachedOrigImage
+        && RVPackageFiles::isRegularFile(content.originalImagePath)
+        && history->updateCacheTextureWithPath(content.originalImagePath).isEmpty())
+        RV_LOG_WARNING(QStringLiteral("the original \"%1\" could not be cached").arg(content.originalImagePath));
+
     // 1. The history folder on disk up to date, then its dictionary.
     if (options.resaveCurrentState)
         history->resaveCurrentState();
@@ -143,7 +151,9 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return saveFailure(packagePath, tr("The folder of the document cannot be written to."));
     // The package keeps its own name inside the hidden folder: the zipped form's entries start with it.
+    RVPackageSaveJournal::removeLeftoversBeside(target);
     const QString staging = RVPackageFiles::uniqueSiblingPath(target, QStringLiteral("saving"));
+    const RVPackageSaveJournal::Note note(staging);
     const QString staged = QDir(staging).filePath(QFileInfo(target).fileName());
     const QString contents = QDir(staged).filePath(kContents);
     auto abandon = [&](const QString& reason) {

@@ -3,7 +3,7 @@
 // JPEG thumbnail under "Contents". The package is built under a temporary name beside the target,
 // flushed to the disk and only then put in place, so a failed or interrupted save leaves the last
 // good package as it was.
-#include "Application/Document/Package/RVDocumentPackageResult.h"
+#include "Application/Protocols/RVDocumentPackageResult.h"
 
 #include <QImage>
 #include <QSet>

@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -92,6 +93,18 @@ bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const 
     return true;
 }
 
+bool isUnderSystemFolder(const fs::path& path)
+{
+    const fs::path normal = path.lexically_normal();
+    for (const char* root : {"/proc", "/sys", "/dev"}) {
+        const fs::path folder(root);
+        auto [end, rest] = std::mismatch(folder.begin(), folder.end(), normal.begin(), normal.end());
+        if (end == folder.end())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace RVPackageFiles {
@@ -115,7 +128,14 @@ bool isRegularFile(const QString& path)
     if (path.isEmpty())
         return false;
     std::error_code ec;
-    return fs::is_regular_file(toPath(path), ec);
+    const fs::path file = fs::absolute(toPath(path), ec);
+    if (ec || isUnderSystemFolder(file))
+        return false;
+    // Where a link leads counts too: /proc and /sys hold "regular files" that are memory or devices.
+    const fs::path real = fs::canonical(file, ec);
+    if (ec || isUnderSystemFolder(real))
+        return false;
+    return fs::is_regular_file(real, ec);
 }
 
 bool copyFolder(const QString& source, const QString& target, const QString& skipFolder, const QSet<QString>& skipNames,

@@ -8,7 +8,8 @@ namespace RVPackageFiles {
 
 // A single plain file name: not empty, not "." or "..", no separators (either kind), no NUL.
 bool isPlainFileName(const QString& name);
-// True when `path` names a regular file (after following links), not a folder, device or pipe.
+// True when `path` names a regular file (after following links), not a folder, device or pipe,
+// and neither it nor where it leads lies under /proc, /sys or /dev.
 bool isRegularFile(const QString& path);
 
 // Copies the folder `source` to `target` (which must not exist). Files directly inside

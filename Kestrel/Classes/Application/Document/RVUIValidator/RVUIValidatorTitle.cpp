@@ -20,7 +20,7 @@ QString localized(const QString& key)
 // "Undo Brush" while there is a step to undo, else plain "Undo".
 QString historyTitle(const QString& verb, bool possible, const QString& actionName)
 {
-    if (!possible)
+    if (!possible || actionName.isEmpty())
         return verb;
     return QStringLiteral("%1 %2").arg(localized(verb), localized(actionName));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The window classes' view of the running application: the document controller opens files and
-// new windows, the injector makes the panels by protocol (placeholders for those not built yet),
+// new windows, the injector makes the panels by protocol (placeholders for those without a class of their own),
 // and the onboarding flag is the user-level screen's.
 #include "Application/Window/Support/RVWindowEnvironment.h"
 

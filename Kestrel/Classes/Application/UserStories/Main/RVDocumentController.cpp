@@ -2,6 +2,7 @@
 
 #include "RVCore/RVHistoryManager.h"
 
+#include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/Interim/RVEmailCollectorWindow.h"
 #include "Application/Interim/RVPresetToLookMigrationService.h"
@@ -74,6 +75,7 @@ void RVDocumentController::applicationWillFinishLaunching()
     RVAnalytics::loadConfiguration();
     RVPresetToLookMigrationService::migratePresetsToLooks();
     RVHardwareAction::fireHardware();
+    RVPackageSaveJournal::removeLeftoversOfEarlierRuns();
     // The quit request is wired by main to the session and termination signals (handleQuitEvent).
 
     const std::uint64_t mode = launchMode();

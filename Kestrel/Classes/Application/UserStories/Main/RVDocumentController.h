@@ -3,7 +3,7 @@
 // after-launch sequences, the quit request and quit confirmation, clearing stored histories of
 // earlier sessions, and the application-level menu items. Main thread only.
 #include "Application/Interim/RVKeyboardPluginController.h"
-#include "Application/UserStories/Main/RVDocumentOpeningFactory.h"
+#include "Application/UserStories/Main/RVStandardDocumentOpening.h"
 #include "RVServices/RVSApplication.h"   // kRVApplicationWillTerminateNotification
 
 #include <QAction>
@@ -124,7 +124,7 @@ private:
     std::shared_ptr<RVOpenedDocumentProtocol> documentForURL(const QUrl& url) const;
     bool readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url);
 
-    RVDocumentOpeningFactory m_factory = RVDocumentOpeningFactory::standard();
+    RVDocumentOpeningFactory m_factory = RVStandardDocumentOpeningFactory();
     QList<std::shared_ptr<RVOpenedDocumentProtocol>> m_documents;
 
     bool m_isOpenByDrag = false;

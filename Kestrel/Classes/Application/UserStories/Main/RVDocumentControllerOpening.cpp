@@ -4,6 +4,7 @@
 
 #include "Application/Document/Actions/RVHostStoredEdit.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVPackageUnzip.h"
 #include "Service/Protocols/RVModes.h"
 
 #include "RVCore/RVPresetConstants.h"
@@ -14,7 +15,9 @@
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSPluginModeManager.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -163,8 +166,16 @@ void RVDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool d
 
 bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentProtocol& document, const QUrl& url)
 {
-    const QUrl unzipped = RVZipArchiveHelper::unzipDocumentAtURL(url);
-    if (!unzipped.isValid())
+    // The extracted copy holds the cached original: a private folder, gone on every way out.
+    const QTemporaryDir scratch(QDir::temp().filePath(QStringLiteral("CorvaneVarion-Unzip-XXXXXX")));
+    if (!scratch.isValid())
+        return false;
+    QUrl unzipped;
+    const auto extract = [&](RVZipExtraction& job) {
+        unzipped = RVZipArchiveHelper::unzipDocumentAtURL(url, scratch.path(), &job);
+        return unzipped.isValid();
+    };
+    if (!RVPackageUnzip::run(extract, url.fileName(), nullptr))
         return false;
     const RVDocumentPackageResult read = document.readFromPath(unzipped.toLocalFile(), kDocumentType);
     if (!read.ok())

@@ -1,11 +1,11 @@
 #include "Main/RVMainViewController.h"
 
-#include "Support/RVTransitHold.h"
-#include "Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVTransitHold.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Support/RVWindowEnvironment.h"
 #include "Window/RVWindow.h"
 
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Backgrounds/RVBackgroundColors.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"

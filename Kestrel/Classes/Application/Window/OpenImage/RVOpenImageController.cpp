@@ -1,7 +1,7 @@
 #include "OpenImage/RVOpenImageController.h"
 
-#include "Support/RVTransitHold.h"
-#include "Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVTransitHold.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Support/RVWindowEnvironment.h"
 
 #include "Common/Controls/RVButton.h"
@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,10 +115,7 @@ QWidget* RVOpenImageController::loadView()
     connect(m_batchProcessingButton, &QAbstractButton::clicked, this, &RVOpenImageController::showBatchProcessing);
     for (RVButton* link : {m_appProductButton.data(), m_appNewsButton.data(), m_appGuideButton.data(),
                            m_appPresetsButton.data()}) {
-        connect(link, &QAbstractButton::clicked, this, [link] {
-            if (const QString address = hyperlink(link); !address.isEmpty())
-                GXCommon::openLink(address);
-        });
+        connect(link, &QAbstractButton::clicked, this, [this, link] { openHyperlink(hyperlink(link)); });
     }
     return root;
 }
@@ -138,6 +136,31 @@ void RVOpenImageController::setHyperlink(RVButton* button, const QString& key)
 QString RVOpenImageController::hyperlink(const RVButton* button)
 {
     return button ? button->property(kHyperlinkProperty).toString() : QString();
+}
+
+void RVOpenImageController::openHyperlink(const QString& address)
+{
+    if (address.isEmpty() || RVWindowEnvironment::shared().openLink(address))
+        return;
+    RV_LOG_WARNING(QStringLiteral("no application opened %1").arg(address));
+    // A sheet on the window, in the screen's own dark colours.
+    auto* alert = new QMessageBox(m_dropView ? m_dropView->window() : nullptr);
+    alert->setObjectName(QStringLiteral("linkAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setText(RVSLocalization::localizedStringForKey(QStringLiteral("The link could not be opened.")));
+    alert->setInformativeText(
+        RVSLocalization::localizedStringForKey(QStringLiteral("No web browser is set up to open %1. You can copy the address into one."))
+            .arg(address));
+    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert->addButton(RVSLocalization::localizedStringForKey(QStringLiteral("OK"), QStringLiteral("Title for OK button")),
+                     QMessageBox::AcceptRole);
+    alert->setStyleSheet(QStringLiteral("QMessageBox { background-color: #303033; border: 1px solid #55555a; }"
+                                        "QLabel { color: #e0e0e0; }"
+                                        "QPushButton { background-color: #008080; color: #f0f0f0; border: none;"
+                                        " padding: 5px 18px; min-width: 60px; }"));
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
 }
 
 void RVOpenImageController::configureController()

@@ -52,6 +52,8 @@ public:
 
     // The address a link button opens.
     static QString hyperlink(const RVButton* button);
+    // Opens a link of the screen; one that cannot be opened is told to the user.
+    void openHyperlink(const QString& address);
 
 protected:
     QWidget* loadView() override;

@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in content of a container whose panel is not built yet: an empty, transparent view.
+// The stand-in content of a container whose panel has no class of its own: an empty, transparent view.
 #include "Common/Controllers/RVViewController.h"
 
 class RVPlaceholderController : public RVViewController {

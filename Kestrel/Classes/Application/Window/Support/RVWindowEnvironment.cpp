@@ -4,6 +4,7 @@
 #include "OpenImage/RVOpenImageController.h"
 #include "Support/RVPlaceholderController.h"
 
+#include "Common/Helpers/GXCommon.h"
 #include "RVServices/RVSApplication.h"
 
 namespace {
@@ -25,6 +26,11 @@ RVWindowEnvironment& RVWindowEnvironment::shared()
 void RVWindowEnvironment::setShared(std::shared_ptr<RVWindowEnvironment> environment)
 {
     sharedSlot() = std::move(environment);
+}
+
+bool RVWindowEnvironment::openLink(const QString& address)
+{
+    return GXCommon::openLink(address);
 }
 
 std::uint64_t RVWindowEnvironment::launchMode() const

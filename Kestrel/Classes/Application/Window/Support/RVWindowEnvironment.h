@@ -1,9 +1,9 @@
 #pragma once
 // What the window classes need from the application around them: the launch mode, the document
 // controller's opening operations, and the panel controllers the injector makes by protocol. The
-// application binds its own answers with setShared(); until then the defaults below apply (panels
-// not built yet are plain placeholders).
-#include "Support/RVTransitHold.h"
+// application binds its own answers with setShared(); until then the defaults below apply (every
+// panel is a plain placeholder).
+#include "Application/Protocols/RVTransitHold.h"
 
 #include <QStringList>
 
@@ -49,6 +49,8 @@ public:
     virtual int documentCount() const { return 1; }
     virtual void modeDidChange() {}
     virtual void fireUsageEvent(const QString& name) { (void)name; }
+    // Hands a web address to the system; false when nothing could open it.
+    virtual bool openLink(const QString& address);
 
     // A new controller for the panel, bound to `model` when one is given, owned by `parent`.
     virtual RVViewController* makePanel(RVWindowPanel panel, const std::shared_ptr<RVMainModelProtocol>& model,

@@ -1,6 +1,6 @@
 #include "Window/RVWindowController.h"
 
-#include "Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Support/RVWindowEnvironment.h"
 
 #include "Common/Controllers/RVViewController.h"

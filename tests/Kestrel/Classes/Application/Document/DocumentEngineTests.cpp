@@ -9,6 +9,7 @@
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVFoundation/RVUserDefaults.h"
 
 #include <QImage>
 #include <QThreadPool>
@@ -116,6 +117,75 @@ TEST_F(DocumentWithEngine, PackageReadsBackToTheSameLayersValuesAndHistoryLevel)
     EXPECT_DOUBLE_EQ(rereadExposure->value(), 1.25);
     reread->redo();
     EXPECT_DOUBLE_EQ(rereadExposure->value(), 1.5);
+}
+
+// A plain save follows the user defaults of a document that has not chosen; the package carries the
+// original, so it opens after the photo was moved, unless the original was to be left out.
+TEST_F(DocumentWithEngine, APackageReopensAfterItsOriginalWasMoved)
+{
+    const struct {
+        const char* what;
+        bool saveHistoryDefault;
+        bool deleteOriginalDefault;
+        bool opens;
+        bool canUndo;
+    } cases[] = {
+        {"current state by default", false, false, true, false},
+        {"full history by default", true, false, true, true},
+        {"original left out by default", true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        auto& defaults = RVUserDefaults::standard();
+        defaults.setValue(RVDocumentPackage::kSaveHistoryKey, c.saveHistoryDefault);
+        defaults.setValue(RVDocumentPackage::kDeleteOrigResourcesKey, c.deleteOriginalDefault);
+        const QString image = makePhoto();
+        ASSERT_FALSE(image.isEmpty());
+        auto first = RVCorDocument::newInstance();
+        first->setURL(QUrl::fromLocalFile(image));
+        openInWindow(first, &window);
+        ASSERT_TRUE(first->documentLoaded());
+        const auto processor = first->imageProcessor();
+        const auto layer = processor->activeLayer();
+        first->runBlockWithoutHistoryRegistration([&] {
+            layer->addLayer(processor->effectsProvider().makeAdjustmentLayerWithIdentifier(
+                QStringLiteral("ExposureAdjustmentLayer"), layer.get()));
+        });
+        first->historyManager()->registerHistoryWithActionName(QStringLiteral("Exposure"));
+        exposureOf(processor)->setValue(1.25);
+
+        const QString package = dir.filePath(QStringLiteral("edit.crvn"));
+        ASSERT_TRUE(first->writeToPackage(package).ok());
+        // The flags are the document's now: a later change of the defaults leaves them.
+        defaults.setValue(RVDocumentPackage::kSaveHistoryKey, !c.saveHistoryDefault);
+        EXPECT_EQ(first->needSaveFullHistory(), c.saveHistoryDefault);
+        EXPECT_EQ(first->deleteOrigResources(), c.deleteOriginalDefault);
+        first->close();
+        ASSERT_TRUE(QFile::rename(image, dir.filePath(QStringLiteral("moved.png"))));
+
+        auto second = RVCorDocument::newInstance();
+        const auto read = second->readFromPath(package, kDocumentType);
+        ASSERT_TRUE(read.ok()) << read.messageText.toStdString();
+        QWidget secondWindow;
+        openInWindow(second, &secondWindow);
+        EXPECT_EQ(second->documentLoaded(), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(alerts.isEmpty());
+            const auto exposure = exposureOf(second->imageProcessor());
+            ASSERT_TRUE(exposure);
+            EXPECT_DOUBLE_EQ(exposure->value(), 1.25);
+            const auto history = second->historyManager();
+            EXPECT_EQ(history->canUndo(), c.canUndo);
+            if (c.canUndo) {
+                history->undo();
+                EXPECT_NE(exposure->value(), 1.25);
+            }
+        }
+        second->close();
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
 }
 
 TEST_F(DocumentWithEngine, AHostsReEditKeepsTheEditOverTheHostsCurrentPixels)

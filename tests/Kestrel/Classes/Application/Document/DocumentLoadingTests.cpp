@@ -1,12 +1,14 @@
 #include "DocumentTestSupport.h"
 
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Progress/RVProgress.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVServices/RVSApplication.h"
 #include "Common/Progress/RVProgressWindow.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVImageOrientationModel.h"
+#include "RVCore/RVCoreNotifications.h"
 
 #include <QImage>
 
@@ -54,6 +56,13 @@ TEST_P(LoadFailure, TellsTheUserAndEndsByLaunchMode)
     auto loaded = RVNotificationCenter::defaultCenter().observe(kRVDocumentDidLoad, nullptr,
                                                                [&](const RVNotification&) { ++loadedPosts; });
 
+    // The refused picture's window is gone before the alert shows.
+    bool windowShownAtAlert = false;
+    RVDocumentEnvironment::shared().showAlert = [&](const QString& message, const QString& informative) {
+        alerts << message << informative;
+        windowShownAtAlert = window.isVisible();
+    };
+    window.show();
     open(path);
     if (c.launchMode == RVLaunchModePhotosExtension) {
         // Inside the photo-library extension its controller starts the load.
@@ -70,6 +79,8 @@ TEST_P(LoadFailure, TellsTheUserAndEndsByLaunchMode)
     EXPECT_EQ(alerts[0], filled(c.message, name));
     EXPECT_EQ(alerts[1], filled(c.informative, RVSApplication::nameString()));
     EXPECT_TRUE(document->isClosed());
+    EXPECT_FALSE(windowShownAtAlert);
+    EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(document->documentLoaded());
     EXPECT_EQ(loadedPosts, 0);
     EXPECT_FALSE(RVProgress::isProgressActive(&window)) << "the loading sheet must end";
@@ -159,6 +170,32 @@ TEST_F(DocumentLoading, EditingBeginsOnlyOnceTheEngineHasTheImage)
     EXPECT_TRUE(alerts.isEmpty());
     RVScheduler::main().advance(0.5);
     EXPECT_EQ(hostPluginChecks, 1) << "the host plug-ins check follows a load in launch mode 0";
+}
+
+TEST_F(DocumentLoading, LongStateChangesOfTheProcessorShowProcessing)
+{
+    open(makeFile(QStringLiteral("photo.jpg")));
+    ASSERT_TRUE(document->documentLoaded());
+    EXPECT_EQ(state()->imageOrientationModel()->processor(), document->imageProcessor());
+    ASSERT_FALSE(RVProgress::isProgressActive(&window));
+
+    const void* sender = static_cast<const RVImageProcessorProtocol*>(processor.get());
+    auto& center = RVNotificationCenter::defaultCenter();
+    center.post(kRVImageProcessorHardStateStartChangeNotification, nullptr);   // another processor's
+    RVScheduler::main().runUntilIdle();
+    EXPECT_FALSE(RVProgress::isProgressActive(&window));
+    center.post(kRVImageProcessorHardStateStartChangeNotification, sender);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_TRUE(RVProgress::isProgressActive(&window));
+    EXPECT_EQ(progressTitle(&window), QStringLiteral("Processing..."));
+    center.post(kRVImageProcessorHardStateFinishChangeNotification, sender);
+    RVScheduler::main().advance(1);
+    EXPECT_FALSE(RVProgress::isProgressActive(&window));
+
+    document->close();   // a closed document shows nothing more
+    center.post(kRVImageProcessorHardStateStartChangeNotification, sender);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_FALSE(RVProgress::isProgressActive(&window));
 }
 
 TEST_F(DocumentLoading, RawProcessingTitleAfterTenSecondsAndNeverAfterTheLoadEnds)

@@ -1,6 +1,6 @@
 #include "DocumentTestSupport.h"
 
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVImage.h"
 #include "RVFoundation/RVNotificationCenter.h"

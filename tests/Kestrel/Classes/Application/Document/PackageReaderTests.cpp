@@ -2,11 +2,18 @@
 
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVDocumentPackageReader.h"
+#include "Application/Document/Package/RVPackageUnzip.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVServices/RVServiceUtils.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 using namespace RVDocumentPackage;
 
@@ -118,6 +125,10 @@ TEST(PackageReader, OriginalImageIsOfferedOnlyWhenARegularFile)
     };
     const Case cases[] = {
         {"/dev/null", "null"},
+        {"/proc/self/mem", "mem"},
+        {"/proc/self/exe", "exe"},
+        {"/sys/kernel/notes", "notes"},
+        {"/tmp/../proc/self/environ", "environ"},
         {"/tmp", "tmp"},
         {"/no/such/photo.jpg", "photo.jpg"},
         {"C:\\Users\\ana\\Pictures\\IMG_1.CR2", "IMG_1.CR2"},
@@ -166,6 +177,13 @@ TEST(PackageReader, RefusesBadPackages)
         {"no Info.plist", [](PackageFixture& f, RVDocumentPackageReadRequest&) { QFile::remove(f.package + "/Contents/Info.plist"); }, false},
         {"Info.plist not a property list",
          [](PackageFixture& f, RVDocumentPackageReadRequest&) { writeData(f.package + "/Contents/Info.plist", "garbage"); }, false},
+        {"Info.plist nesting hidden behind closing tags in a comment",
+         [](PackageFixture& f, RVDocumentPackageReadRequest&) {
+             const QByteArray closes = QByteArray("</array>").repeated(300000);
+             writeData(f.package + "/Contents/Info.plist",
+                       "<plist><!--" + closes + "-->" + QByteArray("<array>").repeated(300000) + closes + "</plist>");
+         },
+         false},
         {"texture name with ..", cachedName(QStringLiteral("../../escaped.png")), false},
         {"texture name absolute", cachedName(QStringLiteral("/etc/passwd")), false},
         {"texture name in a subfolder", cachedName(QStringLiteral("sub/a.png")), false},
@@ -275,6 +293,56 @@ TEST(PackageReader, ZippedFormRoundTrips)
     EXPECT_TRUE(QFileInfo(f.package).isDir());
 }
 
+// The unpacked copy holds the cached original: it lives in a private folder that goes on every path.
+TEST(PackageReader, ZippedPackagesLeaveNothingInTheTemporaryFolder)
+{
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    struct Case {
+        const char* name;
+        std::function<void(PackageFixture&)> make;
+        bool ok;
+        QString informative;
+    };
+    const auto zipped = [](PackageFixture& f, const std::function<void(const QString&)>& change) {
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+        change(f.package);
+        const QString zip = f.dir.filePath("zipped");
+        ASSERT_TRUE(RVZipArchiveHelper::zipFolder(f.package, zip));
+        QDir(f.package).removeRecursively();
+        ASSERT_TRUE(QFile::rename(zip, f.package));
+    };
+    const Case cases[] = {
+        {"a good package", [&](PackageFixture& f) { zipped(f, [](const QString&) {}); }, true, {}},
+        {"a broken Info.plist",
+         [&](PackageFixture& f) { zipped(f, [](const QString& p) { writeData(p + "/Contents/Info.plist", "garbage"); }); },
+         false, QStringLiteral("It may be damaged or use a file format that %1 doesn’t recognize.").arg(RVServiceUtils::applicationName())},
+        {"more files than a package holds",
+         [&](PackageFixture& f) {
+             zipped(f, [](const QString& p) {
+                 for (int i = 0; i <= RVZipLimits().maxEntries; ++i)
+                     writeData(QStringLiteral("%1/Contents/History/masks/m%2").arg(p).arg(i), "");
+             });
+         },
+         false, QStringLiteral("The compressed document holds too many files.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackageFixture f;
+        c.make(f);
+        Reading reading;
+        const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+        EXPECT_EQ(read.ok(), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(read.result.informativeText, c.informative);
+        }
+        EXPECT_EQ(QDir(temp.path()).entryList({"CorvaneVarion*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+    qputenv("TMPDIR", oldTemp);
+}
+
 TEST(PackageReader, RefusesArchivesWithEscapingEntries)
 {
     for (const char* name : {"entry-dotdot.zip", "entry-absolute.zip", "entry-link.zip"}) {
@@ -342,4 +410,24 @@ TEST(PackageReader, FlatForm)
     writeData(file, flat({{kOriginalImagePathKey, original}}));
     Reading reading;
     EXPECT_TRUE(RVDocumentPackageReader::readFromPath(file, reading.request()).ok());
+}
+
+// While a package unpacks, the main thread keeps running its events, and the unpacking itself
+// runs elsewhere.
+TEST(PackageUnzip, TheMainLoopRunsWhileAPackageUnpacks)
+{
+    std::atomic<bool> mainLoopRan{false};
+    QTimer::singleShot(0, [&] { mainLoopRan = true; });
+    bool offMainThread = false;
+    const bool ok = RVPackageUnzip::run(
+        [&](RVZipExtraction&) {
+            offMainThread = QThread::currentThread() != qApp->thread();
+            for (int i = 0; i < 500 && !mainLoopRan; ++i)
+                QThread::msleep(10);
+            return true;
+        },
+        "edit.crvn", nullptr);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(offMainThread);
+    EXPECT_TRUE(mainLoopRan);
 }

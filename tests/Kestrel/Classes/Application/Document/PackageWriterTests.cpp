@@ -1,8 +1,11 @@
 #include "PackageTestSupport.h"
 
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "RVFoundation/RVBundle.h"
 #include "RVFoundation/RVPropertyList.h"
+#include "RVFoundation/RVStandardPaths.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +228,51 @@ TEST(PackageWriter, LinksInTheHistoryFolderAreNotCopied)
     ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
     EXPECT_FALSE(QFileInfo::exists(f.package + "/Contents/History/resources/link"));
     EXPECT_FALSE(QFileInfo(f.package + "/Contents/History/resources/link").isSymLink());
+}
+
+// Staging copies of saves that were cut short go with the next save of their package and at the
+// next start; nothing else beside the package, and no staging folder of a running save, is touched.
+TEST(PackageWriter, LeftoversOfInterruptedSavesAreRemoved)
+{
+    rvtest::ScopedHome home;
+    PackageFixture f;
+    const auto staging = [&](const QString& name, const QString& inside) {
+        const QString path = f.dir.filePath(name);
+        writeData(path + "/" + inside + "/Contents/Info.plist", "partial");
+        return path;
+    };
+    const QString leftover = staging(".edit.crvn.saving-0123456789ab", "edit.crvn");
+    const QString emptyLeftover = f.dir.filePath(".edit.crvn.saving-00000000000e");
+    QDir().mkpath(emptyLeftover);
+    const QStringList notOurs = {
+        staging(".edit.crvn.saving-notours", "edit.crvn"),          // not the writer's name
+        staging(".edit.crvn.saving-abcdefabcdef", "photos"),        // holds something else
+        staging(".other.crvn.saving-0123456789ab", "other.crvn"),   // another package's
+    };
+    const QString elsewhere = staging("elsewhere", "edit.crvn");
+    ASSERT_TRUE(QFile::link(elsewhere, f.dir.filePath(".edit.crvn.saving-111111111111")));
+
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), RVDocumentPackageOptions()).ok());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    for (const QString& path : notOurs)
+        EXPECT_TRUE(QFileInfo::exists(path + "/")) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(f.dir.filePath(".edit.crvn.saving-111111111111")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/edit.crvn/Contents/Info.plist"));
+    EXPECT_TRUE(QDir(RVStandardPaths::dataDirectory() + "/Saving").isEmpty()) << "a finished save keeps no note";
+
+    // An earlier run noted two saves and was killed; a save running now holds its own note.
+    const QString notes = RVStandardPaths::dataDirectory() + "/Saving";
+    writeData(notes + "/a.note", QFile::encodeName(notOurs[2]));
+    writeData(notes + "/b.note", QFile::encodeName(emptyLeftover));
+    writeData(notes + "/c.note", QFile::encodeName(notOurs[1]));
+    const QString running = staging(".third.crvn.saving-222222222222", "third.crvn");
+    {
+        const RVPackageSaveJournal::Note live(running);
+        RVPackageSaveJournal::removeLeftoversOfEarlierRuns();
+        EXPECT_TRUE(QFileInfo::exists(running));
+    }
+    EXPECT_FALSE(QFileInfo::exists(notOurs[2]));
+    EXPECT_FALSE(QFileInfo::exists(emptyLeftover));
+    EXPECT_TRUE(QFileInfo::exists(notOurs[1])) << "a noted folder that is not a staging folder stays";
+    EXPECT_TRUE(QDir(notes).isEmpty());
 }

@@ -3,7 +3,7 @@
 #include "SettingsOnboardingFlag.h"
 #include "WindowTestSupport.h"
 
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVScheduler.h"
 #include "Service/Protocols/RVAppStateNotifications.h"

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -195,6 +196,30 @@ TEST_F(OpenImageScreen, ButtonsReachTheDocumentController)
     controller.batchProcessingButton()->click();
     EXPECT_EQ(environment->openPanels, 1);
     EXPECT_EQ(environment->batchWindows, 1);
+}
+
+TEST_F(OpenImageScreen, ALinkNothingCanOpenIsToldInADarkAlert)
+{
+    QWidget window;
+    controller.view()->setParent(&window);
+    window.show();
+    const QString guide = RVOpenImageController::hyperlink(controller.appGuideButton());
+
+    controller.appGuideButton()->click();
+    EXPECT_EQ(environment->links, QStringList{guide});
+    EXPECT_EQ(window.findChild<QMessageBox*>(QStringLiteral("linkAlert")), nullptr) << "an opened link needs no word";
+
+    environment->linksOpen = false;
+    controller.appGuideButton()->click();
+    auto* alert = window.findChild<QMessageBox*>(QStringLiteral("linkAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->text(), QStringLiteral("The link could not be opened."));
+    EXPECT_TRUE(alert->informativeText().contains(guide));
+    const QImage shot = alert->grab().toImage();
+    EXPECT_LT(qGray(shot.pixel(4, 4)), 60) << "the app's dark style";
+    alert->close();
+    controller.view()->setParent(nullptr);
 }
 
 TEST_F(OpenImageScreen, ConfigurationFillsLinksAndLinesAndFollowsTheBatchCommand)

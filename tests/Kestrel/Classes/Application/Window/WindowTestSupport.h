@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in document around a real application state, and an environment that records what the
 // window classes ask of the document controller.
-#include "Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Support/RVWindowEnvironment.h"
 
 #include "Service/Services/RVAppStateService.h"
@@ -50,6 +50,11 @@ public:
             holds.push_back(std::move(hold));
     }
     void showBatchProcessing() override { ++batchWindows; }
+    bool openLink(const QString& address) override
+    {
+        links << address;
+        return linksOpen;
+    }
     bool isOpenByDrag() const override { return openByDrag; }
     int documentCount() const override { return documents; }
     std::shared_ptr<RVOnboardingViewControllerProtocol> onboardingClass() override { return onboarding; }
@@ -57,6 +62,8 @@ public:
     std::uint64_t mode = 0;
     int openPanels = 0;
     int batchWindows = 0;
+    QStringList links;
+    bool linksOpen = true;
     bool openByDrag = false;
     int documents = 1;
     bool keepHolds = true;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -134,16 +135,11 @@ TEST(ExportOptions, TheViewsChoicesBecomeTheEngineOptions)
     EXPECT_FALSE(options.keepMetadata);
 }
 
-TEST(ExportToImage, ASmallerSizeWritesTheScaledImageInTheChosenDepth)
+// Exports a 64×48 grey image through a real processor and waits for the answer.
+QString exportSmall(const RVDocumentExportToImage::Options& options)
 {
     RVScheduler::main().setManualClock(true);
-    QTemporaryDir dir;
     const auto processor = rvtest::makeLoadedProcessor(64, 48);
-    RVDocumentExportToImage::Options options;
-    options.path = dir.filePath("small.tiff");
-    options.format = "tiff";
-    options.depth = 16;
-    options.size = QSize(32, 24);
     std::optional<QString> error;
     RVDocumentExportToImage::exportThroughCopy(processor, options, {}, [&](const QString& e) { error = e; });
     const QDeadlineTimer limit(20000);
@@ -152,13 +148,56 @@ TEST(ExportToImage, ASmallerSizeWritesTheScaledImageInTheChosenDepth)
         std::this_thread::yield();
     }
     RVScheduler::main().setManualClock(false);
-    ASSERT_TRUE(error);
-    ASSERT_TRUE(error->isEmpty()) << error->toStdString();
+    return error.value_or(QStringLiteral("no answer"));
+}
+
+TEST(ExportToImage, ASmallerSizeWritesTheScaledImageInTheChosenDepth)
+{
+    QTemporaryDir dir;
+    RVDocumentExportToImage::Options options;
+    options.path = dir.filePath("small.tiff");
+    options.format = "tiff";
+    options.depth = 16;
+    options.size = QSize(32, 24);
+    const QString error = exportSmall(options);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const vips::VImage written = vips::VImage::new_from_file(options.path.toUtf8().constData());
     EXPECT_EQ(written.width(), 32);
     EXPECT_EQ(written.height(), 24);
     EXPECT_EQ(written.format(), VIPS_FORMAT_USHORT);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"small.tiff"});   // no full-size file left
+}
+
+TEST(ExportToImage, NoLinkBesideTheTargetIsFollowed)
+{
+    // Links planted at names a writer might use for its temporary file, all pointing at one victim.
+    QTemporaryDir dir;
+    const QString victim = dir.filePath("victim.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const QString target = dir.filePath("small.jpg");
+    const QStringList planted{"small.jpg.full-size", "small.jpg.tmp", ".small.jpg", "small.jpg~"};
+    for (const QString& name : planted)
+        ASSERT_TRUE(QFile::link(victim, dir.filePath(name)));
+    RVDocumentExportToImage::Options options;
+    options.path = target;
+    options.size = QSize(32, 24);
+    const QString error = exportSmall(options);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep me");
+    QStringList expected = planted;
+    expected << "small.jpg" << "victim.txt";
+    expected.sort();
+    QStringList seen = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    seen.sort();
+    EXPECT_EQ(seen.join(' ').toStdString(), expected.join(' ').toStdString());   // nothing else was left
+    EXPECT_EQ(vips::VImage::new_from_file(target.toUtf8().constData()).width(), 32);
 }
 
 } // namespace

@@ -33,6 +33,12 @@ TEST(ExportToImage, TheSharpenLayerLivesOnlyInTheCopyAboveItsActiveLayer)
         EXPECT_CALL(*copy, createSharpenLayerWithLevel(2.0, 2)).WillOnce(Return(sharpen));
         EXPECT_CALL(*copy, setActiveLayer(sharpen));
         EXPECT_CALL(*copy, setExportMode(true));
+        EXPECT_CALL(*copy, exportToFile(_, _)).WillOnce([](const RVExportFileRequest&, RVRenderCompletion c) {
+            RVRenderResult failed;
+            failed.error = "disk full";
+            failed.errorKind = RVRenderErrorKind::Failed;
+            c(failed);
+        });
         EXPECT_CALL(*copy, removeLayer(sharpen));
         EXPECT_CALL(*copy, setNotify(true));
     }
@@ -52,8 +58,7 @@ TEST(ExportToImage, TheSharpenLayerLivesOnlyInTheCopyAboveItsActiveLayer)
     RVScheduler::main().setManualClock(false);
 
     EXPECT_EQ(historyPauses, 2);   // adding and removing the sharpen layer record no history
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_FALSE(errors.first().isEmpty());   // the mock copy has no pixels to write
+    EXPECT_EQ(errors, QStringList{"disk full"});
 }
 
 struct NameCase {

@@ -2,9 +2,11 @@
 #include "CommandFixture.h"
 
 #include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Document/RVUIValidator/RVMenu.h"
 #include "Service/Settings/RVBrushSettings.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace rvtest {
@@ -116,6 +118,36 @@ TEST_F(KeyEvents, TypingIntoAFieldNeverReachesTheRules)
     field.clearFocus();
     window.setFocus();
     EXPECT_TRUE(RVKeyEventService::executeWithMainModel(document, {'c', 0}));
+}
+
+TEST_F(KeyEvents, TheMenusOwnItemsTryAKeyBeforeTheKeyRules)
+{
+    int menuTries = 0;
+    bool menuTakes = true;
+    RVMenu::setStandardKeyEquivalentHandler([&](const QKeyEvent&) {
+        ++menuTries;
+        return menuTakes;
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &window)
+        GTEST_SKIP() << "the platform activates no window";
+    const QKeyEvent c(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    EXPECT_TRUE(RVMenu::performKeyEquivalent(c, document));
+    EXPECT_EQ(state->currentMode(), RVModeHand);
+    menuTakes = false;
+    EXPECT_TRUE(RVMenu::performKeyEquivalent(c, document));
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(state->toMode(), RVModeCrop);
+    EXPECT_EQ(menuTries, 2);
+    // A held Escape leaves crop once.
+    RVScheduler::main().runUntilIdle();
+    const QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    EXPECT_TRUE(RVMenu::performKeyEquivalent(repeat, document));
+    EXPECT_EQ(state->currentMode(), RVModeCrop);
+    EXPECT_EQ(menuTries, 2);
+    RVMenu::setStandardKeyEquivalentHandler({});
 }
 
 TEST(FullScreenKeys, OnlyTheListedPairsKeepTheImageFullScreen)

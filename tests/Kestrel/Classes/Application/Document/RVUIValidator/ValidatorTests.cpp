@@ -1,11 +1,13 @@
 // What the validator enables and how it titles command items, over the document's state.
 #include "CommandFixture.h"
 
+#include "Application/Document/RVUIValidator/RVControlValidation.h"
 #include "Application/Document/RVUIValidator/RVProgressCoordinator.h"
 #include "Application/Document/RVUIValidator/RVUIValidatorKeyEquivalent.h"
 #include "Service/Settings/RVEraseSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
+#include <QAction>
 #include <QLocale>
 
 namespace rvtest {
@@ -104,6 +106,21 @@ TEST_F(Validation, TheProgressRuleCannotBeAddressedSoProgressShowsWhileThereIsAD
     EXPECT_TRUE(coordinator.shouldShowProgressForWindow(&window, QString()));
     RVProgressCoordinator orphan;
     EXPECT_FALSE(orphan.shouldShowProgressForWindow(&window, QString()));
+}
+
+TEST_F(Validation, ACommandControlTakesItsStatesFromItsIdentifier)
+{
+    QAction undo;
+    undo.setProperty("rvIdentifier", QStringLiteral("RVUIIdUndo"));
+    QAction fit;
+    fit.setObjectName(QStringLiteral("RVUIIdZoomFit"));
+    setRules(rule(QStringLiteral("RVUIIdZoomFit"), QStringLiteral("RVModeHand"), QStringLiteral("1.hidden")));
+    RVControlValidation::validate(&undo, validator());
+    RVControlValidation::validate(&fit, validator());
+    EXPECT_FALSE(undo.isEnabled());   // nothing to undo
+    EXPECT_TRUE(undo.isVisible());
+    EXPECT_FALSE(fit.isEnabled());
+    EXPECT_FALSE(fit.isVisible());
 }
 
 TEST(ValidatorWithoutDocument, AnswersNoAndNothing)

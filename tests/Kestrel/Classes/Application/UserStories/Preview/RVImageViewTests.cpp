@@ -3,6 +3,7 @@
 
 #include "RVImageView.h"
 #include "RVImageViewScales.h"
+#include "RVImageViewWheel.h"
 
 #include "RVFoundation/RVScheduler.h"
 
@@ -10,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QWheelEvent>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -31,6 +34,45 @@ TEST(RVImageViewScales, StepsWithTheFitScaleAndTheRoundingMargin)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(c.in ? nextZoomInScale(c.from, withFit) : nextZoomOutScale(c.from, withFit), c.to)
             << c.from << (c.in ? " in" : " out");
+}
+
+TEST(RVImageViewWheel, MovingStateFollowsTheGesture)
+{
+    using namespace RVImageViewWheel;
+    using S = MovingState;
+    using A = Action;
+    // precise, option, hasPhase, atRest, momentum
+    const Input notch{false, false, false, true, false};
+    const Input scroll{true, false, true, false, false};
+    const Input scrollEnd{true, false, true, true, false};
+    const Input optionScroll{true, true, true, false, false};
+    const Input optionMomentum{true, true, true, false, true};
+    const Input phaseless{true, false, false, true, false};
+    struct Case { const char* what; S from; Input input; A action; S to; };
+    const Case cases[] = {
+        {"a wheel notch zooms at rest", S::Idle, notch, A::Zoom, S::Idle},
+        {"a trackpad scroll begins a pan", S::Idle, scroll, A::Pan, S::Panning},
+        {"and its end brings rest", S::Panning, scrollEnd, A::Pan, S::Idle},
+        {"Option while panning still pans", S::Panning, optionScroll, A::Pan, S::Panning},
+        {"Option with a trackpad zooms", S::Idle, optionScroll, A::Zoom, S::Zooming},
+        {"momentum of a zoom does not zoom", S::Zooming, optionMomentum, A::None, S::Zooming},
+        {"letting Option go turns the zoom into a pan", S::Zooming, scroll, A::Pan, S::Panning},
+        {"a phaseless trackpad event pans alone", S::Idle, phaseless, A::Pan, S::Idle},
+    };
+    for (const Case& c : cases) {
+        MovingState state = c.from;
+        EXPECT_EQ(step(state, c.input), c.action) << c.what;
+        EXPECT_EQ(state, c.to) << c.what;
+    }
+}
+
+TEST(RVImageViewWheel, StepsInAndOutAreInverse)
+{
+    using RVImageViewWheel::zoomFactor;
+    EXPECT_DOUBLE_EQ(zoomFactor(false, 0, 120), 1.2);
+    EXPECT_DOUBLE_EQ(zoomFactor(false, 0, 120) * zoomFactor(false, 0, -120), 1.0);
+    EXPECT_DOUBLE_EQ(zoomFactor(true, 30, 0), 1.1);
+    EXPECT_DOUBLE_EQ(zoomFactor(true, 30, 0) * zoomFactor(true, -30, 0), 1.0);
 }
 
 struct RecordingDelegate : RVImageViewDelegate {
@@ -265,11 +307,102 @@ TEST_F(RVImageViewTest, WheelNotchesZoomAndTrackpadScrollsPanOrPassOn)
     EXPECT_EQ(wheel.passed, 1);
     send(QPoint(), QPoint(0, 120));            // a notch up zooms by 1.2
     EXPECT_NEAR(view->imageScale(), 0.3, 1e-9);
-    send(QPoint(), QPoint(-120, 0));           // no vertical delta: the horizontal one, down 0.8
+    send(QPoint(), QPoint(-120, 0));           // no vertical delta: the horizontal one, down by 1 / 1.2
     EXPECT_NEAR(view->imageScale(), 0.25, 1e-9);   // 0.24 is below the first step
     send(QPoint(0, 30), QPoint(0, 30), Qt::AltModifier);   // Option with a trackpad zooms by 1 + 30 / 300
     EXPECT_NEAR(view->imageScale(), 0.275, 1e-9);
     view->setDelegate(&delegate);
+}
+
+TEST_F(RVImageViewTest, WheelInThenOutReturnsToTheSameScale)
+{
+    auto send = [&](QPoint pixel, QPoint angle, Qt::KeyboardModifiers modifiers, Qt::ScrollPhase phase) {
+        QWheelEvent event(QPointF(300, 200), view->mapToGlobal(QPointF(300, 200)), pixel, angle, Qt::NoButton,
+                          modifiers, phase, false);
+        QCoreApplication::sendEvent(view.get(), &event);
+    };
+    view->zoomToPercentage(100);
+    RVScheduler::main().advance(0.25);
+    ASSERT_DOUBLE_EQ(view->imageScale(), 1.0);
+    for (int i = 0; i < 3; ++i)
+        send(QPoint(), QPoint(0, 120), Qt::NoModifier, Qt::NoScrollPhase);
+    EXPECT_NEAR(view->imageScale(), 1.728, 1e-9);
+    for (int i = 0; i < 3; ++i)
+        send(QPoint(), QPoint(0, -120), Qt::NoModifier, Qt::NoScrollPhase);
+    EXPECT_NEAR(view->imageScale(), 1.0, 1e-9);
+
+    // A trackpad zoom with Option: in, out, and the end of the gesture brings rest.
+    send(QPoint(0, 45), QPoint(0, 45), Qt::AltModifier, Qt::ScrollBegin);
+    EXPECT_EQ(view->movingState(), RVImageViewWheel::MovingState::Zooming);
+    send(QPoint(0, -45), QPoint(0, -45), Qt::AltModifier, Qt::ScrollUpdate);
+    send(QPoint(), QPoint(), Qt::AltModifier, Qt::ScrollEnd);
+    EXPECT_NEAR(view->imageScale(), 1.0, 1e-9);
+    EXPECT_EQ(view->movingState(), RVImageViewWheel::MovingState::Idle);
+}
+
+TEST_F(RVImageViewTest, PinchZoomsAboutItsCentreAndDoubleTapToggles)
+{
+    const QPointF centre(700, 300);
+    auto imagePointAt = [&](QPointF widget) {
+        return view->transformPointToCroppedImageCoordinateSystem(view->viewPointFromWidget(widget));
+    };
+    auto gesture = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, centre, centre,
+                                  view->mapToGlobal(centre), value, QPointF());
+        QCoreApplication::sendEvent(view.get(), &event);
+    };
+    // At 100 % the image overfills the view both ways, so the pan limits leave the pinch alone.
+    view->actualSizeShouldBeInCenter(true);
+    RVScheduler::main().advance(0.25);
+    const QPointF before = imagePointAt(centre);
+    gesture(Qt::BeginNativeGesture, 0);
+    gesture(Qt::ZoomNativeGesture, 0.5);
+    EXPECT_EQ(view->movingState(), RVImageViewWheel::MovingState::Zooming);
+    gesture(Qt::ZoomNativeGesture, 0.2);
+    EXPECT_NEAR(view->imageScale(), 1.5 * 1.2, 1e-6);   // the amount is taken in single precision
+    const QPointF after = imagePointAt(centre);
+    EXPECT_NEAR(after.x(), before.x(), 1e-6);
+    EXPECT_NEAR(after.y(), before.y(), 1e-6);
+    gesture(Qt::ZoomNativeGesture, 0.005);   // too small a change
+    EXPECT_NEAR(view->imageScale(), 1.8, 1e-6);
+    gesture(Qt::EndNativeGesture, 0);
+    EXPECT_EQ(view->movingState(), RVImageViewWheel::MovingState::Idle);
+
+    // Two-finger double tap: fit when zoomed, actual size (about the tap) when fitted.
+    gesture(Qt::SmartZoomNativeGesture, 1);
+    RVScheduler::main().advance(0.25);
+    EXPECT_TRUE(view->isFit());
+    const QPointF tapped = imagePointAt(centre);
+    gesture(Qt::SmartZoomNativeGesture, 1);
+    RVScheduler::main().advance(0.25);
+    EXPECT_DOUBLE_EQ(view->imageScale(), 1.0);
+    EXPECT_NEAR(imagePointAt(centre).x(), tapped.x(), 1e-6);
+    EXPECT_NEAR(imagePointAt(centre).y(), tapped.y(), 1e-6);
+}
+
+TEST_F(RVImageViewTest, FullScreenChangeKeepsTheVisibleCentreWhereItIs)
+{
+    auto* layer = view->croppedImageLayer();
+    const QPointF fittedAnchor = layer->anchorPoint();
+    view->windowWillChangeState();   // a fitted image refits instead
+    EXPECT_EQ(layer->anchorPoint(), fittedAnchor);
+
+    view->actualSizeShouldBeInCenter(true);
+    RVScheduler::main().advance(0.25);
+    view->setMode(RVImageView::Hand);
+    view->dragImageBy(QPointF(300, -120));
+    const QRectF frame = layer->frame();
+    view->windowWillChangeState();
+    EXPECT_EQ(layer->anchorPoint(), layer->anchorPointForVisibleCenter());
+    EXPECT_NEAR(layer->frame().left(), frame.left(), 1e-6) << "the image does not move";
+    EXPECT_NEAR(layer->frame().top(), frame.top(), 1e-6);
+
+    // The window grows: the point that was in the middle stays in the middle.
+    const QPointF middle = view->transformPointToCroppedImageCoordinateSystem(view->rotatingLayer()->bounds().center());
+    view->resize(1400, 1000);
+    const QPointF after = view->transformPointToCroppedImageCoordinateSystem(view->rotatingLayer()->bounds().center());
+    EXPECT_NEAR(after.x(), middle.x(), 1.0);
+    EXPECT_NEAR(after.y(), middle.y(), 1.0);
 }
 
 TEST_F(RVImageViewTest, TheCompareCanvasFollowsTheCanvasTheUserTouches)

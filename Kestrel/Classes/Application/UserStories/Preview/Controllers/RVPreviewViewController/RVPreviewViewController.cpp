@@ -2,9 +2,9 @@
 
 #include "RVPreviewNotifications.h"
 
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
-#include "Application/Window/Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"

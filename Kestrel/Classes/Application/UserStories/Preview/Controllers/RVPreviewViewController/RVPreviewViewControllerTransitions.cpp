@@ -7,8 +7,8 @@
 #include "Views/RVImageView/RVImageViewLayers/RVTransformedLayerGeometry.h"
 
 #include "Application/Document/Model/RVDocumentProtocol.h"
-#include "Application/Window/Support/RVTransitHold.h"
-#include "Application/Window/Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVTransitHold.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"

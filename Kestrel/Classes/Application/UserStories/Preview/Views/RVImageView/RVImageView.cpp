@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QNativeGestureEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -626,6 +627,25 @@ void RVImageView::magnifyWithAmount(double amount)
     scale(1 + amount, false, false);
 }
 
+void RVImageView::windowWillChangeState()
+{
+    if (m_isFit)
+        return;
+    auto* layer = m_croppedImageLayer.get();
+    if (!layer->oBounds().isEmpty())
+        SetAnchorPointAdjustingPosition(layer, layer->anchorPointForVisibleCenter());
+}
+
+bool RVImageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->oldState().testFlag(Qt::WindowFullScreen) != m_watchedWindow->isFullScreen())
+            windowWillChangeState();
+    }
+    return RVSMouseEventTrackingView::eventFilter(watched, event);
+}
+
 void RVImageView::actualSizeShouldBeInCenter(bool center)
 {
     becomeSendingSyncView();
@@ -715,7 +735,7 @@ void RVImageView::animationDidStop()
 
 QPointF RVImageView::pointerInRotatingLayer() const
 {
-    const QPointF view = viewPointFromWidget(mapFromGlobal(QCursor::pos()));
+    const QPointF view = viewPointFromWidget(m_gesturePoint ? *m_gesturePoint : QPointF(mapFromGlobal(QCursor::pos())));
     return m_rootLayer->convertPointTo(view, m_rotatingLayer.get());
 }
 
@@ -1113,21 +1133,24 @@ void RVImageView::wheelEvent(QWheelEvent* event)
     becomeSendingSyncView();
     const bool precise = !event->pixelDelta().isNull();
     const QPoint angle = event->angleDelta();
-    double k;
-    if (precise) {
-        k = 1 + event->pixelDelta().y() / 300.0;
-    } else {
-        const int d = angle.y() != 0 ? angle.y() : angle.x();
-        k = d > 0 ? 1.2 : 0.8;
-    }
+    const double k = RVImageViewWheel::zoomFactor(precise, event->pixelDelta().y(),
+                                                  angle.y() != 0 ? angle.y() : angle.x());
+    const Qt::ScrollPhase phase = event->phase();
+    RVImageViewWheel::Input input;
+    input.precise = precise;
+    input.option = event->modifiers() & Qt::AltModifier;
+    input.hasPhase = phase != Qt::NoScrollPhase;
+    input.momentum = phase == Qt::ScrollMomentum;
+    input.atRest = phase == Qt::NoScrollPhase || phase == Qt::ScrollEnd;
+    const RVImageViewWheel::Action action = RVImageViewWheel::step(m_movingState, input);
     if (m_delegate && m_delegate->isDrawingOnImageView(this) && (event->modifiers() & Qt::ShiftModifier)) {
         m_delegate->imageViewDidScrollWheelUp(this, event->inverted() ? k < 1 : k > 1);
         invalidateCursor();
         return;
     }
-    if (!precise || (event->modifiers() & Qt::AltModifier)) {
+    if (action == RVImageViewWheel::Action::Zoom) {
         scale(k, false, false);
-    } else {
+    } else if (action == RVImageViewWheel::Action::Pan) {
         auto* layer = m_croppedImageLayer.get();
         const QPointF d = layer->adjustedDeltaForDeltaPoint(QPointF(event->pixelDelta()));
         const QPointF before = layer->position();
@@ -1141,6 +1164,36 @@ void RVImageView::wheelEvent(QWheelEvent* event)
         }
     }
     invalidateCursor();
+}
+
+bool RVImageView::nativeGestureEvent(QNativeGestureEvent* event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->gestureType()) {
+    case Qt::ZoomNativeGesture:
+        if (shift || !m_navigationEnabled || (m_delegate && !m_delegate->isZoomEnabledInImageView(this)))
+            return false;
+        becomeSendingSyncView();
+        m_movingState = RVImageViewWheel::MovingState::Zooming;
+        m_gesturePoint = event->position();
+        magnifyWithAmount(float(event->value()));
+        m_gesturePoint.reset();
+        return true;
+    case Qt::SmartZoomNativeGesture:
+        if (shift || (m_mode != Idle && m_mode != Draw))
+            return false;
+        m_gesturePoint = event->position();
+        smartZoom();
+        m_gesturePoint.reset();
+        return true;
+    case Qt::EndNativeGesture:
+        if (m_movingState == RVImageViewWheel::MovingState::Zooming)
+            m_movingState = RVImageViewWheel::MovingState::Idle;
+        m_pressure = 1.0;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool RVImageView::isSpaceBar(QKeyEvent* event, bool* mouseInside) const
@@ -1187,6 +1240,21 @@ void RVImageView::keyReleaseEvent(QKeyEvent* event)
 
 bool RVImageView::event(QEvent* event)
 {
+    if (event->type() == QEvent::NativeGesture && nativeGestureEvent(static_cast<QNativeGestureEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::TouchCancel && m_navigationEnabled
+        && m_movingState == RVImageViewWheel::MovingState::Zooming)
+        m_movingState = RVImageViewWheel::MovingState::Idle;
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        if (QWidget* top = window(); top != this && top != m_watchedWindow) {
+            if (m_watchedWindow)
+                m_watchedWindow->removeEventFilter(this);
+            m_watchedWindow = top;
+            top->installEventFilter(this);
+        }
+    }
     // Taken out of its window: drop the heavy contents.
     if (event->type() == QEvent::ParentChange && !parentWidget()) {
         RunNoAnimationBlock([&] {

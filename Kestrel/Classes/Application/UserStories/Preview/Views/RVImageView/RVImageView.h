@@ -4,6 +4,7 @@
 // computes pixels. Layer space is y up with the origin at the bottom left; widget positions are
 // converted once, in viewPointFromWidget().
 #include "RVImageViewDelegate.h"
+#include "RVImageViewWheel.h"
 #include "Controllers/RVPreviewViewController/RVPreviewRenderTarget.h"
 #include "Layers/RVLayer.h"
 #include "RVImageViewLayers/RVCropLayer.h"
@@ -18,7 +19,10 @@
 
 #include <QPointer>
 
+class QNativeGestureEvent;
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class RVImagePrepareCGImageOperation;
@@ -138,6 +142,8 @@ public:
     void fitToContainerAnimated(bool animated);
     void smartZoom();
     void magnifyWithAmount(double amount);
+    // Before the window enters or leaves full screen: the visible centre stays in the middle.
+    void windowWillChangeState();
     void scale(double factor, bool animated, bool anchorPointInCenter);
     void setTransform(const QTransform& working, AnimationKind kind, const QTransform& start);
     void setPosition(const QPointF& position, AnimationKind kind, const QPointF& start);
@@ -153,6 +159,8 @@ public:
     void dragImageBy(QPointF widgetDelta);
     bool navigationEnabled() const { return m_navigationEnabled; }
     void setNavigationEnabled(bool on) { m_navigationEnabled = on; }
+    // The wheel or trackpad gesture under way: rest, panning or zooming.
+    RVImageViewWheel::MovingState movingState() const { return m_movingState; }
 
     // Modes, pointer and coordinates
     void setMode(uint64_t mode);
@@ -201,8 +209,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Touchpad gestures: pinch, two-finger double tap, and their end.
+    bool nativeGestureEvent(QNativeGestureEvent* event);
     void layoutLayers();
     void rotatingBoundsDidChange(const QRectF& oldBounds, const QRectF& newBounds);
     void setImageScale(double scale);
@@ -258,6 +269,10 @@ private:
     bool m_sendingSyncEvents = false;
     bool m_moveEnabledBySpacebar = false;
     double m_pressure = 1.0;
+    RVImageViewWheel::MovingState m_movingState = RVImageViewWheel::MovingState::Idle;
+    // Where a gesture happens, in widget pixels, while its zoom anchors there (else the pointer).
+    std::optional<QPointF> m_gesturePoint;
+    QPointer<QWidget> m_watchedWindow;   // the window whose full-screen changes the view follows
     bool m_navigationEnabled = true;
     bool m_ignoresInvalidateCursor = false;
     bool m_isFit = false;

@@ -7,9 +7,9 @@
 #include "Controllers/RVPreviewViewController/RVPreviewNotifications.h"
 #include "Controllers/RVPreviewViewController/RVPreviewViewController.h"
 
-#include "Application/Document/Model/RVDocumentNotification.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
-#include "Application/Window/Support/RVWindowDocumentProtocol.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
 

@@ -18,6 +18,15 @@ RVLayer::~RVLayer()
         sub->m_superlayer = nullptr;
 }
 
+void RVLayer::releaseGraphicsResourcesInTree()
+{
+    releaseGraphicsResources();
+    if (m_mask)
+        m_mask->releaseGraphicsResourcesInTree();
+    for (const auto& sub : m_sublayers)
+        sub->releaseGraphicsResourcesInTree();
+}
+
 void RVLayer::setBounds(const QRectF& bounds)
 {
     if (bounds == m_bounds)

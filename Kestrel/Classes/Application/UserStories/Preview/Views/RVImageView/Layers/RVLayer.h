@@ -113,6 +113,10 @@ public:
     QRectF lastDisplayRect() const { return m_lastDisplayRect; }
     // Paints this layer's own contents; the compositor has set the painter to the layer's space.
     virtual void paint(RVLayerPaintContext& context);
+    // Gives back what the layer holds in its host's graphics context; the host calls it on the
+    // whole tree with that context current, before the context or the host goes.
+    virtual void releaseGraphicsResources() {}
+    void releaseGraphicsResourcesInTree();
 
     // Coordinates (model values, not the animated ones)
     QTransform transformToSuperlayer() const;

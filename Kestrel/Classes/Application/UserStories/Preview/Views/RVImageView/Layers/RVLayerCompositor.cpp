@@ -3,6 +3,7 @@
 #include "RVLayer.h"
 #include "RVLayerPaintContext.h"
 
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QHash>
 #include <QPainterPath>
@@ -56,6 +57,7 @@ void compositeGroup(RVLayerPaintContext& ctx, RVLayer* layer, const QTransform& 
         RVLayerPaintContext sub = ctx;
         sub.painter = &p;
         sub.glContext = nullptr;
+        sub.glHost = nullptr;
         sub.opacity = 1.0;
         p.setTransform(layerToDevice);
         sub.layerToDevice = layerToDevice;
@@ -70,6 +72,7 @@ void compositeGroup(RVLayerPaintContext& ctx, RVLayer* layer, const QTransform& 
         RVLayerPaintContext sub = ctx;
         sub.painter = &p;
         sub.glContext = nullptr;
+        sub.glHost = nullptr;
         sub.opacity = 1.0;
         compositeLayer(sub, layer->mask().get(), layerToDevice);
         p.end();
@@ -121,7 +124,7 @@ void compositeLayer(RVLayerPaintContext& parent, RVLayer* layer, const QTransfor
 } // namespace
 
 void RVLayerCompositor::composite(QPainter& painter, RVLayer* root, QSize size, double devicePixelRatio,
-                                  QOpenGLContext* glContext)
+                                  QOpenGLWidget* glHost)
 {
     if (!root)
         return;
@@ -129,7 +132,8 @@ void RVLayerCompositor::composite(QPainter& painter, RVLayer* root, QSize size, 
     ctx.painter = &painter;
     ctx.deviceSize = size;
     ctx.devicePixelRatio = devicePixelRatio;
-    ctx.glContext = glContext;
+    ctx.glHost = glHost;
+    ctx.glContext = glHost ? glHost->context() : nullptr;
     ctx.compositingFilters = root->appliesCompositingFilters();
     // The one flip: y up in the tree, y down on the widget.
     const QTransform rootSpaceToDevice(1, 0, 0, -1, 0, size.height());

@@ -4,7 +4,7 @@
 #include <QSize>
 
 class QPainter;
-class QOpenGLContext;
+class QOpenGLWidget;
 class RVLayer;
 
 class RVLayerCompositor {
@@ -12,5 +12,5 @@ public:
     // Paints `root` into a host of `size` logical pixels; the root layer's space is y up with its
     // origin at the host's bottom left.
     static void composite(QPainter& painter, RVLayer* root, QSize size, double devicePixelRatio,
-                          QOpenGLContext* glContext = nullptr);
+                          QOpenGLWidget* glHost = nullptr);
 };

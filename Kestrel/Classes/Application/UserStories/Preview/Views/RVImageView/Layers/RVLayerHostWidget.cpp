@@ -51,13 +51,33 @@ RVLayerGLHostWidget::RVLayerGLHostWidget(std::shared_ptr<RVLayer> root, QWidget*
 
 RVLayerGLHostWidget::~RVLayerGLHostWidget()
 {
+    // The base class deletes the context after this body; by then the tree is released.
+    QObject::disconnect(m_contextGoing);
+    releaseGraphicsResources();
     m_root->setHost(nullptr);
     RVLayerTransaction::forget(this);
+}
+
+void RVLayerGLHostWidget::initializeGL()
+{
+    // A new top-level window gives the widget a new context; the old one's names go first.
+    QObject::disconnect(m_contextGoing);
+    m_contextGoing = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+                             &RVLayerGLHostWidget::releaseGraphicsResources, Qt::DirectConnection);
+}
+
+void RVLayerGLHostWidget::releaseGraphicsResources()
+{
+    if (!context() || !context()->isValid())
+        return;
+    makeCurrent();
+    m_root->releaseGraphicsResourcesInTree();
+    doneCurrent();
 }
 
 void RVLayerGLHostWidget::paintGL()
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    RVLayerCompositor::composite(painter, m_root.get(), size(), devicePixelRatioF(), context());
+    RVLayerCompositor::composite(painter, m_root.get(), size(), devicePixelRatioF(), this);
 }

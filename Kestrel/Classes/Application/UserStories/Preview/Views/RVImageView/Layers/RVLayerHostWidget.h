@@ -25,7 +25,12 @@ public:
     // The surface format of the context this host asks for.
     static QSurfaceFormat coreProfileFormat();
 protected:
+    void initializeGL() override;
     void paintGL() override;
 private:
+    // The tree's GL names go while this widget's context can still be made current.
+    void releaseGraphicsResources();
+
     std::shared_ptr<RVLayer> m_root;
+    QMetaObject::Connection m_contextGoing;
 };

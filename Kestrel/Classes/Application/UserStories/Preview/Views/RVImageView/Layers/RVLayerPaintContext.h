@@ -6,6 +6,7 @@
 
 class QPainter;
 class QOpenGLContext;
+class QOpenGLWidget;
 
 struct RVLayerPaintContext {
     QPainter* painter = nullptr;
@@ -15,4 +16,5 @@ struct RVLayerPaintContext {
     double opacity = 1.0;
     bool compositingFilters = false;       // the root applies layers' blend filters
     QOpenGLContext* glContext = nullptr;   // null on a raster host
+    QOpenGLWidget* glHost = nullptr;       // the widget that owns glContext
 };

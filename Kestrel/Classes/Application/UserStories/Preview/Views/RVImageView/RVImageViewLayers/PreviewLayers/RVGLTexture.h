@@ -14,6 +14,8 @@ public:
     // Generates the texture name (at most once); false with the error when the driver reports one.
     bool generate(RVOpenGLError* error = nullptr);
     bool bind(RVOpenGLError* error = nullptr);
+    // Lets go of the name without deleting it, for a context that is not current or is gone.
+    void forget() { m_texturesCount = 0; }
 
     uint32_t target() const { return m_target; }
     uint32_t name() const { return m_name; }

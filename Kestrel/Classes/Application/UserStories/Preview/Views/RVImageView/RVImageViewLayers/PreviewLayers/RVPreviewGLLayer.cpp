@@ -76,9 +76,31 @@ RVPreviewGLLayer::RVPreviewGLLayer() = default;
 RVPreviewGLLayer::~RVPreviewGLLayer()
 {
     *m_alive = false;
-    if (m_context && m_context->makeCurrent(m_context->surface()))
+    // A host that goes has released the tree already; a layer dropped from a living host gives its
+    // names back through the host's own context (never a surface that may be gone).
+    if (!m_context)
+        return;
+    if (QOpenGLContext::currentContext() == m_context) {
         releaseContext();
-    QObject::disconnect(m_contextConnection);
+    } else if (m_glHost && m_glHost->context() == m_context) {
+        m_glHost->makeCurrent();
+        releaseContext();
+        m_glHost->doneCurrent();
+    }
+}
+
+void RVPreviewGLLayer::releaseGraphicsResources()
+{
+    if (m_context && QOpenGLContext::currentContext() == m_context)
+        releaseContext();
+    // Names of a context that is not current go with it; none is deleted in another context.
+    if (m_texture)
+        m_texture->forget();
+    m_texture.reset();
+    m_shaderProgram = m_shaderMaskProgram = 0;
+    m_renderedSize = QSizeF();
+    m_context = nullptr;
+    m_glHost = nullptr;
 }
 
 void RVPreviewGLLayer::updateWithImage(const RVImagePtr& image, const QRectF& rect)
@@ -125,18 +147,13 @@ void RVPreviewGLLayer::updateMagnificationFilter()
         setNearestMagnification(m_previewDelegate->previewLayerShoulApplyMagnificationFilterNearest(this));
 }
 
-bool RVPreviewGLLayer::prepareContext(QOpenGLContext* context)
+bool RVPreviewGLLayer::prepareContext(QOpenGLContext* context, QOpenGLWidget* host)
 {
     if (m_context == context)
         return m_shaderProgram != 0;
-    if (m_context)
-        releaseContext();
+    // The host releases the tree before its context changes, so no names of an old context are left.
     m_context = context;
-    QObject::disconnect(m_contextConnection);
-    m_contextConnection = QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, context, [this] {
-        releaseContext();
-        m_context = nullptr;
-    });
+    m_glHost = host;
     m_shaderProgram = makeProgram(kRVPreviewImageFragmentShader, &m_textureID);
     m_shaderMaskProgram = makeProgram(kRVPreviewMaskFragmentShader, &m_textureMaskID);
     RVAssertOnGLError();
@@ -176,7 +193,7 @@ void RVPreviewGLLayer::drawInContext(RVLayerPaintContext& context)
     }
     if (QOpenGLContext::currentContext() != context.glContext || m_pixels.empty())
         return;
-    if (!prepareContext(context.glContext))
+    if (!prepareContext(context.glContext, context.glHost))
         return;
     QOpenGLExtraFunctions* f = glf();
     const GLenum format = m_isMask ? GL_RED : GL_RGB;

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 
 #include <atomic>
 #include <cstdint>
@@ -35,12 +36,13 @@ public:
     int textureReplacements() const { return m_textureReplacements; }
 
     void paint(RVLayerPaintContext& context) override;
+    void releaseGraphicsResources() override;
 
 protected:
     void redraw() override { setNeedsComposite(); }
 
 private:
-    bool prepareContext(QOpenGLContext* context);
+    bool prepareContext(QOpenGLContext* context, QOpenGLWidget* host);
     void releaseContext();
     void drawInContext(RVLayerPaintContext& context);
 
@@ -58,8 +60,9 @@ private:
     int m_textureDefinitions = 0;
     int m_textureReplacements = 0;
 
+    // The context the names below belong to, and the widget whose context it is.
     QPointer<QOpenGLContext> m_context;
-    QMetaObject::Connection m_contextConnection;
+    QPointer<QOpenGLWidget> m_glHost;
     uint32_t m_shaderProgram = 0;
     uint32_t m_shaderMaskProgram = 0;
     int32_t m_textureID = -1;

@@ -1,8 +1,8 @@
 #pragma once
 // Where opening meets the window system and the look store: making a document, showing and placing
-// its window, the open panel, the alerts. standard() binds the product document and its window
-// (RVDocumentOpeningAdapter), the Qt panel, the look store and the alert. Tests swap in fakes.
-#include "Application/UserStories/Main/RVOpenedDocumentProtocol.h"
+// its window, the open panel, the alerts. RVStandardDocumentOpeningFactory() binds the product's
+// own; tests swap in fakes.
+#include "Application/Protocols/RVOpenedDocumentProtocol.h"
 
 #include <QList>
 #include <QString>
@@ -29,6 +29,4 @@ struct RVDocumentOpeningFactory {
     std::function<void(const QUrl& url)> noteRecentDocument;
     // The could-not-open alert of a file that is neither a readable package nor a zipped one.
     std::function<void(const QUrl& url, const RVDocumentPackageResult& failure)> showCouldNotOpen;
-
-    static RVDocumentOpeningFactory standard();
 };

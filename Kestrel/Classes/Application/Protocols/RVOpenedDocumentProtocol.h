@@ -2,7 +2,7 @@
 // What the document controller needs of a document it opens and keeps: its identity, the URL or
 // package it is filled from, and the title that follows the URL. The document classes implement
 // it through RVDocumentOpeningAdapter; tests through fakes.
-#include "Application/Document/Package/RVDocumentPackageResult.h"
+#include "Application/Protocols/RVDocumentPackageResult.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "RVDocumentOpeningFactory.h"
+#include "RVStandardDocumentOpening.h"
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
 
@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-RVDocumentOpeningFactory RVDocumentOpeningFactory::standard()
+RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
 {
     RVDocumentOpeningFactory f;
     RVDocumentOpeningAdapter::install(f);

@@ -1,0 +1,53 @@
+#!/bin/sh
+# Builds one of the project's libFuzzer targets with clang (ASan + UBSan) in its own build folder
+# and runs it for SECONDS on a seed corpus. The target's sources are compiled with the fuzzer's
+# coverage; what else it needs comes from the project's build (RV_BUILD_DIR).
+#   fuzz/run-target.sh TARGET [SECONDS]      TARGET: plist, zip or package (default 60 s)
+# RV_FUZZ_BUILD_DIR overrides the build folder (default build-fuzz-TARGET beside the sources).
+# Exits 77 when clang or the project's build is missing, so CTest reports the test as skipped.
+set -eu
+target=$1
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/.." && pwd)
+build=${RV_FUZZ_BUILD_DIR:-$repo/build-fuzz-$target}
+project_build=${RV_BUILD_DIR:-$repo/build}
+cxx=${CXX_FUZZ:-clang++}
+
+if ! command -v "$cxx" >/dev/null 2>&1; then
+  echo "fuzz/$target: $cxx not found, skipping" >&2
+  exit 77
+fi
+# The target's list: SOURCES (compiled here), PROJECT_LIBS (from the build), PKGS (pkg-config).
+. "$here/$target/target.sh"
+libs=""
+for lib in $PROJECT_LIBS; do
+  found=$(find "$project_build" -name "lib$lib.a" -o -name "lib$lib.so" | head -n 1)
+  if [ -z "$found" ]; then
+    echo "fuzz/$target: lib$lib not built in $project_build, skipping" >&2
+    exit 77
+  fi
+  libs="$libs $found"
+done
+
+mkdir -p "$build/corpus" "$build/seeds" "$build/artifacts"
+sources=""
+for s in $SOURCES; do sources="$sources $repo/$s"; done
+# shellcheck disable=SC2086
+"$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$repo/Platform" -I"$repo/Kestrel/Classes" -I"$repo/tests/support" -I"$repo/tests/Kestrel/Classes/Application/Document" \
+  $(pkg-config --cflags $PKGS) \
+  $sources "$here/$target/Fuzzer.cpp" \
+  -Wl,--start-group $libs -Wl,--end-group $(pkg-config --libs $PKGS) -Wl,-rpath,"$project_build/bundle/lib" \
+  -o "$build/fuzz"
+
+# Seeds: the target's own and the crafted fixtures of the tests (read-only sources, copied).
+for f in $SEEDS; do
+  [ -f "$repo/$f" ] && cp -f "$repo/$f" "$build/seeds/" 2>/dev/null || true
+done
+chmod -R u+w "$build/seeds"
+
+cd "$build"
+exec ./fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
+  -print_final_stats=1 -artifact_prefix="$build/artifacts/" corpus seeds

@@ -1,0 +1,44 @@
+#pragma once
+// Measures of a screenshot: how much of it, and where, shows pixels of a kind.
+#include <QImage>
+#include <QRect>
+
+namespace screenshots {
+
+// The share of the image's pixels that `match` accepts.
+template <class Match>
+double shareOf(const QImage& image, Match match)
+{
+    if (image.isNull())
+        return 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    qint64 hits = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            hits += match(row[x]) ? 1 : 0;
+    }
+    return double(hits) / double(qint64(rgb.width()) * rgb.height());
+}
+
+// The smallest rectangle holding every pixel `match` accepts.
+template <class Match>
+QRect boxOf(const QImage& image, Match match)
+{
+    QRect box;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (match(row[x]))
+                box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
+inline bool isRed(QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; }
+inline bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 90 && qGreen(p) < 120; }
+// The "Open Image" button of the open-image screen.
+inline bool isTeal(QRgb p) { return qRed(p) < 60 && qGreen(p) > 100 && qBlue(p) > 100; }
+
+} // namespace screenshots
