@@ -4,6 +4,8 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewViewController.cpp
   Controllers/RVPreviewViewController/RVPreviewViewControllerTransitions.cpp
   Controllers/RVPreviewViewController/RVPreviewBrushStroke.cpp
+  Controllers/RVPreviewViewController/RVPreviewViewControllerCanvas.cpp
+  Controllers/RVPreviewViewController/RVPreviewCanvasControls.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
 )

@@ -20,7 +20,7 @@ public:
     void finishDrawing(const RVImageProcessorPtr& processor) override;
 
     // The brush of the layer last given to createBrushController(), while that layer lives.
-    RVMaskBrushController* brushController();
+    RVMaskBrushController* brushController() override;
 
 private:
     std::unique_ptr<RVMaskBrushController> m_brush;

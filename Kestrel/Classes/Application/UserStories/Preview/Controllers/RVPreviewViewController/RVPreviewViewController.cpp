@@ -10,6 +10,7 @@
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVCorDebugModel.h"
+#include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
@@ -59,8 +60,12 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
     m_renderer->setCanvasStateProvider([this] {
         RVPreviewRenderer::CanvasState canvas;
         canvas.segmentMode = m_segmentMode;
+        canvas.strokeInProgress = m_strokeInProgress;
+        const auto state = appState();
+        canvas.currentMode = state ? state->currentMode() : 0;
         return canvas;
     });
+    m_renderer->setMaskPreviewHandler([this] { updateMaskPreviewIfNeeded(); });
     m_renderer->setNotCroppedBackgroundHandler([this](RVImagePtr image) { m_notCroppedLowResImage = std::move(image); });
     m_renderer->setCroppedBackgroundValidityHandler([this](bool valid) {
         if (const auto state = appState())
@@ -199,7 +204,23 @@ RVNotificationObserverList RVPreviewViewController::notificationObserversForMain
         record(&RVPreviewViewController::onDocumentLoadStarted, RVDocumentNotification::loadStarted(), doc),
         record(&RVPreviewViewController::appStateWorkingProcessorDidChange, kRVWorkingProcessorDidChange, state),
         record(&RVPreviewViewController::croppedLowResShouldBeUpdatedASAP, RVCroppedLowResShouldBeUpdatedNotification, state),
+        record(&RVPreviewViewController::previewDidSelectedZoom, kRVPreviewDidSelectedZoomNotification, state),
+        record(&RVPreviewViewController::quickCompareDidClick, kRVTopbarQuickCompareNotification, state),
+        record(&RVPreviewViewController::compareDidClick, kRVTopbarCompareNotification, state),
     };
+    if (const auto appStateService = appState()) {
+        // The mask display of the brush settings is the engine's overlay of the edited layer.
+        records.append(RVNotificationObserver::instanceWithTarget(
+            this,
+            [this](const RVNotification&) {
+                const auto current = appState();
+                const RVImageProcessorPtr working = workingProcessor();
+                if (current && working
+                    && current->isCurrentMode(modeArray({RVModeBrush, RVModeGradient, RVModeRadial})))
+                    working->setShowMask(current->brushSettings().showMask());
+            },
+            RVBrushSettings::kShowMaskDidChangeNotification, &appStateService->brushSettings()));
+    }
     return records + RVViewController::notificationObserversForMainModel();
 }
 
@@ -289,20 +310,18 @@ void RVPreviewViewController::observeNotificationsFromImageProcessor(const RVIma
     on(kRVImageProcessorStateDidChange, &RVPreviewViewController::stateChanged);
     on(kRVImageProcessorCropDescriptionWillChange, &RVPreviewViewController::cropDescriptionWillChange);
     on(kRVImageProcessorCropDescriptionDidChange, &RVPreviewViewController::cropDescriptionDidChange);
-    std::weak_ptr<RVImageProcessorProtocol> weak = processor;
-    m_processorObservers.add(RVImageProcessorDidStartProcessingNotification, sender, [this](const RVNotification&) { m_processing = true; });
-    m_processorObservers.add(RVImageProcessorDidEndProcessingNotification, sender, [this](const RVNotification&) { m_processing = false; });
-    m_processorObservers.add(kRVImageProcessorMaskVisibilityDidChange, sender, [this, weak](const RVNotification&) {
-        if (const auto p = weak.lock())
-            imageView()->setShowMask(p->showMask());
-    });
+    on(kRVImageProcessorEditedLayerDidChange, &RVPreviewViewController::editedLayerDidChange);
+    on(kRVImageProcessorMaskVisibilityDidChange, &RVPreviewViewController::maskVisibilityDidChange);
+    m_processorObservers.add(RVImageProcessorDidStartProcessingNotification, sender, [this](const RVNotification&) { setProcessing(true); });
+    m_processorObservers.add(RVImageProcessorDidEndProcessingNotification, sender, [this](const RVNotification&) { setProcessing(false); });
 }
 
 void RVPreviewViewController::stopObservingNotificationsFromImageProcessor(const RVImageProcessorPtr& processor)
 {
     for (const QString& name : {kRVImageProcessorStateDidChange, kRVImageProcessorCropDescriptionWillChange,
                                 kRVImageProcessorCropDescriptionDidChange, RVImageProcessorDidStartProcessingNotification,
-                                RVImageProcessorDidEndProcessingNotification, kRVImageProcessorMaskVisibilityDidChange})
+                                RVImageProcessorDidEndProcessingNotification, kRVImageProcessorMaskVisibilityDidChange,
+                                kRVImageProcessorEditedLayerDidChange})
         m_processorObservers.remove(name, processor.get());
 }
 
@@ -473,6 +492,7 @@ void RVPreviewViewController::imageViewDidUpdateRegion(RVImageView* view, const 
 {
     if (view != m_imageView)
         return;
+    controls().layoutControlViews();
     // Panned or zoomed: render the new region once the view has settled.
     m_regionTimer.arm(kRegionRenderDelay, [this] { m_renderer->updatePreview(); });
 }
