@@ -96,9 +96,10 @@ TEST_F(EditorCanvas, APaintedMaskStrokeShowsAndCompareShowsTheUneditedPicture)
     const QRect below(picture.left(), picture.bottom() - 40, picture.width(), 30);
     EXPECT_LT(redShareIn(painted, below), 0.05) << "away from the stroke nothing is painted";
 
-    // Held, the compare key shows the unedited picture; released, the edit comes back.
+    // Held, the compare key shows the unedited picture; released, the edit comes back. The picture
+    // is taken before the display's key repeat would begin.
     editor.xdotool({QStringLiteral("keydown"), QStringLiteral("backslash")});
-    editor.settle(1.5);
+    editor.settle(0.3);
     const QImage compared(editor.screenshot(QStringLiteral("canvas-compare-held.png")));
     editor.xdotool({QStringLiteral("keyup"), QStringLiteral("backslash")});
     editor.settle(1.5);

@@ -40,7 +40,8 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
         return state ? state->currentMode() : uint64_t(0);
     });
     m_renderer->setComparePreviewHandler([this](RVImagePtr image) {
-        if (image == m_comparePreviewImage)
+        // A render that did not ask for the unedited picture leaves the last one.
+        if (!image || image == m_comparePreviewImage)
             return;
         m_comparePreviewImage = image;
         imageView()->setQuickCompareImage(image);

@@ -13,6 +13,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVMaskBrushController.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/Views/RVProgressInfoIndicator.h"
@@ -130,6 +131,8 @@ QCursor RVPreviewViewController::cursorForDrawingInImageView(RVImageView* view)
 void RVPreviewViewController::quickCompareDidClick(const RVNotification& notification)
 {
     const bool flag = notification.userInfo.value(kRVFlagKey).toBool();
+    RV_LOG_INFO(flag ? QStringLiteral("compare: the unedited picture") : QStringLiteral("compare: the edited picture"));
+    RV_LOG_DEBUG(QStringLiteral("compare picture %1, view %2").arg(m_comparePreviewImage ? "present" : "absent").arg(imageView()->quickCompareImage() ? "present" : "absent"));
     if (!m_comparePreviewImage)
         if (const RVImageProcessorPtr working = workingProcessor())
             m_renderer->updatePreview();   // brings the unedited picture of the region with it
