@@ -5,6 +5,7 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVGradientMaskController.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/RVMaskBrushController.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST(RVMaskBrush, TheEraseBrushTakesBackWhatWasPainted)
         brush.endStroke();
     }
     EXPECT_EQ(edit.maskAt(100, 50), 0);     // erased at the centre
-    EXPECT_EQ(edit.maskAt(100 + 30, 50), 255);   // painted around it
+    EXPECT_EQ(edit.maskAt(100 + 15, 50), 255);   // painted around it
 }
 
 TEST(RVMaskBrush, AStrokeOnALayerThatIsGoneDoesNothing)
