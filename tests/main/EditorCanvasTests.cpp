@@ -16,10 +16,11 @@ using namespace screenshots;
 // The mid grey of the test picture, and the red the mask overlay lays over it.
 bool isPictureGrey(QRgb p)
 {
-    return qRed(p) > 95 && qRed(p) < 130 && std::abs(qRed(p) - qGreen(p)) < 8 && std::abs(qRed(p) - qBlue(p)) < 8;
+    return qRed(p) >= 106 && qRed(p) <= 118 && std::abs(qRed(p) - qGreen(p)) < 4 && std::abs(qRed(p) - qBlue(p)) < 4;
 }
 bool isOverlayRed(QRgb p) { return qRed(p) > qGreen(p) + 50 && qRed(p) > qBlue(p) + 50; }
-bool isWhite(QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; }
+// The controls' white lines, also where they are blended over the picture or the overlay.
+bool isWhite(QRgb p) { return qRed(p) > 180 && qGreen(p) > 140 && qBlue(p) > 140; }
 
 class EditorCanvas : public testing::Test {
 protected:
@@ -42,9 +43,16 @@ protected:
         const QImage opened(editor.screenshot(shotName));
         const QRect picture = boxOf(opened, isPictureGrey);
         if (!picture.isEmpty()) {
+            // A click gives the window the keyboard (and zooms in); Ctrl+0 fits the picture again.
             move(editor, picture.center());
             editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
             editor.settle(0.5);
+            editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")});
+            editor.settle(1.5);
+            const QImage fitted(editor.screenshot(QStringLiteral("fitted-") + shotName));
+            const QRect again = boxOf(fitted, isPictureGrey);
+            EXPECT_NEAR(again.width(), picture.width(), 4) << "fitted again";
+            return again;
         }
         return picture;
     }
@@ -66,6 +74,16 @@ protected:
     {
         const QRect box = boxOf(shot.copy(area), match);
         return box.isEmpty() ? box : box.translated(area.topLeft());
+    }
+    // How much redder than green the area is on average (0 for grey).
+    static double rednessIn(const QImage& shot, const QRect& area)
+    {
+        const QImage part = shot.copy(area).convertToFormat(QImage::Format_RGB32);
+        double sum = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                sum += qRed(part.pixel(x, y)) - qGreen(part.pixel(x, y));
+        return part.isNull() ? 0 : sum / (double(part.width()) * part.height());
     }
     static double redShareIn(const QImage& shot, const QRect& area)
     {
@@ -118,10 +136,9 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 9 ended"), 15)) << editor.log().toStdString();
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("canvas hint: Click & Drag to draw gradient"), 5));
     editor.xdotool({QStringLiteral("key"), QStringLiteral("slash")});   // show the mask
-    editor.settle(1.5);
-    // The picture may have been fitted again on entry.
-    const QRect fitted = boxOf(QImage(editor.screenshot(QStringLiteral("canvas-gradient-mode.png"))), isPictureGrey);
-    const QRect area = fitted.isEmpty() ? picture : fitted;
+    editor.settle(2.5);
+    editor.screenshot(QStringLiteral("canvas-gradient-mode.png"));
+    const QRect area = picture;   // fitted already, as the mode fits it
 
     // Drawn downwards across the middle half: full above, none below.
     const int x = area.center().x();
@@ -146,8 +163,10 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     const QImage moved(editor.screenshot(QStringLiteral("canvas-gradient-moved.png")));
     const int newRow = thumb.y() + area.height() / 4;
     EXPECT_GT(shareOf(moved.copy(area.left(), newRow - 3, area.width(), 7), isWhite), 0.05) << "the centre line followed";
-    const QRect middle(area.left() + 10, area.center().y() - 10, area.width() - 20, 20);
-    EXPECT_GT(redShareIn(moved, middle), redShareIn(drawn, middle) + 0.1) << "the mask followed";
+    // Below the old lower line the mask was empty; moved down, the ramp now reaches there.
+    const QRect belowOld(area.left() + 10, bottom.y() + 15, area.width() - 20, 20);
+    EXPECT_LT(rednessIn(drawn, belowOld), 3);
+    EXPECT_GT(rednessIn(moved, belowOld), rednessIn(drawn, belowOld) + 15) << "the mask followed";
     editor.terminate(3);
 }
 
@@ -158,17 +177,20 @@ TEST_F(EditorCanvas, TheFreeTransformFrameFollowsItsHandles)
     ASSERT_FALSE(picture.isEmpty());
     editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+t")});
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 4 ended"), 15)) << editor.log().toStdString();
-    editor.settle(1.5);
+    editor.settle(2.5);
     const QImage shown(editor.screenshot(QStringLiteral("canvas-transform-frame.png")));
-    const QRect around = picture.adjusted(-30, -30, 30, 30);
+    // The window's bars may have moved the picture on entry: it is measured again.
+    const QRect grey = boxOf(shown, isPictureGrey);
+    ASSERT_FALSE(grey.isEmpty());
+    const QRect around = grey.adjusted(-30, -30, 30, 30);
     const QRect frame = boxIn(shown, around, isWhite);
     ASSERT_FALSE(frame.isEmpty()) << "the frame and its handles are drawn";
-    EXPECT_NEAR(frame.center().x(), picture.center().x(), 12);
-    EXPECT_NEAR(frame.center().y(), picture.center().y(), 12);
+    EXPECT_NEAR(frame.center().x(), grey.center().x(), 6);
+    EXPECT_NEAR(frame.center().y(), grey.center().y(), 6);
 
     // The bottom-right handle pulled inwards: the frame's right and bottom edges follow.
-    const QPoint corner(picture.right(), picture.bottom());
-    const QPoint inwards(picture.width() / 4, picture.height() / 4);
+    const QPoint corner(grey.right(), grey.bottom());
+    const QPoint inwards(grey.width() / 4, grey.height() / 4);
     drag(editor, corner, corner - inwards);
     editor.settle(1.5);
     const QImage dragged(editor.screenshot(QStringLiteral("canvas-transform-dragged.png")));
