@@ -67,6 +67,8 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
         return canvas;
     });
     m_renderer->setMaskPreviewHandler([this] { updateMaskPreviewIfNeeded(); });
+    // A low-resolution picture asked for before a brush step would hide the step.
+    m_brushStroke.setStepHandler([this] { m_renderer->clearLowResRequestID(); });
     m_renderer->setNotCroppedBackgroundHandler([this](RVImagePtr image) { m_notCroppedLowResImage = std::move(image); });
     m_renderer->setCroppedBackgroundValidityHandler([this](bool valid) {
         if (const auto state = appState())

@@ -31,7 +31,7 @@ constexpr int kLargestBrushCursor = 256;
 
 // Brush strokes
 
-void RVPreviewViewController::imageViewDidBeginDrawing(RVImageView* view)
+void RVPreviewViewController::imageViewDidBeginDrawing(RVImageView*)
 {
     if (m_renderer->lowResPreview())
         m_renderer->updatePreview();
@@ -50,7 +50,6 @@ void RVPreviewViewController::imageViewDidBeginDrawing(RVImageView* view)
             });
         }
     }
-    (void)view;
     drawAtPoint({}, 1, 0, RVPreviewBrushStroke::Begin);
 }
 
@@ -131,11 +130,9 @@ QCursor RVPreviewViewController::cursorForDrawingInImageView(RVImageView* view)
 void RVPreviewViewController::quickCompareDidClick(const RVNotification& notification)
 {
     const bool flag = notification.userInfo.value(kRVFlagKey).toBool();
-    RV_LOG_INFO(flag ? QStringLiteral("compare: the unedited picture") : QStringLiteral("compare: the edited picture"));
-    RV_LOG_DEBUG(QStringLiteral("compare picture %1, view %2").arg(m_comparePreviewImage ? "present" : "absent").arg(imageView()->quickCompareImage() ? "present" : "absent"));
-    if (!m_comparePreviewImage)
-        if (const RVImageProcessorPtr working = workingProcessor())
-            m_renderer->updatePreview();   // brings the unedited picture of the region with it
+    RV_LOG_DEBUG(flag ? QStringLiteral("compare: the unedited picture") : QStringLiteral("compare: the edited picture"));
+    if (!m_comparePreviewImage && workingProcessor())
+        m_renderer->updatePreview();   // brings the unedited picture of the region with it
     imageView()->setCompareVisible(flag);
 }
 
