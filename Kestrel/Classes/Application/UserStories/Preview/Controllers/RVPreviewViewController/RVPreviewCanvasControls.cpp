@@ -53,12 +53,20 @@ void RVPreviewCanvasControls::enterModeGradient()
         window->reactionMark(kZoomFitMark);
     RVImageView* view = m_controller->imageView();
     view->setMode(RVImageView::None);
+    const RVImageProcessorPtr working = m_controller->workingProcessor();
     if (m_gradient) {
+        // Another layer to edit: its mask waits for a new gradient.
+        const RVLayerPtr edited = working ? working->editedLayer() : nullptr;
+        if (edited && (!m_gradientMask || m_gradientMask->layer() != edited)) {
+            m_gradientMask = std::make_unique<RVGradientMaskController>(edited);
+            m_gradient->resetExceptMode();
+            m_gradient->setWaitForBeginning(true);
+            showBeginDraw(RVSLocalization::localizedStringForKey(QStringLiteral("Click & Drag to draw gradient")));
+        }
         m_gradient->show();
         layoutGradientView();
         return;
     }
-    const RVImageProcessorPtr working = m_controller->workingProcessor();
     if (!working)
         return;
     m_enteringGradient = true;
