@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QThreadPool>
+#include <QTransform>
 
 #include <array>
 #include <utility>
@@ -43,6 +44,22 @@ int composeOrientation(int current, int operation)
     return 1;
 }
 
+// The user's orientation as a transform of top-left pixel coordinates: upright → turned.
+QTransform orientationTransform(int orientation, const QSizeF& upright)
+{
+    const Matrix& m = kOrientationMatrices[std::clamp(orientation, 1, 8) - 1];
+    const QTransform linear(m[0], m[2], m[1], m[3], 0, 0);
+    const QPointF origin = linear.mapRect(QRectF(QPointF(0, 0), upright)).topLeft();
+    return linear * QTransform::fromTranslate(-origin.x(), -origin.y());
+}
+
+RVImagePtr turned(const QImage& picture, int orientation)
+{
+    if (orientation == 1 || picture.isNull())
+        return RVImage::make(picture);
+    return RVImage::make(picture.transformed(orientationTransform(orientation, picture.size())));
+}
+
 RVRenderResult refused(RVRenderErrorKind kind)
 {
     RVRenderResult r;
@@ -54,7 +71,7 @@ RVRenderResult refused(RVRenderErrorKind kind)
 // Runs on a worker: the render of one request, or its cancellation.
 RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source, const vesk::Stack& stack,
                               const vesk::RenderRequest& request, bool original, const vesk::MaskBuffer* overlay,
-                              bool lowResFirst)
+                              bool lowResFirst, int orientation)
 {
     RVRenderResult result;
     if (!source) {
@@ -66,7 +83,7 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
         vesk::RenderRequest low = request;
         low.lowResolution = true;
         if (auto r = vesk::render(*source, stack, low))
-            result.secondImage = RVImage::make(*r.value);
+            result.secondImage = turned(*r.value, orientation);
     }
     auto r = vesk::render(*source, stack, request);
     if (!r) {
@@ -80,11 +97,12 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
                                                            ? QRect(0, 0, source->width(), source->height())
                                                            : request.region,
                                     QColor(255, 0, 0));
-    result.image = RVImage::make(picture);
-    result.size = picture.size();
+    // The overlay lies over the upright source: turn once it is painted.
+    result.image = turned(picture, orientation);
+    result.size = result.image->CGImage().size();
     if (original) {
         if (auto o = vesk::render(*source, vesk::Stack{}, request))
-            result.compareImage = RVImage::make(*o.value);
+            result.compareImage = turned(*o.value, orientation);
     }
     return result;
 }
@@ -250,10 +268,12 @@ QRect RVImageProcessor::engineRegion(const QRectF& modelRect) const
 {
     if (!m_source || modelRect.isEmpty())
         return {};
-    // Model rectangles have their origin at the bottom left; the engine's at the top left.
-    const double h = m_source->height();
-    QRect r = QRectF(modelRect.x(), h - modelRect.y() - modelRect.height(), modelRect.width(), modelRect.height())
-                  .toAlignedRect();
+    // Model rectangles lie in the turned image with their origin at the bottom left; the engine's
+    // regions in the upright source with theirs at the top left.
+    const double h = imageSize().height();
+    const QRectF topLeft(modelRect.x(), h - modelRect.y() - modelRect.height(), modelRect.width(), modelRect.height());
+    const QSizeF upright(m_source->width(), m_source->height());
+    const QRect r = orientationTransform(m_userOrientation, upright).inverted().mapRect(topLeft).toAlignedRect();
     return r.intersected(QRect(0, 0, m_source->width(), m_source->height()));
 }
 
@@ -295,7 +315,8 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
         return;
     vesk::RenderRequest request;
     request.region = job.region;
-    request.fitSize = job.fitSize;
+    // The fit size is of the turned picture; the engine fits the upright region.
+    request.fitSize = m_userOrientation >= 5 ? job.fitSize.transposed() : job.fitSize;
     request.lowResolution = job.lowResolution || m_lowResMode;
     request.cancel = newCancelFlag();
     if (job.supersedes > 0) {
@@ -309,8 +330,8 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     std::shared_ptr<const vesk::MaskBuffer> overlay;
     if (job.overlayMask && m_showMask && m_edited && m_edited->mask())
         overlay = m_edited->mask()->buffer();
-    runJob(request.cancel, async, false, [source, stack, request, job, overlay] {
-        return renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass);
+    runJob(request.cancel, async, false, [source, stack, request, job, overlay, orientation = m_userOrientation] {
+        return renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass, orientation);
     }, std::move(finish));
 }
 
@@ -825,7 +846,8 @@ RVImagePtr RVImageProcessor::originalCroppedLowResImage() const
     const QRectF cropped = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize())
                                                                               : m_crop.cropRect();
     const QRect region = engineRegion(cropped);
-    if (m_originalCroppedLowRes && region == m_originalCroppedLowResRegion)
+    if (m_originalCroppedLowRes && region == m_originalCroppedLowResRegion
+        && m_userOrientation == m_originalCroppedLowResOrientation)
         return m_originalCroppedLowRes;
     vesk::RenderRequest request;
     request.region = region;
@@ -834,8 +856,9 @@ RVImagePtr RVImageProcessor::originalCroppedLowResImage() const
     auto picture = vesk::render(*m_source, vesk::Stack{}, request);
     if (!picture)
         return nullptr;
-    m_originalCroppedLowRes = RVImage::make(*picture.value);
+    m_originalCroppedLowRes = turned(*picture.value, m_userOrientation);
     m_originalCroppedLowResRegion = region;
+    m_originalCroppedLowResOrientation = m_userOrientation;
     return m_originalCroppedLowRes;
 }
 

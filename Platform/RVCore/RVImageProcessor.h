@@ -154,6 +154,7 @@ private:
     // The last unedited low-resolution picture and the crop it was made for.
     mutable RVImagePtr m_originalCroppedLowRes;
     mutable QRect m_originalCroppedLowResRegion;
+    mutable int m_originalCroppedLowResOrientation = 1;
     std::weak_ptr<RVImageProcessor> m_syncOriginal;   // set on synchronized copies
     mutable QSet<QString> m_reportedUnknown;   // unknown stack identifiers already logged, once each
     QVariantMap m_syncedState;

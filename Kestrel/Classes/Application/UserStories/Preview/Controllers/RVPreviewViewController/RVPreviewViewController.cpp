@@ -315,6 +315,7 @@ void RVPreviewViewController::observeNotificationsFromImageProcessor(const RVIma
     on(kRVImageProcessorCropDescriptionDidChange, &RVPreviewViewController::cropDescriptionDidChange);
     on(kRVImageProcessorEditedLayerDidChange, &RVPreviewViewController::editedLayerDidChange);
     on(kRVImageProcessorMaskVisibilityDidChange, &RVPreviewViewController::maskVisibilityDidChange);
+    on(kRVImageProcessorImageOrientationDidChange, &RVPreviewViewController::orientationDidChange);
     m_processorObservers.add(RVImageProcessorDidStartProcessingNotification, sender, [this](const RVNotification&) { setProcessing(true); });
     m_processorObservers.add(RVImageProcessorDidEndProcessingNotification, sender, [this](const RVNotification&) { setProcessing(false); });
 }
@@ -324,7 +325,7 @@ void RVPreviewViewController::stopObservingNotificationsFromImageProcessor(const
     for (const QString& name : {kRVImageProcessorStateDidChange, kRVImageProcessorCropDescriptionWillChange,
                                 kRVImageProcessorCropDescriptionDidChange, RVImageProcessorDidStartProcessingNotification,
                                 RVImageProcessorDidEndProcessingNotification, kRVImageProcessorMaskVisibilityDidChange,
-                                kRVImageProcessorEditedLayerDidChange})
+                                kRVImageProcessorEditedLayerDidChange, kRVImageProcessorImageOrientationDidChange})
         m_processorObservers.remove(name, processor.get());
 }
 

@@ -106,6 +106,7 @@ public:
     void previewDidSelectedZoom(const RVNotification& notification);
     void editedLayerDidChange(const RVNotification& notification);
     void maskVisibilityDidChange(const RVNotification& notification);
+    void orientationDidChange(const RVNotification& notification);
 
     // The mask overlay: one render 0.1 s after the last of a burst of changes.
     void updateMaskPreviewIfNeeded();

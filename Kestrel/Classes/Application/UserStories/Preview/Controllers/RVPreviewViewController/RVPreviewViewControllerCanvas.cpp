@@ -196,6 +196,32 @@ void RVPreviewViewController::maskVisibilityDidChange(const RVNotification&)
     m_renderer->updatePreview();
 }
 
+// The engine renders the image turned: the canvas takes the turned size, fits it and renders again.
+void RVPreviewViewController::orientationDidChange(const RVNotification&)
+{
+    const RVImageProcessorPtr working = workingProcessor();
+    if (!working)
+        return;
+    // Every picture kept was drawn the old way round.
+    m_savedCroppedBackground = nullptr;
+    m_notCroppedLowResImage = nullptr;
+    m_compareCroppedBackgroundImage = nullptr;
+    m_comparePreviewImage = nullptr;
+    m_renderer->dropCopies();
+    if (const auto state = appState())
+        state->setShouldFitReconfiguredImageToScreen(true);
+    configureWithProcessor(working);
+    m_renderer->updatePreview();
+    if (!isToMode({RVModeDenoise})) {
+        m_renderer->updateCroppedBackground();
+        if (!isToMode({RVModeErase}))
+            m_renderer->updateNotCroppedBackground();
+    }
+    RV_LOG_INFO(QStringLiteral("the canvas shows the image turned to %1 x %2")
+                    .arg(working->canvasSize().width())
+                    .arg(working->canvasSize().height()));
+}
+
 void RVPreviewViewController::updateMaskPreviewIfNeeded()
 {
     m_maskTimer.cancel();
