@@ -7,6 +7,7 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
 #include "RVCore/RVMaskBrushController.h"
+#include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
 
 bool RVGradientMaskController::applyLinearGradient(QPointF from, QPointF to, bool lowRes)
@@ -19,7 +20,9 @@ bool RVGradientMaskController::applyLinearGradient(QPointF from, QPointF to, boo
             endChange();
         return false;
     }
-    const QSize size = processor->imageSize().toSize();
+    const int orientation = int(processor->userOrientation());
+    const QSizeF turned = processor->imageSize();
+    const QSize size = RVUserOrientation::uprightSize(orientation, turned).toSize();
     if (size.isEmpty())
         return false;
     if (!m_openHistory) {
@@ -30,8 +33,9 @@ bool RVGradientMaskController::applyLinearGradient(QPointF from, QPointF to, boo
         }
     }
     const QRectF crop = processor->cropDescription().cropRect();
-    const QPointF a = RVMaskBrushController::maskPointForRelativePoint(from, crop, size);
-    const QPointF b = RVMaskBrushController::maskPointForRelativePoint(to, crop, size);
+    // Masks lie over the upright source.
+    const QPointF a = RVUserOrientation::uprightRelativePoint(orientation, RVMaskBrushController::maskPointForRelativePoint(from, crop, turned));
+    const QPointF b = RVUserOrientation::uprightRelativePoint(orientation, RVMaskBrushController::maskPointForRelativePoint(to, crop, turned));
     mask->setBuffer(vesk::linearGradientMask(size.width(), size.height(), a, b));
     if (!lowRes)
         endChange();

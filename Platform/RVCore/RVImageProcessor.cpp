@@ -8,6 +8,7 @@
 #include "RVCore/RVHistoryManager.h"
 #include "RVCore/RVIPEffectsProvider.h"
 #include "RVCore/RVImage.h"
+#include "RVCore/RVUserOrientation.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
@@ -26,38 +27,11 @@ const QString kCancelled = QStringLiteral("cancelled");
 
 RVAdjustmentLayer* impl(const RVLayerPtr& layer) { return dynamic_cast<RVAdjustmentLayer*>(layer.get()); }
 
-// EXIF orientations as 2×2 matrices, to compose the user's rotations and flips.
-using Matrix = std::array<int, 4>;
-constexpr std::array<Matrix, 8> kOrientationMatrices{{
-    {1, 0, 0, 1}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {1, 0, 0, -1},
-    {0, 1, 1, 0}, {0, -1, 1, 0}, {0, -1, -1, 0}, {0, 1, -1, 0},
-}};
-
-int composeOrientation(int current, int operation)
-{
-    const Matrix& a = kOrientationMatrices[std::clamp(operation, 1, 8) - 1];
-    const Matrix& b = kOrientationMatrices[std::clamp(current, 1, 8) - 1];
-    const Matrix m{a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2], a[2] * b[1] + a[3] * b[3]};
-    for (int i = 0; i < 8; ++i)
-        if (kOrientationMatrices[i] == m)
-            return i + 1;
-    return 1;
-}
-
-// The user's orientation as a transform of top-left pixel coordinates: upright → turned.
-QTransform orientationTransform(int orientation, const QSizeF& upright)
-{
-    const Matrix& m = kOrientationMatrices[std::clamp(orientation, 1, 8) - 1];
-    const QTransform linear(m[0], m[2], m[1], m[3], 0, 0);
-    const QPointF origin = linear.mapRect(QRectF(QPointF(0, 0), upright)).topLeft();
-    return linear * QTransform::fromTranslate(-origin.x(), -origin.y());
-}
-
 RVImagePtr turned(const QImage& picture, int orientation)
 {
     if (orientation == 1 || picture.isNull())
         return RVImage::make(picture);
-    return RVImage::make(picture.transformed(orientationTransform(orientation, picture.size())));
+    return RVImage::make(picture.transformed(RVUserOrientation::transform(orientation, picture.size())));
 }
 
 RVRenderResult refused(RVRenderErrorKind kind)
@@ -273,7 +247,7 @@ QRect RVImageProcessor::engineRegion(const QRectF& modelRect) const
     const double h = imageSize().height();
     const QRectF topLeft(modelRect.x(), h - modelRect.y() - modelRect.height(), modelRect.width(), modelRect.height());
     const QSizeF upright(m_source->width(), m_source->height());
-    const QRect r = orientationTransform(m_userOrientation, upright).inverted().mapRect(topLeft).toAlignedRect();
+    const QRect r = RVUserOrientation::transform(m_userOrientation, upright).inverted().mapRect(topLeft).toAlignedRect();
     return r.intersected(QRect(0, 0, m_source->width(), m_source->height()));
 }
 
@@ -741,7 +715,7 @@ void RVImageProcessor::rotateFlip(int64_t operation)
     static constexpr int kOperations[] = {8, 6, 2, 4};   // left, right, horizontal, vertical
     if (operation < 0 || operation > 3)
         return;
-    m_userOrientation = composeOrientation(m_userOrientation, kOperations[operation]);
+    m_userOrientation = RVUserOrientation::compose(m_userOrientation, kOperations[operation]);
     post(kRVImageProcessorImageOrientationDidChange);
     RVEnginePost::recordChange(this);
 }

@@ -26,6 +26,7 @@ public:
     QSizeF imageSize() const override;
     QSizeF canvasSize() const override;
     int64_t orientation() const override;
+    int64_t userOrientation() const override { return m_userOrientation; }
     QVariantMap exifInfo() const override;
     bool isRaw() const override;
     QString imagePath() const override { return m_path; }

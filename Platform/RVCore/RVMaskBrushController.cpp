@@ -6,6 +6,7 @@
 #include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
+#include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
 
 
@@ -54,7 +55,8 @@ void RVMaskBrushController::beginStrokeUpdatePreview(bool lowResPreview)
     s->base = mask->buffer();
     if (!s->base) {
         // "Everywhere" has nothing to erase from and paints onto an empty mask.
-        const QSize size = p->imageSize().toSize();
+        // Masks lie over the upright source.
+        const QSize size = RVUserOrientation::uprightSize(int(p->userOrientation()), p->imageSize()).toSize();
         if (size.isEmpty())
             return;
         s->base = vesk::makeMask(size.width(), size.height(), m_eraseMode ? 255 : 0);
@@ -82,7 +84,8 @@ void RVMaskBrushController::updateAtRelativePoint(QPointF point, double relative
     if (maskShorter <= 0 || canvasShorter <= 0)
         return;
     vesk::BrushStroke& s = m_stroke->stroke;
-    const QPointF at = maskPointForRelativePoint(point, p->cropDescription().cropRect(), image);
+    const QPointF at = RVUserOrientation::uprightRelativePoint(
+        int(p->userOrientation()), maskPointForRelativePoint(point, p->cropDescription().cropRect(), image));
     s.points.push_back({at.x(), at.y(), 1.0});
     s.radius = relativeBrushRadius * canvasShorter / maskShorter;
     s.opacity = std::clamp(opacity / 100, 0.0, 1.0);

@@ -134,3 +134,29 @@ TEST(RVGradientMask, ADragDrawsARampAndItsStepsAreOneNamedStep)
     EXPECT_TRUE(edit.history->actionNameOfLevel(levels).endsWith(QStringLiteral(": Gradient Mask")));
     EXPECT_FALSE(gradient.applyLinearGradient(QPointF(0.5, 0.5), QPointF(0.5, 0.5), false));
 }
+
+// After a turn to the right the canvas shows the upright image's left side on top; masks stay upright.
+TEST(RVMaskBrush, BrushAndGradientPaintTheUprightMaskOfATurnedImage)
+{
+    {
+        BrushedEdit edit;
+        edit.processor->rotateFlip(1);
+        RVMaskBrushController brush(edit.filter);
+        brush.beginStrokeUpdatePreview(false);
+        brush.updateAtRelativePoint(QPointF(0.5, 0.9), 0.1, 100, 0);   // near the top of the turned image
+        brush.endStroke();
+        const auto buffer = edit.filter->mask()->buffer();
+        ASSERT_TRUE(buffer);
+        EXPECT_EQ(QSize(buffer->width, buffer->height), QSize(BrushedEdit::kWidth, BrushedEdit::kHeight));
+        EXPECT_EQ(edit.maskAt(20, 50), 255);
+        EXPECT_EQ(edit.maskAt(180, 50), 0);
+    }
+    {
+        BrushedEdit edit;
+        edit.processor->rotateFlip(1);
+        RVGradientMaskController gradient(edit.filter);
+        EXPECT_TRUE(gradient.applyLinearGradient(QPointF(0.5, 0.9), QPointF(0.5, 0.5), false));   // full on top
+        EXPECT_EQ(edit.maskAt(5, 50), 255);
+        EXPECT_EQ(edit.maskAt(195, 50), 0);
+    }
+}
