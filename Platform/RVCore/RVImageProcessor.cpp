@@ -9,6 +9,7 @@
 #include "RVCore/RVHistoryManager.h"
 #include "RVCore/RVIPEffectsProvider.h"
 #include "RVCore/RVImage.h"
+#include "RVCore/RVUserOrientation.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
@@ -17,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QThreadPool>
+#include <QTransform>
 
 #include <array>
 #include <utility>
@@ -26,22 +28,11 @@ const QString kCancelled = QStringLiteral("cancelled");
 
 RVAdjustmentLayer* impl(const RVLayerPtr& layer) { return dynamic_cast<RVAdjustmentLayer*>(layer.get()); }
 
-// EXIF orientations as 2×2 matrices, to compose the user's rotations and flips.
-using Matrix = std::array<int, 4>;
-constexpr std::array<Matrix, 8> kOrientationMatrices{{
-    {1, 0, 0, 1}, {-1, 0, 0, 1}, {-1, 0, 0, -1}, {1, 0, 0, -1},
-    {0, 1, 1, 0}, {0, -1, 1, 0}, {0, -1, -1, 0}, {0, 1, -1, 0},
-}};
-
-int composeOrientation(int current, int operation)
+RVImagePtr turned(const QImage& picture, int orientation)
 {
-    const Matrix& a = kOrientationMatrices[std::clamp(operation, 1, 8) - 1];
-    const Matrix& b = kOrientationMatrices[std::clamp(current, 1, 8) - 1];
-    const Matrix m{a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2], a[2] * b[1] + a[3] * b[3]};
-    for (int i = 0; i < 8; ++i)
-        if (kOrientationMatrices[i] == m)
-            return i + 1;
-    return 1;
+    if (orientation == 1 || picture.isNull())
+        return RVImage::make(picture);
+    return RVImage::make(picture.transformed(RVUserOrientation::transform(orientation, picture.size())));
 }
 
 RVRenderResult refused(RVRenderErrorKind kind)
@@ -55,7 +46,7 @@ RVRenderResult refused(RVRenderErrorKind kind)
 // Runs on a worker: the render of one request, or its cancellation.
 RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source, const vesk::Stack& stack,
                               const vesk::RenderRequest& request, bool original, const vesk::MaskBuffer* overlay,
-                              bool lowResFirst)
+                              bool lowResFirst, int orientation)
 {
     RVRenderResult result;
     if (!source) {
@@ -67,7 +58,7 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
         vesk::RenderRequest low = request;
         low.lowResolution = true;
         if (auto r = vesk::render(*source, stack, low))
-            result.secondImage = RVImage::make(*r.value);
+            result.secondImage = turned(*r.value, orientation);
     }
     auto r = vesk::render(*source, stack, request);
     if (!r) {
@@ -81,11 +72,12 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
                                                            ? QRect(0, 0, source->width(), source->height())
                                                            : request.region,
                                     QColor(255, 0, 0));
-    result.image = RVImage::make(picture);
-    result.size = picture.size();
+    // The overlay lies over the upright source: turn once it is painted.
+    result.image = turned(picture, orientation);
+    result.size = result.image->CGImage().size();
     if (original) {
         if (auto o = vesk::render(*source, vesk::Stack{}, request))
-            result.compareImage = RVImage::make(*o.value);
+            result.compareImage = turned(*o.value, orientation);
     }
     return result;
 }
@@ -258,10 +250,12 @@ QRect RVImageProcessor::engineRegion(const QRectF& modelRect) const
 {
     if (!m_source || modelRect.isEmpty())
         return {};
-    // Model rectangles have their origin at the bottom left; the engine's at the top left.
-    const double h = m_source->height();
-    QRect r = QRectF(modelRect.x(), h - modelRect.y() - modelRect.height(), modelRect.width(), modelRect.height())
-                  .toAlignedRect();
+    // Model rectangles lie in the turned image with their origin at the bottom left; the engine's
+    // regions in the upright source with theirs at the top left.
+    const double h = imageSize().height();
+    const QRectF topLeft(modelRect.x(), h - modelRect.y() - modelRect.height(), modelRect.width(), modelRect.height());
+    const QSizeF upright(m_source->width(), m_source->height());
+    const QRect r = RVUserOrientation::transform(m_userOrientation, upright).inverted().mapRect(topLeft).toAlignedRect();
     return r.intersected(QRect(0, 0, m_source->width(), m_source->height()));
 }
 
@@ -303,7 +297,8 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
         return;
     vesk::RenderRequest request;
     request.region = job.region;
-    request.fitSize = job.fitSize;
+    // The fit size is of the turned picture; the engine fits the upright region.
+    request.fitSize = m_userOrientation >= 5 ? job.fitSize.transposed() : job.fitSize;
     request.lowResolution = job.lowResolution || m_lowResMode;
     request.cancel = newCancelFlag();
     if (job.supersedes > 0) {
@@ -317,8 +312,8 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     std::shared_ptr<const vesk::MaskBuffer> overlay;
     if (job.overlayMask && m_showMask && m_edited && m_edited->mask())
         overlay = m_edited->mask()->buffer();
-    runJob(request.cancel, async, false, [source, stack, request, job, overlay] {
-        return renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass);
+    runJob(request.cancel, async, false, [source, stack, request, job, overlay, orientation = m_userOrientation] {
+        return renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass, orientation);
     }, std::move(finish));
 }
 
@@ -741,7 +736,7 @@ void RVImageProcessor::rotateFlip(int64_t operation)
     static constexpr int kOperations[] = {8, 6, 2, 4};   // left, right, horizontal, vertical
     if (operation < 0 || operation > 3)
         return;
-    m_userOrientation = composeOrientation(m_userOrientation, kOperations[operation]);
+    m_userOrientation = RVUserOrientation::compose(m_userOrientation, kOperations[operation]);
     post(kRVImageProcessorImageOrientationDidChange);
     RVEnginePost::recordChange(this);
 }
@@ -846,7 +841,8 @@ RVImagePtr RVImageProcessor::originalCroppedLowResImage() const
     const QRectF cropped = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize())
                                                                               : m_crop.cropRect();
     const QRect region = engineRegion(cropped);
-    if (m_originalCroppedLowRes && region == m_originalCroppedLowResRegion)
+    if (m_originalCroppedLowRes && region == m_originalCroppedLowResRegion
+        && m_userOrientation == m_originalCroppedLowResOrientation)
         return m_originalCroppedLowRes;
     vesk::RenderRequest request;
     request.region = region;
@@ -855,8 +851,9 @@ RVImagePtr RVImageProcessor::originalCroppedLowResImage() const
     auto picture = vesk::render(*m_source, vesk::Stack{}, request);
     if (!picture)
         return nullptr;
-    m_originalCroppedLowRes = RVImage::make(*picture.value);
+    m_originalCroppedLowRes = turned(*picture.value, m_userOrientation);
     m_originalCroppedLowResRegion = region;
+    m_originalCroppedLowResOrientation = m_userOrientation;
     return m_originalCroppedLowRes;
 }
 

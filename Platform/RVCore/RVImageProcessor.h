@@ -26,6 +26,7 @@ public:
     QSizeF imageSize() const override;
     QSizeF canvasSize() const override;
     int64_t orientation() const override;
+    int64_t userOrientation() const override { return m_userOrientation; }
     QVariantMap exifInfo() const override;
     bool isRaw() const override;
     QString imagePath() const override { return m_path; }
@@ -156,6 +157,7 @@ private:
     // The last unedited low-resolution picture and the crop it was made for.
     mutable RVImagePtr m_originalCroppedLowRes;
     mutable QRect m_originalCroppedLowResRegion;
+    mutable int m_originalCroppedLowResOrientation = 1;
     std::weak_ptr<RVImageProcessor> m_syncOriginal;   // set on synchronized copies
     mutable QSet<QString> m_reportedUnknown;   // unknown stack identifiers already logged, once each
     QVariantMap m_syncedState;

@@ -155,6 +155,13 @@ bool isLandscapeRedLeft(const QImage& shot)
            (red | blue).width() > (red | blue).height();
 }
 
+bool isPortraitRedTop(const QImage& shot)
+{
+    const QRect red = boxOf(shot, isRed), blue = boxOf(shot, isBlue);
+    return !red.isEmpty() && !blue.isEmpty() && red.center().y() < blue.center().y() &&
+           (red | blue).height() > (red | blue).width();
+}
+
 TEST_F(EditorOnScreen, KeysEnterAndLeaveCropTurnThePictureAndUndoAndRedoTheTurn)
 {
     const QString image = makeImage(QStringLiteral("halves.jpg"),
@@ -181,19 +188,23 @@ TEST_F(EditorOnScreen, KeysEnterAndLeaveCropTurnThePictureAndUndoAndRedoTheTurn)
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 15)) << editor.log().toStdString();
     editor.settle(1.0);
 
-    // The engine records the turn as a step; the preview does not draw the image's own turn yet,
-    // so the log tells what happened: the turn, and the undo and redo of its step.
+    // A turn to the right puts the left (red) half on top; undo brings the landscape back, redo the turn.
     editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+bracketright")});
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("the picture turns right"), 10));
-    editor.settle(1.0);
-    editor.screenshot(QStringLiteral("editor-keys-turned.png"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("the canvas shows the image turned to 800 x 1200"), 10))
+        << editor.log().toStdString();
+    editor.settle(1.5);
+    EXPECT_TRUE(isPortraitRedTop(QImage(editor.screenshot(QStringLiteral("editor-keys-turned.png")))));
     editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")});
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("undo of"), 10)) << "Ctrl+Z undoes the last step";
-    editor.settle(1.0);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("the canvas shows the image turned to 1200 x 800"), 10));
+    editor.settle(1.5);
+    EXPECT_TRUE(isLandscapeRedLeft(QImage(editor.screenshot(QStringLiteral("editor-keys-undone.png")))));
     editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+z")});
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("redo of"), 10)) << "Ctrl+Shift+Z redoes it";
-    editor.settle(1.0);
-    editor.screenshot(QStringLiteral("editor-keys-redone.png"));
+    EXPECT_TRUE(editor.waitForLogCount(QStringLiteral("the canvas shows the image turned to 800 x 1200"), 2, 10));
+    editor.settle(1.5);
+    EXPECT_TRUE(isPortraitRedTop(QImage(editor.screenshot(QStringLiteral("editor-keys-redone.png")))));
     // The edited document asks whether to save before it closes; the answer is not this test's.
     editor.terminate(3);
 }

@@ -77,6 +77,7 @@ public:
     virtual QSizeF imageSize() const = 0;               // oriented, full resolution
     virtual QSizeF canvasSize() const = 0;              // the cropped image, or the whole one
     virtual int64_t orientation() const = 0;            // EXIF 1..8 of the file
+    virtual int64_t userOrientation() const { return 1; }   // the user's turns and flips, EXIF 1..8
     // Includes "extension" and the camera facts of RVImageUtils::exifWithPath ("ISO", "FNumber", ...).
     virtual QVariantMap exifInfo() const = 0;
     virtual bool isRaw() const = 0;

@@ -189,6 +189,78 @@ TEST(RVImageProcessor, ExportsWriteTheCropOnly)
     EXPECT_EQ(QImage(request.path).size(), QSize(16, 10));
 }
 
+namespace {
+// A w×h grey image whose left quarter is bright: a turn moves the stripe to another side.
+std::shared_ptr<RVImageProcessor> makeStripedProcessor(int w, int h)
+{
+    startEngine();
+    const vips::VImage grey = vips::VImage::black(w, h, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.2;
+    const vips::VImage stripe = vips::VImage::black(w / 4, h, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.9;
+    auto source = vesk::sourceFromLinear(grey.insert(stripe, 0, 0), QStringLiteral("striped.tif"));
+    EXPECT_TRUE(bool(source)) << source.error.toStdString();
+    auto p = RVImageProcessor::make();
+    p->setSource(*source.value);
+    return p;
+}
+
+bool isBright(const RVImagePtr& image)
+{
+    if (!image)
+        return false;
+    const QImage bitmap = image->CGImage();
+    return qRed(bitmap.pixel(bitmap.width() / 2, bitmap.height() / 2)) > 190;
+}
+} // namespace
+
+// Canvas renders ask for regions of the turned image (origin bottom left) and get them turned.
+TEST(RVImageProcessor, RegionRendersFollowTheUsersTurns)
+{
+    struct Case {
+        std::vector<int64_t> operations;   // 0 left, 1 right, 2 horizontal, 3 vertical
+        QRectF stripe;                     // where the bright quarter lies in the turned 64×48 image
+        QSizeF turnedSize;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, 16, 48}, {64, 48}},
+        {{1}, {0, 48, 48, 16}, {48, 64}},      // right: the left side goes to the top
+        {{0}, {0, 0, 48, 16}, {48, 64}},       // left: to the bottom
+        {{2}, {48, 0, 16, 48}, {64, 48}},      // horizontal flip: to the right
+        {{1, 1}, {48, 0, 16, 48}, {64, 48}},   // half turn
+        {{1, 0}, {0, 0, 16, 48}, {64, 48}},    // a turn and its undoing
+    };
+    for (const Case& c : cases) {
+        auto p = makeStripedProcessor(64, 48);
+        for (int64_t op : c.operations)
+            p->rotateFlip(op);
+        SCOPED_TRACE(testing::Message() << "operations " << c.operations.size() << " first "
+                                        << (c.operations.empty() ? -1 : c.operations.front()));
+        EXPECT_EQ(p->imageSize(), c.turnedSize);
+        RenderLog inside, whole;
+        p->processImageRect(c.stripe, c.stripe.size(), true, true, inside.completion());
+        waitForEngine();   // a newer canvas render would supersede this one
+        p->processImageRect(QRectF(QPointF(0, 0), c.turnedSize), c.turnedSize, false, true, whole.completion());
+        waitForEngine();
+        ASSERT_TRUE(inside.last.image) << inside.last.error.toStdString();
+        EXPECT_TRUE(isBright(inside.last.image));
+        EXPECT_TRUE(isBright(inside.last.compareImage)) << "the unedited picture turns too";
+        ASSERT_TRUE(whole.last.image);
+        EXPECT_EQ(whole.last.image->CGImage().size(), c.turnedSize.toSize());
+        EXPECT_FALSE(isBright(whole.last.image));   // the centre is grey
+    }
+}
+
+// A square image keeps its size when turned; the unedited low-resolution picture must not stay as it was.
+TEST(RVImageProcessor, TheUneditedLowResolutionPictureTurnsWithASquareImage)
+{
+    auto p = makeStripedProcessor(48, 48);
+    const QImage before = p->originalCroppedLowResImage()->CGImage();
+    EXPECT_GT(qRed(before.pixel(2, before.height() / 2)), 190);   // bright on the left
+    p->rotateFlip(1);
+    const QImage after = p->originalCroppedLowResImage()->CGImage();
+    EXPECT_GT(qRed(after.pixel(after.width() / 2, 2)), 190);      // bright on top
+    EXPECT_LT(qRed(after.pixel(2, after.height() - 3)), 190);
+}
+
 TEST(RVImageProcessor, AnUnreadableFileEndsTheLoadWithAnErrorOnce)
 {
     startEngine();

@@ -14,6 +14,8 @@
 #include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
+#include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewCanvasControls.h"
+#include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewTools.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
@@ -45,6 +47,17 @@ template <class P, class Impl>
 Binding plain()
 {
     return {typeid(P), [] { return static_cast<void*>(static_cast<P*>(new Impl)); }};
+}
+
+// The canvas with its tools and on-canvas controls.
+Binding canvasPreview()
+{
+    return {typeid(RVPreviewProtocol), [] {
+                auto* preview = new RVPreviewViewController;
+                preview->setTools(std::make_shared<RVPreviewTools>());
+                preview->setCanvasControls(std::make_shared<RVPreviewCanvasControls>(preview));
+                return static_cast<void*>(static_cast<RVPreviewProtocol*>(preview));
+            }};
 }
 
 void* makeFrom(std::initializer_list<Binding> bindings, std::type_index protocol)
@@ -119,7 +132,7 @@ void* RVInjectorServiceBase::instanceDeepLayer(std::type_index protocol)
                      newInstance<RVTopbarProtocol, RVTopbarViewController>(),
                      newInstance<RVOptionSegmentProtocol, RVOptionSegmentViewController>(),
                      plain<RVToolbarProtocol, RVToolbarViewController>(),
-                     plain<RVPreviewProtocol, RVPreviewViewController>(),
+                     canvasPreview(),
                      plain<RVPresetViewProtocol, RVPresetViewController>(),
                      plain<RVNavigationToolProtocol, RVNavigationToolViewController>(),
                      newInstance<RVImageInfoProtocol, RVInfoViewController>(),

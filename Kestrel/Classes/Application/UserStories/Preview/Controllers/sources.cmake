@@ -3,4 +3,9 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVObserverSet.cpp
   Controllers/RVPreviewViewController/RVPreviewViewController.cpp
   Controllers/RVPreviewViewController/RVPreviewViewControllerTransitions.cpp
+  Controllers/RVPreviewViewController/RVPreviewBrushStroke.cpp
+  Controllers/RVPreviewViewController/RVPreviewViewControllerCanvas.cpp
+  Controllers/RVPreviewViewController/RVPreviewCanvasControls.cpp
+  Controllers/RVPreviewViewController/RVPreviewTools.cpp
+  Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
 )

@@ -2,6 +2,8 @@
 set(RV_PREVIEW_VIEW_SOURCES
   Views/RVImageView/RVCropCursors.cpp
   Views/RVImageView/RVCropSide.cpp
+  Views/RVGradientControlView/RVGradientControlView.cpp
+  Views/RVTransformView/RVTransformView.cpp
   Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
   Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp
 )

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class RVObserverSet {
@@ -21,6 +22,7 @@ private:
         QString name;
         const void* sender;
         RVObserverRegistration registration;
+        std::shared_ptr<bool> alive;
     };
     std::vector<Entry> m_entries;
 };

@@ -13,6 +13,8 @@ public:
     virtual ~RVPreviewCanvasControlsProtocol() = default;
 
     virtual void configureControlViews() {}
+    // Places the shown controls over the visible picture again (after a pan, zoom or resize).
+    virtual void layoutControlViews() {}
     virtual void escapeModeRadial() {}
     virtual void escapeModeGradient() {}
     virtual void enterModeRadial() {}

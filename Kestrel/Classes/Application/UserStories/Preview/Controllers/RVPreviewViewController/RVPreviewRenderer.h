@@ -82,6 +82,8 @@ public:
     bool lowResPreview() const { return m_lowResPreview; }
     bool croppedBackgroundValid() const { return m_croppedBackgroundValid; }
     std::optional<QString> updateLowResRequestID() const { return m_lowResID; }
+    // A low-resolution answer that arrives after this is dropped (each brush step calls it).
+    void clearLowResRequestID() { m_lowResID.reset(); }
     void setWaitCroppedBackgroundHandler(std::function<void(RVImagePtr, RVImagePtr)> handler) { m_waitCropped = std::move(handler); }
     void setWaitNotCroppedBackgroundHandler(std::function<void(RVImagePtr)> handler) { m_waitNotCropped = std::move(handler); }
     // Receives the compare picture of every shown render.

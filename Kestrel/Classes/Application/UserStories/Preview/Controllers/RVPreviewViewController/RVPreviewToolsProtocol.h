@@ -10,6 +10,7 @@
 #include <memory>
 
 class RVMainModelProtocol;
+class RVMaskBrushController;
 
 enum class RVToolConfiguratorKind { Transform, Denoise, Erase, Clone };
 
@@ -59,6 +60,8 @@ public:
     virtual bool isMaskStrokeInProgress(const RVLayerPtr& layer) { (void)layer; return false; }
     virtual void createBrushController(const RVLayerPtr& layer) { (void)layer; }
     virtual void finishDrawing(const RVImageProcessorPtr& processor) { (void)processor; }
+    // The brush of the layer last given to createBrushController(), while that layer lives.
+    virtual RVMaskBrushController* brushController() { return nullptr; }
     // Dodge and burn: its layer, made ready without a history step.
     virtual RVLayerPtr dodgeBurnLayer() { return nullptr; }
     virtual void prepareDodgeLayer() {}

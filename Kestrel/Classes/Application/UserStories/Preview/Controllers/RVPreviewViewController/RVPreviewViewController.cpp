@@ -10,6 +10,7 @@
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVCorDebugModel.h"
+#include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
@@ -39,7 +40,8 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
         return state ? state->currentMode() : uint64_t(0);
     });
     m_renderer->setComparePreviewHandler([this](RVImagePtr image) {
-        if (image == m_comparePreviewImage)
+        // A render that did not ask for the unedited picture leaves the last one.
+        if (!image || image == m_comparePreviewImage)
             return;
         m_comparePreviewImage = image;
         imageView()->setQuickCompareImage(image);
@@ -59,8 +61,14 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
     m_renderer->setCanvasStateProvider([this] {
         RVPreviewRenderer::CanvasState canvas;
         canvas.segmentMode = m_segmentMode;
+        canvas.strokeInProgress = m_strokeInProgress;
+        const auto state = appState();
+        canvas.currentMode = state ? state->currentMode() : 0;
         return canvas;
     });
+    m_renderer->setMaskPreviewHandler([this] { updateMaskPreviewIfNeeded(); });
+    // A low-resolution picture asked for before a brush step would hide the step.
+    m_brushStroke.setStepHandler([this] { m_renderer->clearLowResRequestID(); });
     m_renderer->setNotCroppedBackgroundHandler([this](RVImagePtr image) { m_notCroppedLowResImage = std::move(image); });
     m_renderer->setCroppedBackgroundValidityHandler([this](bool valid) {
         if (const auto state = appState())
@@ -200,7 +208,22 @@ RVNotificationObserverList RVPreviewViewController::notificationObserversForMain
         record(&RVPreviewViewController::appStateWorkingProcessorDidChange, kRVWorkingProcessorDidChange, state),
         record(&RVPreviewViewController::croppedLowResShouldBeUpdatedASAP, RVCroppedLowResShouldBeUpdatedNotification, state),
         record(&RVPreviewViewController::previewDidSelectedZoom, kRVPreviewDidSelectedZoomNotification, state),
+        record(&RVPreviewViewController::quickCompareDidClick, kRVTopbarQuickCompareNotification, state),
+        record(&RVPreviewViewController::compareDidClick, kRVTopbarCompareNotification, state),
     };
+    if (const auto appStateService = appState()) {
+        // The mask display of the brush settings is the engine's overlay of the edited layer.
+        records.append(RVNotificationObserver::instanceWithTarget(
+            this,
+            [this](const RVNotification&) {
+                const auto current = appState();
+                const RVImageProcessorPtr working = workingProcessor();
+                if (current && working
+                    && current->isCurrentMode(modeArray({RVModeBrush, RVModeGradient, RVModeRadial})))
+                    working->setShowMask(current->brushSettings().showMask());
+            },
+            RVBrushSettings::kShowMaskDidChangeNotification, &appStateService->brushSettings()));
+    }
     return records + RVViewController::notificationObserversForMainModel();
 }
 
@@ -290,20 +313,19 @@ void RVPreviewViewController::observeNotificationsFromImageProcessor(const RVIma
     on(kRVImageProcessorStateDidChange, &RVPreviewViewController::stateChanged);
     on(kRVImageProcessorCropDescriptionWillChange, &RVPreviewViewController::cropDescriptionWillChange);
     on(kRVImageProcessorCropDescriptionDidChange, &RVPreviewViewController::cropDescriptionDidChange);
-    std::weak_ptr<RVImageProcessorProtocol> weak = processor;
-    m_processorObservers.add(RVImageProcessorDidStartProcessingNotification, sender, [this](const RVNotification&) { m_processing = true; });
-    m_processorObservers.add(RVImageProcessorDidEndProcessingNotification, sender, [this](const RVNotification&) { m_processing = false; });
-    m_processorObservers.add(kRVImageProcessorMaskVisibilityDidChange, sender, [this, weak](const RVNotification&) {
-        if (const auto p = weak.lock())
-            imageView()->setShowMask(p->showMask());
-    });
+    on(kRVImageProcessorEditedLayerDidChange, &RVPreviewViewController::editedLayerDidChange);
+    on(kRVImageProcessorMaskVisibilityDidChange, &RVPreviewViewController::maskVisibilityDidChange);
+    on(kRVImageProcessorImageOrientationDidChange, &RVPreviewViewController::orientationDidChange);
+    m_processorObservers.add(RVImageProcessorDidStartProcessingNotification, sender, [this](const RVNotification&) { setProcessing(true); });
+    m_processorObservers.add(RVImageProcessorDidEndProcessingNotification, sender, [this](const RVNotification&) { setProcessing(false); });
 }
 
 void RVPreviewViewController::stopObservingNotificationsFromImageProcessor(const RVImageProcessorPtr& processor)
 {
     for (const QString& name : {kRVImageProcessorStateDidChange, kRVImageProcessorCropDescriptionWillChange,
                                 kRVImageProcessorCropDescriptionDidChange, RVImageProcessorDidStartProcessingNotification,
-                                RVImageProcessorDidEndProcessingNotification, kRVImageProcessorMaskVisibilityDidChange})
+                                RVImageProcessorDidEndProcessingNotification, kRVImageProcessorMaskVisibilityDidChange,
+                                kRVImageProcessorEditedLayerDidChange, kRVImageProcessorImageOrientationDidChange})
         m_processorObservers.remove(name, processor.get());
 }
 
@@ -474,6 +496,7 @@ void RVPreviewViewController::imageViewDidUpdateRegion(RVImageView* view, const 
 {
     if (view != m_imageView)
         return;
+    controls().layoutControlViews();
     // Panned or zoomed: render the new region once the view has settled.
     m_regionTimer.arm(kRegionRenderDelay, [this] { m_renderer->updatePreview(); });
 }

@@ -4,6 +4,7 @@
 // renderer, and sets the canvas up for each mode at the steps of the window's mode transitions,
 // holding a step while the canvas still waits for a picture or a tool.
 #include "RVObserverSet.h"
+#include "RVPreviewBrushStroke.h"
 #include "RVPreviewCanvasControlsProtocol.h"
 #include "RVPreviewRenderer.h"
 #include "RVPreviewToolsProtocol.h"
@@ -90,6 +91,32 @@ public:
     // The zoom state goes to the application state; a scale change is announced.
     void imageViewDidChangeImageScale(RVImageView* view, double scale) override;
     void previewDidSelectedZoom(const RVNotification& notification);
+    void imageViewDidBeginDrawing(RVImageView* view) override;
+    void imageViewDidDrawAtRelatedPoint(RVImageView* view, QPointF point, double pressure, bool pressureSensitiveStroke) override;
+    void imageViewDidEndDrawing(RVImageView* view) override;
+    double brushRadiusForDrawingInImageView(RVImageView*) override;
+    QCursor cursorForDrawingInImageView(RVImageView*) override;
+    RVImagePtr originalPreviewImageForImageView(RVImageView*) override { return m_comparePreviewImage; }
+
+    // One brush event of a painting mode (state 0 begin, 1 move, 2 end).
+    void drawAtPoint(QPointF point, double scale, double pressure, RVPreviewBrushStroke::DrawingState state);
+    bool strokeInProgress() const { return m_strokeInProgress; }
+    double lastPressure() const { return m_brushStroke.lastPressure(); }
+
+    // Compare: the unedited picture while quick compare is held, the split view while compare is on.
+    void quickCompareDidClick(const RVNotification& notification);
+    void compareDidClick(const RVNotification& notification);
+    void editedLayerDidChange(const RVNotification& notification);
+    void maskVisibilityDidChange(const RVNotification& notification);
+    void orientationDidChange(const RVNotification& notification);
+
+    // The mask overlay: one render 0.1 s after the last of a burst of changes.
+    void updateMaskPreviewIfNeeded();
+    void updateMaskPreview(std::function<void()> completion = {});
+    // "Image processing..." after 0.1 s of engine work; never in brush mode nor into erase.
+    void setProcessing(bool processing);
+    void validateProgressInfoVisibility();
+    bool isProgressInfoVisible() const { return m_progressInfoVisible; }
 
 protected:
     QWidget* loadView() override;
@@ -149,4 +176,11 @@ private:
     bool m_processing = false;
     bool m_documentDidLoadSeen = false;
     RVOneShotTimer m_regionTimer;
+    RVOneShotTimer m_maskTimer;
+    RVOneShotTimer m_progressTimer;
+    RVPreviewBrushStroke m_brushStroke;
+    bool m_strokeInProgress = false;
+    bool m_progressInfoVisible = false;
+
+    friend class RVPreviewCanvasControls;
 };

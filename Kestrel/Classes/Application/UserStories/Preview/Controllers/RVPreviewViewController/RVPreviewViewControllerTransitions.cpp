@@ -267,8 +267,13 @@ void RVPreviewViewController::appTransitPreEnter(const RVNotification&)
                 observeMode(kRVTransformModeConfigurationDidFinish, settings->notificationSender(),
                             &RVPreviewViewController::transformModeConfigurationDidFinish);
         m_transformConfigurator = make(RVToolConfiguratorKind::Transform);
-        if (m_transformConfigurator)
+        if (m_transformConfigurator) {
             m_transformConfigurator->configure({});
+        } else {
+            // Without the tool's working copy the frame still shows over the picture.
+            controls().adjustTransformView();
+            controls().setTransformViewHidden(false);
+        }
         hold->release();
         break;
     case RVModeErase: {

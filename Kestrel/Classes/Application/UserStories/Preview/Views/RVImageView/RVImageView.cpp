@@ -916,6 +916,13 @@ QPointF RVImageView::transformPointToCroppedImageCoordinateSystem(QPointF viewPo
     return layer->convertPointToOriginal(layer->convertPointFrom(viewPoint, m_rootLayer.get()));
 }
 
+QPointF RVImageView::relativeCroppedImagePoint(QPointF viewPoint) const
+{
+    const QPointF c = transformPointToCroppedImageCoordinateSystem(viewPoint);
+    const QSizeF s = m_croppedImageLayer->oBounds().size();
+    return {s.width() > 0 ? c.x() / s.width() : 0, s.height() > 0 ? c.y() / s.height() : 0};
+}
+
 QPointF RVImageView::transformPointFromCroppedImageCoordinateSystem(QPointF imagePoint) const
 {
     auto* layer = m_croppedImageLayer.get();
@@ -1062,9 +1069,7 @@ void RVImageView::leftMouseDragged(QMouseEvent* event)
     if (m_mode == Hand || (m_mode == Idle && m_dragging)) {
         dragImageBy(delta);
     } else if (m_mode == Draw && m_dragging && m_delegate) {
-        const QPointF c = transformPointToCroppedImageCoordinateSystem(viewPointFromWidget(event->position()));
-        const QSizeF s = m_croppedImageLayer->oBounds().size();
-        const QPointF relative(s.width() > 0 ? c.x() / s.width() : 0, s.height() > 0 ? c.y() / s.height() : 0);
+        const QPointF relative = relativeCroppedImagePoint(viewPointFromWidget(event->position()));
         const double pressure = event->points().isEmpty() ? 1.0 : event->points().first().pressure();
         if (pressure != 1.0)
             m_delegate->imageViewDidDrawAtRelatedPoint(this, relative, pressure, true);

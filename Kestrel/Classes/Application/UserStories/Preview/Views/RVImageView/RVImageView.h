@@ -182,6 +182,8 @@ public:
     QPointF widgetPointFromView(QPointF viewPoint) const;
     QPointF transformPointToCroppedImageCoordinateSystem(QPointF viewPoint) const;
     QPointF transformPointFromCroppedImageCoordinateSystem(QPointF imagePoint) const;
+    // A view point as a fraction of the cropped image (0..1 on both axes, origin bottom left).
+    QPointF relativeCroppedImagePoint(QPointF viewPoint) const;
 
     // Sync view (the compare canvas follows the one the user touches).
     void setSyncView(RVImageView* view);

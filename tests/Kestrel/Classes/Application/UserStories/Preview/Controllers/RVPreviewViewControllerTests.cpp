@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -381,3 +383,85 @@ TEST_F(RVPreviewViewControllerTest, EngineChangesRenderByTheModeTheCanvasIsSetUp
 }
 
 } // namespace
+
+namespace {
+void post(const QString& name, const void* sender, const QVariantMap& info = {})
+{
+    RVNotificationCenter::defaultCenter().post(name, sender, info);
+}
+} // namespace
+
+TEST_F(RVPreviewViewControllerTest, TheProcessingIndicatorWaitsATenthOfASecondAndNeverShowsInBrushMode)
+{
+    const void* engine = document->processor.get();
+    // A burst shorter than 0.1 s shows nothing.
+    post(RVImageProcessorDidStartProcessingNotification, engine);
+    RVScheduler::main().advance(0.05);
+    post(RVImageProcessorDidEndProcessingNotification, engine);
+    RVScheduler::main().advance(0.2);
+    EXPECT_FALSE(controller->isProgressInfoVisible());
+    // Longer work shows it until it ends.
+    post(RVImageProcessorDidStartProcessingNotification, engine);
+    RVScheduler::main().advance(0.15);
+    EXPECT_TRUE(controller->isProgressInfoVisible());
+    post(RVImageProcessorDidEndProcessingNotification, engine);
+    RVScheduler::main().advance(0.15);
+    EXPECT_FALSE(controller->isProgressInfoVisible());
+    // While the brush paints, never.
+    transit(RVModeBrush);
+    settle();
+    post(RVImageProcessorDidStartProcessingNotification, engine);
+    RVScheduler::main().advance(0.5);
+    EXPECT_FALSE(controller->isProgressInfoVisible());
+    post(RVImageProcessorDidEndProcessingNotification, engine);
+    settle();
+}
+
+TEST_F(RVPreviewViewControllerTest, AnEnginePostFromAnotherThreadReachesTheCanvasLaterOnTheMainThread)
+{
+    const void* engine = document->processor.get();
+    std::thread worker([engine] { post(RVImageProcessorDidStartProcessingNotification, engine); });
+    worker.join();
+    EXPECT_FALSE(controller->isProcessing());   // not run on the worker
+    RVScheduler::main().runUntilIdle();
+    EXPECT_TRUE(controller->isProcessing());
+    post(RVImageProcessorDidEndProcessingNotification, engine);
+    settle();
+}
+
+TEST_F(RVPreviewViewControllerTest, ZoomCommandsReachTheCanvas)
+{
+    RVImageView* view = controller->imageView();
+    view->fitToScreenAnimated(false);
+    settle();
+    const double fit = view->imageScale();
+    post(kRVPreviewDidSelectedZoomNotification, document->state.get(), {{kRVZoomTypeKey, 5}, {kRVZoomPercentKey, 0.0}});
+    settle();
+    EXPECT_EQ(view->imageScale(), fit) << "no percentage: nothing";
+    post(kRVPreviewDidSelectedZoomNotification, document->state.get(), {{kRVZoomTypeKey, 5}, {kRVZoomPercentKey, 50.0}});
+    settle();
+    EXPECT_NEAR(view->imageScale(), 0.5, 1e-9);
+    post(kRVPreviewDidSelectedZoomNotification, document->state.get(), {{kRVZoomTypeKey, 3}, {kRVZoomAnimatedKey, false}});
+    settle();
+    EXPECT_NEAR(view->imageScale(), fit, 1e-9);
+}
+
+TEST_F(RVPreviewViewControllerTest, QuickCompareShowsTheUneditedPictureWhileHeld)
+{
+    RVImageView* view = controller->imageView();
+    state().setQuickCompareEnabled(true);
+    EXPECT_TRUE(view->isCompareVisible());
+    state().setQuickCompareEnabled(false);
+    EXPECT_FALSE(view->isCompareVisible());
+}
+
+TEST_F(RVPreviewViewControllerTest, EveryBrushStepDropsThePendingLowResolutionPicture)
+{
+    transit(RVModeBrush);
+    settle();
+    controller->renderer().updateLowResPreview();
+    ASSERT_TRUE(controller->renderer().updateLowResRequestID());
+    controller->drawAtPoint({0.5, 0.5}, 1, 1, RVPreviewBrushStroke::Move);
+    EXPECT_FALSE(controller->renderer().updateLowResRequestID());
+    settle();
+}

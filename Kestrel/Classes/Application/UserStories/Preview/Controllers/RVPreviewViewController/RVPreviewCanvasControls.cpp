@@ -1,0 +1,214 @@
+#include "RVPreviewCanvasControls.h"
+
+#include "RVPreviewViewController.h"
+
+#include "Views/RVGradientControlView/RVGradientControlView.h"
+#include "Views/RVTransformView/RVTransformView.h"
+
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
+#include "Service/Protocols/RVModes.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/RVGradientMaskController.h"
+#include "RVFoundation/RVLog.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QLabel>
+
+namespace {
+constexpr std::int64_t kZoomFitMark = 119;
+
+// A rectangle of view coordinates (y up) as the widget rectangle of a view `height` high.
+QRect widgetRect(const QRectF& view, int height)
+{
+    return QRectF(view.x(), height - view.y() - view.height(), view.width(), view.height()).toRect();
+}
+} // namespace
+
+RVPreviewCanvasControls::RVPreviewCanvasControls(RVPreviewViewController* controller) : m_controller(controller) {}
+
+RVPreviewCanvasControls::~RVPreviewCanvasControls()
+{
+    delete m_gradient.data();
+    delete m_transform.data();
+    delete m_beginDraw.data();
+}
+
+void RVPreviewCanvasControls::layoutControlViews()
+{
+    layoutGradientView();
+    if (m_transform && !m_transform->isHidden())
+        adjustTransformView();
+}
+
+// The gradient mask
+
+void RVPreviewCanvasControls::enterModeGradient()
+{
+    if (m_enteringGradient)
+        return;
+    const auto window = m_controller->windowDocument();
+    if (window)
+        window->reactionMark(kZoomFitMark);
+    RVImageView* view = m_controller->imageView();
+    view->setMode(RVImageView::None);
+    const RVImageProcessorPtr working = m_controller->workingProcessor();
+    if (m_gradient) {
+        // Another layer to edit: its mask waits for a new gradient.
+        const RVLayerPtr edited = working ? working->editedLayer() : nullptr;
+        if (edited && (!m_gradientMask || m_gradientMask->layer() != edited)) {
+            m_gradientMask = std::make_unique<RVGradientMaskController>(edited);
+            m_gradient->resetExceptMode();
+            m_gradient->setWaitForBeginning(true);
+            showBeginDraw(RVSLocalization::localizedStringForKey(QStringLiteral("Click & Drag to draw gradient")));
+        }
+        m_gradient->show();
+        layoutGradientView();
+        return;
+    }
+    if (!working)
+        return;
+    m_enteringGradient = true;
+    if (!working->editedLayer())
+        working->setEditedLayer(working->activeLayer());
+    m_enteringGradient = false;
+    const RVLayerPtr edited = working->editedLayer();
+    if (!edited)
+        return;
+    showBeginDraw(RVSLocalization::localizedStringForKey(QStringLiteral("Click & Drag to draw gradient")));
+    m_gradientMask = std::make_unique<RVGradientMaskController>(edited);
+    m_gradient = new RVGradientControlView(view);
+    m_gradient->setWaitForBeginning(true);
+    m_gradient->setCallback([this](bool, bool lowRes, double tilt, double height, QPointF) {
+        gradientDidChange(lowRes, tilt, height);
+    });
+    layoutGradientView();
+    m_gradient->show();
+    m_gradient->raise();
+}
+
+void RVPreviewCanvasControls::resetModeGradient()
+{
+    delete m_gradient.data();
+    m_gradientMask.reset();
+    hideBeginDraw();
+}
+
+void RVPreviewCanvasControls::layoutGradientView()
+{
+    if (!m_gradient)
+        return;
+    RVImageView* view = m_controller->imageView();
+    const QRectF visible = view->frameForImageVisiblePart();
+    m_gradient->setGeometry(visible.isEmpty() ? view->rect() : widgetRect(visible, view->height()));
+}
+
+void RVPreviewCanvasControls::gradientDidChange(bool lowRes, double, double relativeHeight)
+{
+    if (!m_gradient || !m_gradientMask)
+        return;
+    if (m_gradient->waitForBeginning()) {
+        m_gradient->setWaitForBeginning(false);
+        hideBeginDraw();
+    }
+    // The upper line is where the gradient applies fully, the lower one where it has faded out.
+    const QPointF origin(m_gradient->relativeOrigin().x() * m_gradient->width(),
+                         m_gradient->relativeOrigin().y() * m_gradient->height());
+    const double h = relativeHeight * m_gradient->height();
+    RVImageView* view = m_controller->imageView();
+    const QRect frame = m_gradient->geometry();
+    auto relative = [&](QPointF controlPoint) {
+        const QPointF inView(frame.x() + controlPoint.x(), view->height() - (frame.y() + m_gradient->height() - controlPoint.y()));
+        return view->relativeCroppedImagePoint(inView);
+    };
+    const QPointF from = relative(m_gradient->tiltedPoint(origin + QPointF(0, h), false));
+    const QPointF to = relative(m_gradient->tiltedPoint(origin - QPointF(0, h), false));
+    m_gradientMask->applyLinearGradient(from, to, lowRes);
+}
+
+// The free-transform frame
+
+RVTransformView* RVPreviewCanvasControls::makeTransformView()
+{
+    if (!m_transform) {
+        RVImageView* view = m_controller->imageView();
+        m_transform = new RVTransformView(view);
+        m_transform->setControlPointColor(Qt::white);
+        m_transform->setControlPointRadius(6);
+        m_transform->setGeometry(view->rect());
+        m_transform->hide();
+    }
+    return m_transform;
+}
+
+void RVPreviewCanvasControls::setTransformViewHidden(bool hidden)
+{
+    if (hidden && !m_transform)
+        return;
+    RVTransformView* frame = makeTransformView();
+    frame->setVisible(!hidden);
+    if (!hidden)
+        frame->raise();
+}
+
+void RVPreviewCanvasControls::adjustTransformView()
+{
+    RVTransformView* frame = makeTransformView();
+    RVImageView* view = m_controller->imageView();
+    frame->setGeometry(view->rect());
+    QPointF topLeft, bottomLeft, bottomRight;
+    const QSizeF image = m_controller->transformImageSize();
+    const QSizeF canvas = m_controller->canvasSize();
+    if (m_controller->transformModeConfigured() && !image.isEmpty() && !canvas.isEmpty()) {
+        QTransform toCanvas = m_controller->affineTransform();
+        if (toCanvas.isIdentity())
+            toCanvas = QTransform::fromScale(canvas.width() / image.width(), canvas.height() / image.height());
+        auto place = [&](QPointF p) { return view->transformPointFromCroppedImageCoordinateSystem(toCanvas.map(p)); };
+        topLeft = place(QPointF(0, image.height()));
+        bottomLeft = place(QPointF(0, 0));
+        bottomRight = place(QPointF(image.width(), 0));
+    } else {
+        // Without the tool's layer the frame holds the visible picture.
+        const QRectF visible = view->frameForImageVisiblePart();
+        if (visible.isEmpty())
+            return;
+        topLeft = QPointF(visible.left(), visible.top() + visible.height());
+        bottomLeft = visible.topLeft();
+        bottomRight = QPointF(visible.left() + visible.width(), visible.top());
+    }
+    frame->adjustParametersForPoints({{1, topLeft}, {7, bottomLeft}, {5, bottomRight}});
+}
+
+void RVPreviewCanvasControls::configureTransformView(bool locked, double aspectRatio)
+{
+    RVTransformView* frame = makeTransformView();
+    frame->setLocked(locked);
+    frame->setAspectRatio(aspectRatio);
+}
+
+// The hint above the picture
+
+void RVPreviewCanvasControls::showBeginDraw(const QString& message)
+{
+    QWidget* root = m_controller->view();
+    if (!root)
+        return;
+    if (!m_beginDraw) {
+        m_beginDraw = new QLabel(root);
+        m_beginDraw->setAlignment(Qt::AlignCenter);
+        m_beginDraw->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_beginDraw->setStyleSheet(QStringLiteral("QLabel { background: rgba(20, 20, 20, 200); color: white; padding: 6px; }"));
+    }
+    m_beginDraw->setText(message);
+    m_beginDraw->setGeometry(0, 0, root->width(), m_beginDraw->sizeHint().height());
+    m_beginDraw->show();
+    m_beginDraw->raise();
+    RV_LOG_INFO(QStringLiteral("canvas hint: %1").arg(message));
+}
+
+void RVPreviewCanvasControls::hideBeginDraw()
+{
+    if (m_beginDraw)
+        m_beginDraw->hide();
+}

@@ -1,0 +1,117 @@
+#include "RVPreviewCanvasMath.h"
+
+#include "Service/Protocols/RVAppStateNotifications.h"
+
+#include <cmath>
+
+RVZoomCommand RVZoomCommandForUserInfo(const QVariantMap& info)
+{
+    RVZoomCommand c;
+    switch (info.value(kRVZoomTypeKey, -1).toLongLong()) {
+    case 0: c.action = RVZoomCommand::ZoomIn; break;
+    case 1: c.action = RVZoomCommand::ZoomOut; break;
+    case 2: c.action = RVZoomCommand::ActualSize; break;
+    case 3:
+        c.action = RVZoomCommand::Fit;
+        c.animated = info.contains(kRVZoomAnimatedKey) ? info.value(kRVZoomAnimatedKey).toBool() : true;
+        break;
+    case 4: c.action = RVZoomCommand::Percentage; c.percent = 200; break;
+    case 5: {
+        const double percent = info.value(kRVZoomPercentKey).toDouble();
+        if (percent > 0) {
+            c.action = RVZoomCommand::Percentage;
+            c.percent = percent;
+        }
+        break;
+    }
+    default: break;
+    }
+    return c;
+}
+
+QSizeF RVTransformBarSize(QSizeF current, double r, bool locked, std::optional<double> width, std::optional<double> height)
+{
+    double w = current.width(), h = current.height();
+    const bool ratio = locked && r > 0;
+    if (width) {
+        w = *width;
+        if (ratio) {
+            h = std::round(w / r);
+            if (h == 0) {
+                h = 1;
+                w = r;
+            }
+        }
+    }
+    if (height) {
+        h = *height;
+        if (ratio) {
+            w = std::round(h * r);
+            if (w == 0) {
+                w = 1;
+                h = 1 / r;
+            }
+        }
+    }
+    return {w, h};
+}
+
+RVGradientValues ConvertGradientValues(std::int64_t orientation, const RVGradientValues& v)
+{
+    constexpr double pi = 3.141592653589793, halfPi = 1.5707963267948966, threeHalfPi = 4.71238898038469;
+    const double a = v[0], x = v[1], y = v[2];
+    switch (orientation) {
+    case 1: return {a, x, y};
+    case 2: return {-a, 1 - x, y};
+    case 3: return {a + pi, 1 - x, 1 - y};
+    case 4: return {pi - a, x, 1 - y};
+    case 5: return {threeHalfPi - a, 1 - y, 1 - x};
+    case 6: return {a + threeHalfPi, 1 - y, x};
+    case 7: return {halfPi - a, y, x};
+    case 8: return {a + halfPi, y, 1 - x};
+    default: return {0, 0, 0};
+    }
+}
+
+RVSunShift RVSunShiftForDisplayedPosition(std::int64_t orientation, QPointF position)
+{
+    const RVGradientValues stored = ConvertGradientValues(orientation, {0, position.x(), position.y()});
+    return {100 * stored[1], 100 - 100 * stored[2]};
+}
+
+QPointF RVDisplayedPositionForSunShift(std::int64_t orientation, RVSunShift shift)
+{
+    const double u = shift.horizontal / 100, w = 1 - shift.vertical / 100;
+    switch (orientation) {
+    case 1: return {u, w};
+    case 2: return {1 - u, w};
+    case 3: return {1 - u, 1 - w};
+    case 4: return {u, 1 - w};
+    case 5: return {1 - w, 1 - u};
+    case 6: return {w, 1 - u};
+    case 7: return {w, u};
+    case 8: return {1 - w, u};
+    default: return {0, 0};
+    }
+}
+
+std::optional<RVTransformFrame> RVTransformFrameFitToCorners(QPointF topLeft, QPointF bottomLeft, QPointF bottomRight,
+                                                             QSizeF bounds)
+{
+    if (bounds.isEmpty())
+        return std::nullopt;
+    const QPointF across = bottomRight - bottomLeft;
+    const QPointF up = topLeft - bottomLeft;
+    const double width = std::hypot(across.x(), across.y());
+    const double height = std::hypot(up.x(), up.y());
+    if (width == 0 || height == 0)
+        return std::nullopt;
+    RVTransformFrame f;
+    f.angle = std::atan2(across.y(), across.x());
+    // A left-handed pair of edges is a frame flipped vertically.
+    const double turn = across.x() * up.y() - across.y() * up.x();
+    f.size = QSizeF(width / bounds.width(), (turn < 0 ? -height : height) / bounds.height());
+    const QPointF centre = (topLeft + bottomRight) / 2;   // halfway along the diagonal
+    f.center = QPointF(centre.x() / bounds.width(), centre.y() / bounds.height());
+    return f;
+}

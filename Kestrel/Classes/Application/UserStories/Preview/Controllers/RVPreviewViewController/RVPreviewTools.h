@@ -1,0 +1,28 @@
+#pragma once
+// The editing tools as the canvas meets them: the edited layer's brush and the end of drawing.
+// Tools with a working copy of their own (free transform, denoise, erase, clone) are made by their
+// panels; without them the canvas lets its transitions go on.
+#include "RVPreviewToolsProtocol.h"
+
+#include "RVCore/RVMaskBrushController.h"
+
+class RVPreviewTools : public RVPreviewToolsProtocol {
+public:
+    std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind, const std::shared_ptr<RVMainModelProtocol>&) override
+    {
+        return nullptr;
+    }
+    RVPreviewCropSettingsProtocol* cropSettings() override { return nullptr; }
+    RVPreviewTransformSettingsProtocol* transformSettings() override { return nullptr; }
+
+    bool isMaskStrokeInProgress(const RVLayerPtr& layer) override;
+    void createBrushController(const RVLayerPtr& layer) override;
+    void finishDrawing(const RVImageProcessorPtr& processor) override;
+
+    // The brush of the layer last given to createBrushController(), while that layer lives.
+    RVMaskBrushController* brushController() override;
+
+private:
+    std::unique_ptr<RVMaskBrushController> m_brush;
+    bool m_painted = false;
+};

@@ -1,0 +1,155 @@
+#include "RVCore/RVMaskBrushController.h"
+
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEnginePost.h"
+#include "RVCore/RVUserOrientation.h"
+#include "RVCore/RVVeskIncludes.h"
+
+
+#include <algorithm>
+
+struct RVMaskBrushController::Stroke {
+    std::shared_ptr<const vesk::MaskBuffer> base;   // the mask before the stroke
+    vesk::BrushStroke stroke;
+    RVHistoryManagerPtr history;                    // holds the step open until the end
+    bool dirty = false;
+};
+
+RVMaskBrushController::RVMaskBrushController(const RVLayerPtr& layer) : m_layer(layer) {}
+
+RVMaskBrushController::~RVMaskBrushController()
+{
+    endStroke();
+}
+
+RVImageProcessorProtocol* RVMaskBrushController::processor() const
+{
+    const RVLayerPtr l = layer();
+    return l ? l->processor() : nullptr;
+}
+
+QPointF RVMaskBrushController::maskPointForRelativePoint(QPointF point, const QRectF& cropRect, QSizeF imageSize)
+{
+    if (imageSize.isEmpty())
+        return {};
+    const QRectF crop = cropRect.isEmpty() ? QRectF(QPointF(0, 0), imageSize) : cropRect;
+    const double x = crop.x() + point.x() * crop.width();
+    const double yUp = crop.y() + point.y() * crop.height();
+    return {x / imageSize.width(), (imageSize.height() - yUp) / imageSize.height()};
+}
+
+void RVMaskBrushController::beginStrokeUpdatePreview(bool lowResPreview)
+{
+    endStroke();
+    const RVLayerPtr l = layer();
+    const RVMaskPtr mask = l ? l->mask() : nullptr;
+    RVImageProcessorProtocol* p = processor();
+    if (!mask || !p)
+        return;
+    m_lowRes = lowResPreview;
+    auto s = std::make_unique<Stroke>();
+    s->base = mask->buffer();
+    if (!s->base) {
+        // "Everywhere" has nothing to erase from and paints onto an empty mask.
+        // Masks lie over the upright source.
+        const QSize size = RVUserOrientation::uprightSize(int(p->userOrientation()), p->imageSize()).toSize();
+        if (size.isEmpty())
+            return;
+        s->base = vesk::makeMask(size.width(), size.height(), m_eraseMode ? 255 : 0);
+    }
+    s->stroke.erase = m_eraseMode;
+    s->history = l->historyManager();
+    if (s->history) {
+        s->history->registerHistoryWithActionName(
+            QStringLiteral("%1: Brush Stroke").arg(l->name()));
+        s->history->beginContinuousChange();
+    }
+    m_stroke = std::move(s);
+    m_strokeOpen = true;
+}
+
+void RVMaskBrushController::updateAtRelativePoint(QPointF point, double relativeBrushRadius, double opacity, double softness)
+{
+    RVImageProcessorProtocol* p = processor();
+    if (!m_stroke || !p || relativeBrushRadius <= 0)
+        return;
+    const QSizeF image = p->imageSize();
+    const QSizeF canvas = p->canvasSize();
+    const double maskShorter = std::min(image.width(), image.height());
+    const double canvasShorter = std::min(canvas.width(), canvas.height());
+    if (maskShorter <= 0 || canvasShorter <= 0)
+        return;
+    vesk::BrushStroke& s = m_stroke->stroke;
+    const QPointF at = RVUserOrientation::uprightRelativePoint(
+        int(p->userOrientation()), maskPointForRelativePoint(point, p->cropDescription().cropRect(), image));
+    s.points.push_back({at.x(), at.y(), 1.0});
+    s.radius = relativeBrushRadius * canvasShorter / maskShorter;
+    s.opacity = std::clamp(opacity / 100, 0.0, 1.0);
+    s.softness = std::clamp(softness / 100, 0.0, 1.0);
+    m_stroke->dirty = true;
+    // Pointer events come faster than a mask repaints: one paint per turn of the main queue.
+    if (!m_paintTask) {
+        std::weak_ptr<bool> alive = m_alive;
+        m_paintTask = RVScheduler::main().async([this, alive] {
+            if (alive.expired())
+                return;
+            m_paintTask = 0;
+            paintPending();
+        });
+    }
+}
+
+void RVMaskBrushController::paintPending()
+{
+    const RVLayerPtr l = layer();
+    const RVMaskPtr mask = l ? l->mask() : nullptr;
+    if (!m_stroke || !m_stroke->dirty || !mask)
+        return;
+    m_stroke->dirty = false;
+    mask->setBuffer(vesk::paintStroke(*m_stroke->base, m_stroke->stroke));
+    renderRegion();
+}
+
+void RVMaskBrushController::renderRegion()
+{
+    RVImageProcessorProtocol* p = processor();
+    if (!p || !m_preview || m_roi.isEmpty() || m_size.isEmpty())
+        return;
+    const QRectF roi = m_roi;
+    const QSizeF size = m_size;
+    std::weak_ptr<bool> alive = m_alive;
+    p->processImageRect(roi, size, true, [this, alive, roi, size](const RVRenderResult& result) {
+        if (alive.expired() || !result.image || !m_preview)
+            return;
+        m_preview(result.image, roi, size, QRectF());
+    });
+}
+
+void RVMaskBrushController::endStroke()
+{
+    if (m_paintTask) {
+        RVScheduler::main().cancel(m_paintTask);
+        m_paintTask = 0;
+    }
+    if (!m_stroke)
+        return;
+    paintPending();
+    if (m_stroke->history)
+        m_stroke->history->endContinuousChange();
+    m_stroke.reset();
+    m_strokeOpen = false;
+}
+
+void RVMaskBrushController::applyFeatherAndDensity()
+{
+    const bool painted = m_stroke != nullptr;
+    endStroke();
+    RVImageProcessorProtocol* p = processor();
+    if (!painted || !p)
+        return;
+    RVEnginePost::post(kRVImageProcessorStateDidChange, p, p, {{kRVLayerMaskDidChangeNotification, true}});
+}

@@ -1,0 +1,265 @@
+// The canvas's conversions and its on-canvas controls: zoom commands, the transform bar, gradient
+// and sun positions through the EXIF orientations, the gradient control and the transform frame.
+#include "Controllers/RVPreviewViewController/RVPreviewCanvasMath.h"
+#include "Views/RVGradientControlView/RVGradientControlView.h"
+#include "Views/RVTransformView/RVTransformView.h"
+
+#include "Service/Protocols/RVAppStateNotifications.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+} // namespace
+
+TEST(RVCanvasMath, ZoomCommandsByType)
+{
+    struct Case {
+        QVariantMap info;
+        RVZoomCommand::Action action;
+        bool animated;
+        double percent;
+    };
+    for (const Case& c : {
+             Case{{{kRVZoomTypeKey, 0}}, RVZoomCommand::ZoomIn, true, 0},
+             Case{{{kRVZoomTypeKey, 1}}, RVZoomCommand::ZoomOut, true, 0},
+             Case{{{kRVZoomTypeKey, 2}}, RVZoomCommand::ActualSize, true, 0},
+             Case{{{kRVZoomTypeKey, 3}}, RVZoomCommand::Fit, true, 0},   // no "animated": animates
+             Case{{{kRVZoomTypeKey, 3}, {kRVZoomAnimatedKey, false}}, RVZoomCommand::Fit, false, 0},
+             Case{{{kRVZoomTypeKey, 4}}, RVZoomCommand::Percentage, true, 200},
+             Case{{{kRVZoomTypeKey, 5}, {kRVZoomPercentKey, 50.0}}, RVZoomCommand::Percentage, true, 50},
+             Case{{{kRVZoomTypeKey, 5}, {kRVZoomPercentKey, 0.0}}, RVZoomCommand::None, true, 0},
+             Case{{{kRVZoomTypeKey, 5}, {kRVZoomPercentKey, -20.0}}, RVZoomCommand::None, true, 0},
+             Case{{{kRVZoomTypeKey, 9}}, RVZoomCommand::None, true, 0},
+             Case{{}, RVZoomCommand::None, true, 0},
+         }) {
+        const RVZoomCommand z = RVZoomCommandForUserInfo(c.info);
+        EXPECT_EQ(z.action, c.action) << c.info.value(kRVZoomTypeKey).toInt();
+        EXPECT_EQ(z.animated, c.animated);
+        EXPECT_EQ(z.percent, c.percent);
+    }
+}
+
+TEST(RVCanvasMath, TypedTransformSizesFollowTheLockedRatio)
+{
+    struct Case {
+        QSizeF current;
+        double ratio;
+        bool locked;
+        std::optional<double> width, height;
+        QSizeF result;
+    };
+    for (const Case& c : {
+             Case{{400, 100}, 4, true, 1.0, std::nullopt, {4, 1}},     // height rounds to 0: 4 × 1
+             Case{{400, 100}, 4, true, 202.0, std::nullopt, {202, 51}}, // 50.5 rounds away from zero
+             Case{{400, 100}, 0.25, true, std::nullopt, 1.0, {1, 4}},   // width rounds to 0
+             Case{{400, 100}, 4, false, 10.0, std::nullopt, {10, 100}},
+             Case{{400, 100}, 4, true, std::nullopt, 30.0, {120, 30}},
+         }) {
+        EXPECT_EQ(RVTransformBarSize(c.current, c.ratio, c.locked, c.width, c.height), c.result);
+    }
+}
+
+TEST(RVCanvasMath, GradientValuesThroughEachOrientation)
+{
+    struct Case {
+        std::int64_t orientation;
+        RVGradientValues expected;
+    };
+    const RVGradientValues v{0.3, 0.2, 0.7};
+    for (const Case& c : {
+             Case{1, {0.3, 0.2, 0.7}}, Case{2, {-0.3, 0.8, 0.7}}, Case{3, {0.3 + kPi, 0.8, 0.3}},
+             Case{4, {kPi - 0.3, 0.2, 0.3}}, Case{5, {3 * kPi / 2 - 0.3, 0.3, 0.8}},
+             Case{6, {0.3 + 3 * kPi / 2, 0.3, 0.2}}, Case{7, {kPi / 2 - 0.3, 0.7, 0.2}},
+             Case{8, {0.3 + kPi / 2, 0.7, 0.8}}, Case{0, {0, 0, 0}}, Case{9, {0, 0, 0}},
+         }) {
+        const RVGradientValues r = ConvertGradientValues(c.orientation, v);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(r[size_t(i)], c.expected[size_t(i)], 1e-12) << "orientation " << c.orientation << " value " << i;
+    }
+}
+
+TEST(RVCanvasMath, TheSunComesBackWhereItWasPlacedInEveryOrientation)
+{
+    for (std::int64_t o = 1; o <= 8; ++o)
+        for (const QPointF p : {QPointF(0.2, 0.7), QPointF(1.3, -0.4)}) {
+            const QPointF back = RVDisplayedPositionForSunShift(o, RVSunShiftForDisplayedPosition(o, p));
+            EXPECT_NEAR(back.x(), p.x(), 1e-12) << "orientation " << o;
+            EXPECT_NEAR(back.y(), p.y(), 1e-12) << "orientation " << o;
+        }
+    const RVSunShift upright = RVSunShiftForDisplayedPosition(1, QPointF(0.25, 0.75));
+    EXPECT_DOUBLE_EQ(upright.horizontal, 25);
+    EXPECT_DOUBLE_EQ(upright.vertical, 25);
+}
+
+TEST(RVCanvasMath, TheTransformFrameFitsThreeCorners)
+{
+    // A 200 × 100 rectangle centred at (150, 100) in a 300 × 200 view.
+    const auto frame = RVTransformFrameFitToCorners({50, 150}, {50, 50}, {250, 50}, {300, 200});
+    ASSERT_TRUE(frame);
+    EXPECT_NEAR(frame->center.x(), 0.5, 1e-9);
+    EXPECT_NEAR(frame->center.y(), 0.5, 1e-9);
+    EXPECT_NEAR(frame->size.width(), 0.667, 0.001);
+    EXPECT_NEAR(frame->size.height(), 0.5, 1e-9);
+    EXPECT_NEAR(frame->angle, 0, 1e-12);
+    EXPECT_FALSE(RVTransformFrameFitToCorners({50, 50}, {50, 50}, {250, 50}, {300, 200}));
+    EXPECT_FALSE(RVTransformFrameFitToCorners({50, 150}, {50, 50}, {250, 50}, {0, 0}));
+}
+
+namespace {
+
+struct Reports {
+    std::vector<bool> lowRes;
+    void attach(RVGradientControlView& view)
+    {
+        view.setCallback([this](bool, bool low, double, double, QPointF) { lowRes.push_back(low); });
+    }
+};
+
+} // namespace
+
+TEST(RVGradientControl, DrawingAcrossTheViewMakesAGradientReportedLowThenFull)
+{
+    RVGradientControlView view;
+    view.resize(400, 200);
+    Reports reports;
+    reports.attach(view);
+    view.pressAt({200, 150});
+    view.dragTo({200, 120});
+    view.dragTo({200, 50});
+    view.releaseAt();
+    EXPECT_EQ(reports.lowRes, (std::vector<bool>{true, true, false}));
+    EXPECT_NEAR(view.relativeOrigin().x(), 0.5, 1e-12);
+    EXPECT_NEAR(view.relativeOrigin().y(), 0.5, 1e-12);
+    EXPECT_NEAR(view.relativeHeight(), 0.25, 1e-12);   // 100 points apart, half of it each side
+    EXPECT_NEAR(view.tilt(), 0, 1e-12);                 // a downward stroke: lines run level
+    EXPECT_EQ(view.state(), RVGradientControlView::StretchLower);
+}
+
+TEST(RVGradientControl, AClickWithoutADragDrawsNothing)
+{
+    RVGradientControlView view;
+    view.resize(400, 200);
+    Reports reports;
+    reports.attach(view);
+    view.pressAt({100, 100});
+    view.releaseAt();
+    EXPECT_FALSE(view.exists());
+    EXPECT_EQ(view.relativeOrigin(), QPointF(1.2, 1.2));
+    EXPECT_EQ(view.state(), RVGradientControlView::Draw);
+    EXPECT_TRUE(reports.lowRes.empty());
+}
+
+TEST(RVGradientControl, ThePointerPicksWhatADragDoes)
+{
+    RVGradientControlView view;
+    view.resize(400, 200);
+    view.setRelativeOrigin({0.5, 0.5});
+    view.setRelativeHeight(0.25);   // outer lines 50 points above and below
+    view.turnToDragState();
+    struct Case {
+        QPointF at;
+        RVGradientControlView::State state;
+    };
+    for (const Case& c : {Case{{205, 100}, RVGradientControlView::Move}, Case{{300, 104}, RVGradientControlView::Rotate},
+                          Case{{300, 148}, RVGradientControlView::StretchUpper},
+                          Case{{300, 52}, RVGradientControlView::StretchLower}, Case{{300, 75}, RVGradientControlView::Away}}) {
+        view.updateStateForPoint(c.at);
+        EXPECT_EQ(view.state(), c.state) << c.at.x() << "," << c.at.y();
+    }
+    // With the lines nearly together the centre line stretches instead of turning.
+    view.setRelativeHeight(0.02);
+    view.updateStateForPoint({300, 102});
+    EXPECT_EQ(view.state(), RVGradientControlView::StretchUpper);
+}
+
+TEST(RVGradientControl, TheOriginStopsAtTheEdgeUntilTheOvershootIsDraggedBack)
+{
+    RVGradientControlView view;
+    view.resize(400, 200);
+    view.setRelativeOrigin({0.9, 0.5});
+    view.setRelativeHeight(0.2);
+    view.turnToDragState();
+    view.updateStateForPoint({360, 100});
+    ASSERT_EQ(view.state(), RVGradientControlView::Move);
+    view.pressAt({360, 100});
+    view.dragTo({440, 100});   // 40 points past the right edge
+    EXPECT_DOUBLE_EQ(view.relativeOrigin().x(), 1.0);
+    view.dragTo({420, 100});   // half of the overshoot back: still at the edge
+    EXPECT_DOUBLE_EQ(view.relativeOrigin().x(), 1.0);
+    view.dragTo({380, 100});
+    EXPECT_DOUBLE_EQ(view.relativeOrigin().x(), 0.95);
+}
+
+TEST(RVGradientControl, StretchingTheUpperLinePastTheLowerFlipsTheGradient)
+{
+    RVGradientControlView view;
+    view.resize(400, 200);
+    view.setRelativeOrigin({0.5, 0.5});
+    view.setRelativeHeight(0.1);   // lines at 80, 100 and 120
+    view.turnToDragState();
+    view.updateStateForPoint({300, 120});
+    ASSERT_EQ(view.state(), RVGradientControlView::StretchUpper);
+    view.pressAt({300, 120});
+    view.dragTo({300, 40});
+    EXPECT_GE(view.relativeHeight(), 0);
+    EXPECT_NEAR(view.tilt(), kPi, 1e-9);
+}
+
+TEST(RVTransformFrame, HandlesScaleMoveAndTurnTheFrame)
+{
+    RVTransformView view;
+    view.resize(300, 200);
+    ASSERT_TRUE(view.adjustParametersForPoints({{1, {50, 150}}, {7, {50, 50}}, {5, {250, 50}}}));
+    // Unlocked: the bottom-right corner follows the pointer, the top left stays.
+    const QPointF topLeft = view.absoluteTopLeft();
+    const QPointF centre = view.absoluteCenter();
+    view.pressAt({250, 50});
+    ASSERT_EQ(view.dragPointType(), 5);
+    view.dragTo({260, 40});
+    view.releaseAt();
+    EXPECT_NEAR(view.absoluteBottomRight().x(), 260, 1e-9);
+    EXPECT_NEAR(view.absoluteBottomRight().y(), 40, 1e-9);
+    EXPECT_NEAR(view.absoluteTopLeft().x(), topLeft.x(), 1e-9);
+    EXPECT_NEAR(view.absoluteTopLeft().y(), topLeft.y(), 1e-9);
+    EXPECT_NEAR(view.absoluteCenter().x(), centre.x() + 5, 1e-9);
+    EXPECT_NEAR(view.absoluteCenter().y(), centre.y() - 5, 1e-9);
+
+    // A press inside moves, outside the frame but inside the view turns, outside the view does nothing.
+    const QPointF before = view.absoluteCenter();
+    view.pressAt({150, 100});
+    view.dragTo({160, 110});
+    view.releaseAt();
+    EXPECT_NEAR(view.absoluteCenter().x(), before.x() + 10, 1e-9);
+    const double angle = view.angle();
+    view.pressAt({290, 190});
+    view.dragTo({280, 195});
+    view.releaseAt();
+    EXPECT_NE(view.angle(), angle);
+    const QPointF still = view.absoluteCenter();
+    view.pressAt({400, 400});
+    view.dragTo({420, 420});
+    EXPECT_EQ(view.absoluteCenter(), still);
+}
+
+TEST(RVTransformFrame, ALockedEdgeKeepsTheRatio)
+{
+    RVTransformView view;
+    view.resize(300, 200);
+    // A 100 × 100 square from x 100 to 200.
+    ASSERT_TRUE(view.adjustParametersForPoints({{1, {100, 150}}, {7, {100, 50}}, {5, {200, 50}}}));
+    view.setLocked(true);
+    view.setAspectRatio(2);
+    const QPointF right = view.handlePosition(4);
+    view.pressAt(right);
+    ASSERT_EQ(view.dragPointType(), 4);
+    view.dragTo(right + QPointF(0, 30));   // a vertical push does not move a right edge
+    EXPECT_NEAR(view.frameSize().width() * 300, 100, 1e-9);
+    view.dragTo(right + QPointF(100, 0));
+    view.releaseAt();
+    // Width 200 at ratio 2 gives height 100 view units.
+    EXPECT_NEAR(view.frameSize().width() * 300, 200, 1e-9);
+    EXPECT_NEAR(view.frameSize().height() * 200, 100, 1e-9);
+}
