@@ -551,22 +551,3 @@ void RVPreviewViewController::imageViewDidChangeImageScale(RVImageView* view, do
     if (const auto model = mainModel())
         RVNotificationCenter::defaultCenter().post(QStringLiteral("RVZoomChangeNotification"), model->notificationSender());
 }
-
-void RVPreviewViewController::previewDidSelectedZoom(const RVNotification& notification)
-{
-    RVImageView* view = imageView();
-    if (!view)
-        return;
-    switch (notification.userInfo.value(kRVZoomTypeKey).toLongLong()) {
-    case 0: view->zoomIn(); break;
-    case 1: view->zoomOut(); break;
-    case 2: view->actualSizeShouldBeInCenter(true); break;
-    case 3: view->fitToScreenAnimated(notification.userInfo.value(kRVZoomAnimatedKey, true).toBool()); break;
-    case 4: view->zoomToPercentage(200); break;
-    case 5:
-        if (const double percent = notification.userInfo.value(kRVZoomPercentKey).toDouble(); percent > 0)
-            view->zoomToPercentage(percent);
-        break;
-    default: break;
-    }
-}
