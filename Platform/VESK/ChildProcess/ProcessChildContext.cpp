@@ -1,6 +1,7 @@
 #include "VESK/ChildProcess/ProcessChildContext.h"
 
 #include "VESK/ChildProcess/DecodeChannel.h"
+#include "ImageFile.h"
 
 #include <boost/interprocess/detail/os_thread_functions.hpp>
 #include <boost/interprocess/mapped_region.hpp>
@@ -27,7 +28,7 @@ bool startVips()
 {
     if (vipsStarted)
         return true;
-    if (VIPS_INIT("decode-worker") != 0)
+    if (!startImageLibrary("decode-worker"))
         return false;
     vipsStarted = true;
     vips_concurrency_set(int(std::max(1u, bip::ipcdetail::get_num_cores())));
@@ -120,16 +121,19 @@ int ProcessChildContext::run()
 
     vips::VImage image;
     try {
+        const std::string loader = loaderForFile(path);
+        if (loader.empty())
+            return d->fail(kDecodeWorkerDecodeFailed, "Could not decode " + path + ": not an image format this program knows.");
         if (h.maxDimension > 0) {
-            image = vips::VImage::thumbnail(path.c_str(), int(std::min<std::uint32_t>(h.maxDimension, 10000000)),
-                                            vips::VImage::option()
-                                                ->set("height", int(std::min<std::uint32_t>(h.maxDimension, 10000000)))
-                                                ->set("size", VIPS_SIZE_DOWN)
-                                                // Orientation is the engine's to apply, as at full size.
-                                                ->set("no_rotate", true));
+            const int side = int(std::min<std::uint32_t>(h.maxDimension, 10000000));
+            image = openWithLoader(loader, path, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL))
+                        .thumbnail_image(side, vips::VImage::option()
+                                                   ->set("height", side)
+                                                   ->set("size", VIPS_SIZE_DOWN)
+                                                   // Orientation is the engine's to apply, as at full size.
+                                                   ->set("no_rotate", true));
         } else {
-            image = vips::VImage::new_from_file(path.c_str(),
-                                                vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+            image = openWithLoader(loader, path, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         }
         image = toEngineLayout(image);
     } catch (const vips::VError& e) {

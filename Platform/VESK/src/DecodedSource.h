@@ -67,7 +67,8 @@ vips::VImage toLinearRgb(const vips::VImage& decoded, bool useEmbeddedProfile);
 vips::VImage makePreviewCopy(const vips::VImage& linear, int maxSide, bool headroom = false);
 
 // Camera RAW through LibRaw; a null image and `error` set when the file is not a readable RAW.
-vips::VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error);
+// Stops early, with the error "cancelled", once `cancel` is set.
+vips::VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error, const CancelFlag& cancel = {});
 // The merged composite of a Photoshop file (8 or 16 bit, RGB or grey); null image on failure.
 vips::VImage decodePsdComposite(const QString& path, QString* error);
 

@@ -1,5 +1,7 @@
 #include "vesk/Engine.h"
 
+#include "ImageFile.h"
+
 #include <QCoreApplication>
 
 #include <mutex>
@@ -22,7 +24,7 @@ bool initialize(const QString& path)
     if (g_started)
         return true;
     const QByteArray argv0 = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toUtf8() : QByteArray();
-    if (VIPS_INIT(argv0.isEmpty() ? "vesk" : argv0.constData()) != 0)
+    if (!startImageLibrary(argv0.isEmpty() ? "vesk" : argv0.constData()))
         return false;
     // Renders re-run with small changes; keep recent operations, but bounded.
     vips_cache_set_max_mem(256 * 1024 * 1024);

@@ -2,6 +2,8 @@
 
 #include <libraw/libraw.h>
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace vesk {
@@ -26,11 +28,34 @@ void noteDataError(void* corrupted, const char*, const int)
     *static_cast<bool*>(corrupted) = true;
 }
 
+int stopWhenCancelled(void* cancel, enum LibRaw_progress, int, int)
+{
+    return static_cast<std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
+// The picture data LibRaw is about to read must be in the file, and hold at least a bit for every
+// eighth photosite: no lossless or lossy camera coding packs more tightly. A camera file whose
+// data is cut short or missing would otherwise decode to black.
+class CheckedRaw : public LibRaw {
+public:
+    bool pictureDataIsPresent(qint64 fileSize) const
+    {
+        const auto& unpacker = libraw_internal_data.unpacker_data;
+        const qint64 offset = qint64(unpacker.data_offset);
+        if (offset <= 0 || offset >= fileSize)
+            return false;
+        const qint64 available = fileSize - offset;
+        const qint64 claimed = unpacker.data_size > 0 ? qint64(unpacker.data_size) : available;
+        const qint64 photosites = qint64(imgdata.sizes.raw_width) * imgdata.sizes.raw_height;
+        return claimed <= available && claimed >= photosites / 64;
+    }
+};
+
 } // namespace
 
-VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error)
+VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error, const CancelFlag& cancel)
 {
-    auto raw = std::make_unique<LibRaw>();
+    auto raw = std::make_unique<CheckedRaw>();
     auto& params = raw->imgdata.params;
     params.output_bps = 16;
     params.gamm[0] = 1.0;   // linear output: the engine works in linear light
@@ -40,7 +65,13 @@ VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* 
     params.half_size = halfSize ? 1 : 0;
     bool corrupted = false;
     raw->set_dataerror_handler(noteDataError, &corrupted);
+    if (cancel)
+        raw->set_progress_handler(stopWhenCancelled, cancel.get());
     int rc = raw->open_file(path.toLocal8Bit().constData());
+    if (rc == LIBRAW_SUCCESS && !raw->pictureDataIsPresent(QFileInfo(path).size())) {
+        *error = QStringLiteral("Cannot decode the camera file: its picture data is missing or cut short.");
+        return {};
+    }
     if (rc == LIBRAW_SUCCESS)
         rc = raw->unpack();
     if (rc == LIBRAW_SUCCESS && corrupted) {
@@ -49,6 +80,10 @@ VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* 
     }
     if (rc == LIBRAW_SUCCESS)
         rc = raw->dcraw_process();
+    if (rc == LIBRAW_CANCELLED_BY_CALLBACK) {
+        *error = QStringLiteral("cancelled");
+        return {};
+    }
     if (rc != LIBRAW_SUCCESS) {
         *error = QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromUtf8(libraw_strerror(rc)));
         return {};

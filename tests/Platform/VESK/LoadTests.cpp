@@ -1,6 +1,7 @@
 // Loading: the raster formats, orientation, profile and depth kept; bad files end with an error.
 #include "VeskTestSupport.h"
 // After the engine's headers: glib's and Qt's keywords must not meet.
+#include "SyntheticDng.h"
 #include "TestPaths.h"
 
 #include <QFile>
@@ -114,6 +115,8 @@ TEST_P(LoadingBadFile, EndsTheLoadWithAnError)
 {
     const QString file = path(GetParam().name);
     GetParam().make(file);
+    if (IsSkipped())
+        return;
     auto result = vesk::load(file);
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.error.isEmpty());
@@ -124,6 +127,41 @@ void writeBytes(const QString& file, const QByteArray& bytes)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+void copySharedRaw(const char* name, const QString& file)
+{
+    const QString fixture = rvtest::sharedFixturePath(QStringLiteral("exif/") + QLatin1String(name));
+    if (!QFile::exists(fixture))
+        GTEST_SKIP() << "needs the shared sample files in " << qPrintable(QFileInfo(fixture).absolutePath());
+    ASSERT_TRUE(QFile::copy(fixture, file));
+}
+
+// A 600 x 400 mosaic whose picture data stops after `keep` of its 480 000 bytes.
+void writeDng(const QString& file, std::size_t keep)
+{
+    rvtest::SyntheticDng dng;
+    dng.keepPictureBytes = keep;
+    ASSERT_TRUE(dng.write(file.toStdString()));
+}
+
+// 2048 x 2048 pixels in 16 384 tiles of 16 x 16 that all share one block of 256 bytes: a
+// 130 KB file that claims 4 MB of pixels.
+void writeTileBomb(const QString& file)
+{
+    using namespace rvtest::dngdetail;
+    Tiff t;
+    t.bytes = {'I', 'I', 42, 0};
+    t.u32(8);
+    const std::uint32_t tiles = 128 * 128;
+    const std::size_t tableEnd = 8 + 2 + 11 * 12 + 4 + 2 * tiles * 4;
+    writeIfd(t, {longs(256, {2048}), longs(257, {2048}), shorts(258, {8}), shorts(259, {1}), shorts(262, {1}),
+                 shorts(277, {1}), shorts(284, {1}), longs(322, {16}), longs(323, {16}),
+                 longs(324, std::vector<std::uint32_t>(tiles, std::uint32_t(tableEnd))),
+                 longs(325, std::vector<std::uint32_t>(tiles, 256))});
+    ASSERT_EQ(t.bytes.size(), tableEnd);
+    t.bytes.resize(tableEnd + 256, 128);
+    writeBytes(file, QByteArray(reinterpret_cast<const char*>(t.bytes.data()), qsizetype(t.bytes.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,10 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text.tif", [](const QString& f) { writeBytes(f, "this is not a picture\n"); }},
         BadFile{"empty.jpg", [](const QString& f) { writeBytes(f, {}); }},
         BadFile{"text.nef", [](const QString& f) { writeBytes(f, "not a camera file either\n"); }},
-        // A real camera file's headers with its picture data cut away.
-        BadFile{"trimmed.nef", [](const QString& f) {
-                    ASSERT_TRUE(QFile::copy(rvtest::sharedFixturePath(QStringLiteral("exif/Nikon.nef")), f));
-                }},
+        // Camera files of each kind with their picture data cut away or cut short.
+        BadFile{"trimmed.nef", [](const QString& f) { copySharedRaw("Nikon.nef", f); }},
+        BadFile{"trimmed.dng", [](const QString& f) { copySharedRaw("DNG.dng", f); }},
+        BadFile{"trimmed.cr2", [](const QString& f) { copySharedRaw("CanonRaw.cr2", f); }},
+        BadFile{"trimmed.raf", [](const QString& f) { copySharedRaw("FujiFilm.raf", f); }},
+        BadFile{"cut.dng", [](const QString& f) { writeDng(f, 600 * 400); }},
+        BadFile{"empty.dng", [](const QString& f) { writeDng(f, 0); }},
+        BadFile{"tilebomb.tif", writeTileBomb},
         BadFile{"broken.psd", [](const QString& f) { writeBytes(f, QByteArray("8BPS\0\1", 6) + QByteArray(10, 'x')); }},
         BadFile{"missing.jpg", [](const QString&) {}}),
     [](const auto& info) {
@@ -152,5 +194,54 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(n.begin(), n.end(), '.', '_');
         return n;
     });
+
+TEST_F(Loading, CameraMosaicDecodesAtFullAndHalfSize)
+{
+    const QString file = path("mosaic.dng");
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(file.toStdString()));
+    for (const bool half : {false, true}) {
+        vesk::LoadOptions options;
+        options.useFastRaw = half;
+        auto result = vesk::load(file, options);
+        ASSERT_TRUE(result) << result.error.toStdString();
+        const auto& source = **result.value;
+        EXPECT_TRUE(source.isRaw());
+        EXPECT_EQ(source.width(), half ? 300 : 600);
+        EXPECT_EQ(source.height(), half ? 200 : 400);
+        EXPECT_GT(source.linear().avg(), 0.05) << "half size " << half;
+    }
+}
+
+TEST_F(Loading, ACancelledLoadEndsAsCancelled)
+{
+    const QString jpeg = path("a.jpg"), dng = path("a.dng");
+    picture8().jpegsave(jpeg.toUtf8().constData());
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(dng.toStdString()));
+    for (const QString& file : {jpeg, dng}) {
+        vesk::LoadOptions options;
+        options.cancel = std::make_shared<std::atomic<bool>>(true);
+        auto result = vesk::load(file, options);
+        EXPECT_FALSE(result) << file.toStdString();
+        EXPECT_EQ(result.error, "cancelled");
+    }
+}
+
+// libvips reads "name[options]" as a file name with load options; the engine never does.
+TEST_F(Loading, BracketsInAFileNameArePartOfTheName)
+{
+    const QString plain = path("a.jpg"), bracketed = path("a.jpg[shrink=8]"), orphan = path("b.png[page=1]");
+    picture8().jpegsave(plain.toUtf8().constData());
+    VImage::black(64, 48).cast(VIPS_FORMAT_UCHAR).jpegsave(bracketed.toUtf8().constData());
+    picture8().pngsave(orphan.toUtf8().constData());
+    struct Case {
+        QString file;
+        int width;
+    };
+    for (const Case& c : {Case{bracketed, 64}, Case{plain, 60}, Case{orphan, 60}}) {
+        auto result = vesk::load(c.file);
+        ASSERT_TRUE(result) << c.file.toStdString() << ": " << result.error.toStdString();
+        EXPECT_EQ((*result.value)->width(), c.width) << c.file.toStdString();
+    }
+}
 
 } // namespace
