@@ -1,10 +1,14 @@
 // Engine benchmarks beside the standard tools, in one run on the same inputs.
 //
-//   vesk_bench [INPUT_DIR] [benchmark flags]   INPUT_DIR holds in24.jpg from make-inputs.sh
-//                                              (default $VESK_BENCH_INPUTS or /tmp/cv-peers)
+//   vesk_bench [INPUT_DIR] [RAW_FILE] [benchmark flags]
+//       INPUT_DIR holds in24.jpg from make-inputs.sh (default $VESK_BENCH_INPUTS or /tmp/cv-peers);
+//       RAW_FILE, a real camera file measured beside the synthetic DNG (default $VESK_BENCH_RAW)
 //
-// Whole-process comparisons (median of 3 runs; peak resident memory of each process):
-//   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600
+// Whole-process comparisons (median of 5 runs; peak resident memory of each process):
+//   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600, at
+//                   6, 12, 24 and 48 MP (the others resampled from in24.jpg at bench time)
+//   RAW preview     our half-size load + render at 1600 px       vs  dcraw_emu -h, on a 24 MP DNG
+//                   made at bench time (and RAW_FILE when given)
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
 // In process (Google Benchmark): the preview re-render after one parameter change.
@@ -12,6 +16,7 @@
 #include "vesk/Engine.h"
 
 #include "BenchRun.h"
+#include "SyntheticDng.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -53,10 +59,14 @@ vesk::Stack fiveAdjustments(double exposure = 0.5)
 
 // ---- child work, each in its own process so that its peak memory is its own ----
 
-int childPreview(const char* in)
+// The editor's first picture: the file opened for a preview of that size, then rendered.
+int childPreview(const char* in, bool raw = false)
 {
     vesk::initialize({});
-    auto source = vesk::load(QString::fromUtf8(in));
+    vesk::LoadOptions options;
+    options.previewSide = kPreviewSide;
+    options.useFastRaw = raw;
+    auto source = vesk::load(QString::fromUtf8(in), options);
     if (!source) {
         std::fprintf(stderr, "%s\n", qPrintable(source.error));
         return 1;
@@ -198,6 +208,15 @@ std::string inputDir(int argc, char** argv)
     return "/tmp/cv-peers";
 }
 
+std::string rawArgument(int argc, char** argv)
+{
+    if (argc > 2 && argv[2][0] != '-')
+        return argv[2];
+    if (const char* env = std::getenv("VESK_BENCH_RAW"))
+        return env;
+    return {};
+}
+
 std::string g_input;   // in24.jpg for the in-process benchmark
 
 void BM_RerenderAfterParameterChange(benchmark::State& state)
@@ -225,6 +244,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--child-preview")
         return childPreview(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "--child-raw")
+        return childPreview(argv[2], true);
     if (argc >= 4 && std::string(argv[1]) == "--child-export")
         return childExport(argv[2], argv[3]);
     if (argc >= 3 && std::string(argv[1]) == "--child-edit")
@@ -242,13 +263,42 @@ int main(int argc, char** argv)
     const std::string outDir = out.path().toStdString();
     std::printf("inputs: %s (median of %d whole-process runs)\n", g_input.c_str(), kRuns);
 
+    vesk::initialize({});
     const QString thumbnail = QStandardPaths::findExecutable("vipsthumbnail");
-    const auto [preview, thumb] = compare(
-        {self, "--child-preview", g_input},
-        thumbnail.isEmpty() ? std::nullopt
-                            : std::optional<Command>({thumbnail.toStdString(), g_input, "-s", std::to_string(kPreviewSide), "-o",
-                                                      outDir + "/thumb.jpg"}));
-    row("first preview", preview, "vipsthumbnail", thumb);
+    std::optional<Measure> preview, thumb;
+    for (const auto& [megapixels, scale] : std::vector<std::pair<int, double>>{{6, 0.5}, {12, 0.7071}, {24, 1.0}, {48, 1.4142}}) {
+        std::string input = g_input;
+        if (scale != 1.0) {
+            input = outDir + "/in" + std::to_string(megapixels) + ".jpg";
+            vips::VImage::jpegload(g_input.c_str()).resize(scale).jpegsave(input.c_str(), vips::VImage::option()->set("Q", 90));
+        }
+        const auto [ours, theirs] = compare(
+            {self, "--child-preview", input},
+            thumbnail.isEmpty() ? std::nullopt
+                                : std::optional<Command>({thumbnail.toStdString(), input, "-s", std::to_string(kPreviewSide), "-o",
+                                                          outDir + "/thumb.jpg"}));
+        row(("first preview " + std::to_string(megapixels)).c_str(), ours, "vipsthumbnail", theirs);
+        if (megapixels == 24) {
+            preview = ours;
+            thumb = theirs;
+        }
+    }
+
+    const QString dcraw = QStandardPaths::findExecutable("dcraw_emu");
+    std::vector<std::pair<std::string, std::string>> raws{{"RAW preview DNG", outDir + "/in24.dng"}};
+    rvtest::SyntheticDng dng;
+    dng.width = 6000;
+    dng.height = 4000;
+    if (!dng.write(raws[0].second))
+        raws.clear();
+    if (const std::string real = rawArgument(argc, argv); !real.empty())
+        raws.emplace_back("RAW preview file", real);
+    for (const auto& [what, file] : raws) {
+        const auto [ours, theirs] = compare({self, "--child-raw", file},
+                                            dcraw.isEmpty() ? std::nullopt
+                                                            : std::optional<Command>({dcraw.toStdString(), "-h", "-Z", "-", file}));
+        row(what.c_str(), ours, "dcraw_emu -h", theirs);
+    }
 
     const Command ourExport{self, "--child-export", g_input, outDir + "/ours.jpg"};
     const auto [exported, pipeline] = compare(ourExport, Command{VESK_PEER_PIPELINE, outDir, g_input});
@@ -271,8 +321,8 @@ int main(int argc, char** argv)
         std::printf("%-16s ours %.3f s %.0f MiB (preview, full pass, 1:1 region, whole image at 1:1)\n", "edit session",
                     edit->seconds, edit->peakMiB);
     if (preview && exported)
-        std::printf("goals: preview <= 1.0x vipsthumbnail; re-render < 0.2x of it (%.0f ms); export <= 1.2x pipeline, "
-                    "memory <= 2x; edit < 1 GiB\n",
+        std::printf("goals: first preview <= 0.8x vipsthumbnail at every size; RAW preview <= 1.0x dcraw_emu -h in time and memory;\n"
+                    "       re-render < 0.2x of the 24 MP preview (%.0f ms); export <= 1.2x pipeline, memory <= 2x; edit < 1 GiB\n",
                     thumb ? thumb->seconds * 200 : 0.0);
 
     vesk::initialize({});

@@ -88,18 +88,30 @@ VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* 
         *error = QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromUtf8(libraw_strerror(rc)));
         return {};
     }
-    int memError = 0;
-    libraw_processed_image_t* image = raw->dcraw_make_mem_image(&memError);
-    if (!image || image->type != LIBRAW_IMAGE_BITMAP || image->bits != 16 || (image->colors != 3 && image->colors != 1)) {
-        if (image)
-            LibRaw::dcraw_clear_mem(image);
+    // LibRaw writes the processed picture straight into the buffer the engine's image keeps.
+    int width = 0, height = 0, colors = 0, bps = 0;
+    raw->get_mem_image_format(&width, &height, &colors, &bps);
+    if (width <= 0 || height <= 0 || bps != 16 || (colors != 3 && colors != 1)) {
         *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
         return {};
     }
+    const size_t stride = size_t(width) * colors * 2;
+    void* pixels = g_try_malloc(stride * height);
+    if (!pixels || raw->copy_mem_image(pixels, int(stride), 0) != LIBRAW_SUCCESS) {
+        g_free(pixels);
+        *error = QStringLiteral("Cannot decode the camera file: not enough memory for its picture.");
+        return {};
+    }
     *orientation = exifOrientationOfFlip(raw->imgdata.sizes.flip);
-    VImage decoded = px::fromMemoryCopy(image->data, image->data_size, image->width, image->height,
-                                                  image->colors, VIPS_FORMAT_USHORT);
-    LibRaw::dcraw_clear_mem(image);
+    raw.reset();   // the mosaic and LibRaw's working copy go before anything else is made
+    VipsImage* wrapped = vips_image_new_from_memory(pixels, stride * height, width, height, colors, VIPS_FORMAT_USHORT);
+    if (!wrapped) {
+        g_free(pixels);
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return {};
+    }
+    g_signal_connect(wrapped, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { g_free(data); }), pixels);
+    VImage decoded(wrapped);
     VImage linear = decoded.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
     if (linear.bands() == 1)
         linear = VImage::bandjoin(std::vector<VImage>{linear, linear, linear});
