@@ -246,6 +246,17 @@ int main(int argc, char** argv)
         return childPreview(argv[2]);
     if (argc >= 3 && std::string(argv[1]) == "--child-raw")
         return childPreview(argv[2], true);
+    if (argc >= 5 && std::string(argv[1]) == "--child-resize") {
+        vesk::initialize({});
+        vips::VImage::jpegload(argv[2]).resize(std::atof(argv[3])).jpegsave(argv[4], vips::VImage::option()->set("Q", 90));
+        return 0;
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--child-dng") {
+        rvtest::SyntheticDng dng;   // 24 MP
+        dng.width = 6000;
+        dng.height = 4000;
+        return dng.write(argv[2]) ? 0 : 1;
+    }
     if (argc >= 4 && std::string(argv[1]) == "--child-export")
         return childExport(argv[2], argv[3]);
     if (argc >= 3 && std::string(argv[1]) == "--child-edit")
@@ -263,14 +274,14 @@ int main(int argc, char** argv)
     const std::string outDir = out.path().toStdString();
     std::printf("inputs: %s (median of %d whole-process runs)\n", g_input.c_str(), kRuns);
 
-    vesk::initialize({});
     const QString thumbnail = QStandardPaths::findExecutable("vipsthumbnail");
     std::optional<Measure> preview, thumb;
     for (const auto& [megapixels, scale] : std::vector<std::pair<int, double>>{{6, 0.5}, {12, 0.7071}, {24, 1.0}, {48, 1.4142}}) {
         std::string input = g_input;
         if (scale != 1.0) {
             input = outDir + "/in" + std::to_string(megapixels) + ".jpg";
-            vips::VImage::jpegload(g_input.c_str()).resize(scale).jpegsave(input.c_str(), vips::VImage::option()->set("Q", 90));
+            // In a child: a child's peak memory counts what it shared with this process before exec.
+            runOnce({self, "--child-resize", g_input, std::to_string(scale), input});
         }
         const auto [ours, theirs] = compare(
             {self, "--child-preview", input},
@@ -286,10 +297,7 @@ int main(int argc, char** argv)
 
     const QString dcraw = QStandardPaths::findExecutable("dcraw_emu");
     std::vector<std::pair<std::string, std::string>> raws{{"RAW preview DNG", outDir + "/in24.dng"}};
-    rvtest::SyntheticDng dng;
-    dng.width = 6000;
-    dng.height = 4000;
-    if (!dng.write(raws[0].second))
+    if (!runOnce({self, "--child-dng", raws[0].second}).ok)
         raws.clear();
     if (const std::string real = rawArgument(argc, argv); !real.empty())
         raws.emplace_back("RAW preview file", real);

@@ -97,6 +97,7 @@ std::unique_ptr<DecodeChannel> DecodeChannel::create(const DecodeRequest& reques
     h->magic = kDecodeChannelMagic;
     h->version = kDecodeChannelVersion;
     h->maxDimension = request.maxDimension;
+    h->raw = request.raw;
     std::memcpy(h->path, request.path.data(), request.path.size());
     h->state = static_cast<std::uint32_t>(DecodeState::Requested);
     return std::unique_ptr<DecodeChannel>(new DecodeChannel(std::move(impl)));
@@ -143,7 +144,7 @@ bool DecodeChannel::readResult(std::string* error)
         setError(error, std::string("Could not map the decoded pixels: ") + e.what());
         return false;
     }
-    d->image = {h->width, h->height, h->bands, h->bytesPerSample,
+    d->image = {h->width, h->height, h->bands, h->bytesPerSample, h->orientation >= 1 && h->orientation <= 8 ? h->orientation : 1,
                 static_cast<const std::uint8_t*>(d->pixelRegion.get_address())};
     return true;
 }

@@ -11,9 +11,11 @@
 namespace vesk {
 
 inline constexpr std::uint32_t kDecodeChannelMagic = 0x43454456;  // "VDEC" in memory order
-inline constexpr std::uint32_t kDecodeChannelVersion = 1;
+inline constexpr std::uint32_t kDecodeChannelVersion = 2;
 inline constexpr std::size_t kDecodePathCapacity = 4096;
 inline constexpr std::size_t kDecodeErrorCapacity = 512;
+
+enum DecodeRaw : std::uint32_t { kDecodeRawNone = 0, kDecodeRawFullSize = 1, kDecodeRawHalfSize = 2 };
 
 enum class DecodeState : std::uint32_t { Requested = 1, Done = 2, Failed = 3 };
 
@@ -22,6 +24,7 @@ struct DecodeChannelHeader {
     std::uint32_t version;
     std::uint32_t state;          // DecodeState
     std::uint32_t maxDimension;   // longest side of the result; 0 keeps the full size
+    std::uint32_t raw;            // DecodeRaw: a camera file through LibRaw, linear 16-bit
     char path[kDecodePathCapacity];
 
     // Written by the worker.
@@ -31,6 +34,7 @@ struct DecodeChannelHeader {
     std::uint32_t bytesPerSample; // 1 or 2
     std::uint64_t pixelOffset;    // from the segment's start, a multiple of the page size
     std::uint64_t pixelBytes;
+    std::uint32_t orientation;    // EXIF 1..8 of a camera file, not applied
     char error[kDecodeErrorCapacity];
 };
 
@@ -42,6 +46,7 @@ std::size_t decodePixelOffset();
 struct DecodeRequest {
     std::string path;
     std::uint32_t maxDimension = 0;
+    std::uint32_t raw = kDecodeRawNone;
 };
 
 // A read-only view of the decoded pixels; valid while its channel lives.
@@ -50,6 +55,7 @@ struct DecodedImageView {
     std::uint32_t height = 0;
     std::uint32_t bands = 0;
     std::uint32_t bytesPerSample = 0;
+    std::uint32_t orientation = 1;
     const std::uint8_t* pixels = nullptr;
     std::size_t rowBytes() const { return std::size_t(width) * bands * bytesPerSample; }
 };

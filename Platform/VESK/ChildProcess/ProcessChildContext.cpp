@@ -2,6 +2,7 @@
 
 #include "VESK/ChildProcess/DecodeChannel.h"
 #include "ImageFile.h"
+#include "RawFile.h"
 
 #include <boost/interprocess/detail/os_thread_functions.hpp>
 #include <boost/interprocess/mapped_region.hpp>
@@ -119,6 +120,9 @@ int ProcessChildContext::run()
     DecodeChannelHeader& h = *d->header;
     const std::string path(h.path);
 
+    if (h.raw != kDecodeRawNone)
+        return runRaw();
+
     vips::VImage image;
     try {
         const std::string loader = loaderForFile(path);
@@ -171,6 +175,39 @@ int ProcessChildContext::run()
     h.bytesPerSample = std::uint32_t(bytesPerSample);
     h.pixelOffset = offset;
     h.pixelBytes = pixelBytes;
+    h.state = static_cast<std::uint32_t>(DecodeState::Done);
+    return kDecodeWorkerSuccess;
+}
+
+int ProcessChildContext::runRaw()
+{
+    DecodeChannelHeader& h = *d->header;
+    const std::string path(h.path);
+    const std::size_t offset = decodePixelOffset();
+    bip::mapped_region pixelRegion;
+    std::string error;
+    RawPicture picture;
+    // LibRaw writes the processed picture straight into the shared pages.
+    const RawOutcome outcome = decodeRawFile(path, h.raw == kDecodeRawHalfSize, nullptr, [&](std::size_t bytes) -> void* {
+        if (bytes == 0 || bytes > kMaxPixelBytes)
+            return nullptr;
+        try {
+            d->segment.truncate(bip::offset_t(offset + bytes));
+            pixelRegion = bip::mapped_region(d->segment, bip::read_write, bip::offset_t(offset), bytes);
+        } catch (const bip::interprocess_exception&) {
+            return nullptr;
+        }
+        return pixelRegion.get_address();
+    }, &picture, &error);
+    if (outcome != RawOutcome::Decoded)
+        return d->fail(kDecodeWorkerDecodeFailed, error);
+    h.width = std::uint32_t(picture.width);
+    h.height = std::uint32_t(picture.height);
+    h.bands = std::uint32_t(picture.bands);
+    h.bytesPerSample = 2;
+    h.pixelOffset = offset;
+    h.pixelBytes = std::uint64_t(picture.width) * std::uint64_t(picture.height) * std::uint64_t(picture.bands) * 2;
+    h.orientation = std::uint32_t(picture.orientation);
     h.state = static_cast<std::uint32_t>(DecodeState::Done);
     return kDecodeWorkerSuccess;
 }

@@ -26,6 +26,7 @@ public:
     int run();
 
 private:
+    int runRaw();
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,10 +1,13 @@
 #include "DecodedSource.h"
+#include "RawFile.h"
+#include "VESK/ChildProcess/DecodeWorkerClient.h"
 
-#include <libraw/libraw.h>
-
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
+#include <mutex>
 
 namespace vesk {
 
@@ -12,106 +15,99 @@ using vips::VImage;
 
 namespace {
 
-int exifOrientationOfFlip(int flip)
+std::mutex g_workerLock;
+bool g_workerChosen = false;
+QString g_workerPath;
+
+QString decodeWorker()
 {
-    switch (flip) {
-    case 3: return 3;
-    case 5: return 8;
-    case 6: return 6;
-    default: return 1;
+    std::lock_guard guard(g_workerLock);
+    if (!g_workerChosen) {
+        g_workerChosen = true;
+        // The bundle keeps the worker beside the editor.
+        if (QCoreApplication::instance()) {
+            const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/decode-worker");
+            if (QFileInfo(beside).isExecutable())
+                g_workerPath = beside;
+        }
     }
+    return g_workerPath;
 }
 
-// LibRaw reports damaged picture data here and goes on decoding what is left; we refuse the file.
-void noteDataError(void* corrupted, const char*, const int)
+// Pixels in memory that the image owns: `release` runs when libvips closes it.
+VImage wrapPixels(const void* pixels, size_t bytes, int width, int height, int bands, std::function<void()> release)
 {
-    *static_cast<bool*>(corrupted) = true;
-}
-
-int stopWhenCancelled(void* cancel, enum LibRaw_progress, int, int)
-{
-    return static_cast<std::atomic<bool>*>(cancel)->load() ? 1 : 0;
-}
-
-// The picture data LibRaw is about to read must be in the file, and hold at least a bit for every
-// eighth photosite: no lossless or lossy camera coding packs more tightly. A camera file whose
-// data is cut short or missing would otherwise decode to black.
-class CheckedRaw : public LibRaw {
-public:
-    bool pictureDataIsPresent(qint64 fileSize) const
-    {
-        const auto& unpacker = libraw_internal_data.unpacker_data;
-        const qint64 offset = qint64(unpacker.data_offset);
-        if (offset <= 0 || offset >= fileSize)
-            return false;
-        const qint64 available = fileSize - offset;
-        const qint64 claimed = unpacker.data_size > 0 ? qint64(unpacker.data_size) : available;
-        const qint64 photosites = qint64(imgdata.sizes.raw_width) * imgdata.sizes.raw_height;
-        return claimed <= available && claimed >= photosites / 64;
+    VipsImage* wrapped = vips_image_new_from_memory(pixels, bytes, width, height, bands, VIPS_FORMAT_USHORT);
+    if (!wrapped) {
+        release();
+        return {};
     }
-};
+    auto* held = new std::function<void()>(std::move(release));
+    g_signal_connect(wrapped, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) {
+                         auto* f = static_cast<std::function<void()>*>(data);
+                         (*f)();
+                         delete f;
+                     }), held);
+    return VImage(wrapped);
+}
+
+// In the decode worker: a crash of LibRaw on a crafted file ends only the worker. The image keeps
+// the worker's shared pages, so the pixels are never copied.
+VImage decodeInWorkerProcess(const QString& worker, const QString& path, bool halfSize, int* orientation, QString* error,
+                             const CancelFlag& cancel)
+{
+    DecodeRequest request{QFile::encodeName(path).toStdString(), 0, halfSize ? kDecodeRawHalfSize : kDecodeRawFullSize};
+    DecodeWorkerResult result = decodeInWorker(QFile::encodeName(worker).toStdString(), request, cancel.get());
+    if (!result.ok()) {
+        *error = result.error == "cancelled" || result.error.rfind("Cannot decode", 0) == 0
+                     ? QString::fromStdString(result.error)
+                     : QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromStdString(result.error));
+        return {};
+    }
+    const DecodedImageView view = result.channel->image();
+    if (view.bytesPerSample != 2 || (view.bands != 1 && view.bands != 3)) {
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return {};
+    }
+    *orientation = int(view.orientation);
+    auto* channel = result.channel.release();
+    return wrapPixels(view.pixels, view.rowBytes() * view.height, int(view.width), int(view.height), int(view.bands),
+                      [channel] { delete channel; });
+}
+
+VImage decodeInProcess(const QString& path, bool halfSize, int* orientation, QString* error, const CancelFlag& cancel)
+{
+    void* pixels = nullptr;
+    size_t bytes = 0;
+    RawPicture picture;
+    std::string message;
+    const RawOutcome outcome = decodeRawFile(QFile::encodeName(path).toStdString(), halfSize, cancel.get(),
+                                             [&](size_t n) { bytes = n; return pixels = g_try_malloc(n); }, &picture, &message);
+    if (outcome != RawOutcome::Decoded) {
+        g_free(pixels);
+        *error = QString::fromStdString(message);
+        return {};
+    }
+    *orientation = picture.orientation;
+    return wrapPixels(pixels, bytes, picture.width, picture.height, picture.bands, [pixels] { g_free(pixels); });
+}
 
 } // namespace
 
+void setDecodeWorker(const QString& path)
+{
+    std::lock_guard guard(g_workerLock);
+    g_workerChosen = true;
+    g_workerPath = path;
+}
+
 VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error, const CancelFlag& cancel)
 {
-    auto raw = std::make_unique<CheckedRaw>();
-    auto& params = raw->imgdata.params;
-    params.output_bps = 16;
-    params.gamm[0] = 1.0;   // linear output: the engine works in linear light
-    params.gamm[1] = 1.0;
-    params.output_color = 1;   // sRGB primaries, the engine's working primaries
-    params.use_camera_wb = 1;
-    params.half_size = halfSize ? 1 : 0;
-    bool corrupted = false;
-    raw->set_dataerror_handler(noteDataError, &corrupted);
-    if (cancel)
-        raw->set_progress_handler(stopWhenCancelled, cancel.get());
-    int rc = raw->open_file(path.toLocal8Bit().constData());
-    if (rc == LIBRAW_SUCCESS && !raw->pictureDataIsPresent(QFileInfo(path).size())) {
-        *error = QStringLiteral("Cannot decode the camera file: its picture data is missing or cut short.");
+    const QString worker = decodeWorker();
+    VImage decoded = worker.isEmpty() ? decodeInProcess(path, halfSize, orientation, error, cancel)
+                                      : decodeInWorkerProcess(worker, path, halfSize, orientation, error, cancel);
+    if (decoded.is_null())
         return {};
-    }
-    if (rc == LIBRAW_SUCCESS)
-        rc = raw->unpack();
-    if (rc == LIBRAW_SUCCESS && corrupted) {
-        *error = QStringLiteral("Cannot decode the camera file: its picture data is damaged or cut short.");
-        return {};
-    }
-    if (rc == LIBRAW_SUCCESS)
-        rc = raw->dcraw_process();
-    if (rc == LIBRAW_CANCELLED_BY_CALLBACK) {
-        *error = QStringLiteral("cancelled");
-        return {};
-    }
-    if (rc != LIBRAW_SUCCESS) {
-        *error = QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromUtf8(libraw_strerror(rc)));
-        return {};
-    }
-    // LibRaw writes the processed picture straight into the buffer the engine's image keeps.
-    int width = 0, height = 0, colors = 0, bps = 0;
-    raw->get_mem_image_format(&width, &height, &colors, &bps);
-    if (width <= 0 || height <= 0 || bps != 16 || (colors != 3 && colors != 1)) {
-        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
-        return {};
-    }
-    const size_t stride = size_t(width) * colors * 2;
-    void* pixels = g_try_malloc(stride * height);
-    if (!pixels || raw->copy_mem_image(pixels, int(stride), 0) != LIBRAW_SUCCESS) {
-        g_free(pixels);
-        *error = QStringLiteral("Cannot decode the camera file: not enough memory for its picture.");
-        return {};
-    }
-    *orientation = exifOrientationOfFlip(raw->imgdata.sizes.flip);
-    raw.reset();   // the mosaic and LibRaw's working copy go before anything else is made
-    VipsImage* wrapped = vips_image_new_from_memory(pixels, stride * height, width, height, colors, VIPS_FORMAT_USHORT);
-    if (!wrapped) {
-        g_free(pixels);
-        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
-        return {};
-    }
-    g_signal_connect(wrapped, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { g_free(data); }), pixels);
-    VImage decoded(wrapped);
     VImage linear = decoded.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
     if (linear.bands() == 1)
         linear = VImage::bandjoin(std::vector<VImage>{linear, linear, linear});

@@ -226,6 +226,38 @@ TEST_F(Loading, ACancelledLoadEndsAsCancelled)
     }
 }
 
+// Camera files decode in the worker when one is set: a worker that crashes ends that load only.
+TEST_F(Loading, CameraFilesDecodeInTheWorkerAndItsCrashEndsOnlyTheLoad)
+{
+    const QString dng = path("a.dng"), cut = path("cut.dng"), crashing = path("crashing-worker");
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(dng.toStdString()));
+    rvtest::SyntheticDng shortened;
+    shortened.keepPictureBytes = 1000;
+    ASSERT_TRUE(shortened.write(cut.toStdString()));
+    writeBytes(crashing, "#!/bin/sh\nkill -SEGV $$\n");
+    QFile::setPermissions(crashing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    struct Case {
+        QString worker;
+        QString file;
+        bool loads;
+    };
+    for (const Case& c : {Case{DECODE_WORKER_PATH, dng, true}, Case{DECODE_WORKER_PATH, cut, false}, Case{crashing, dng, false}}) {
+        vesk::setDecodeWorker(c.worker);
+        vesk::LoadOptions options;
+        options.useFastRaw = true;
+        auto result = vesk::load(c.file, options);
+        vesk::setDecodeWorker({});
+        ASSERT_EQ(bool(result), c.loads) << c.worker.toStdString() << " " << c.file.toStdString() << ": " << result.error.toStdString();
+        if (c.loads) {
+            EXPECT_EQ((*result.value)->width(), 300);
+            EXPECT_GT((*result.value)->linear().avg(), 0.05);
+        } else {
+            EXPECT_FALSE(result.error.isEmpty());
+        }
+    }
+}
+
 // libvips reads "name[options]" as a file name with load options; the engine never does.
 TEST_F(Loading, BracketsInAFileNameArePartOfTheName)
 {

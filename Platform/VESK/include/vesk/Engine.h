@@ -55,6 +55,10 @@ public:
 };
 
 Result<std::shared_ptr<const Source>> load(const QString& path, const LoadOptions& options = {});
+// Camera RAW files decode in this worker program (a crash in the decoder ends only the worker);
+// by default the "decode-worker" beside the running program, else in this process. Empty: in
+// this process.
+void setDecodeWorker(const QString& path);
 // A source over pixels already in memory (a rasterized working copy, an erase result): linear float
 // RGB, copied into 16-bit storage with two stops of headroom above white. `path` only names it.
 Result<std::shared_ptr<const Source>> sourceFromLinear(const vips::VImage& linearRgb, const QString& path = {});
