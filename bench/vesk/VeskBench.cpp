@@ -8,7 +8,8 @@
 //   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600, at
 //                   6, 12, 24 and 48 MP (the others resampled from in24.jpg at bench time)
 //   RAW preview     our half-size load + render at 1600 px       vs  dcraw_emu -h, on a 24 MP DNG
-//                   made at bench time (and RAW_FILE when given)
+//                   made at bench time (and RAW_FILE when given), in process and through the
+//                   decode worker (peak memory: the larger of the two processes)
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
 // In process (Google Benchmark): the preview re-render after one parameter change.
@@ -21,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -187,14 +189,14 @@ std::pair<std::optional<Measure>, std::optional<Measure>> compare(const Command&
 void row(const char* what, const std::optional<Measure>& ours, const char* peer, const std::optional<Measure>& theirs)
 {
     if (!ours) {
-        std::printf("%-16s ours failed\n", what);
+        std::printf("%-24s ours failed\n", what);
         return;
     }
     if (!theirs) {
-        std::printf("%-16s ours %.3f s %.0f MiB   %s: skipped (not installed or failed)\n", what, ours->seconds, ours->peakMiB, peer);
+        std::printf("%-24s ours %.3f s %.0f MiB   %s: skipped (not installed or failed)\n", what, ours->seconds, ours->peakMiB, peer);
         return;
     }
-    std::printf("%-16s ours %.3f s %.0f MiB   %s %.3f s %.0f MiB   time ratio %.2fx   memory ratio %.2fx\n", what,
+    std::printf("%-24s ours %.3f s %.0f MiB   %s %.3f s %.0f MiB   time ratio %.2fx   memory ratio %.2fx\n", what,
                 ours->seconds, ours->peakMiB, peer, theirs->seconds, theirs->peakMiB, ours->seconds / theirs->seconds,
                 ours->peakMiB / theirs->peakMiB);
 }
@@ -246,6 +248,10 @@ int main(int argc, char** argv)
         return childPreview(argv[2]);
     if (argc >= 3 && std::string(argv[1]) == "--child-raw")
         return childPreview(argv[2], true);
+    if (argc >= 3 && std::string(argv[1]) == "--child-raw-worker") {
+        vesk::setDecodeWorker(QStringLiteral(VESK_DECODE_WORKER));
+        return childPreview(argv[2], true);
+    }
     if (argc >= 5 && std::string(argv[1]) == "--child-resize") {
         vesk::initialize({});
         vips::VImage::jpegload(argv[2]).resize(std::atof(argv[3])).jpegsave(argv[4], vips::VImage::option()->set("Q", 90));
@@ -255,6 +261,16 @@ int main(int argc, char** argv)
         rvtest::SyntheticDng dng;   // 24 MP
         dng.width = 6000;
         dng.height = 4000;
+        if (argc >= 4) {
+            // The camera's own preview at full size, as many cameras write it.
+            QFile jpeg(QString::fromLocal8Bit(argv[3]));
+            if (!jpeg.open(QIODevice::ReadOnly))
+                return 1;
+            const QByteArray bytes = jpeg.readAll();
+            dng.previewJpeg.assign(bytes.begin(), bytes.end());
+            dng.previewWidth = dng.width;
+            dng.previewHeight = dng.height;
+        }
         return dng.write(argv[2]) ? 0 : 1;
     }
     if (argc >= 4 && std::string(argv[1]) == "--child-export")
@@ -296,16 +312,21 @@ int main(int argc, char** argv)
     }
 
     const QString dcraw = QStandardPaths::findExecutable("dcraw_emu");
-    std::vector<std::pair<std::string, std::string>> raws{{"RAW preview DNG", outDir + "/in24.dng"}};
-    if (!runOnce({self, "--child-dng", raws[0].second}).ok)
-        raws.clear();
+    std::vector<std::pair<std::string, std::string>> raws;
+    if (runOnce({self, "--child-dng", outDir + "/in24.dng"}).ok)
+        raws.emplace_back("RAW half-size DNG", outDir + "/in24.dng");
+    if (runOnce({self, "--child-dng", outDir + "/in24p.dng", g_input}).ok)
+        raws.emplace_back("RAW DNG, preview", outDir + "/in24p.dng");
     if (const std::string real = rawArgument(argc, argv); !real.empty())
         raws.emplace_back("RAW preview file", real);
     for (const auto& [what, file] : raws) {
-        const auto [ours, theirs] = compare({self, "--child-raw", file},
-                                            dcraw.isEmpty() ? std::nullopt
-                                                            : std::optional<Command>({dcraw.toStdString(), "-h", "-Z", "-", file}));
+        const std::optional<Command> peer = dcraw.isEmpty() ? std::nullopt
+                                                            : std::optional<Command>({dcraw.toStdString(), "-h", "-Z", "-", file});
+        const auto [ours, theirs] = compare({self, "--child-raw", file}, peer);
         row(what.c_str(), ours, "dcraw_emu -h", theirs);
+        // The same through the decode worker, as the editor decodes: what its safety costs.
+        const auto [worker, theirs2] = compare({self, "--child-raw-worker", file}, peer);
+        row((what + " worker").c_str(), worker, "dcraw_emu -h", theirs2);
     }
 
     const Command ourExport{self, "--child-export", g_input, outDir + "/ours.jpg"};
@@ -326,7 +347,7 @@ int main(int argc, char** argv)
     }
     const auto [edit, none] = compare({self, "--child-edit", g_input}, std::nullopt);
     if (edit)
-        std::printf("%-16s ours %.3f s %.0f MiB (preview, full pass, 1:1 region, whole image at 1:1)\n", "edit session",
+        std::printf("%-24s ours %.3f s %.0f MiB (preview, full pass, 1:1 region, whole image at 1:1)\n", "edit session",
                     edit->seconds, edit->peakMiB);
     if (preview && exported)
         std::printf("goals: first preview <= 0.8x vipsthumbnail at every size; RAW preview <= 1.0x dcraw_emu -h in time and memory;\n"

@@ -144,7 +144,13 @@ bool DecodeChannel::readResult(std::string* error)
         setError(error, std::string("Could not map the decoded pixels: ") + e.what());
         return false;
     }
+    const bool isPreview = h->isPreview == 1;
+    if (isPreview && (h->pictureWidth == 0 || h->pictureHeight == 0 || h->bytesPerSample != 1)) {
+        setError(error, "The decode worker's result is inconsistent.");
+        return false;
+    }
     d->image = {h->width, h->height, h->bands, h->bytesPerSample, h->orientation >= 1 && h->orientation <= 8 ? h->orientation : 1,
+                isPreview, isPreview ? h->pictureWidth : 0, isPreview ? h->pictureHeight : 0,
                 static_cast<const std::uint8_t*>(d->pixelRegion.get_address())};
     return true;
 }

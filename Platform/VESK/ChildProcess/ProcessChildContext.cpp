@@ -108,8 +108,12 @@ bool ProcessChildContext::initialize()
     const DecodeChannelHeader& h = *d->header;
     if (h.magic != kDecodeChannelMagic || h.version != kDecodeChannelVersion
         || h.state != static_cast<std::uint32_t>(DecodeState::Requested)
+        || h.raw > kDecodeRawPreviewOrHalfSize
         || strnlen(h.path, kDecodePathCapacity) == 0 || strnlen(h.path, kDecodePathCapacity) == kDecodePathCapacity)
         return false;
+    // A camera picture goes through LibRaw alone.
+    if (h.raw == kDecodeRawFullSize || h.raw == kDecodeRawHalfSize)
+        return true;
     return startVips();
 }
 
@@ -144,6 +148,13 @@ int ProcessChildContext::run()
         return d->fail(kDecodeWorkerDecodeFailed, "Could not decode " + path + ": " + e.what());
     }
 
+    return writeImage(image);
+}
+
+int ProcessChildContext::writeImage(const vips::VImage& image)
+{
+    DecodeChannelHeader& h = *d->header;
+    const std::string path(h.path);
     const std::uint64_t bytesPerSample = image.format() == VIPS_FORMAT_USHORT ? 2 : 1;
     const std::uint64_t pixelBytes = std::uint64_t(image.width()) * std::uint64_t(image.height())
         * std::uint64_t(image.bands()) * bytesPerSample;
@@ -186,9 +197,18 @@ int ProcessChildContext::runRaw()
     const std::size_t offset = decodePixelOffset();
     bip::mapped_region pixelRegion;
     std::string error;
+    if (h.raw == kDecodeRawPreviewOrHalfSize && h.maxDimension > 0) {
+        RawPreview preview;
+        const RawPreviewOutcome found = readRawPreview(path, int(std::min<std::uint32_t>(h.maxDimension, 1u << 20)), &preview, &error);
+        if (found == RawPreviewOutcome::Failed)
+            return d->fail(kDecodeWorkerDecodeFailed, error);
+        // A preview that does not decode is passed over for the picture itself.
+        if (found == RawPreviewOutcome::Found && writePreview(preview))
+            return kDecodeWorkerSuccess;
+    }
     RawPicture picture;
     // LibRaw writes the processed picture straight into the shared pages.
-    const RawOutcome outcome = decodeRawFile(path, h.raw == kDecodeRawHalfSize, nullptr, [&](std::size_t bytes) -> void* {
+    const RawOutcome outcome = decodeRawFile(path, h.raw != kDecodeRawFullSize, nullptr, [&](std::size_t bytes) -> void* {
         if (bytes == 0 || bytes > kMaxPixelBytes)
             return nullptr;
         try {
@@ -210,6 +230,34 @@ int ProcessChildContext::runRaw()
     h.orientation = std::uint32_t(picture.orientation);
     h.state = static_cast<std::uint32_t>(DecodeState::Done);
     return kDecodeWorkerSuccess;
+}
+
+bool ProcessChildContext::writePreview(const RawPreview& preview)
+{
+    DecodeChannelHeader& h = *d->header;
+    VipsBlob* blob = vips_blob_new(nullptr, preview.jpeg.data(), preview.jpeg.size());
+    const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
+    vips::VImage image;
+    try {
+        const vips::VImage header = vips::VImage::jpegload_buffer(blob);
+        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", std::max(header.width(), header.height()), int(h.maxDimension));
+        image = toEngineLayout(vips::VImage::jpegload_buffer(blob, vips::VImage::option()
+                                                                        ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                                        ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
+                                                                        ->set("shrink", shrink.factor)));
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return false;
+    }
+    if (image.format() != VIPS_FORMAT_UCHAR || writeImage(image) != kDecodeWorkerSuccess) {
+        vips_error_clear();
+        return false;
+    }
+    h.isPreview = 1;
+    h.pictureWidth = std::uint32_t(preview.width);
+    h.pictureHeight = std::uint32_t(preview.height);
+    h.orientation = std::uint32_t(preview.orientation);
+    return true;
 }
 
 } // namespace vesk

@@ -1,9 +1,11 @@
 #include "RawFile.h"
 
 #include <libraw/libraw.h>
+#include <vips/vips8>
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <memory>
 
 namespace vesk {
@@ -47,20 +49,99 @@ public:
         const long long photosites = static_cast<long long>(imgdata.sizes.raw_width) * imgdata.sizes.raw_height;
         return claimed <= available && claimed >= photosites / 64;
     }
+
+    // Once processed, the picture is in `imgdata.image`: the mosaic (as large again) can go before
+    // the output is allocated.
+    void dropMosaic()
+    {
+        auto& data = imgdata.rawdata;
+        if (!data.raw_alloc)
+            return;
+        LibRaw::free(data.raw_alloc);   // through LibRaw's own table, which would free it again
+        data.raw_alloc = nullptr;
+        data.raw_image = nullptr;
+        data.color3_image = nullptr;
+        data.color4_image = nullptr;
+        data.float_image = nullptr;
+        data.float3_image = nullptr;
+        data.float4_image = nullptr;
+    }
 };
 
+std::string failure(const std::string& text)
+{
+    return "Cannot decode the camera file: " + text;
+}
+
+// Opens the file and checks that its picture data is there; empty, or why not.
+std::string openChecked(CheckedRaw& raw, const std::string& path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0)
+        return failure("it cannot be read.");
+    const int rc = raw.open_file(path.c_str());
+    if (rc != LIBRAW_SUCCESS)
+        return failure(libraw_strerror(rc));
+    if (!raw.pictureDataIsPresent(static_cast<long long>(st.st_size)))
+        return failure("its picture data is missing or cut short.");
+    return {};
+}
+
 } // namespace
+
+RawPreviewOutcome readRawPreview(const std::string& path, int minSide, RawPreview* preview, std::string* error)
+{
+    auto raw = std::make_unique<CheckedRaw>();
+    raw->imgdata.params.half_size = 1;
+    if (std::string refused = openChecked(*raw, path); !refused.empty()) {
+        *error = std::move(refused);
+        return RawPreviewOutcome::Failed;
+    }
+    const auto& sizes = raw->imgdata.sizes;
+    // Sensors with non-square photosites or turned 45 degrees are stretched or turned in processing:
+    // their size is known only then.
+    if (sizes.width == 0 || sizes.height == 0 || std::fabs(sizes.pixel_aspect - 1.0) > 0.005
+        || raw->is_fuji_rotated())
+        return RawPreviewOutcome::Absent;
+    if (raw->unpack_thumb() != LIBRAW_SUCCESS || raw->imgdata.thumbnail.tformat != LIBRAW_THUMBNAIL_JPEG
+        || !raw->imgdata.thumbnail.thumb || raw->imgdata.thumbnail.tlength == 0)
+        return RawPreviewOutcome::Absent;
+    const auto& thumb = raw->imgdata.thumbnail;
+    int jpegWidth = 0, jpegHeight = 0;
+    try {
+        // Only the header is read here.
+        VipsBlob* blob = vips_blob_new(nullptr, thumb.thumb, thumb.tlength);
+        vips::VImage header = vips::VImage::jpegload_buffer(blob);
+        vips_area_unref(VIPS_AREA(blob));
+        jpegWidth = header.width();
+        jpegHeight = header.height();
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return RawPreviewOutcome::Absent;
+    }
+    // Cameras store the preview as the sensor sees it, turned as the picture is when shown.
+    const double pictureShape = double(sizes.width) / sizes.height;
+    if (std::max(jpegWidth, jpegHeight) < minSide || jpegHeight == 0
+        || std::fabs(double(jpegWidth) / jpegHeight - pictureShape) > 0.02 * pictureShape)
+        return RawPreviewOutcome::Absent;
+    const int shrink = raw->imgdata.idata.filters ? 1 : 0;
+    int width = (sizes.width + shrink) >> shrink, height = (sizes.height + shrink) >> shrink;
+    if (sizes.flip & 4)
+        std::swap(width, height);
+    preview->jpeg.assign(thumb.thumb, thumb.thumb + thumb.tlength);
+    preview->width = width;
+    preview->height = height;
+    preview->orientation = exifOrientationOfFlip(sizes.flip);
+    return RawPreviewOutcome::Found;
+}
 
 RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atomic<bool>* cancel,
                          const std::function<void*(std::size_t bytes)>& allocate, RawPicture* picture, std::string* error)
 {
     auto fail = [error](std::string text) {
-        *error = "Cannot decode the camera file: " + std::move(text);
+        *error = failure(text);
         return RawOutcome::Failed;
     };
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0)
-        return fail("it cannot be read.");
     auto raw = std::make_unique<CheckedRaw>();
     auto& params = raw->imgdata.params;
     params.output_bps = 16;
@@ -73,11 +154,11 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
     raw->set_dataerror_handler(noteDataError, &corrupted);
     if (cancel)
         raw->set_progress_handler(stopWhenCancelled, const_cast<std::atomic<bool>*>(cancel));
-    int rc = raw->open_file(path.c_str());
-    if (rc == LIBRAW_SUCCESS && !raw->pictureDataIsPresent(static_cast<long long>(st.st_size)))
-        return fail("its picture data is missing or cut short.");
-    if (rc == LIBRAW_SUCCESS)
-        rc = raw->unpack();
+    if (std::string refused = openChecked(*raw, path); !refused.empty()) {
+        *error = std::move(refused);
+        return RawOutcome::Failed;
+    }
+    int rc = raw->unpack();
     if (rc == LIBRAW_SUCCESS && corrupted)
         return fail("its picture data is damaged or cut short.");
     if (rc == LIBRAW_SUCCESS)
@@ -88,6 +169,7 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
     }
     if (rc != LIBRAW_SUCCESS)
         return fail(libraw_strerror(rc));
+    raw->dropMosaic();
     int width = 0, height = 0, colors = 0, bps = 0;
     raw->get_mem_image_format(&width, &height, &colors, &bps);
     if (width <= 0 || height <= 0 || bps != 16 || (colors != 3 && colors != 1))

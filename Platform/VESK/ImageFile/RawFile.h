@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -22,5 +23,20 @@ enum class RawOutcome { Decoded, Failed, Cancelled };
 // the picture is decoded. `cancel` may be null.
 RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atomic<bool>* cancel,
                          const std::function<void*(std::size_t bytes)>& allocate, RawPicture* picture, std::string* error);
+
+// The camera's own JPEG preview, when its longest side is at least `minSide` and it has the
+// picture's shape, with the size and orientation that a half-size decodeRawFile would give.
+struct RawPreview {
+    std::vector<unsigned char> jpeg;
+    int width = 0;          // the picture's, half size, upright
+    int height = 0;
+    int orientation = 1;    // EXIF 1..8, to apply to the preview
+};
+
+enum class RawPreviewOutcome { Found, Absent, Failed };
+
+// Absent: no such preview, decode the picture instead. Failed: not a readable camera file, or its
+// picture data is missing (the same checks as decodeRawFile's), with `error` set.
+RawPreviewOutcome readRawPreview(const std::string& path, int minSide, RawPreview* preview, std::string* error);
 
 } // namespace vesk

@@ -1,4 +1,5 @@
 #include "DecodedSource.h"
+#include "ImageFile.h"
 #include "RawFile.h"
 #include "VESK/ChildProcess/DecodeWorkerClient.h"
 
@@ -6,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vesk {
 
@@ -35,9 +38,10 @@ QString decodeWorker()
 }
 
 // Pixels in memory that the image owns: `release` runs when libvips closes it.
-VImage wrapPixels(const void* pixels, size_t bytes, int width, int height, int bands, std::function<void()> release)
+VImage wrapPixels(const void* pixels, size_t bytes, int width, int height, int bands, VipsBandFormat format,
+                  std::function<void()> release)
 {
-    VipsImage* wrapped = vips_image_new_from_memory(pixels, bytes, width, height, bands, VIPS_FORMAT_USHORT);
+    VipsImage* wrapped = vips_image_new_from_memory(pixels, bytes, width, height, bands, format);
     if (!wrapped) {
         release();
         return {};
@@ -53,30 +57,83 @@ VImage wrapPixels(const void* pixels, size_t bytes, int width, int height, int b
 
 // In the decode worker: a crash of LibRaw on a crafted file ends only the worker. The image keeps
 // the worker's shared pages, so the pixels are never copied.
-VImage decodeInWorkerProcess(const QString& worker, const QString& path, bool halfSize, int* orientation, QString* error,
-                             const CancelFlag& cancel)
+bool decodeInWorkerProcess(const QString& worker, const QString& path, bool halfSize, int previewSide, RawDecode* decoded,
+                           QString* error, const CancelFlag& cancel)
 {
-    DecodeRequest request{QFile::encodeName(path).toStdString(), 0, halfSize ? kDecodeRawHalfSize : kDecodeRawFullSize};
+    const std::uint32_t mode = !halfSize ? kDecodeRawFullSize : previewSide > 0 ? kDecodeRawPreviewOrHalfSize : kDecodeRawHalfSize;
+    DecodeRequest request{QFile::encodeName(path).toStdString(), std::uint32_t(std::max(0, previewSide)), mode};
     DecodeWorkerResult result = decodeInWorker(QFile::encodeName(worker).toStdString(), request, cancel.get());
     if (!result.ok()) {
         *error = result.error == "cancelled" || result.error.rfind("Cannot decode", 0) == 0
                      ? QString::fromStdString(result.error)
                      : QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromStdString(result.error));
-        return {};
+        return false;
     }
     const DecodedImageView view = result.channel->image();
-    if (view.bytesPerSample != 2 || (view.bands != 1 && view.bands != 3)) {
+    const bool usable = view.isPreview ? view.bytesPerSample == 1 && (view.bands == 1 || view.bands == 3)
+                                       : view.bytesPerSample == 2 && (view.bands == 1 || view.bands == 3);
+    if (!usable) {
         *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
-        return {};
+        return false;
     }
-    *orientation = int(view.orientation);
+    decoded->orientation = int(view.orientation);
+    decoded->width = int(view.isPreview ? view.pictureWidth : view.width);
+    decoded->height = int(view.isPreview ? view.pictureHeight : view.height);
     auto* channel = result.channel.release();
-    return wrapPixels(view.pixels, view.rowBytes() * view.height, int(view.width), int(view.height), int(view.bands),
-                      [channel] { delete channel; });
+    VImage pixels = wrapPixels(view.pixels, view.rowBytes() * view.height, int(view.width), int(view.height), int(view.bands),
+                               view.isPreview ? VIPS_FORMAT_UCHAR : VIPS_FORMAT_USHORT, [channel] { delete channel; });
+    if (pixels.is_null()) {
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return false;
+    }
+    (view.isPreview ? decoded->preview : decoded->picture) = pixels;
+    return true;
 }
 
-VImage decodeInProcess(const QString& path, bool halfSize, int* orientation, QString* error, const CancelFlag& cancel)
+// The preview's bytes are the file's, read by LibRaw: decoded here only when no worker is set.
+bool previewInProcess(const QString& path, int previewSide, RawDecode* decoded, QString* error, bool* found)
 {
+    RawPreview preview;
+    std::string message;
+    const RawPreviewOutcome outcome = readRawPreview(QFile::encodeName(path).toStdString(), previewSide, &preview, &message);
+    *found = outcome == RawPreviewOutcome::Found;
+    if (outcome == RawPreviewOutcome::Failed) {
+        *error = QString::fromStdString(message);
+        return false;
+    }
+    if (!*found)
+        return true;
+    try {
+        // The image decodes later, when the small copy is made: it keeps its own copy of the bytes.
+        VipsBlob* blob = vips_blob_copy(preview.jpeg.data(), preview.jpeg.size());
+        const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
+        const VImage header = VImage::jpegload_buffer(blob);
+        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", std::max(header.width(), header.height()), previewSide);
+        decoded->preview = VImage::jpegload_buffer(blob, VImage::option()
+                                                             ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                             ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
+                                                             ->set("shrink", shrink.factor));
+    } catch (const vips::VError& e) {
+        *error = QStringLiteral("Cannot decode the camera file's preview: %1").arg(QString::fromUtf8(e.what()).trimmed());
+        vips_error_clear();
+        return false;
+    }
+    decoded->width = preview.width;
+    decoded->height = preview.height;
+    decoded->orientation = preview.orientation;
+    return true;
+}
+
+bool decodeInProcess(const QString& path, bool halfSize, int previewSide, RawDecode* decoded, QString* error,
+                     const CancelFlag& cancel)
+{
+    if (halfSize && previewSide > 0) {
+        bool found = false;
+        if (!previewInProcess(path, previewSide, decoded, error, &found))
+            return false;
+        if (found)
+            return true;
+    }
     void* pixels = nullptr;
     size_t bytes = 0;
     RawPicture picture;
@@ -86,10 +143,18 @@ VImage decodeInProcess(const QString& path, bool halfSize, int* orientation, QSt
     if (outcome != RawOutcome::Decoded) {
         g_free(pixels);
         *error = QString::fromStdString(message);
-        return {};
+        return false;
     }
-    *orientation = picture.orientation;
-    return wrapPixels(pixels, bytes, picture.width, picture.height, picture.bands, [pixels] { g_free(pixels); });
+    decoded->orientation = picture.orientation;
+    decoded->width = picture.width;
+    decoded->height = picture.height;
+    decoded->picture = wrapPixels(pixels, bytes, picture.width, picture.height, picture.bands, VIPS_FORMAT_USHORT,
+                                  [pixels] { g_free(pixels); });
+    if (decoded->picture.is_null()) {
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -101,14 +166,17 @@ void setDecodeWorker(const QString& path)
     g_workerPath = path;
 }
 
-VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error, const CancelFlag& cancel)
+bool decodeRaw(const QString& path, bool halfSize, int previewSide, RawDecode* decoded, QString* error, const CancelFlag& cancel)
 {
+    *decoded = {};
     const QString worker = decodeWorker();
-    VImage decoded = worker.isEmpty() ? decodeInProcess(path, halfSize, orientation, error, cancel)
-                                      : decodeInWorkerProcess(worker, path, halfSize, orientation, error, cancel);
-    if (decoded.is_null())
-        return {};
-    VImage linear = decoded.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
+    return worker.isEmpty() ? decodeInProcess(path, halfSize, previewSide, decoded, error, cancel)
+                            : decodeInWorkerProcess(worker, path, halfSize, previewSide, decoded, error, cancel);
+}
+
+VImage linearOfRawSamples(const VImage& samples)
+{
+    VImage linear = samples.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
     if (linear.bands() == 1)
         linear = VImage::bandjoin(std::vector<VImage>{linear, linear, linear});
     return linear.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));

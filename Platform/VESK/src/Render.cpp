@@ -190,6 +190,15 @@ bool isCancelled(const CancelFlag& cancel)
     return cancel && cancel->load();
 }
 
+VImage withThreadsForSize(const VImage& image)
+{
+    constexpr double kPixelsPerThread = 400000;
+    const int wanted = 1 + int(double(image.width()) * image.height() / kPixelsPerThread);
+    VImage x = image.copy();
+    x.set(VIPS_META_CONCURRENCY, std::clamp(wanted, 1, std::max(1, vips_concurrency_get())));
+    return x;
+}
+
 namespace {
 
 Result<QImage> renderThrough(const Source& source, const Stack& stack, int layerLimit, const RenderRequest& request)
@@ -245,6 +254,7 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
                 srgb = (plain == 0.0).bandor().ifthenelse(std::vector<double>{0, 0, 255}, srgb);
             srgb = srgb.cast(VIPS_FORMAT_UCHAR);
         }
+        srgb = withThreadsForSize(srgb);
         watchCancel(srgb, request.cancel);
         size_t size = 0;
         void* data = srgb.write_to_memory(&size);

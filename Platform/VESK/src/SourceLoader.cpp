@@ -1,5 +1,6 @@
 #include "DecodedSource.h"
 #include "ColorMath.h"
+#include "DeferredImage.h"
 #include "StackRenderer.h"
 #include "ImageFile.h"
 #include "TiffBounds.h"
@@ -183,6 +184,7 @@ VImage smallCopyOf(const std::string& loader, const std::string& file, const VIm
         x = x.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)->set("no_rotate", true));
     }
     // Decoded top to bottom first: turning a sequential image needs random access.
+    x = withThreadsForSize(x);
     watchCancel(x, cancel);
     return x.copy_memory().autorot();
 }
@@ -210,6 +212,18 @@ VImage precachedPreview(const QString& jpeg, int side, int width, int height)
     }
 }
 
+// The small copy from a camera's own preview, upright.
+VImage smallCopyOfPreview(const VImage& preview, int side, int orientation)
+{
+    VImage x = preview;
+    const double scale = double(side) / std::max(x.width(), x.height());
+    if (scale < 1)
+        x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
+    x = withThreadsForSize(x).copy_memory().copy();
+    x.set(VIPS_META_ORIENTATION, orientation);
+    return x.autorot();
+}
+
 SourceResult loadRaw(const QString& path, const LoadOptions& options)
 {
     SourceInfo info;
@@ -217,13 +231,50 @@ SourceResult loadRaw(const QString& path, const LoadOptions& options)
     info.bitDepth = 16;
     info.path = path;
     QString error;
-    VImage linear = decodeRaw(path, options.useFastRaw, &info.orientation, &error, options.cancel);
-    if (linear.is_null())
+    // The first picture from the camera's own preview when it is large enough (and no copy was
+    // handed in): the picture itself then decodes on the first render that needs its pixels.
+    const int previewSide = options.useFastRaw && options.precachedJpegPath.isEmpty() ? options.previewSide : 0;
+    RawDecode decoded;
+    if (!decodeRaw(path, options.useFastRaw, previewSide, &decoded, &error, options.cancel))
         return SourceResult::fail(error);
+    info.orientation = decoded.orientation;
     try {
+        if (!decoded.preview.is_null()) {
+            VImage preview;
+            try {
+                preview = smallCopyOfPreview(decoded.preview, options.previewSide, decoded.orientation);
+            } catch (const VError&) {
+                vips_error_clear();   // a damaged preview: the picture itself is decoded below
+            }
+            if (!preview.is_null()) {
+                const CancelFlag cancel = options.cancel;
+                auto picture = [path, cancel](std::string* failure) -> VImage {
+                    RawDecode full;
+                    QString message;
+                    if (!decodeRaw(path, true, 0, &full, &message, cancel)) {
+                        *failure = message.toStdString();
+                        return {};
+                    }
+                    return linearOfRawSamples(full.picture);
+                };
+                const VImage linear = deferredImage(decoded.width, decoded.height, 3, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_scRGB,
+                                                    picture);
+                return finish(linear, preview, info);
+            }
+            if (!decodeRaw(path, options.useFastRaw, 0, &decoded, &error, options.cancel))
+                return SourceResult::fail(error);
+        }
+        const VImage& samples = decoded.picture;
+        const VImage linear = linearOfRawSamples(samples);
         VImage preview = precachedPreview(options.precachedJpegPath, options.previewSide, linear.width(), linear.height());
-        if (preview.is_null() && options.previewSide > 0)
-            preview = makePreviewCopy(linear, options.previewSide);
+        if (preview.is_null() && options.previewSide > 0) {
+            // Shrunk as 16-bit samples first: only the small copy's pixels go through float.
+            const double side = std::max(samples.width(), samples.height());
+            VImage small = side > options.previewSide
+                               ? samples.resize(options.previewSide / side, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR))
+                               : samples;
+            preview = makePreviewCopy(linearOfRawSamples(small), options.previewSide);
+        }
         return finish(linear, preview, info);
     } catch (const VError& e) {
         return SourceResult::fail(QStringLiteral("Cannot decode \"%1\": %2").arg(path, vipsMessage(e)));

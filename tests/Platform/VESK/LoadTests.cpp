@@ -4,6 +4,7 @@
 #include "SyntheticDng.h"
 #include "TestPaths.h"
 
+#include <QColor>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -256,6 +257,79 @@ TEST_F(Loading, CameraFilesDecodeInTheWorkerAndItsCrashEndsOnlyTheLoad)
             EXPECT_FALSE(result.error.isEmpty());
         }
     }
+}
+
+// A camera file's own JPEG preview answers the first picture when it is at least the size asked;
+// the picture itself decodes on the first render that needs it, the same as without a preview.
+TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
+{
+    auto red = [](int width, int height) {
+        VImage x = (VImage::black(width, height, VImage::option()->set("bands", 3)) + std::vector<double>{230, 20, 20})
+                       .cast(VIPS_FORMAT_UCHAR);
+        void* buf = nullptr;
+        size_t size = 0;
+        vips_jpegsave_buffer(x.get_image(), &buf, &size, nullptr);
+        std::vector<unsigned char> bytes(static_cast<unsigned char*>(buf), static_cast<unsigned char*>(buf) + size);
+        g_free(buf);
+        return bytes;
+    };
+    auto writeWithPreview = [&](const QString& file, int width, int height, std::size_t keep = SIZE_MAX) {
+        rvtest::SyntheticDng dng;
+        dng.previewJpeg = red(width, height);
+        dng.previewWidth = width;
+        dng.previewHeight = height;
+        dng.keepPictureBytes = keep;
+        ASSERT_TRUE(dng.write(file.toStdString()));
+    };
+    const QString plain = path("plain.dng"), large = path("large.dng"), small = path("small.dng"), square = path("square.dng"),
+                  cut = path("cut.dng");
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(plain.toStdString()));
+    writeWithPreview(large, 600, 400);
+    writeWithPreview(small, 240, 160);
+    writeWithPreview(square, 400, 400);
+    writeWithPreview(cut, 600, 400, 1000);
+
+    auto centre = [](const vesk::Source& source, bool lowResolution) {
+        vesk::RenderRequest r;
+        r.fitSize = QSize(source.width(), source.height());
+        r.lowResolution = lowResolution;
+        auto picture = vesk::render(source, vesk::Stack{}, r);
+        EXPECT_TRUE(picture) << picture.error.toStdString();
+        return picture ? picture.value->pixelColor(picture.value->width() / 2, picture.value->height() / 2) : QColor();
+    };
+    vesk::LoadOptions options;
+    options.useFastRaw = true;
+    options.previewSide = 256;
+    auto reference = vesk::load(plain, options);
+    ASSERT_TRUE(reference) << reference.error.toStdString();
+    const QColor decoded = centre(**reference.value, false);
+
+    struct Case {
+        QString file;
+        bool loads;
+        bool firstFromPreview;
+    };
+    for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
+        vesk::setDecodeWorker(worker);
+        for (const Case& c : {Case{large, true, true}, Case{small, true, false}, Case{square, true, false}, Case{cut, false, false}}) {
+            const std::string what = c.file.toStdString() + (worker.isEmpty() ? " in process" : " in the worker");
+            auto result = vesk::load(c.file, options);
+            ASSERT_EQ(bool(result), c.loads) << what << ": " << result.error.toStdString();
+            if (!c.loads)
+                continue;
+            const vesk::Source& source = **result.value;
+            EXPECT_EQ(source.width(), 300) << what;
+            EXPECT_EQ(source.height(), 200) << what;
+            const QColor first = centre(source, true);
+            EXPECT_EQ(first.red() > 180 && first.green() < 60, c.firstFromPreview) << what << ": " << first.name().toStdString();
+            // At 1:1 the small copy is too small: the picture's own pixels, decoded now if not yet.
+            const QColor full = centre(source, false);
+            EXPECT_NEAR(full.red(), decoded.red(), 2) << what;
+            EXPECT_NEAR(full.green(), decoded.green(), 2) << what;
+            EXPECT_NEAR(full.blue(), decoded.blue(), 2) << what;
+        }
+    }
+    vesk::setDecodeWorker({});
 }
 
 // libvips reads "name[options]" as a file name with load options; the engine never does.
