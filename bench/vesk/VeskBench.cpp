@@ -7,12 +7,22 @@
 // Whole-process comparisons (median of 5 runs; peak resident memory of each process):
 //   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600, at
 //                   6, 12, 24 and 48 MP (the others resampled from in24.jpg at bench time)
-//   RAW preview     our half-size load + render at 1600 px       vs  dcraw_emu -h, on a 24 MP DNG
-//                   made at bench time (and RAW_FILE when given), in process and through the
-//                   decode worker (peak memory: the larger of the two processes)
+//   RAW preview     our fast load + render at 1600 px            vs  dcraw_emu -h, on 24 MP DNGs
+//                   made at bench time, one without a preview (half-size decode) and one with
+//                   the camera's full-size JPEG preview in it (and RAW_FILE when given), in
+//                   process and through the decode worker (peak memory: the larger process)
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
 // In process (Google Benchmark): the preview re-render after one parameter change.
+//
+// Each row's two commands, to time one by one with any whole-process timer (/usr/bin/time -v),
+// IN being the folder of make-inputs.sh and OUT a scratch folder (dcraw_emu: Debian's libraw-bin):
+//   vesk_bench --child-resize IN/in24.jpg 0.5 OUT/in6.jpg     (0.7071: in12.jpg, 1.4142: in48.jpg)
+//   vesk_bench --child-preview OUT/in6.jpg          vs  vipsthumbnail OUT/in6.jpg -s 1600 -o OUT/t.jpg
+//   vesk_bench --child-dng OUT/in24.dng             (no preview)
+//   vesk_bench --child-dng OUT/in24p.dng IN/in24.jpg  (that JPEG as the camera's preview)
+//   vesk_bench --child-raw OUT/in24.dng             vs  dcraw_emu -h -Z - OUT/in24.dng
+//   vesk_bench --child-raw-worker OUT/in24p.dng     vs  dcraw_emu -h -Z - OUT/in24p.dng
 #include "vesk/EffectIDs.h"
 #include "vesk/Engine.h"
 

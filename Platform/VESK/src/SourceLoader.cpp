@@ -247,11 +247,12 @@ SourceResult loadRaw(const QString& path, const LoadOptions& options)
                 vips_error_clear();   // a damaged preview: the picture itself is decoded below
             }
             if (!preview.is_null()) {
-                const CancelFlag cancel = options.cancel;
-                auto picture = [path, cancel](std::string* failure) -> VImage {
+                // Not tied to the load's cancel flag: the source outlives the load, shared by the
+                // processor's copies, and a stopped queue must not leave it without its picture.
+                auto picture = [path](std::string* failure) -> VImage {
                     RawDecode full;
                     QString message;
-                    if (!decodeRaw(path, true, 0, &full, &message, cancel)) {
+                    if (!decodeRaw(path, true, 0, &full, &message)) {
                         *failure = message.toStdString();
                         return {};
                     }

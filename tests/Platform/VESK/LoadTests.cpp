@@ -328,6 +328,19 @@ TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
             EXPECT_NEAR(full.green(), decoded.green(), 2) << what;
             EXPECT_NEAR(full.blue(), decoded.blue(), 2) << what;
         }
+        // A file gone before its picture was needed: the render that needs it fails, not black.
+        const QString gone = path("gone.dng");
+        ASSERT_TRUE(QFile::copy(large, gone));
+        auto result = vesk::load(gone, options);
+        ASSERT_TRUE(result) << result.error.toStdString();
+        ASSERT_TRUE(QFile::remove(gone));
+        vesk::RenderRequest r;
+        r.fitSize = QSize(300, 200);
+        auto picture = vesk::render(**result.value, vesk::Stack{}, r);
+        EXPECT_FALSE(picture);
+        EXPECT_TRUE(picture.error.contains("Cannot decode")) << picture.error.toStdString();
+        r.lowResolution = true;
+        EXPECT_TRUE(vesk::render(**result.value, vesk::Stack{}, r));
     }
     vesk::setDecodeWorker({});
 }
