@@ -111,8 +111,8 @@ RawPreviewOutcome readRawPreview(const std::string& path, int minSide, RawPrevie
     try {
         // Only the header is read here.
         VipsBlob* blob = vips_blob_new(nullptr, thumb.thumb, thumb.tlength);
-        vips::VImage header = vips::VImage::jpegload_buffer(blob);
-        vips_area_unref(VIPS_AREA(blob));
+        const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
+        const vips::VImage header = vips::VImage::jpegload_buffer(blob);
         jpegWidth = header.width();
         jpegHeight = header.height();
     } catch (const vips::VError&) {
