@@ -19,6 +19,9 @@ struct SourceInfo {
     QByteArray icc;
     QString path;
     bool headroom = false;   // values above white (rasterized copies): the small copy stays float
+    // The small copy is the camera's own preview: it answers the first render only, as its tones
+    // and colours are the camera's, not those every later render and export has.
+    bool provisionalPreview = false;
 };
 
 class DecodedSource final : public Source {
@@ -54,6 +57,8 @@ private:
     std::function<vips::VImage()> m_sequential;
     mutable std::mutex m_previewLock;
     mutable vips::VImage m_preview;
+    mutable bool m_previewIsProvisional = false;
+    mutable bool m_provisionalShown = false;
     mutable std::mutex m_frameLock;
     mutable std::list<std::pair<QString, vips::VImage>> m_frames;
 

@@ -106,9 +106,10 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
         VImage preview = decoded->encodedPreview();
         const double previewScale = double(preview.width()) / std::max(1, fullWidth);
         if (lowResolution || previewScale >= frame.scale * 0.999) {
-            const QString key = QStringLiteral("%1,%2,%3,%4:%5x%6").arg(frame.fullRect.x()).arg(frame.fullRect.y())
+            // Keyed by the small copy too: a camera's preview is replaced by the picture's own copy.
+            const QString key = QStringLiteral("%1,%2,%3,%4:%5x%6@%7").arg(frame.fullRect.x()).arg(frame.fullRect.y())
                                     .arg(frame.fullRect.width()).arg(frame.fullRect.height()).arg(frame.size.width())
-                                    .arg(frame.size.height());
+                                    .arg(frame.size.height()).arg(quintptr(preview.get_image()));
             // The low-resolution pass answers first: a cheaper kernel; the full pass has the sharp one.
             const VipsKernel kernel = lowResolution ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
             VImage cut = decoded->cachedFrame(key + (lowResolution ? "/low" : ""),

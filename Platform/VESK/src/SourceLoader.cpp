@@ -21,6 +21,7 @@ using vips::VError;
 DecodedSource::DecodedSource(VImage linear, VImage preview, SourceInfo info, std::function<VImage()> sequential)
     : m_linear(std::move(linear)), m_info(std::move(info)), m_sequential(std::move(sequential)), m_preview(std::move(preview))
 {
+    m_previewIsProvisional = m_info.provisionalPreview && !m_preview.is_null();
 }
 
 VImage makePreviewCopy(const VImage& linear, int maxSide, bool headroom)
@@ -35,6 +36,17 @@ VImage makePreviewCopy(const VImage& linear, int maxSide, bool headroom)
 VImage DecodedSource::encodedPreviewAtLeast(int wanted) const
 {
     // Called with m_previewLock held.
+    if (m_previewIsProvisional) {
+        if (!m_provisionalShown) {
+            m_provisionalShown = true;
+            return m_preview;
+        }
+        // Made from the picture now, which decodes first if it has not yet.
+        const int side = std::max({m_preview.width(), m_preview.height(), wanted});
+        m_preview = makePreviewCopy(m_linear, side, m_info.headroom);
+        m_previewIsProvisional = false;
+        return m_preview;
+    }
     const int cachedSide = m_preview.is_null() ? 0 : std::max(m_preview.width(), m_preview.height());
     if (cachedSide < wanted)
         m_preview = makePreviewCopy(m_linear, wanted, m_info.headroom);
@@ -260,6 +272,7 @@ SourceResult loadRaw(const QString& path, const LoadOptions& options)
                 };
                 const VImage linear = deferredImage(decoded.width, decoded.height, 3, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_scRGB,
                                                     picture);
+                info.provisionalPreview = true;
                 return finish(linear, preview, info);
             }
             if (!decodeRaw(path, options.useFastRaw, 0, &decoded, &error, options.cancel))

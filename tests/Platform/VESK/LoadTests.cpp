@@ -323,24 +323,27 @@ TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
             const QColor first = centre(source, true);
             EXPECT_EQ(first.red() > 180 && first.green() < 60, c.firstFromPreview) << what << ": " << first.name().toStdString();
             // At 1:1 the small copy is too small: the picture's own pixels, decoded now if not yet.
-            const QColor full = centre(source, false);
-            EXPECT_NEAR(full.red(), decoded.red(), 2) << what;
-            EXPECT_NEAR(full.green(), decoded.green(), 2) << what;
-            EXPECT_NEAR(full.blue(), decoded.blue(), 2) << what;
+            // Later low-resolution renders are the picture's too, not the camera's preview.
+            for (const bool lowResolution : {false, true}) {
+                const QColor later = centre(source, lowResolution);
+                EXPECT_NEAR(later.red(), decoded.red(), 3) << what << " low resolution " << lowResolution;
+                EXPECT_NEAR(later.green(), decoded.green(), 3) << what << " low resolution " << lowResolution;
+                EXPECT_NEAR(later.blue(), decoded.blue(), 3) << what << " low resolution " << lowResolution;
+            }
         }
-        // A file gone before its picture was needed: the render that needs it fails, not black.
+        // A file gone after its first picture: the render that needs the picture fails, not black.
         const QString gone = path("gone.dng");
         ASSERT_TRUE(QFile::copy(large, gone));
         auto result = vesk::load(gone, options);
         ASSERT_TRUE(result) << result.error.toStdString();
-        ASSERT_TRUE(QFile::remove(gone));
         vesk::RenderRequest r;
         r.fitSize = QSize(300, 200);
+        r.lowResolution = true;
+        EXPECT_TRUE(vesk::render(**result.value, vesk::Stack{}, r));
+        ASSERT_TRUE(QFile::remove(gone));
         auto picture = vesk::render(**result.value, vesk::Stack{}, r);
         EXPECT_FALSE(picture);
         EXPECT_TRUE(picture.error.contains("Cannot decode")) << picture.error.toStdString();
-        r.lowResolution = true;
-        EXPECT_TRUE(vesk::render(**result.value, vesk::Stack{}, r));
     }
     vesk::setDecodeWorker({});
 }
