@@ -1,5 +1,8 @@
 #include "RawFile.h"
 
+#include "CheckedRaw.h"
+#include "RawHalfSize.h"
+
 #include <libraw/libraw.h>
 #include <vips/vips8>
 
@@ -32,41 +35,6 @@ int stopWhenCancelled(void* cancel, enum LibRaw_progress, int, int)
 {
     return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
-
-// The picture data LibRaw is about to read must be in the file, and hold at least a bit for every
-// eighth photosite: no lossless or lossy camera coding packs more tightly. A camera file whose
-// data is cut short or missing would otherwise decode to black.
-class CheckedRaw : public LibRaw {
-public:
-    bool pictureDataIsPresent(long long fileSize) const
-    {
-        const auto& unpacker = libraw_internal_data.unpacker_data;
-        const long long offset = static_cast<long long>(unpacker.data_offset);
-        if (offset <= 0 || offset >= fileSize)
-            return false;
-        const long long available = fileSize - offset;
-        const long long claimed = unpacker.data_size > 0 ? static_cast<long long>(unpacker.data_size) : available;
-        const long long photosites = static_cast<long long>(imgdata.sizes.raw_width) * imgdata.sizes.raw_height;
-        return claimed <= available && claimed >= photosites / 64;
-    }
-
-    // Once processed, the picture is in `imgdata.image`: the mosaic (as large again) can go before
-    // the output is allocated.
-    void dropMosaic()
-    {
-        auto& data = imgdata.rawdata;
-        if (!data.raw_alloc)
-            return;
-        LibRaw::free(data.raw_alloc);   // through LibRaw's own table, which would free it again
-        data.raw_alloc = nullptr;
-        data.raw_image = nullptr;
-        data.color3_image = nullptr;
-        data.color4_image = nullptr;
-        data.float_image = nullptr;
-        data.float3_image = nullptr;
-        data.float4_image = nullptr;
-    }
-};
 
 std::string failure(const std::string& text)
 {
@@ -161,6 +129,12 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
     int rc = raw->unpack();
     if (rc == LIBRAW_SUCCESS && corrupted)
         return fail("its picture data is damaged or cut short.");
+    if (rc == LIBRAW_SUCCESS && halfSize && !(cancel && cancel->load()) && canBinHalfSize(*raw)) {
+        if (!binHalfSize(*raw, allocate, picture, error))
+            return RawOutcome::Failed;
+        picture->orientation = exifOrientationOfFlip(raw->imgdata.sizes.flip);
+        return RawOutcome::Decoded;
+    }
     if (rc == LIBRAW_SUCCESS)
         rc = raw->dcraw_process();
     if (rc == LIBRAW_CANCELLED_BY_CALLBACK || (cancel && cancel->load())) {
