@@ -30,7 +30,7 @@ VImage makePreviewCopy(const VImage& linear, int maxSide, bool headroom)
     VImage small = linear;
     if (side > maxSide)
         small = linear.resize(maxSide / side, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
-    return (headroom ? small : small.colourspace(VIPS_INTERPRETATION_RGB16)).copy_memory();
+    return withThreadsForSize(headroom ? small : small.colourspace(VIPS_INTERPRETATION_RGB16)).copy_memory();
 }
 
 VImage DecodedSource::encodedPreviewAtLeast(int wanted) const
