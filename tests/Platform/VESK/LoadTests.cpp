@@ -118,9 +118,13 @@ TEST_P(LoadingBadFile, EndsTheLoadWithAnError)
     GetParam().make(file);
     if (IsSkipped())
         return;
-    auto result = vesk::load(file);
-    EXPECT_FALSE(result);
-    EXPECT_FALSE(result.error.isEmpty());
+    for (const bool half : {false, true}) {
+        vesk::LoadOptions options;
+        options.useFastRaw = half;
+        auto result = vesk::load(file, options);
+        EXPECT_FALSE(result) << "half size " << half;
+        EXPECT_FALSE(result.error.isEmpty());
+    }
 }
 
 void writeBytes(const QString& file, const QByteArray& bytes)
