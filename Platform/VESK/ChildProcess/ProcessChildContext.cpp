@@ -111,8 +111,8 @@ bool ProcessChildContext::initialize()
         || h.raw > kDecodeRawPreviewOrHalfSize
         || strnlen(h.path, kDecodePathCapacity) == 0 || strnlen(h.path, kDecodePathCapacity) == kDecodePathCapacity)
         return false;
-    // A camera picture goes through LibRaw alone.
-    if (h.raw == kDecodeRawFullSize || h.raw == kDecodeRawHalfSize)
+    // A camera picture goes through LibRaw alone; libvips starts only for a camera preview.
+    if (h.raw != kDecodeRawNone)
         return true;
     return startVips();
 }
@@ -203,7 +203,7 @@ int ProcessChildContext::runRaw()
         if (found == RawPreviewOutcome::Failed)
             return d->fail(kDecodeWorkerDecodeFailed, error);
         // A preview that does not decode is passed over for the picture itself.
-        if (found == RawPreviewOutcome::Found && writePreview(preview))
+        if (found == RawPreviewOutcome::Found && startVips() && writePreview(preview))
             return kDecodeWorkerSuccess;
     }
     RawPicture picture;

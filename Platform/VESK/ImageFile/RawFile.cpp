@@ -4,7 +4,6 @@
 #include "RawHalfSize.h"
 
 #include <libraw/libraw.h>
-#include <vips/vips8>
 
 #include <sys/stat.h>
 
@@ -34,6 +33,43 @@ void noteDataError(void* corrupted, const char*, const int)
 int stopWhenCancelled(void* cancel, enum LibRaw_progress, int, int)
 {
     return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
+// The frame size in a JPEG's header, read without a decoder (nor starting one).
+bool jpegFrameSize(const char* data, std::size_t size, int* width, int* height)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (size < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
+        return false;
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xff)
+            return false;
+        const unsigned char marker = bytes[at + 1];
+        if (marker == 0xff) {   // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xd9 || marker == 0xda)
+            return false;   // the picture data begins before any frame header
+        const std::size_t length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            return false;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 7)
+                return false;
+            *height = int(bytes[at + 5]) << 8 | bytes[at + 6];
+            *width = int(bytes[at + 7]) << 8 | bytes[at + 8];
+            return *width > 0 && *height > 0;
+        }
+        at += 2 + length;
+    }
+    return false;
 }
 
 std::string failure(const std::string& text)
@@ -76,17 +112,8 @@ RawPreviewOutcome readRawPreview(const std::string& path, int minSide, RawPrevie
         return RawPreviewOutcome::Absent;
     const auto& thumb = raw->imgdata.thumbnail;
     int jpegWidth = 0, jpegHeight = 0;
-    try {
-        // Only the header is read here.
-        VipsBlob* blob = vips_blob_new(nullptr, thumb.thumb, thumb.tlength);
-        const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
-        const vips::VImage header = vips::VImage::jpegload_buffer(blob);
-        jpegWidth = header.width();
-        jpegHeight = header.height();
-    } catch (const vips::VError&) {
-        vips_error_clear();
+    if (!jpegFrameSize(thumb.thumb, thumb.tlength, &jpegWidth, &jpegHeight))
         return RawPreviewOutcome::Absent;
-    }
     // Cameras store the preview as the sensor sees it, turned as the picture is when shown.
     const double pictureShape = double(sizes.width) / sizes.height;
     if (std::max(jpegWidth, jpegHeight) < minSide || jpegHeight == 0

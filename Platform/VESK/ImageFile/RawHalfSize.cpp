@@ -210,23 +210,27 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
         for (int hr = first; hr < end; ++hr) {
             if ((hr - first) % 16 == 15)
                 releaseConsumed(bandStart, mosaic + std::size_t(2 * hr) * pitch);
-            for (int hc = 0; hc < halfWidth; ++hc) {
+            // Where this row's pixels go, flipped as the camera asks.
+            const int sr = (flip & 2) ? halfHeight - 1 - hr : hr;
+            const int firstColumn = (flip & 1) ? halfWidth - 1 : 0;
+            const std::ptrdiff_t along = ((flip & 4) ? std::ptrdiff_t(outWidth) * 3 : 3) * ((flip & 1) ? -1 : 1);
+            std::uint16_t* pixel = out + 3 * ((flip & 4) ? std::size_t(firstColumn) * outWidth + sr
+                                                         : std::size_t(sr) * outWidth + firstColumn);
+            const ushort* top = mosaic + std::size_t(2 * hr) * pitch;
+            const ushort* bottom = 2 * hr + 1 < height ? top + pitch : nullptr;
+            for (int hc = 0; hc < halfWidth; ++hc, pixel += along) {
+                const int col = 2 * hc;
+                const bool wide = col + 1 < width;
+                const int raw[4] = {top[col], wide ? top[col + 1] : 0, bottom ? bottom[col] : 0,
+                                    bottom && wide ? bottom[col + 1] : 0};
+                const bool present[4] = {true, wide, bottom != nullptr, bottom && wide};
                 int level[4];
                 for (int i = 0; i < 4; ++i) {
-                    const int row = 2 * hr + (i >> 1), col = 2 * hc + (i & 1);
-                    if (row >= height || col >= width) {
-                        level[i] = 0;
-                        continue;
-                    }
-                    const int v = mosaic[std::size_t(row) * pitch + col] - black[i];
-                    level[i] = v > 0 ? clip16(int(float(v) * scale[i])) : 0;
+                    const int v = raw[i] - black[i];
+                    level[i] = present[i] && v > 0 ? std::min(65535, int(float(v) * scale[i])) : 0;
                 }
                 const float r = float(level[redAt]), b = float(level[blueAt]);
                 const float g = float((level[0] + level[1] + level[2] + level[3] - level[redAt] - level[blueAt]) >> 1);
-                const int sr = (flip & 2) ? halfHeight - 1 - hr : hr;
-                const int sc = (flip & 1) ? halfWidth - 1 - hc : hc;
-                const std::size_t at = (flip & 4) ? std::size_t(sc) * outWidth + sr : std::size_t(sr) * outWidth + sc;
-                std::uint16_t* pixel = out + at * 3;
                 for (int c = 0; c < 3; ++c) {
                     const int v = clip16(int(matrix[c][0] * r + matrix[c][1] * g + matrix[c][2] * b));
                     pixel[c] = std::uint16_t(v);
