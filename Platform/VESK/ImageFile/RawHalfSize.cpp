@@ -152,12 +152,16 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
         acrossThreads(height, threads, [&](int first, int end, int slot) {
             int most = 0;
             for (int row = first; row < end; ++row) {
+                // The brightest sample of each column parity, its black taken off after.
                 const ushort* line = mosaic + std::size_t(row) * pitch;
-                const int b0 = black[(row & 1) * 2], b1 = black[(row & 1) * 2 + 1];
-                for (int col = 0; col + 1 < width; col += 2)
-                    most = std::max({most, line[col] - b0, line[col + 1] - b1});
+                ushort even = 0, odd = 0;
+                for (int col = 0; col + 1 < width; col += 2) {
+                    even = std::max(even, line[col]);
+                    odd = std::max(odd, line[col + 1]);
+                }
                 if (width & 1)
-                    most = std::max(most, line[width - 1] - b0);
+                    even = std::max(even, line[width - 1]);
+                most = std::max({most, int(even) - black[(row & 1) * 2], int(odd) - black[(row & 1) * 2 + 1]});
             }
             brightest[slot] = most;
         });
@@ -181,10 +185,19 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
     float scale[4];
     for (int i = 0; i < 4; ++i)
         scale[i] = float(mul[block[i]] / weakest * 65535.0 / white);
-    int redAt = 0, blueAt = 0;
+    // Each block position's sample, black taken off, balanced and scaled, clipped: one look-up.
+    std::vector<std::uint16_t> levels(4 * 65536);
+    for (int i = 0; i < 4; ++i)
+        for (int v = 0; v < 65536; ++v) {
+            const int above = v - black[i];
+            levels[std::size_t(i) * 65536 + v] = std::uint16_t(above > 0 ? std::min(65535, int(float(above) * scale[i])) : 0);
+        }
+    int redAt = 0, blueAt = 0, greens = 0;
+    int greenAt[2] = {0, 0};
     for (int i = 0; i < 4; ++i) {
         if (block[i] == 0) redAt = i;
-        if (block[i] == 2) blueAt = i;
+        else if (block[i] == 2) blueAt = i;
+        else greenAt[greens++] = i;
     }
     float matrix[3][3];
     for (int i = 0; i < 3; ++i)
@@ -206,6 +219,13 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
         auto& histogram = histograms[slot];
         for (auto& channel : histogram)
             channel.fill(0);
+        int* red = histogram[0].data();
+        int* green = histogram[1].data();
+        int* blue = histogram[2].data();
+        const float m00 = matrix[0][0], m01 = matrix[0][1], m02 = matrix[0][2];
+        const float m10 = matrix[1][0], m11 = matrix[1][1], m12 = matrix[1][2];
+        const float m20 = matrix[2][0], m21 = matrix[2][1], m22 = matrix[2][2];
+        const int redAt_ = redAt, blueAt_ = blueAt;
         const ushort* bandStart = mosaic + std::size_t(2 * first) * pitch;
         for (int hr = first; hr < end; ++hr) {
             if ((hr - first) % 16 == 15)
@@ -218,24 +238,56 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
                                                          : std::size_t(sr) * outWidth + firstColumn);
             const ushort* top = mosaic + std::size_t(2 * hr) * pitch;
             const ushort* bottom = 2 * hr + 1 < height ? top + pitch : nullptr;
-            for (int hc = 0; hc < halfWidth; ++hc, pixel += along) {
+            const std::uint16_t* level0 = levels.data();
+            const std::uint16_t* level1 = level0 + 65536;
+            const std::uint16_t* level2 = level1 + 65536;
+            const std::uint16_t* level3 = level2 + 65536;
+            // Full blocks; a last odd row or column has the missing photosites as zero.
+            const int fullColumns = bottom ? width / 2 : 0;
+            int hc = 0;
+            auto emit = [&](int l0, int l1, int l2, int l3) {
+                const int level[4] = {l0, l1, l2, l3};
+                const float r = float(level[redAt_]), b = float(level[blueAt_]);
+                const float g = float((l0 + l1 + l2 + l3 - level[redAt_] - level[blueAt_]) >> 1);
+                const int v0 = clip16(int(m00 * r + m01 * g + m02 * b));
+                const int v1 = clip16(int(m10 * r + m11 * g + m12 * b));
+                const int v2 = clip16(int(m20 * r + m21 * g + m22 * b));
+                pixel[0] = std::uint16_t(v0);
+                pixel[1] = std::uint16_t(v1);
+                pixel[2] = std::uint16_t(v2);
+                ++red[v0 >> 3];
+                ++green[v1 >> 3];
+                ++blue[v2 >> 3];
+                pixel += along;
+            };
+            if (fullColumns > 0) {
+                // The block's red, greens and blue read in place, each through its own look-up.
+                const auto at = [&](int position) { return ((position >> 1) ? bottom : top) + (position & 1); };
+                const auto lookUp = [&](int position) { return levels.data() + std::size_t(position) * 65536; };
+                const ushort *rs = at(redAt_), *g1s = at(greenAt[0]), *g2s = at(greenAt[1]), *bs = at(blueAt_);
+                const std::uint16_t *rl = lookUp(redAt_), *g1l = lookUp(greenAt[0]), *g2l = lookUp(greenAt[1]),
+                                    *bl = lookUp(blueAt_);
+                for (; hc < fullColumns; ++hc) {
+                    const int col = 2 * hc;
+                    const float r = float(rl[rs[col]]), b = float(bl[bs[col]]);
+                    const float g = float((int(g1l[g1s[col]]) + int(g2l[g2s[col]])) >> 1);
+                    const int v0 = clip16(int(m00 * r + m01 * g + m02 * b));
+                    const int v1 = clip16(int(m10 * r + m11 * g + m12 * b));
+                    const int v2 = clip16(int(m20 * r + m21 * g + m22 * b));
+                    pixel[0] = std::uint16_t(v0);
+                    pixel[1] = std::uint16_t(v1);
+                    pixel[2] = std::uint16_t(v2);
+                    ++red[v0 >> 3];
+                    ++green[v1 >> 3];
+                    ++blue[v2 >> 3];
+                    pixel += along;
+                }
+            }
+            for (; hc < halfWidth; ++hc) {
                 const int col = 2 * hc;
                 const bool wide = col + 1 < width;
-                const int raw[4] = {top[col], wide ? top[col + 1] : 0, bottom ? bottom[col] : 0,
-                                    bottom && wide ? bottom[col + 1] : 0};
-                const bool present[4] = {true, wide, bottom != nullptr, bottom && wide};
-                int level[4];
-                for (int i = 0; i < 4; ++i) {
-                    const int v = raw[i] - black[i];
-                    level[i] = present[i] && v > 0 ? std::min(65535, int(float(v) * scale[i])) : 0;
-                }
-                const float r = float(level[redAt]), b = float(level[blueAt]);
-                const float g = float((level[0] + level[1] + level[2] + level[3] - level[redAt] - level[blueAt]) >> 1);
-                for (int c = 0; c < 3; ++c) {
-                    const int v = clip16(int(matrix[c][0] * r + matrix[c][1] * g + matrix[c][2] * b));
-                    pixel[c] = std::uint16_t(v);
-                    ++histogram[c][v >> 3];
-                }
+                emit(level0[top[col]], wide ? level1[top[col + 1]] : 0, bottom ? level2[bottom[col]] : 0,
+                     bottom && wide ? level3[bottom[col + 1]] : 0);
             }
         }
     });
