@@ -1,6 +1,8 @@
 #include "VESK/ChildProcess/DecodeChannel.h"
 
 #include <boost/interprocess/mapped_region.hpp>
+
+#include <sys/mman.h>
 #include <boost/interprocess/shared_memory_object.hpp>
 
 #include <unistd.h>
@@ -144,6 +146,11 @@ bool DecodeChannel::readResult(std::string* error)
         setError(error, std::string("Could not map the decoded pixels: ") + e.what());
         return false;
     }
+#ifdef MADV_POPULATE_READ
+    // Every page is read next (the small copy resamples the whole picture): map them in one call
+    // rather than one fault each. Older kernels refuse it; the pages then fault as they are read.
+    madvise(d->pixelRegion.get_address(), d->pixelRegion.get_size(), MADV_POPULATE_READ);
+#endif
     const bool isPreview = h->isPreview == 1;
     if (isPreview && (h->pictureWidth == 0 || h->pictureHeight == 0 || h->bytesPerSample != 1)) {
         setError(error, "The decode worker's result is inconsistent.");
