@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <algorithm>
 #include <cstdint>
@@ -69,8 +72,36 @@ Picture engineHalfSize(const std::string& file)
 struct Mosaic {
     const char* name;
     int width, height;
-    bool bright;   // samples reaching the white level
+    bool bright;          // samples reaching the white level
+    int orientation = 1;  // EXIF
+    bool tinted = false;  // a camera white balance that is not neutral
 };
+
+// The written file's orientation and as-shot neutral changed in place (both are fixed-size fields).
+bool retouch(const std::string& file, int orientation, bool tinted)
+{
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    const QByteArray orientationEntry("\x12\x01\x03\x00\x01\x00\x00\x00\x01\x00", 10);
+    const qsizetype at = bytes.indexOf(orientationEntry);
+    if (at < 0)
+        return false;
+    bytes[at + 8] = char(orientation);
+    if (tinted) {
+        const qsizetype neutral = bytes.indexOf(QByteArray("\x28\xc6\x05\x00\x03\x00\x00\x00", 8));
+        if (neutral < 0)
+            return false;
+        quint32 offset = 0;
+        std::memcpy(&offset, bytes.constData() + neutral + 8, 4);
+        const quint32 values[6] = {1, 2, 1, 1, 2, 3};   // red twice and blue 1.5 times as strong
+        if (offset + sizeof values > quint32(bytes.size()))
+            return false;
+        std::memcpy(bytes.data() + offset, values, sizeof values);
+    }
+    return f.seek(0) && f.write(bytes) == bytes.size();
+}
 
 class RawHalfSize : public ::testing::TestWithParam<Mosaic> {};
 
@@ -84,8 +115,11 @@ TEST_P(RawHalfSize, MatchesLibRawsHalfSizeProcessing)
     if (GetParam().bright)
         dng.value = [](int x, int y, int c) { return std::uint16_t(std::min(65535, (x * 97 + y * 31 + c * 5000) % 70000)); };
     ASSERT_TRUE(dng.write(file));
+    ASSERT_TRUE(retouch(file, GetParam().orientation, GetParam().tinted));
     const Picture expected = libRawHalfSize(file);
     ASSERT_FALSE(expected.samples.empty());
+    const bool turned = GetParam().orientation == 6 || GetParam().orientation == 8;
+    ASSERT_EQ(turned, expected.height > expected.width) << "the orientation is read";
     const Picture ours = engineHalfSize(file);
     ASSERT_EQ(ours.width, expected.width);
     ASSERT_EQ(ours.height, expected.height);
@@ -103,7 +137,9 @@ TEST_P(RawHalfSize, MatchesLibRawsHalfSizeProcessing)
 
 INSTANTIATE_TEST_SUITE_P(Mosaics, RawHalfSize,
                          ::testing::Values(Mosaic{"Even", 600, 400, false}, Mosaic{"OddSides", 601, 401, false},
-                                           Mosaic{"Highlights", 600, 400, true}),
+                                           Mosaic{"Highlights", 600, 400, true}, Mosaic{"Tinted", 600, 400, false, 1, true},
+                                           Mosaic{"TurnedRight", 601, 400, false, 6, true},
+                                           Mosaic{"TurnedLeft", 600, 401, false, 8}, Mosaic{"UpsideDown", 601, 401, true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
