@@ -129,6 +129,13 @@ void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QU
     options.useFastRaw = useFastRaw;
     if (!precachedJpgURLs.isEmpty())
         options.precachedJpegPath = precachedJpgURLs.first().toLocalFile();
+    // Stopping the processing queue (the document closing, the editor quitting) stops the load;
+    // cancelling renders does not.
+    options.cancel = std::make_shared<std::atomic<bool>>(false);
+    {
+        QMutexLocker lock(&m_cancelLock);
+        m_loadCancel = options.cancel;
+    }
     std::weak_ptr<RVImageProcessor> weak = weak_from_this();
     post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("loading")}});
     QThreadPool::globalInstance()->start([weak, path, options, completion] {
@@ -139,12 +146,19 @@ void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QU
             vesk::RenderRequest request;
             request.fitSize = QSize(int(kLowResSide), int(kLowResSide));
             request.lowResolution = true;
+            request.cancel = options.cancel;
             if (auto r = vesk::render(**loaded.value, vesk::Stack{}, request))
                 initial = RVImage::make(*r.value);
         }
-        RVScheduler::main().async([weak, path, loaded, initial, completion] {
+        RVScheduler::main().async([weak, path, options, loaded, initial, completion] {
             auto self = weak.lock();
             if (!self || self->isInvalid()) {
+                if (completion)
+                    completion(false, nullptr, kCancelled);
+                return;
+            }
+            if (options.cancel->load()) {
+                self->post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("cancelled")}});
                 if (completion)
                     completion(false, nullptr, kCancelled);
                 return;
@@ -491,6 +505,9 @@ void RVImageProcessor::cancelImageProcessingOperations()
 void RVImageProcessor::cancelProcessingQueue()
 {
     cancelImageProcessingOperations();
+    QMutexLocker lock(&m_cancelLock);
+    if (m_loadCancel)
+        m_loadCancel->store(true);
 }
 
 void RVImageProcessor::setInvalid(bool invalid)

@@ -170,6 +170,7 @@ private:
     bool m_showColdPixels = false;
     std::atomic<bool> m_invalid{false};
     mutable QMutex m_cancelLock;
+    vesk::CancelFlag m_loadCancel;   // the running load's
     QList<vesk::CancelFlag> m_pending;
     vesk::CancelFlag m_latest[3];   // the newest request of each superseding kind
 };

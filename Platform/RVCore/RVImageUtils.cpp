@@ -2,7 +2,7 @@
 
 #include "RVFoundation/RVLog.h"
 
-#include <vips/vips8>
+#include "ImageFile.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ void ensureVips()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (vips_init("CorvaneVarion") != 0)
+        if (!vesk::startImageLibrary("CorvaneVarion"))
             RV_LOG_ERROR(QStringLiteral("!vips_init"));
     });
 }
@@ -30,8 +30,8 @@ std::optional<vips::VImage> header(const QString& path)
 {
     ensureVips();
     try {
-        return vips::VImage::new_from_file(QFile::encodeName(path).constData(),
-                                           vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        return vesk::openImageFile(QFile::encodeName(path).toStdString(),
+                                   vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     } catch (const vips::VError&) {
         return std::nullopt;
     }
@@ -171,8 +171,9 @@ QImage RVImageUtils::thumbnailJPEGFromImageAtPath(const QString& path, const QSi
         if (picture.isNull()) {
             ensureVips();
             try {
-                vips::VImage t = vips::VImage::thumbnail(QFile::encodeName(path).constData(), fit.width(),
-                                                         vips::VImage::option()->set("height", fit.height()));
+                vips::VImage t = vesk::openImageFile(QFile::encodeName(path).toStdString(),
+                                                     vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL))
+                                     .thumbnail_image(fit.width(), vips::VImage::option()->set("height", fit.height()));
                 t = t.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
                 if (t.bands() > 3)
                     t = t.extract_band(0, vips::VImage::option()->set("n", 3));

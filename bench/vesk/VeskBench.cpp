@@ -1,21 +1,38 @@
 // Engine benchmarks beside the standard tools, in one run on the same inputs.
 //
-//   vesk_bench [INPUT_DIR] [benchmark flags]   INPUT_DIR holds in24.jpg from make-inputs.sh
-//                                              (default $VESK_BENCH_INPUTS or /tmp/cv-peers)
+//   vesk_bench [INPUT_DIR] [RAW_FILE] [benchmark flags]
+//       INPUT_DIR holds in24.jpg from make-inputs.sh (default $VESK_BENCH_INPUTS or /tmp/cv-peers);
+//       RAW_FILE, a real camera file measured beside the synthetic DNG (default $VESK_BENCH_RAW)
 //
-// Whole-process comparisons (median of 3 runs; peak resident memory of each process):
-//   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600
+// Whole-process comparisons (median of 5 runs; peak resident memory of each process):
+//   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600, at
+//                   6, 12, 24 and 48 MP (the others resampled from in24.jpg at bench time)
+//   RAW preview     our fast load + render at 1600 px            vs  dcraw_emu -h, on 24 MP DNGs
+//                   made at bench time, one without a preview (half-size decode) and one with
+//                   the camera's full-size JPEG preview in it (and RAW_FILE when given), in
+//                   process and through the decode worker (peak memory: the larger process)
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
 // In process (Google Benchmark): the preview re-render after one parameter change.
+//
+// Each row's two commands, to time one by one with any whole-process timer (/usr/bin/time -v),
+// IN being the folder of make-inputs.sh and OUT a scratch folder (dcraw_emu: Debian's libraw-bin):
+//   vesk_bench --child-resize IN/in24.jpg 0.5 OUT/in6.jpg     (0.7071: in12.jpg, 1.4142: in48.jpg)
+//   vesk_bench --child-preview OUT/in6.jpg          vs  vipsthumbnail OUT/in6.jpg -s 1600 -o OUT/t.jpg
+//   vesk_bench --child-dng OUT/in24.dng             (no preview)
+//   vesk_bench --child-dng OUT/in24p.dng IN/in24.jpg  (that JPEG as the camera's preview)
+//   vesk_bench --child-raw OUT/in24.dng             vs  dcraw_emu -h -Z - OUT/in24.dng
+//   vesk_bench --child-raw-worker OUT/in24p.dng     vs  dcraw_emu -h -Z - OUT/in24p.dng
 #include "vesk/EffectIDs.h"
 #include "vesk/Engine.h"
 
 #include "BenchRun.h"
+#include "SyntheticDng.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +43,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -53,10 +71,14 @@ vesk::Stack fiveAdjustments(double exposure = 0.5)
 
 // ---- child work, each in its own process so that its peak memory is its own ----
 
-int childPreview(const char* in)
+// The editor's first picture: the file opened for a preview of that size, then rendered.
+int childPreview(const char* in, bool raw = false)
 {
     vesk::initialize({});
-    auto source = vesk::load(QString::fromUtf8(in));
+    vesk::LoadOptions options;
+    options.previewSide = kPreviewSide;
+    options.useFastRaw = raw;
+    auto source = vesk::load(QString::fromUtf8(in), options);
     if (!source) {
         std::fprintf(stderr, "%s\n", qPrintable(source.error));
         return 1;
@@ -177,14 +199,14 @@ std::pair<std::optional<Measure>, std::optional<Measure>> compare(const Command&
 void row(const char* what, const std::optional<Measure>& ours, const char* peer, const std::optional<Measure>& theirs)
 {
     if (!ours) {
-        std::printf("%-16s ours failed\n", what);
+        std::printf("%-24s ours failed\n", what);
         return;
     }
     if (!theirs) {
-        std::printf("%-16s ours %.3f s %.0f MiB   %s: skipped (not installed or failed)\n", what, ours->seconds, ours->peakMiB, peer);
+        std::printf("%-24s ours %.3f s %.0f MiB   %s: skipped (not installed or failed)\n", what, ours->seconds, ours->peakMiB, peer);
         return;
     }
-    std::printf("%-16s ours %.3f s %.0f MiB   %s %.3f s %.0f MiB   time ratio %.2fx   memory ratio %.2fx\n", what,
+    std::printf("%-24s ours %.3f s %.0f MiB   %s %.3f s %.0f MiB   time ratio %.2fx   memory ratio %.2fx\n", what,
                 ours->seconds, ours->peakMiB, peer, theirs->seconds, theirs->peakMiB, ours->seconds / theirs->seconds,
                 ours->peakMiB / theirs->peakMiB);
 }
@@ -196,6 +218,15 @@ std::string inputDir(int argc, char** argv)
     if (const char* env = std::getenv("VESK_BENCH_INPUTS"))
         return env;
     return "/tmp/cv-peers";
+}
+
+std::string rawArgument(int argc, char** argv)
+{
+    if (argc > 2 && argv[2][0] != '-')
+        return argv[2];
+    if (const char* env = std::getenv("VESK_BENCH_RAW"))
+        return env;
+    return {};
 }
 
 std::string g_input;   // in24.jpg for the in-process benchmark
@@ -225,6 +256,33 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--child-preview")
         return childPreview(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "--child-raw")
+        return childPreview(argv[2], true);
+    if (argc >= 3 && std::string(argv[1]) == "--child-raw-worker") {
+        vesk::setDecodeWorker(QStringLiteral(VESK_DECODE_WORKER));
+        return childPreview(argv[2], true);
+    }
+    if (argc >= 5 && std::string(argv[1]) == "--child-resize") {
+        vesk::initialize({});
+        vips::VImage::jpegload(argv[2]).resize(std::atof(argv[3])).jpegsave(argv[4], vips::VImage::option()->set("Q", 90));
+        return 0;
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--child-dng") {
+        rvtest::SyntheticDng dng;   // 24 MP
+        dng.width = 6000;
+        dng.height = 4000;
+        if (argc >= 4) {
+            // The camera's own preview at full size, as many cameras write it.
+            QFile jpeg(QString::fromLocal8Bit(argv[3]));
+            if (!jpeg.open(QIODevice::ReadOnly))
+                return 1;
+            const QByteArray bytes = jpeg.readAll();
+            dng.previewJpeg.assign(bytes.begin(), bytes.end());
+            dng.previewWidth = dng.width;
+            dng.previewHeight = dng.height;
+        }
+        return dng.write(argv[2]) ? 0 : 1;
+    }
     if (argc >= 4 && std::string(argv[1]) == "--child-export")
         return childExport(argv[2], argv[3]);
     if (argc >= 3 && std::string(argv[1]) == "--child-edit")
@@ -243,12 +301,43 @@ int main(int argc, char** argv)
     std::printf("inputs: %s (median of %d whole-process runs)\n", g_input.c_str(), kRuns);
 
     const QString thumbnail = QStandardPaths::findExecutable("vipsthumbnail");
-    const auto [preview, thumb] = compare(
-        {self, "--child-preview", g_input},
-        thumbnail.isEmpty() ? std::nullopt
-                            : std::optional<Command>({thumbnail.toStdString(), g_input, "-s", std::to_string(kPreviewSide), "-o",
-                                                      outDir + "/thumb.jpg"}));
-    row("first preview", preview, "vipsthumbnail", thumb);
+    std::optional<Measure> preview, thumb;
+    for (const auto& [megapixels, scale] : std::vector<std::pair<int, double>>{{6, 0.5}, {12, 0.7071}, {24, 1.0}, {48, 1.4142}}) {
+        std::string input = g_input;
+        if (scale != 1.0) {
+            input = outDir + "/in" + std::to_string(megapixels) + ".jpg";
+            // In a child: a child's peak memory counts what it shared with this process before exec.
+            runOnce({self, "--child-resize", g_input, std::to_string(scale), input});
+        }
+        const auto [ours, theirs] = compare(
+            {self, "--child-preview", input},
+            thumbnail.isEmpty() ? std::nullopt
+                                : std::optional<Command>({thumbnail.toStdString(), input, "-s", std::to_string(kPreviewSide), "-o",
+                                                          outDir + "/thumb.jpg"}));
+        row(("first preview " + std::to_string(megapixels)).c_str(), ours, "vipsthumbnail", theirs);
+        if (megapixels == 24) {
+            preview = ours;
+            thumb = theirs;
+        }
+    }
+
+    const QString dcraw = QStandardPaths::findExecutable("dcraw_emu");
+    std::vector<std::pair<std::string, std::string>> raws;
+    if (runOnce({self, "--child-dng", outDir + "/in24.dng"}).ok)
+        raws.emplace_back("RAW half-size DNG", outDir + "/in24.dng");
+    if (runOnce({self, "--child-dng", outDir + "/in24p.dng", g_input}).ok)
+        raws.emplace_back("RAW DNG, preview", outDir + "/in24p.dng");
+    if (const std::string real = rawArgument(argc, argv); !real.empty())
+        raws.emplace_back("RAW preview file", real);
+    for (const auto& [what, file] : raws) {
+        const std::optional<Command> peer = dcraw.isEmpty() ? std::nullopt
+                                                            : std::optional<Command>({dcraw.toStdString(), "-h", "-Z", "-", file});
+        const auto [ours, theirs] = compare({self, "--child-raw", file}, peer);
+        row(what.c_str(), ours, "dcraw_emu -h", theirs);
+        // The same through the decode worker, as the editor decodes: what its safety costs.
+        const auto [worker, theirs2] = compare({self, "--child-raw-worker", file}, peer);
+        row((what + " worker").c_str(), worker, "dcraw_emu -h", theirs2);
+    }
 
     const Command ourExport{self, "--child-export", g_input, outDir + "/ours.jpg"};
     const auto [exported, pipeline] = compare(ourExport, Command{VESK_PEER_PIPELINE, outDir, g_input});
@@ -268,11 +357,11 @@ int main(int argc, char** argv)
     }
     const auto [edit, none] = compare({self, "--child-edit", g_input}, std::nullopt);
     if (edit)
-        std::printf("%-16s ours %.3f s %.0f MiB (preview, full pass, 1:1 region, whole image at 1:1)\n", "edit session",
+        std::printf("%-24s ours %.3f s %.0f MiB (preview, full pass, 1:1 region, whole image at 1:1)\n", "edit session",
                     edit->seconds, edit->peakMiB);
     if (preview && exported)
-        std::printf("goals: preview <= 1.0x vipsthumbnail; re-render < 0.2x of it (%.0f ms); export <= 1.2x pipeline, "
-                    "memory <= 2x; edit < 1 GiB\n",
+        std::printf("goals: first preview <= 0.8x vipsthumbnail at every size; RAW preview <= 1.0x dcraw_emu -h in time and memory;\n"
+                    "       re-render < 0.2x of the 24 MP preview (%.0f ms); export <= 1.2x pipeline, memory <= 2x; edit < 1 GiB\n",
                     thumb ? thumb->seconds * 200 : 0.0);
 
     vesk::initialize({});

@@ -3,6 +3,7 @@
 #include "VESK/ChildProcess/DecodeWorkerClient.h"
 #include "VESK/ChildProcess/ProcessChildContext.h"
 #include "VESK/ChildProcess/ProgramOptions.h"
+#include "SyntheticDng.h"
 
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
@@ -170,6 +171,40 @@ TEST(DecodeWorkerProcess, ReportsFilesItCannotDecode)
         EXPECT_EQ(result.exitStatus, vesk::kDecodeWorkerDecodeFailed) << path.toStdString();
         EXPECT_NE(result.error.find(path.toStdString()), std::string::npos) << result.error;
     }
+}
+
+TEST(DecodeWorkerProcess, DecodesCameraFilesAndRefusesCutShortOnes)
+{
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("mosaic.dng")), cut = dir.filePath(QStringLiteral("cut.dng"));
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(whole.toStdString()));
+    rvtest::SyntheticDng shortened;
+    shortened.keepPictureBytes = 1000;
+    ASSERT_TRUE(shortened.write(cut.toStdString()));
+
+    for (const auto& [mode, width] : {std::pair{vesk::kDecodeRawFullSize, 600u}, std::pair{vesk::kDecodeRawHalfSize, 300u}}) {
+        const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {whole.toStdString(), 0, mode});
+        ASSERT_TRUE(result.ok()) << result.error;
+        const vesk::DecodedImageView& image = result.channel->image();
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.bands, 3u);
+        EXPECT_EQ(image.bytesPerSample, 2u);
+        EXPECT_EQ(image.orientation, 1u);
+    }
+    const vesk::DecodeWorkerResult refused = vesk::decodeInWorker(workerPath().toStdString(), {cut.toStdString(), 0, vesk::kDecodeRawHalfSize});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.exitStatus, vesk::kDecodeWorkerDecodeFailed);
+}
+
+TEST(DecodeWorkerClient, ACancelledDecodeEndsTheWorker)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.ppm"));
+    writeFile(path, ppm8(1, 1, {1, 2, 3}));
+    const std::atomic<bool> cancelled{true};
+    const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0}, &cancelled);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, "cancelled");
 }
 
 TEST(DecodeWorkerProcess, RemovesTheSegmentWithItsChannel)

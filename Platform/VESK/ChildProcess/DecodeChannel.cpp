@@ -1,6 +1,8 @@
 #include "VESK/ChildProcess/DecodeChannel.h"
 
 #include <boost/interprocess/mapped_region.hpp>
+
+#include <sys/mman.h>
 #include <boost/interprocess/shared_memory_object.hpp>
 
 #include <unistd.h>
@@ -97,6 +99,7 @@ std::unique_ptr<DecodeChannel> DecodeChannel::create(const DecodeRequest& reques
     h->magic = kDecodeChannelMagic;
     h->version = kDecodeChannelVersion;
     h->maxDimension = request.maxDimension;
+    h->raw = request.raw;
     std::memcpy(h->path, request.path.data(), request.path.size());
     h->state = static_cast<std::uint32_t>(DecodeState::Requested);
     return std::unique_ptr<DecodeChannel>(new DecodeChannel(std::move(impl)));
@@ -143,7 +146,18 @@ bool DecodeChannel::readResult(std::string* error)
         setError(error, std::string("Could not map the decoded pixels: ") + e.what());
         return false;
     }
-    d->image = {h->width, h->height, h->bands, h->bytesPerSample,
+#ifdef MADV_POPULATE_READ
+    // Every page is read next (the small copy resamples the whole picture): map them in one call
+    // rather than one fault each. Older kernels refuse it; the pages then fault as they are read.
+    madvise(d->pixelRegion.get_address(), d->pixelRegion.get_size(), MADV_POPULATE_READ);
+#endif
+    const bool isPreview = h->isPreview == 1;
+    if (isPreview && (h->pictureWidth == 0 || h->pictureHeight == 0 || h->bytesPerSample != 1)) {
+        setError(error, "The decode worker's result is inconsistent.");
+        return false;
+    }
+    d->image = {h->width, h->height, h->bands, h->bytesPerSample, h->orientation >= 1 && h->orientation <= 8 ? h->orientation : 1,
+                isPreview, isPreview ? h->pictureWidth : 0, isPreview ? h->pictureHeight : 0,
                 static_cast<const std::uint8_t*>(d->pixelRegion.get_address())};
     return true;
 }

@@ -11,9 +11,18 @@
 namespace vesk {
 
 inline constexpr std::uint32_t kDecodeChannelMagic = 0x43454456;  // "VDEC" in memory order
-inline constexpr std::uint32_t kDecodeChannelVersion = 1;
+inline constexpr std::uint32_t kDecodeChannelVersion = 3;
 inline constexpr std::size_t kDecodePathCapacity = 4096;
 inline constexpr std::size_t kDecodeErrorCapacity = 512;
+
+// kDecodeRawPreviewOrHalfSize: the camera's own JPEG preview, decoded with shrink-on-load, when its
+// longest side is at least maxDimension; the half-size picture otherwise.
+enum DecodeRaw : std::uint32_t {
+    kDecodeRawNone = 0,
+    kDecodeRawFullSize = 1,
+    kDecodeRawHalfSize = 2,
+    kDecodeRawPreviewOrHalfSize = 3,
+};
 
 enum class DecodeState : std::uint32_t { Requested = 1, Done = 2, Failed = 3 };
 
@@ -22,6 +31,7 @@ struct DecodeChannelHeader {
     std::uint32_t version;
     std::uint32_t state;          // DecodeState
     std::uint32_t maxDimension;   // longest side of the result; 0 keeps the full size
+    std::uint32_t raw;            // DecodeRaw: a camera file through LibRaw, linear 16-bit
     char path[kDecodePathCapacity];
 
     // Written by the worker.
@@ -31,6 +41,10 @@ struct DecodeChannelHeader {
     std::uint32_t bytesPerSample; // 1 or 2
     std::uint64_t pixelOffset;    // from the segment's start, a multiple of the page size
     std::uint64_t pixelBytes;
+    std::uint32_t orientation;    // EXIF 1..8 of a camera file, not applied
+    std::uint32_t isPreview;      // 1: the pixels are the camera's preview (8-bit), not its picture
+    std::uint32_t pictureWidth;   // with a preview: the half-size picture's size, upright
+    std::uint32_t pictureHeight;
     char error[kDecodeErrorCapacity];
 };
 
@@ -42,6 +56,7 @@ std::size_t decodePixelOffset();
 struct DecodeRequest {
     std::string path;
     std::uint32_t maxDimension = 0;
+    std::uint32_t raw = kDecodeRawNone;
 };
 
 // A read-only view of the decoded pixels; valid while its channel lives.
@@ -50,6 +65,10 @@ struct DecodedImageView {
     std::uint32_t height = 0;
     std::uint32_t bands = 0;
     std::uint32_t bytesPerSample = 0;
+    std::uint32_t orientation = 1;
+    bool isPreview = false;
+    std::uint32_t pictureWidth = 0;    // with a preview
+    std::uint32_t pictureHeight = 0;
     const std::uint8_t* pixels = nullptr;
     std::size_t rowBytes() const { return std::size_t(width) * bands * bytesPerSample; }
 };

@@ -2,7 +2,9 @@
 
 #include "VESK/ChildProcess/ProgramOptions.h"
 
+#include <signal.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -13,7 +15,7 @@ extern char** environ;
 
 namespace vesk {
 
-DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeRequest& request)
+DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeRequest& request, const std::atomic<bool>* cancel)
 {
     DecodeWorkerResult result;
     std::unique_ptr<DecodeChannel> channel = DecodeChannel::create(request, &result.error);
@@ -33,11 +35,25 @@ DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeReq
     }
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
+    bool killed = false;
+    for (;;) {
+        if (!killed && cancel && cancel->load()) {
+            ::kill(pid, SIGKILL);   // the child is ours until reaped: the id cannot name another process
+            killed = true;
+        }
+        const pid_t done = waitpid(pid, &status, cancel && !killed ? WNOHANG : 0);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR) {
             result.error = std::string("Lost the decode worker: ") + std::strerror(errno);
             return result;
         }
+        if (done == 0)
+            ::usleep(5000);
+    }
+    if (killed) {
+        result.error = "cancelled";
+        return result;
     }
     if (!WIFEXITED(status)) {
         result.error = "The decode worker ended abnormally.";

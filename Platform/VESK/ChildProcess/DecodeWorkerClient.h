@@ -3,6 +3,7 @@
 // Blocking; the engine calls it from one of its own queues, never the main thread.
 #include "VESK/ChildProcess/DecodeChannel.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ struct DecodeWorkerResult {
 };
 
 // workerPath: the decode-worker executable (an argument vector is built; no shell is involved).
-DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeRequest& request);
+// Once `cancel` is set the worker is killed and the result says "cancelled".
+DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeRequest& request,
+                                  const std::atomic<bool>* cancel = nullptr);
 
 } // namespace vesk

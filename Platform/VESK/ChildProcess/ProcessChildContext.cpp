@@ -1,6 +1,8 @@
 #include "VESK/ChildProcess/ProcessChildContext.h"
 
 #include "VESK/ChildProcess/DecodeChannel.h"
+#include "ImageFile.h"
+#include "RawFile.h"
 
 #include <boost/interprocess/detail/os_thread_functions.hpp>
 #include <boost/interprocess/mapped_region.hpp>
@@ -27,7 +29,7 @@ bool startVips()
 {
     if (vipsStarted)
         return true;
-    if (VIPS_INIT("decode-worker") != 0)
+    if (!startImageLibrary("decode-worker"))
         return false;
     vipsStarted = true;
     vips_concurrency_set(int(std::max(1u, bip::ipcdetail::get_num_cores())));
@@ -106,8 +108,12 @@ bool ProcessChildContext::initialize()
     const DecodeChannelHeader& h = *d->header;
     if (h.magic != kDecodeChannelMagic || h.version != kDecodeChannelVersion
         || h.state != static_cast<std::uint32_t>(DecodeState::Requested)
+        || h.raw > kDecodeRawPreviewOrHalfSize
         || strnlen(h.path, kDecodePathCapacity) == 0 || strnlen(h.path, kDecodePathCapacity) == kDecodePathCapacity)
         return false;
+    // A camera picture goes through LibRaw alone; libvips starts only for a camera preview.
+    if (h.raw != kDecodeRawNone)
+        return true;
     return startVips();
 }
 
@@ -118,24 +124,37 @@ int ProcessChildContext::run()
     DecodeChannelHeader& h = *d->header;
     const std::string path(h.path);
 
+    if (h.raw != kDecodeRawNone)
+        return runRaw();
+
     vips::VImage image;
     try {
+        const std::string loader = loaderForFile(path);
+        if (loader.empty())
+            return d->fail(kDecodeWorkerDecodeFailed, "Could not decode " + path + ": not an image format this program knows.");
         if (h.maxDimension > 0) {
-            image = vips::VImage::thumbnail(path.c_str(), int(std::min<std::uint32_t>(h.maxDimension, 10000000)),
-                                            vips::VImage::option()
-                                                ->set("height", int(std::min<std::uint32_t>(h.maxDimension, 10000000)))
-                                                ->set("size", VIPS_SIZE_DOWN)
-                                                // Orientation is the engine's to apply, as at full size.
-                                                ->set("no_rotate", true));
+            const int side = int(std::min<std::uint32_t>(h.maxDimension, 10000000));
+            image = openWithLoader(loader, path, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL))
+                        .thumbnail_image(side, vips::VImage::option()
+                                                   ->set("height", side)
+                                                   ->set("size", VIPS_SIZE_DOWN)
+                                                   // Orientation is the engine's to apply, as at full size.
+                                                   ->set("no_rotate", true));
         } else {
-            image = vips::VImage::new_from_file(path.c_str(),
-                                                vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+            image = openWithLoader(loader, path, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         }
         image = toEngineLayout(image);
     } catch (const vips::VError& e) {
         return d->fail(kDecodeWorkerDecodeFailed, "Could not decode " + path + ": " + e.what());
     }
 
+    return writeImage(image);
+}
+
+int ProcessChildContext::writeImage(const vips::VImage& image)
+{
+    DecodeChannelHeader& h = *d->header;
+    const std::string path(h.path);
     const std::uint64_t bytesPerSample = image.format() == VIPS_FORMAT_USHORT ? 2 : 1;
     const std::uint64_t pixelBytes = std::uint64_t(image.width()) * std::uint64_t(image.height())
         * std::uint64_t(image.bands()) * bytesPerSample;
@@ -169,6 +188,76 @@ int ProcessChildContext::run()
     h.pixelBytes = pixelBytes;
     h.state = static_cast<std::uint32_t>(DecodeState::Done);
     return kDecodeWorkerSuccess;
+}
+
+int ProcessChildContext::runRaw()
+{
+    DecodeChannelHeader& h = *d->header;
+    const std::string path(h.path);
+    const std::size_t offset = decodePixelOffset();
+    bip::mapped_region pixelRegion;
+    std::string error;
+    if (h.raw == kDecodeRawPreviewOrHalfSize && h.maxDimension > 0) {
+        RawPreview preview;
+        const RawPreviewOutcome found = readRawPreview(path, int(std::min<std::uint32_t>(h.maxDimension, 1u << 20)), &preview, &error);
+        if (found == RawPreviewOutcome::Failed)
+            return d->fail(kDecodeWorkerDecodeFailed, error);
+        // A preview that does not decode is passed over for the picture itself.
+        if (found == RawPreviewOutcome::Found && startVips() && writePreview(preview))
+            return kDecodeWorkerSuccess;
+    }
+    RawPicture picture;
+    // LibRaw writes the processed picture straight into the shared pages.
+    const RawOutcome outcome = decodeRawFile(path, h.raw != kDecodeRawFullSize, nullptr, [&](std::size_t bytes) -> void* {
+        if (bytes == 0 || bytes > kMaxPixelBytes)
+            return nullptr;
+        try {
+            d->segment.truncate(bip::offset_t(offset + bytes));
+            pixelRegion = bip::mapped_region(d->segment, bip::read_write, bip::offset_t(offset), bytes);
+        } catch (const bip::interprocess_exception&) {
+            return nullptr;
+        }
+        return pixelRegion.get_address();
+    }, &picture, &error);
+    if (outcome != RawOutcome::Decoded)
+        return d->fail(kDecodeWorkerDecodeFailed, error);
+    h.width = std::uint32_t(picture.width);
+    h.height = std::uint32_t(picture.height);
+    h.bands = std::uint32_t(picture.bands);
+    h.bytesPerSample = 2;
+    h.pixelOffset = offset;
+    h.pixelBytes = std::uint64_t(picture.width) * std::uint64_t(picture.height) * std::uint64_t(picture.bands) * 2;
+    h.orientation = std::uint32_t(picture.orientation);
+    h.state = static_cast<std::uint32_t>(DecodeState::Done);
+    return kDecodeWorkerSuccess;
+}
+
+bool ProcessChildContext::writePreview(const RawPreview& preview)
+{
+    DecodeChannelHeader& h = *d->header;
+    VipsBlob* blob = vips_blob_new(nullptr, preview.jpeg.data(), preview.jpeg.size());
+    const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
+    vips::VImage image;
+    try {
+        const vips::VImage header = vips::VImage::jpegload_buffer(blob);
+        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", std::max(header.width(), header.height()), int(h.maxDimension));
+        image = toEngineLayout(vips::VImage::jpegload_buffer(blob, vips::VImage::option()
+                                                                        ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                                        ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
+                                                                        ->set("shrink", shrink.factor)));
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return false;
+    }
+    if (image.format() != VIPS_FORMAT_UCHAR || writeImage(image) != kDecodeWorkerSuccess) {
+        vips_error_clear();
+        return false;
+    }
+    h.isPreview = 1;
+    h.pictureWidth = std::uint32_t(preview.width);
+    h.pictureHeight = std::uint32_t(preview.height);
+    h.orientation = std::uint32_t(preview.orientation);
+    return true;
 }
 
 } // namespace vesk

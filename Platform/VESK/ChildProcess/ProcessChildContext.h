@@ -1,9 +1,16 @@
 #pragma once
 // The worker's side of a decode channel: opens the request the parent left in shared memory,
-// decodes the image with libvips and writes the pixels and the outcome back into the segment.
+// decodes the image with libvips (a camera file with LibRaw, or its own preview) and writes the
+// pixels and the outcome back into the segment.
 #include <memory>
 
+namespace vips {
+class VImage;
+}
+
 namespace vesk {
+
+struct RawPreview;
 
 // Exit statuses of the worker, as the parent sees them.
 enum DecodeWorkerStatus : int {
@@ -26,6 +33,9 @@ public:
     int run();
 
 private:
+    int runRaw();
+    bool writePreview(const RawPreview& preview);
+    int writeImage(const vips::VImage& image);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -19,6 +19,9 @@ struct SourceInfo {
     QByteArray icc;
     QString path;
     bool headroom = false;   // values above white (rasterized copies): the small copy stays float
+    // The small copy is the camera's own preview: it answers the first render only, as its tones
+    // and colours are the camera's, not those every later render and export has.
+    bool provisionalPreview = false;
 };
 
 class DecodedSource final : public Source {
@@ -54,6 +57,8 @@ private:
     std::function<vips::VImage()> m_sequential;
     mutable std::mutex m_previewLock;
     mutable vips::VImage m_preview;
+    mutable bool m_previewIsProvisional = false;
+    mutable bool m_provisionalShown = false;
     mutable std::mutex m_frameLock;
     mutable std::list<std::pair<QString, vips::VImage>> m_frames;
 
@@ -66,8 +71,23 @@ vips::VImage toLinearRgb(const vips::VImage& decoded, bool useEmbeddedProfile);
 // A small in-memory copy (16-bit sRGB, or linear float with `headroom`), longest side at most `maxSide`.
 vips::VImage makePreviewCopy(const vips::VImage& linear, int maxSide, bool headroom = false);
 
-// Camera RAW through LibRaw; a null image and `error` set when the file is not a readable RAW.
-vips::VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error);
+// A camera file through LibRaw: its picture as linear 16-bit samples (grey or RGB, upright) or,
+// when `previewSide` > 0 and the file holds a JPEG preview at least that large, that preview
+// instead (8-bit, shrunk on load but not below `previewSide`, not yet upright) with the size that
+// the half-size picture has.
+struct RawDecode {
+    vips::VImage picture;
+    vips::VImage preview;
+    int width = 0;
+    int height = 0;
+    int orientation = 1;   // EXIF 1..8: applied to `picture`, still to apply to `preview`
+};
+// False, with `error` set, when the file is not a readable RAW. Stops early, with the error
+// "cancelled", once `cancel` is set.
+bool decodeRaw(const QString& path, bool halfSize, int previewSide, RawDecode* decoded, QString* error,
+               const CancelFlag& cancel = {});
+// The engine's linear float RGB of decodeRaw's samples, lazily.
+vips::VImage linearOfRawSamples(const vips::VImage& samples);
 // The merged composite of a Photoshop file (8 or 16 bit, RGB or grey); null image on failure.
 vips::VImage decodePsdComposite(const QString& path, QString* error);
 

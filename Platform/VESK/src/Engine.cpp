@@ -1,6 +1,10 @@
 #include "vesk/Engine.h"
 
+#include "ImageFile.h"
+
 #include <QCoreApplication>
+
+#include <malloc.h>
 
 #include <mutex>
 
@@ -22,8 +26,12 @@ bool initialize(const QString& path)
     if (g_started)
         return true;
     const QByteArray argv0 = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toUtf8() : QByteArray();
-    if (VIPS_INIT(argv0.isEmpty() ? "vesk" : argv0.constData()) != 0)
+    if (!startImageLibrary(argv0.isEmpty() ? "vesk" : argv0.constData()))
         return false;
+    // Pictures and render buffers of a few hundred kilobytes to tens of megabytes come and go: glibc
+    // would raise its mmap threshold past each one freed and keep the next ones in the heap, where
+    // freed memory stays with the process. Fixed at its default, large buffers go back when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Renders re-run with small changes; keep recent operations, but bounded.
     vips_cache_set_max_mem(256 * 1024 * 1024);
     vips_cache_set_max(400);

@@ -1,8 +1,16 @@
 #include "DecodedSource.h"
+#include "ImageFile.h"
+#include "RawFile.h"
+#include "VESK/ChildProcess/DecodeWorkerClient.h"
 
-#include <libraw/libraw.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace vesk {
 
@@ -10,62 +18,165 @@ using vips::VImage;
 
 namespace {
 
-int exifOrientationOfFlip(int flip)
+std::mutex g_workerLock;
+bool g_workerChosen = false;
+QString g_workerPath;
+
+QString decodeWorker()
 {
-    switch (flip) {
-    case 3: return 3;
-    case 5: return 8;
-    case 6: return 6;
-    default: return 1;
+    std::lock_guard guard(g_workerLock);
+    if (!g_workerChosen) {
+        g_workerChosen = true;
+        // The bundle keeps the worker beside the editor.
+        if (QCoreApplication::instance()) {
+            const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/decode-worker");
+            if (QFileInfo(beside).isExecutable())
+                g_workerPath = beside;
+        }
     }
+    return g_workerPath;
 }
 
-// LibRaw reports damaged picture data here and goes on decoding what is left; we refuse the file.
-void noteDataError(void* corrupted, const char*, const int)
+// Pixels in memory that the image owns: `release` runs when libvips closes it.
+VImage wrapPixels(const void* pixels, size_t bytes, int width, int height, int bands, VipsBandFormat format,
+                  std::function<void()> release)
 {
-    *static_cast<bool*>(corrupted) = true;
+    VipsImage* wrapped = vips_image_new_from_memory(pixels, bytes, width, height, bands, format);
+    if (!wrapped) {
+        release();
+        return {};
+    }
+    auto* held = new std::function<void()>(std::move(release));
+    g_signal_connect(wrapped, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) {
+                         auto* f = static_cast<std::function<void()>*>(data);
+                         (*f)();
+                         delete f;
+                     }), held);
+    return VImage(wrapped);
+}
+
+// In the decode worker: a crash of LibRaw on a crafted file ends only the worker. The image keeps
+// the worker's shared pages, so the pixels are never copied.
+bool decodeInWorkerProcess(const QString& worker, const QString& path, bool halfSize, int previewSide, RawDecode* decoded,
+                           QString* error, const CancelFlag& cancel)
+{
+    const std::uint32_t mode = !halfSize ? kDecodeRawFullSize : previewSide > 0 ? kDecodeRawPreviewOrHalfSize : kDecodeRawHalfSize;
+    DecodeRequest request{QFile::encodeName(path).toStdString(), std::uint32_t(std::max(0, previewSide)), mode};
+    DecodeWorkerResult result = decodeInWorker(QFile::encodeName(worker).toStdString(), request, cancel.get());
+    if (!result.ok()) {
+        *error = result.error == "cancelled" || result.error.rfind("Cannot decode", 0) == 0
+                     ? QString::fromStdString(result.error)
+                     : QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromStdString(result.error));
+        return false;
+    }
+    const DecodedImageView view = result.channel->image();
+    const bool usable = view.isPreview ? view.bytesPerSample == 1 && (view.bands == 1 || view.bands == 3)
+                                       : view.bytesPerSample == 2 && (view.bands == 1 || view.bands == 3);
+    if (!usable) {
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return false;
+    }
+    decoded->orientation = int(view.orientation);
+    decoded->width = int(view.isPreview ? view.pictureWidth : view.width);
+    decoded->height = int(view.isPreview ? view.pictureHeight : view.height);
+    auto* channel = result.channel.release();
+    VImage pixels = wrapPixels(view.pixels, view.rowBytes() * view.height, int(view.width), int(view.height), int(view.bands),
+                               view.isPreview ? VIPS_FORMAT_UCHAR : VIPS_FORMAT_USHORT, [channel] { delete channel; });
+    if (pixels.is_null()) {
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return false;
+    }
+    (view.isPreview ? decoded->preview : decoded->picture) = pixels;
+    return true;
+}
+
+// The preview's bytes are the file's, read by LibRaw: decoded here only when no worker is set.
+bool previewInProcess(const QString& path, int previewSide, RawDecode* decoded, QString* error, bool* found)
+{
+    RawPreview preview;
+    std::string message;
+    const RawPreviewOutcome outcome = readRawPreview(QFile::encodeName(path).toStdString(), previewSide, &preview, &message);
+    *found = outcome == RawPreviewOutcome::Found;
+    if (outcome == RawPreviewOutcome::Failed) {
+        *error = QString::fromStdString(message);
+        return false;
+    }
+    if (!*found)
+        return true;
+    try {
+        // The image decodes later, when the small copy is made: it keeps its own copy of the bytes.
+        VipsBlob* blob = vips_blob_copy(preview.jpeg.data(), preview.jpeg.size());
+        const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
+        const VImage header = VImage::jpegload_buffer(blob);
+        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", std::max(header.width(), header.height()), previewSide);
+        decoded->preview = VImage::jpegload_buffer(blob, VImage::option()
+                                                             ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                             ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
+                                                             ->set("shrink", shrink.factor));
+    } catch (const vips::VError& e) {
+        *error = QStringLiteral("Cannot decode the camera file's preview: %1").arg(QString::fromUtf8(e.what()).trimmed());
+        vips_error_clear();
+        return false;
+    }
+    decoded->width = preview.width;
+    decoded->height = preview.height;
+    decoded->orientation = preview.orientation;
+    return true;
+}
+
+bool decodeInProcess(const QString& path, bool halfSize, int previewSide, RawDecode* decoded, QString* error,
+                     const CancelFlag& cancel)
+{
+    if (halfSize && previewSide > 0) {
+        bool found = false;
+        if (!previewInProcess(path, previewSide, decoded, error, &found))
+            return false;
+        if (found)
+            return true;
+    }
+    void* pixels = nullptr;
+    size_t bytes = 0;
+    RawPicture picture;
+    std::string message;
+    const RawOutcome outcome = decodeRawFile(QFile::encodeName(path).toStdString(), halfSize, cancel.get(),
+                                             [&](size_t n) { bytes = n; return pixels = g_try_malloc(n); }, &picture, &message);
+    if (outcome != RawOutcome::Decoded) {
+        g_free(pixels);
+        *error = QString::fromStdString(message);
+        return false;
+    }
+    decoded->orientation = picture.orientation;
+    decoded->width = picture.width;
+    decoded->height = picture.height;
+    decoded->picture = wrapPixels(pixels, bytes, picture.width, picture.height, picture.bands, VIPS_FORMAT_USHORT,
+                                  [pixels] { g_free(pixels); });
+    if (decoded->picture.is_null()) {
+        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-VImage decodeRaw(const QString& path, bool halfSize, int* orientation, QString* error)
+void setDecodeWorker(const QString& path)
 {
-    auto raw = std::make_unique<LibRaw>();
-    auto& params = raw->imgdata.params;
-    params.output_bps = 16;
-    params.gamm[0] = 1.0;   // linear output: the engine works in linear light
-    params.gamm[1] = 1.0;
-    params.output_color = 1;   // sRGB primaries, the engine's working primaries
-    params.use_camera_wb = 1;
-    params.half_size = halfSize ? 1 : 0;
-    bool corrupted = false;
-    raw->set_dataerror_handler(noteDataError, &corrupted);
-    int rc = raw->open_file(path.toLocal8Bit().constData());
-    if (rc == LIBRAW_SUCCESS)
-        rc = raw->unpack();
-    if (rc == LIBRAW_SUCCESS && corrupted) {
-        *error = QStringLiteral("Cannot decode the camera file: its picture data is damaged or cut short.");
-        return {};
-    }
-    if (rc == LIBRAW_SUCCESS)
-        rc = raw->dcraw_process();
-    if (rc != LIBRAW_SUCCESS) {
-        *error = QStringLiteral("Cannot decode the camera file: %1").arg(QString::fromUtf8(libraw_strerror(rc)));
-        return {};
-    }
-    int memError = 0;
-    libraw_processed_image_t* image = raw->dcraw_make_mem_image(&memError);
-    if (!image || image->type != LIBRAW_IMAGE_BITMAP || image->bits != 16 || (image->colors != 3 && image->colors != 1)) {
-        if (image)
-            LibRaw::dcraw_clear_mem(image);
-        *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
-        return {};
-    }
-    *orientation = exifOrientationOfFlip(raw->imgdata.sizes.flip);
-    VImage decoded = px::fromMemoryCopy(image->data, image->data_size, image->width, image->height,
-                                                  image->colors, VIPS_FORMAT_USHORT);
-    LibRaw::dcraw_clear_mem(image);
-    VImage linear = decoded.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
+    std::lock_guard guard(g_workerLock);
+    g_workerChosen = true;
+    g_workerPath = path;
+}
+
+bool decodeRaw(const QString& path, bool halfSize, int previewSide, RawDecode* decoded, QString* error, const CancelFlag& cancel)
+{
+    *decoded = {};
+    const QString worker = decodeWorker();
+    return worker.isEmpty() ? decodeInProcess(path, halfSize, previewSide, decoded, error, cancel)
+                            : decodeInWorkerProcess(worker, path, halfSize, previewSide, decoded, error, cancel);
+}
+
+VImage linearOfRawSamples(const VImage& samples)
+{
+    VImage linear = samples.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
     if (linear.bands() == 1)
         linear = VImage::bandjoin(std::vector<VImage>{linear, linear, linear});
     return linear.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));

@@ -106,9 +106,10 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
         VImage preview = decoded->encodedPreview();
         const double previewScale = double(preview.width()) / std::max(1, fullWidth);
         if (lowResolution || previewScale >= frame.scale * 0.999) {
-            const QString key = QStringLiteral("%1,%2,%3,%4:%5x%6").arg(frame.fullRect.x()).arg(frame.fullRect.y())
+            // Keyed by the small copy too: a camera's preview is replaced by the picture's own copy.
+            const QString key = QStringLiteral("%1,%2,%3,%4:%5x%6@%7").arg(frame.fullRect.x()).arg(frame.fullRect.y())
                                     .arg(frame.fullRect.width()).arg(frame.fullRect.height()).arg(frame.size.width())
-                                    .arg(frame.size.height());
+                                    .arg(frame.size.height()).arg(quintptr(preview.get_image()));
             // The low-resolution pass answers first: a cheaper kernel; the full pass has the sharp one.
             const VipsKernel kernel = lowResolution ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
             VImage cut = decoded->cachedFrame(key + (lowResolution ? "/low" : ""),
@@ -190,6 +191,15 @@ bool isCancelled(const CancelFlag& cancel)
     return cancel && cancel->load();
 }
 
+VImage withThreadsForSize(const VImage& image)
+{
+    constexpr double kPixelsPerThread = 400000;
+    const int wanted = 1 + int(double(image.width()) * image.height() / kPixelsPerThread);
+    VImage x = image.copy();
+    x.set(VIPS_META_CONCURRENCY, std::clamp(wanted, 1, std::max(1, vips_concurrency_get())));
+    return x;
+}
+
 namespace {
 
 Result<QImage> renderThrough(const Source& source, const Stack& stack, int layerLimit, const RenderRequest& request)
@@ -245,6 +255,7 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
                 srgb = (plain == 0.0).bandor().ifthenelse(std::vector<double>{0, 0, 255}, srgb);
             srgb = srgb.cast(VIPS_FORMAT_UCHAR);
         }
+        srgb = withThreadsForSize(srgb);
         watchCancel(srgb, request.cancel);
         size_t size = 0;
         void* data = srgb.write_to_memory(&size);

@@ -1,5 +1,9 @@
 #include "DecodedSource.h"
 #include "ColorMath.h"
+#include "DeferredImage.h"
+#include "StackRenderer.h"
+#include "ImageFile.h"
+#include "TiffBounds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +21,7 @@ using vips::VError;
 DecodedSource::DecodedSource(VImage linear, VImage preview, SourceInfo info, std::function<VImage()> sequential)
     : m_linear(std::move(linear)), m_info(std::move(info)), m_sequential(std::move(sequential)), m_preview(std::move(preview))
 {
+    m_previewIsProvisional = m_info.provisionalPreview && !m_preview.is_null();
 }
 
 VImage makePreviewCopy(const VImage& linear, int maxSide, bool headroom)
@@ -25,12 +30,23 @@ VImage makePreviewCopy(const VImage& linear, int maxSide, bool headroom)
     VImage small = linear;
     if (side > maxSide)
         small = linear.resize(maxSide / side, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
-    return (headroom ? small : small.colourspace(VIPS_INTERPRETATION_RGB16)).copy_memory();
+    return withThreadsForSize(headroom ? small : small.colourspace(VIPS_INTERPRETATION_RGB16)).copy_memory();
 }
 
 VImage DecodedSource::encodedPreviewAtLeast(int wanted) const
 {
     // Called with m_previewLock held.
+    if (m_previewIsProvisional) {
+        if (!m_provisionalShown) {
+            m_provisionalShown = true;
+            return m_preview;
+        }
+        // Made from the picture now, which decodes first if it has not yet.
+        const int side = std::max({m_preview.width(), m_preview.height(), wanted});
+        m_preview = makePreviewCopy(m_linear, side, m_info.headroom);
+        m_previewIsProvisional = false;
+        return m_preview;
+    }
     const int cachedSide = m_preview.is_null() ? 0 : std::max(m_preview.width(), m_preview.height());
     if (cachedSide < wanted)
         m_preview = makePreviewCopy(m_linear, wanted, m_info.headroom);
@@ -155,24 +171,69 @@ SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::functi
     return SourceResult::ok(std::move(source));
 }
 
+// A small copy of a raster file, longest side at most `side`, display-encoded and upright. It
+// decodes straight at a reduced scale where the format can (JPEG, WebP), chosen for `side`; a plain
+// JPEG (the common case) takes a cheap resampling kernel, as this copy only feeds low-resolution
+// renders. Anything else (profiles to honour, other formats) goes through the thumbnailer.
+VImage smallCopyOf(const std::string& loader, const std::string& file, const VImage& header, int side,
+                   const CancelFlag& cancel = {})
+{
+    const ShrinkOnLoad shrink = shrinkOnLoadFor(loader, std::max(header.width(), header.height()), side);
+    auto* options = VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+    if (shrink.factor > 1) {
+        if (std::string_view(shrink.option) == "scale")
+            options->set("scale", 1.0 / shrink.factor);
+        else
+            options->set(shrink.option, shrink.factor);
+    }
+    VImage x = openWithLoader(loader, file, options);
+    const bool plainJpeg = loader == "jpegload" && header.get_typeof(VIPS_META_ICC_NAME) == 0 && header.bands() == 3;
+    if (plainJpeg) {
+        const double scale = double(side) / std::max(x.width(), x.height());
+        if (scale < 1)
+            x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
+    } else {
+        x = x.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)->set("no_rotate", true));
+    }
+    // Decoded top to bottom first: turning a sequential image needs random access.
+    x = withThreadsForSize(x);
+    watchCancel(x, cancel);
+    return x.copy_memory().autorot();
+}
+
 // A precached JPEG shown while a RAW decodes: used only when it is readable and has the right shape.
 VImage precachedPreview(const QString& jpeg, int side, int width, int height)
 {
     if (jpeg.isEmpty())
         return {};
     try {
-        VImage thumb = VImage::thumbnail(jpeg.toUtf8().constData(), side,
-                                         VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)
-                                             ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        const std::string file = QFile::encodeName(jpeg).toStdString();
+        const std::string loader = loaderForFile(file);
+        if (loader.empty())
+            return {};
+        VImage header = openWithLoader(loader, file);
+        VImage thumb = smallCopyOf(loader, file, header, side);
         const double a = double(thumb.width()) / thumb.height();
         const double b = double(width) / height;
         if (std::fabs(a - b) > 0.02 * b)
             return {};
-        return thumb.copy_memory();
+        return thumb;
     } catch (const VError&) {
         vips_error_clear();
         return {};
     }
+}
+
+// The small copy from a camera's own preview, upright.
+VImage smallCopyOfPreview(const VImage& preview, int side, int orientation)
+{
+    VImage x = preview;
+    const double scale = double(side) / std::max(x.width(), x.height());
+    if (scale < 1)
+        x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
+    x = withThreadsForSize(x).copy_memory().copy();
+    x.set(VIPS_META_ORIENTATION, orientation);
+    return x.autorot();
 }
 
 SourceResult loadRaw(const QString& path, const LoadOptions& options)
@@ -182,13 +243,52 @@ SourceResult loadRaw(const QString& path, const LoadOptions& options)
     info.bitDepth = 16;
     info.path = path;
     QString error;
-    VImage linear = decodeRaw(path, options.useFastRaw, &info.orientation, &error);
-    if (linear.is_null())
+    // The first picture from the camera's own preview when it is large enough (and no copy was
+    // handed in): the picture itself then decodes on the first render that needs its pixels.
+    const int previewSide = options.useFastRaw && options.precachedJpegPath.isEmpty() ? options.previewSide : 0;
+    RawDecode decoded;
+    if (!decodeRaw(path, options.useFastRaw, previewSide, &decoded, &error, options.cancel))
         return SourceResult::fail(error);
+    info.orientation = decoded.orientation;
     try {
+        if (!decoded.preview.is_null()) {
+            VImage preview;
+            try {
+                preview = smallCopyOfPreview(decoded.preview, options.previewSide, decoded.orientation);
+            } catch (const VError&) {
+                vips_error_clear();   // a damaged preview: the picture itself is decoded below
+            }
+            if (!preview.is_null()) {
+                // Not tied to the load's cancel flag: the source outlives the load, shared by the
+                // processor's copies, and a stopped queue must not leave it without its picture.
+                auto picture = [path](std::string* failure) -> VImage {
+                    RawDecode full;
+                    QString message;
+                    if (!decodeRaw(path, true, 0, &full, &message)) {
+                        *failure = message.toStdString();
+                        return {};
+                    }
+                    return linearOfRawSamples(full.picture);
+                };
+                const VImage linear = deferredImage(decoded.width, decoded.height, 3, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_scRGB,
+                                                    picture);
+                info.provisionalPreview = true;
+                return finish(linear, preview, info);
+            }
+            if (!decodeRaw(path, options.useFastRaw, 0, &decoded, &error, options.cancel))
+                return SourceResult::fail(error);
+        }
+        const VImage& samples = decoded.picture;
+        const VImage linear = linearOfRawSamples(samples);
         VImage preview = precachedPreview(options.precachedJpegPath, options.previewSide, linear.width(), linear.height());
-        if (preview.is_null() && options.previewSide > 0)
-            preview = makePreviewCopy(linear, options.previewSide);
+        if (preview.is_null() && options.previewSide > 0) {
+            // Shrunk as 16-bit samples first: only the small copy's pixels go through float.
+            const double side = std::max(samples.width(), samples.height());
+            VImage small = side > options.previewSide
+                               ? samples.resize(options.previewSide / side, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR))
+                               : samples;
+            preview = makePreviewCopy(linearOfRawSamples(small), options.previewSide);
+        }
         return finish(linear, preview, info);
     } catch (const VError& e) {
         return SourceResult::fail(QStringLiteral("Cannot decode \"%1\": %2").arg(path, vipsMessage(e)));
@@ -208,34 +308,13 @@ SourceResult loadPsd(const QString& path, const LoadOptions& options)
     return finish(linear, options.previewSide > 0 ? makePreviewCopy(linear, options.previewSide) : VImage(), info);
 }
 
-// The small copy of a raster file. A plain JPEG (the common case) decodes straight at a reduced
-// scale and takes a cheap resampling kernel: this copy only feeds low-resolution renders. Anything
-// else (profiles to honour, other formats) goes through the general thumbnailer.
-VImage smallCopyOf(const QByteArray& file, const VImage& header, int side)
+SourceResult loadRaster(const QString& path, const std::string& loader, const LoadOptions& options)
 {
-    const char* loader = vips_foreign_find_load(file.constData());
-    const bool plainJpeg = loader && std::string_view(loader).starts_with("VipsForeignLoadJpeg")
-                           && header.get_typeof(VIPS_META_ICC_NAME) == 0 && header.bands() == 3;
-    if (!plainJpeg)
-        return VImage::thumbnail(file.constData(), side,
-                                 VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-    const int longest = std::max(header.width(), header.height());
-    int shrink = 1;
-    while (shrink < 8 && longest / (shrink * 2) >= side)
-        shrink *= 2;
-    VImage x = VImage::new_from_file(file.constData(), VImage::option()->set("shrink", shrink)->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                           ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-    const double scale = double(side) / std::max(x.width(), x.height());
-    if (scale < 1)
-        x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
-    // Decoded top to bottom first: turning a sequential image needs random access.
-    return x.copy_memory().autorot();
-}
-
-SourceResult loadRaster(const QString& path, const LoadOptions& options)
-{
-    const QByteArray file = path.toUtf8();
-    VImage decoded = VImage::new_from_file(file.constData(), VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    const std::string file = QFile::encodeName(path).toStdString();
+    QString outOfBounds;
+    if (loader == "tiffload" && !tiffWorkIsBounded(file, &outOfBounds))
+        return SourceResult::fail(QStringLiteral("Cannot open \"%1\": %2").arg(QFileInfo(path).fileName(), outOfBounds));
+    VImage decoded = openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
     SourceInfo info;
     info.path = path;
     info.bitDepth = bitDepthOf(decoded);
@@ -249,15 +328,15 @@ SourceResult loadRaster(const QString& path, const LoadOptions& options)
     // The small copy is decoded now, with shrink-on-load: it answers the first preview and proves
     // that the file decodes to its end (a truncated file fails here, not in the middle of a render).
     const int side = options.previewSide;
-    VImage thumb = side <= 0 ? VImage() : smallCopyOf(file, decoded, side);
-    if (!thumb.is_null() && thumb.has_alpha())
-        thumb = thumb.flatten(VImage::option()->set("background", std::vector<double>{thumb.format() == VIPS_FORMAT_UCHAR ? 255.0 : 65535.0}))
-                    .copy(VImage::option()->set("interpretation", thumb.interpretation()));
-    VImage preview = thumb.is_null() ? VImage() : thumb.copy_memory();
+    VImage preview = side <= 0 ? VImage() : smallCopyOf(loader, file, decoded, side, options.cancel);
+    if (!preview.is_null() && preview.has_alpha())
+        preview = preview.flatten(VImage::option()->set("background", std::vector<double>{preview.format() == VIPS_FORMAT_UCHAR ? 255.0 : 65535.0}))
+                      .copy(VImage::option()->set("interpretation", preview.interpretation()))
+                      .copy_memory();
     VImage linear = toLinearRgb(decoded.autorot(), true);
-    auto sequential = [file]() {
-        VImage x = VImage::new_from_file(file.constData(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                               ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    auto sequential = [loader, file]() {
+        VImage x = openWithLoader(loader, file, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                     ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
         return toLinearRgb(x.autorot(), true);
     };
     return finish(linear, preview, info, sequential);
@@ -272,6 +351,8 @@ Result<std::shared_ptr<const Source>> load(const QString& path, const LoadOption
         return SourceResult::fail(QStringLiteral("The file \"%1\" does not exist.").arg(path));
     if (fi.size() == 0)
         return SourceResult::fail(QStringLiteral("The file \"%1\" is empty.").arg(path));
+    if (isCancelled(options.cancel))
+        return SourceResult::fail(QStringLiteral("cancelled"));
     LoadOptions opts = options;
     opts.previewSide = opts.previewSide <= 0 ? 0 : std::clamp(opts.previewSide, 64, 8192);
     try {
@@ -279,16 +360,18 @@ Result<std::shared_ptr<const Source>> load(const QString& path, const LoadOption
             return loadRaw(path, opts);
         if (isPsd(path))
             return loadPsd(path, opts);
-        if (vips_foreign_find_load(path.toUtf8().constData()) != nullptr)
-            return loadRaster(path, opts);
-        vips_error_clear();
+        if (const std::string loader = loaderForFile(QFile::encodeName(path).toStdString()); !loader.empty())
+            return loadRaster(path, loader, opts);
         // No raster loader knows it: it may still be a RAW with an unusual name.
         SourceResult raw = loadRaw(path, opts);
         if (raw)
             return raw;
         return SourceResult::fail(QStringLiteral("\"%1\" is not an image this application can open.").arg(fi.fileName()));
     } catch (const VError& e) {
-        return SourceResult::fail(QStringLiteral("Cannot decode \"%1\": %2").arg(fi.fileName(), vipsMessage(e)));
+        const QString message = vipsMessage(e);
+        if (isCancelled(options.cancel))
+            return SourceResult::fail(QStringLiteral("cancelled"));
+        return SourceResult::fail(QStringLiteral("Cannot decode \"%1\": %2").arg(fi.fileName(), message));
     }
 }
 

@@ -25,5 +25,8 @@ vips::VImage applyStack(const vips::VImage& input, const Stack& stack, int layer
 // Makes a lazy image stop computing (throwing) once `cancel` is set.
 void watchCancel(const vips::VImage& image, const CancelFlag& cancel);
 bool isCancelled(const CancelFlag& cancel);
+// The image, to be computed by as many threads as its size is worth: every thread holds buffers
+// for each step of the pipeline, so a small picture made by many threads costs memory and time.
+vips::VImage withThreadsForSize(const vips::VImage& image);
 
 } // namespace vesk

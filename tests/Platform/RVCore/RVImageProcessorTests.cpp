@@ -284,6 +284,41 @@ TEST(RVImageProcessor, AnUnreadableFileEndsTheLoadWithAnErrorOnce)
     EXPECT_FALSE(p->isLoaded());
 }
 
+// Stopping the processing queue (a document closing, the editor quitting) stops a running load;
+// cancelling renders leaves it alone.
+TEST(RVImageProcessor, StoppingTheQueueCancelsTheLoadButCancellingRendersDoesNot)
+{
+    startEngine();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.png");
+    vips::VImage::black(64, 48, vips::VImage::option()->set("bands", 3)).pngsave(path.toUtf8().constData());
+    struct Case {
+        const char* name;
+        std::function<void(RVImageProcessor&)> cancel;
+        bool loads;
+    } cases[] = {
+        {"queue stopped", [](RVImageProcessor& p) { p.cancelProcessingQueue(); }, false},
+        {"renders cancelled", [](RVImageProcessor& p) { p.cancelImageProcessingOperations(); }, true},
+    };
+    for (const auto& c : cases) {
+        auto p = RVImageProcessor::make();
+        int calls = 0;
+        bool ok = false;
+        QString error;
+        p->loadImageFromURLs({QUrl::fromLocalFile(path)}, false, [&](bool success, RVImagePtr, QString e) {
+            ++calls;
+            ok = success;
+            error = e;
+        });
+        c.cancel(*p);
+        waitForEngine();
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(ok, c.loads) << c.name;
+        EXPECT_EQ(p->isLoaded(), c.loads) << c.name;
+        EXPECT_EQ(error, c.loads ? QString() : QStringLiteral("cancelled")) << c.name;
+    }
+}
+
 TEST(RVImageProcessor, EngineObjectsPostWithThemselvesAsSender)
 {
     auto p = makeLoadedProcessor();

@@ -2,8 +2,10 @@
 #include "VeskTestSupport.h"
 // After the engine's headers: glib's and Qt's keywords must not meet.
 #include "SharedFixtures.h"
+#include "SyntheticDng.h"
 #include "TestPaths.h"
 
+#include <QColor>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -117,9 +119,13 @@ TEST_P(LoadingBadFile, EndsTheLoadWithAnError)
     GetParam().make(file);
     if (IsSkipped())
         return;
-    auto result = vesk::load(file);
-    EXPECT_FALSE(result);
-    EXPECT_FALSE(result.error.isEmpty());
+    for (const bool half : {false, true}) {
+        vesk::LoadOptions options;
+        options.useFastRaw = half;
+        auto result = vesk::load(file, options);
+        EXPECT_FALSE(result) << "half size " << half;
+        EXPECT_FALSE(result.error.isEmpty());
+    }
 }
 
 void writeBytes(const QString& file, const QByteArray& bytes)
@@ -127,6 +133,41 @@ void writeBytes(const QString& file, const QByteArray& bytes)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+void copySharedRaw(const char* name, const QString& file)
+{
+    const QString fixture = rvtest::sharedFixturePath(QStringLiteral("exif/") + QLatin1String(name));
+    if (!QFile::exists(fixture))
+        GTEST_SKIP() << "needs the shared sample files in " << qPrintable(QFileInfo(fixture).absolutePath());
+    ASSERT_TRUE(QFile::copy(fixture, file));
+}
+
+// A 600 x 400 mosaic whose picture data stops after `keep` of its 480 000 bytes.
+void writeDng(const QString& file, std::size_t keep)
+{
+    rvtest::SyntheticDng dng;
+    dng.keepPictureBytes = keep;
+    ASSERT_TRUE(dng.write(file.toStdString()));
+}
+
+// 2048 x 2048 pixels in 16 384 tiles of 16 x 16 that all share one block of 256 bytes: a
+// 130 KB file that claims 4 MB of pixels.
+void writeTileBomb(const QString& file)
+{
+    using namespace rvtest::dngdetail;
+    Tiff t;
+    t.bytes = {'I', 'I', 42, 0};
+    t.u32(8);
+    const std::uint32_t tiles = 128 * 128;
+    const std::size_t tableEnd = 8 + 2 + 11 * 12 + 4 + 2 * tiles * 4;
+    writeIfd(t, {longs(256, {2048}), longs(257, {2048}), shorts(258, {8}), shorts(259, {1}), shorts(262, {1}),
+                 shorts(277, {1}), shorts(284, {1}), longs(322, {16}), longs(323, {16}),
+                 longs(324, std::vector<std::uint32_t>(tiles, std::uint32_t(tableEnd))),
+                 longs(325, std::vector<std::uint32_t>(tiles, 256))});
+    ASSERT_EQ(t.bytes.size(), tableEnd);
+    t.bytes.resize(tableEnd + 256, 128);
+    writeBytes(file, QByteArray(reinterpret_cast<const char*>(t.bytes.data()), qsizetype(t.bytes.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,11 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text.tif", [](const QString& f) { writeBytes(f, "this is not a picture\n"); }},
         BadFile{"empty.jpg", [](const QString& f) { writeBytes(f, {}); }},
         BadFile{"text.nef", [](const QString& f) { writeBytes(f, "not a camera file either\n"); }},
-        // A real camera file's headers with its picture data cut away.
-        BadFile{"trimmed.nef", [](const QString& f) {
-                    RV_REQUIRE_SHARED_FIXTURE("exif/Nikon.nef");
-                    ASSERT_TRUE(QFile::copy(rvtest::sharedFixturePath(QStringLiteral("exif/Nikon.nef")), f));
-                }},
+        // Camera files of each kind with their picture data cut away or cut short.
+        BadFile{"trimmed.nef", [](const QString& f) { copySharedRaw("Nikon.nef", f); }},
+        BadFile{"trimmed.dng", [](const QString& f) { copySharedRaw("DNG.dng", f); }},
+        BadFile{"trimmed.cr2", [](const QString& f) { copySharedRaw("CanonRaw.cr2", f); }},
+        BadFile{"trimmed.raf", [](const QString& f) { copySharedRaw("FujiFilm.raf", f); }},
+        BadFile{"cut.dng", [](const QString& f) { writeDng(f, 600 * 400); }},
+        BadFile{"empty.dng", [](const QString& f) { writeDng(f, 0); }},
+        BadFile{"tilebomb.tif", writeTileBomb},
         BadFile{"broken.psd", [](const QString& f) { writeBytes(f, QByteArray("8BPS\0\1", 6) + QByteArray(10, 'x')); }},
         BadFile{"missing.jpg", [](const QString&) {}}),
     [](const auto& info) {
@@ -156,5 +200,175 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(n.begin(), n.end(), '.', '_');
         return n;
     });
+
+TEST_F(Loading, CameraMosaicDecodesAtFullAndHalfSize)
+{
+    const QString file = path("mosaic.dng");
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(file.toStdString()));
+    for (const bool half : {false, true}) {
+        vesk::LoadOptions options;
+        options.useFastRaw = half;
+        auto result = vesk::load(file, options);
+        ASSERT_TRUE(result) << result.error.toStdString();
+        const auto& source = **result.value;
+        EXPECT_TRUE(source.isRaw());
+        EXPECT_EQ(source.width(), half ? 300 : 600);
+        EXPECT_EQ(source.height(), half ? 200 : 400);
+        EXPECT_GT(source.linear().avg(), 0.05) << "half size " << half;
+    }
+}
+
+TEST_F(Loading, ACancelledLoadEndsAsCancelled)
+{
+    const QString jpeg = path("a.jpg"), dng = path("a.dng");
+    picture8().jpegsave(jpeg.toUtf8().constData());
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(dng.toStdString()));
+    for (const QString& file : {jpeg, dng}) {
+        vesk::LoadOptions options;
+        options.cancel = std::make_shared<std::atomic<bool>>(true);
+        auto result = vesk::load(file, options);
+        EXPECT_FALSE(result) << file.toStdString();
+        EXPECT_EQ(result.error, "cancelled");
+    }
+}
+
+// Camera files decode in the worker when one is set: a worker that crashes ends that load only.
+TEST_F(Loading, CameraFilesDecodeInTheWorkerAndItsCrashEndsOnlyTheLoad)
+{
+    const QString dng = path("a.dng"), cut = path("cut.dng"), crashing = path("crashing-worker");
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(dng.toStdString()));
+    rvtest::SyntheticDng shortened;
+    shortened.keepPictureBytes = 1000;
+    ASSERT_TRUE(shortened.write(cut.toStdString()));
+    writeBytes(crashing, "#!/bin/sh\nkill -SEGV $$\n");
+    QFile::setPermissions(crashing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    struct Case {
+        QString worker;
+        QString file;
+        bool loads;
+    };
+    for (const Case& c : {Case{DECODE_WORKER_PATH, dng, true}, Case{DECODE_WORKER_PATH, cut, false}, Case{crashing, dng, false}}) {
+        vesk::setDecodeWorker(c.worker);
+        vesk::LoadOptions options;
+        options.useFastRaw = true;
+        auto result = vesk::load(c.file, options);
+        vesk::setDecodeWorker({});
+        ASSERT_EQ(bool(result), c.loads) << c.worker.toStdString() << " " << c.file.toStdString() << ": " << result.error.toStdString();
+        if (c.loads) {
+            EXPECT_EQ((*result.value)->width(), 300);
+            EXPECT_GT((*result.value)->linear().avg(), 0.05);
+        } else {
+            EXPECT_FALSE(result.error.isEmpty());
+        }
+    }
+}
+
+// A camera file's own JPEG preview answers the first picture when it is at least the size asked;
+// the picture itself decodes on the first render that needs it, the same as without a preview.
+TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
+{
+    auto red = [](int width, int height) {
+        VImage x = (VImage::black(width, height, VImage::option()->set("bands", 3)) + std::vector<double>{230, 20, 20})
+                       .cast(VIPS_FORMAT_UCHAR);
+        void* buf = nullptr;
+        size_t size = 0;
+        vips_jpegsave_buffer(x.get_image(), &buf, &size, nullptr);
+        std::vector<unsigned char> bytes(static_cast<unsigned char*>(buf), static_cast<unsigned char*>(buf) + size);
+        g_free(buf);
+        return bytes;
+    };
+    auto writeWithPreview = [&](const QString& file, int width, int height, std::size_t keep = SIZE_MAX) {
+        rvtest::SyntheticDng dng;
+        dng.previewJpeg = red(width, height);
+        dng.previewWidth = width;
+        dng.previewHeight = height;
+        dng.keepPictureBytes = keep;
+        ASSERT_TRUE(dng.write(file.toStdString()));
+    };
+    const QString plain = path("plain.dng"), large = path("large.dng"), small = path("small.dng"), square = path("square.dng"),
+                  cut = path("cut.dng");
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(plain.toStdString()));
+    writeWithPreview(large, 600, 400);
+    writeWithPreview(small, 240, 160);
+    writeWithPreview(square, 400, 400);
+    writeWithPreview(cut, 600, 400, 1000);
+
+    auto centre = [](const vesk::Source& source, bool lowResolution) {
+        vesk::RenderRequest r;
+        r.fitSize = QSize(source.width(), source.height());
+        r.lowResolution = lowResolution;
+        auto picture = vesk::render(source, vesk::Stack{}, r);
+        EXPECT_TRUE(picture) << picture.error.toStdString();
+        return picture ? picture.value->pixelColor(picture.value->width() / 2, picture.value->height() / 2) : QColor();
+    };
+    vesk::LoadOptions options;
+    options.useFastRaw = true;
+    options.previewSide = 256;
+    auto reference = vesk::load(plain, options);
+    ASSERT_TRUE(reference) << reference.error.toStdString();
+    const QColor decoded = centre(**reference.value, false);
+
+    struct Case {
+        QString file;
+        bool loads;
+        bool firstFromPreview;
+    };
+    for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
+        vesk::setDecodeWorker(worker);
+        for (const Case& c : {Case{large, true, true}, Case{small, true, false}, Case{square, true, false}, Case{cut, false, false}}) {
+            const std::string what = c.file.toStdString() + (worker.isEmpty() ? " in process" : " in the worker");
+            auto result = vesk::load(c.file, options);
+            ASSERT_EQ(bool(result), c.loads) << what << ": " << result.error.toStdString();
+            if (!c.loads)
+                continue;
+            const vesk::Source& source = **result.value;
+            EXPECT_EQ(source.width(), 300) << what;
+            EXPECT_EQ(source.height(), 200) << what;
+            const QColor first = centre(source, true);
+            EXPECT_EQ(first.red() > 180 && first.green() < 60, c.firstFromPreview) << what << ": " << first.name().toStdString();
+            // At 1:1 the small copy is too small: the picture's own pixels, decoded now if not yet.
+            // Later low-resolution renders are the picture's too, not the camera's preview.
+            for (const bool lowResolution : {false, true}) {
+                const QColor later = centre(source, lowResolution);
+                EXPECT_NEAR(later.red(), decoded.red(), 3) << what << " low resolution " << lowResolution;
+                EXPECT_NEAR(later.green(), decoded.green(), 3) << what << " low resolution " << lowResolution;
+                EXPECT_NEAR(later.blue(), decoded.blue(), 3) << what << " low resolution " << lowResolution;
+            }
+        }
+        // A file gone after its first picture: the render that needs the picture fails, not black.
+        const QString gone = path("gone.dng");
+        ASSERT_TRUE(QFile::copy(large, gone));
+        auto result = vesk::load(gone, options);
+        ASSERT_TRUE(result) << result.error.toStdString();
+        vesk::RenderRequest r;
+        r.fitSize = QSize(300, 200);
+        r.lowResolution = true;
+        EXPECT_TRUE(vesk::render(**result.value, vesk::Stack{}, r));
+        ASSERT_TRUE(QFile::remove(gone));
+        auto picture = vesk::render(**result.value, vesk::Stack{}, r);
+        EXPECT_FALSE(picture);
+        EXPECT_TRUE(picture.error.contains("Cannot decode")) << picture.error.toStdString();
+    }
+    vesk::setDecodeWorker({});
+}
+
+// libvips reads "name[options]" as a file name with load options; the engine never does.
+TEST_F(Loading, BracketsInAFileNameArePartOfTheName)
+{
+    const QString plain = path("a.jpg"), bracketed = path("a.jpg[shrink=8]"), orphan = path("b.png[page=1]");
+    picture8().jpegsave(plain.toUtf8().constData());
+    VImage::black(64, 48).cast(VIPS_FORMAT_UCHAR).jpegsave(bracketed.toUtf8().constData());
+    picture8().pngsave(orphan.toUtf8().constData());
+    struct Case {
+        QString file;
+        int width;
+    };
+    for (const Case& c : {Case{bracketed, 64}, Case{plain, 60}, Case{orphan, 60}}) {
+        auto result = vesk::load(c.file);
+        ASSERT_TRUE(result) << c.file.toStdString() << ": " << result.error.toStdString();
+        EXPECT_EQ((*result.value)->width(), c.width) << c.file.toStdString();
+    }
+}
 
 } // namespace

@@ -28,11 +28,14 @@ struct Result {
 bool initialize(const QString& resourcePath);
 QString resourcePath();
 
+using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+
 struct LoadOptions {
     bool useFastRaw = false;          // RAW: half-size decode
     QString precachedJpegPath;        // shown while the full decode runs, when given
-    int previewSide = 2048;           // longest side of the small copy made at load; 0: none now
-                                      // (a batch export), made on first use
+    int previewSide = 2048;           // longest side of the small copy made at load, decoded at
+                                      // the scale it needs; 0: none now (a batch export), made on first use
+    CancelFlag cancel;                // set it to stop the load; it then ends with the error "cancelled"
 };
 
 // A decoded image, oriented upright, shared by every copy of a processor.
@@ -53,13 +56,15 @@ public:
 };
 
 Result<std::shared_ptr<const Source>> load(const QString& path, const LoadOptions& options = {});
+// Camera RAW files decode in this worker program (a crash in the decoder ends only the worker);
+// by default the "decode-worker" beside the running program, else in this process. Empty: in
+// this process.
+void setDecodeWorker(const QString& path);
 // A source over pixels already in memory (a rasterized working copy, an erase result): linear float
 // RGB, copied into 16-bit storage with two stops of headroom above white. `path` only names it.
 Result<std::shared_ptr<const Source>> sourceFromLinear(const vips::VImage& linearRgb, const QString& path = {});
 // Drops libvips' operation cache (after a processor is closed, or under memory pressure).
 void clearCache();
-
-using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
 struct RenderRequest {
     QRect region;            // in full-resolution oriented pixels, top-left origin; empty: whole image

@@ -345,7 +345,8 @@ void RVDocument::load(std::function<void()> completion)
             RVHistoryRegistrationPause pause(weakHistory);
             auto self = weakSelf.lock();
             auto processor = weakProcessor.lock();
-            if (!self || !processor || self->m_imageProcessor != processor || processor->isInvalid()) {
+            // A load stopped by closing the document answers here too: no alert for it.
+            if (!self || !processor || self->m_imageProcessor != processor || processor->isInvalid() || self->m_closed) {
                 if (completion)
                     completion();
                 if (self)

@@ -1,0 +1,115 @@
+#include "ImageFile.h"
+
+#include <gmodule.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+
+namespace vesk {
+
+using vips::VImage;
+
+namespace {
+
+std::once_flag g_modulesOnce;
+
+// What vips_init would have loaded, loaded now (each module registers its loaders on opening).
+void loadModules()
+{
+#ifdef VESK_VIPS_MODULE_DIR
+    GDir* dir = g_dir_open(VESK_VIPS_MODULE_DIR, 0, nullptr);
+    if (!dir)
+        return;
+    while (const char* name = g_dir_read_name(dir)) {
+        if (!g_str_has_suffix(name, "." G_MODULE_SUFFIX))
+            continue;
+        gchar* file = g_build_filename(VESK_VIPS_MODULE_DIR, name, nullptr);
+        if (GModule* module = g_module_open(file, G_MODULE_BIND_LAZY))
+            g_module_make_resident(module);
+        g_free(file);
+    }
+    g_dir_close(dir);
+#endif
+}
+
+void* matchLoader(void* klass, void* path, void*)
+{
+    auto* load = static_cast<VipsForeignLoadClass*>(klass);
+    const std::string_view nickname = VIPS_OBJECT_CLASS(klass)->nickname;
+    // Loaders from memory or a stream have their own entry points; only file loaders are asked.
+    if (nickname.ends_with("_buffer") || nickname.ends_with("_source"))
+        return nullptr;
+    return load->is_a && load->is_a(static_cast<const char*>(path)) ? klass : nullptr;
+}
+
+std::string findLoader(const std::string& path)
+{
+    void* found = vips_foreign_map("VipsForeignLoad", matchLoader, const_cast<char*>(path.c_str()), nullptr);
+    return found ? std::string(VIPS_OBJECT_CLASS(found)->nickname) : std::string();
+}
+
+} // namespace
+
+bool startImageLibrary(const char* programName)
+{
+#ifdef VESK_VIPS_MODULE_DIR
+    // libvips looks for its modules under $VIPSHOME/lib: point it at a folder without them while
+    // it starts. Nothing else of the prefix is used (no translations, built-in profiles).
+    const char* previous = std::getenv("VIPSHOME");
+    const std::string kept = previous ? previous : "";
+    setenv("VIPSHOME", "/nonexistent-vesk-prefix", 1);
+    const int failed = VIPS_INIT(programName);
+    if (previous)
+        setenv("VIPSHOME", kept.c_str(), 1);
+    else
+        unsetenv("VIPSHOME");
+    return failed == 0;
+#else
+    return VIPS_INIT(programName) == 0;
+#endif
+}
+
+std::string loaderForFile(const std::string& path)
+{
+    std::string loader = findLoader(path);
+    if (loader.empty()) {
+        std::call_once(g_modulesOnce, loadModules);
+        loader = findLoader(path);
+    }
+    return loader;
+}
+
+VImage openWithLoader(const std::string& loader, const std::string& path, vips::VOption* options)
+{
+    VImage out;
+    VImage::call(loader.c_str(), (options ? options : VImage::option())->set("filename", path.c_str())->set("out", &out));
+    return out;
+}
+
+VImage openImageFile(const std::string& path, vips::VOption* options)
+{
+    const std::string loader = loaderForFile(path);
+    if (loader.empty()) {
+        delete options;
+        vips_error("VipsForeignLoad", "\"%s\" is not a known file format", path.c_str());
+        throw vips::VError();
+    }
+    return openWithLoader(loader, path, options);
+}
+
+ShrinkOnLoad shrinkOnLoadFor(const std::string& loader, int longestSide, int side)
+{
+    ShrinkOnLoad s;
+    if (loader == "jpegload")
+        s.option = "shrink";
+    else if (loader == "webpload")
+        s.option = "scale";
+    else
+        return s;
+    while (s.factor < 8 && longestSide / (s.factor * 2) >= side)
+        s.factor *= 2;
+    return s;
+}
+
+} // namespace vesk

@@ -1,0 +1,145 @@
+// The engine's own half-size camera decode beside LibRaw's half-size processing of the same file.
+#include "RawFile.h"
+#include "SyntheticDng.h"
+
+#include <libraw/libraw.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint16_t> samples;   // RGB
+};
+
+// LibRaw's own half-size output, asked for as the engine asks.
+Picture libRawHalfSize(const std::string& file)
+{
+    auto raw = std::make_unique<LibRaw>();
+    auto& params = raw->imgdata.params;
+    params.output_bps = 16;
+    params.gamm[0] = params.gamm[1] = 1.0;
+    params.output_color = 1;
+    params.use_camera_wb = 1;
+    params.half_size = 1;
+    Picture p;
+    if (raw->open_file(file.c_str()) != LIBRAW_SUCCESS || raw->unpack() != LIBRAW_SUCCESS
+        || raw->dcraw_process() != LIBRAW_SUCCESS)
+        return p;
+    int rc = 0;
+    libraw_processed_image_t* image = raw->dcraw_make_mem_image(&rc);
+    if (!image)
+        return p;
+    if (image->colors == 3 && image->bits == 16) {
+        p.width = image->width;
+        p.height = image->height;
+        const auto* data = reinterpret_cast<const std::uint16_t*>(image->data);
+        p.samples.assign(data, data + std::size_t(p.width) * p.height * 3);
+    }
+    LibRaw::dcraw_clear_mem(image);
+    return p;
+}
+
+Picture engineHalfSize(const std::string& file)
+{
+    Picture p;
+    vesk::RawPicture picture;
+    std::string error;
+    std::vector<std::uint16_t> pixels;
+    const auto outcome = vesk::decodeRawFile(
+        file, true, nullptr, [&](std::size_t bytes) { pixels.resize(bytes / 2); return static_cast<void*>(pixels.data()); },
+        &picture, &error);
+    EXPECT_EQ(outcome, vesk::RawOutcome::Decoded) << error;
+    EXPECT_EQ(picture.bands, 3);
+    p.width = picture.width;
+    p.height = picture.height;
+    p.samples = std::move(pixels);
+    return p;
+}
+
+struct Mosaic {
+    const char* name;
+    int width, height;
+    bool bright;          // samples reaching the white level
+    int orientation = 1;  // EXIF
+    bool tinted = false;  // a camera white balance that is not neutral
+};
+
+// The written file's orientation and as-shot neutral changed in place (both are fixed-size fields).
+bool retouch(const std::string& file, int orientation, bool tinted)
+{
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = f.readAll();
+    const QByteArray orientationEntry("\x12\x01\x03\x00\x01\x00\x00\x00\x01\x00", 10);
+    const qsizetype at = bytes.indexOf(orientationEntry);
+    if (at < 0)
+        return false;
+    bytes[at + 8] = char(orientation);
+    if (tinted) {
+        const qsizetype neutral = bytes.indexOf(QByteArray("\x28\xc6\x05\x00\x03\x00\x00\x00", 8));
+        if (neutral < 0)
+            return false;
+        quint32 offset = 0;
+        std::memcpy(&offset, bytes.constData() + neutral + 8, 4);
+        const quint32 values[6] = {1, 2, 1, 1, 2, 3};   // red twice and blue 1.5 times as strong
+        if (offset + sizeof values > quint32(bytes.size()))
+            return false;
+        std::memcpy(bytes.data() + offset, values, sizeof values);
+    }
+    return f.seek(0) && f.write(bytes) == bytes.size();
+}
+
+class RawHalfSize : public ::testing::TestWithParam<Mosaic> {};
+
+TEST_P(RawHalfSize, MatchesLibRawsHalfSizeProcessing)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("m.dng").toStdString();
+    rvtest::SyntheticDng dng;
+    dng.width = GetParam().width;
+    dng.height = GetParam().height;
+    if (GetParam().bright)
+        dng.value = [](int x, int y, int c) { return std::uint16_t(std::min(65535, (x * 97 + y * 31 + c * 5000) % 70000)); };
+    ASSERT_TRUE(dng.write(file));
+    ASSERT_TRUE(retouch(file, GetParam().orientation, GetParam().tinted));
+    const Picture expected = libRawHalfSize(file);
+    ASSERT_FALSE(expected.samples.empty());
+    const bool turned = GetParam().orientation == 6 || GetParam().orientation == 8;
+    ASSERT_EQ(turned, expected.height > expected.width) << "the orientation is read";
+    const Picture ours = engineHalfSize(file);
+    ASSERT_EQ(ours.width, expected.width);
+    ASSERT_EQ(ours.height, expected.height);
+    ASSERT_EQ(ours.samples.size(), expected.samples.size());
+    int worst = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < ours.samples.size(); ++i) {
+        const int d = std::abs(int(ours.samples[i]) - int(expected.samples[i]));
+        worst = std::max(worst, d);
+        sum += d;
+    }
+    EXPECT_LE(worst, 64) << "of 65535";
+    EXPECT_LT(sum / double(ours.samples.size()), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mosaics, RawHalfSize,
+                         ::testing::Values(Mosaic{"Even", 600, 400, false}, Mosaic{"OddSides", 601, 401, false},
+                                           Mosaic{"Highlights", 600, 400, true}, Mosaic{"Tinted", 600, 400, false, 1, true},
+                                           Mosaic{"TurnedRight", 601, 400, false, 6, true},
+                                           Mosaic{"TurnedLeft", 600, 401, false, 8}, Mosaic{"UpsideDown", 601, 401, true, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
