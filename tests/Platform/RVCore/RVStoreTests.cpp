@@ -56,9 +56,13 @@ void makeZip(const QString& path, const QList<std::tuple<QString, QByteArray, bo
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_TRUE(za);
     for (const auto& [name, data, link] : entries) {
-        auto* copy = static_cast<char*>(malloc(size_t(data.size()) + 1));
-        memcpy(copy, data.constData(), size_t(data.size()));
-        zip_source_t* src = zip_source_buffer(za, copy, zip_uint64_t(data.size()), 1);
+        // libzip keeps no buffer of an empty entry, so only data is handed over.
+        char* copy = nullptr;
+        if (!data.isEmpty()) {
+            copy = static_cast<char*>(malloc(size_t(data.size())));
+            memcpy(copy, data.constData(), size_t(data.size()));
+        }
+        zip_source_t* src = zip_source_buffer(za, copy, zip_uint64_t(data.size()), copy ? 1 : 0);
         const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << name.toStdString();
         if (link)
