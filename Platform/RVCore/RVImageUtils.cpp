@@ -2,7 +2,7 @@
 
 #include "RVFoundation/RVLog.h"
 
-#include "ImageFile.h"
+#include "vesk/ImageFiles.h"
 
 #include <QColorSpace>
 #include <QFileInfo>

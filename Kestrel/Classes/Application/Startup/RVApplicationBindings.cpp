@@ -12,6 +12,8 @@
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Main/RVDocumentWindowMaker.h"
+#include "Application/UserStories/Share/RVShareManager.h"
+#include "Application/UserStories/Share500px/RV500px.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 #include "Service/Services/RVAppStateService.h"
@@ -75,6 +77,14 @@ namespace RVApplicationBindings {
 void install(RVDocumentController& controller)
 {
     QPointer<RVDocumentController> documents(&controller);
+
+    // The share menu's 500px item opens the upload sheet on the prepared JPEG.
+    RVShareManager::addSharingWithIdentifier(QStringLiteral("com.500px.share"), QStringLiteral("500px"),
+                                             QStringLiteral("500px"), [](const RVShareRequest& request) {
+                                                 if (!request.paths.isEmpty())
+                                                     RV500px::show500pxInWindow(request.window, request.paths.first(),
+                                                                                request.name, request.imageProperties);
+                                             });
 
     auto& factory = RVDocumentFactory::shared();
     factory.makeAppState = [] {
