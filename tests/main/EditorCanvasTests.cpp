@@ -18,6 +18,13 @@ bool isPictureGrey(QRgb p)
 {
     return qRed(p) >= 106 && qRed(p) <= 118 && std::abs(qRed(p) - qGreen(p)) < 4 && std::abs(qRed(p) - qBlue(p)) < 4;
 }
+
+// The looks strip under the canvas shows thumbnails of the same grey photo: only the canvas above
+// it counts (the display is 1000 pixels high, the strip starts below 720).
+QRect canvasGreyBox(const QImage& shot)
+{
+    return boxOf(shot.copy(0, 0, shot.width(), shot.height() * 72 / 100), isPictureGrey);
+}
 bool isOverlayRed(QRgb p) { return qRed(p) > qGreen(p) + 50 && qRed(p) > qBlue(p) + 50; }
 // The controls' white lines, also where they are blended over the picture or the overlay.
 bool isWhite(QRgb p) { return qRed(p) > 180 && qGreen(p) > 140 && qBlue(p) > 140; }
@@ -41,7 +48,7 @@ protected:
         EXPECT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
         editor.settle(1.5);
         const QImage opened(editor.screenshot(shotName));
-        const QRect picture = boxOf(opened, isPictureGrey);
+        const QRect picture = canvasGreyBox(opened);
         if (!picture.isEmpty()) {
             // A click gives the window the keyboard (and zooms in); Ctrl+0 fits the picture again.
             move(editor, picture.center());
@@ -50,7 +57,7 @@ protected:
             editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")});
             editor.settle(1.5);
             const QImage fitted(editor.screenshot(QStringLiteral("fitted-") + shotName));
-            const QRect again = boxOf(fitted, isPictureGrey);
+            const QRect again = canvasGreyBox(fitted);
             EXPECT_NEAR(again.width(), picture.width(), 4) << "fitted again";
             return again;
         }
@@ -137,8 +144,9 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("canvas hint: Click & Drag to draw gradient"), 5));
     editor.xdotool({QStringLiteral("key"), QStringLiteral("slash")});   // show the mask
     editor.settle(2.5);
-    editor.screenshot(QStringLiteral("canvas-gradient-mode.png"));
-    const QRect area = picture;   // fitted already, as the mode fits it
+    // The window's bars may have moved the picture on entry: it is measured again.
+    const QRect area = canvasGreyBox(QImage(editor.screenshot(QStringLiteral("canvas-gradient-mode.png"))));
+    ASSERT_FALSE(area.isEmpty());
 
     // Drawn downwards across the middle half: full above, none below.
     const int x = area.center().x();
@@ -180,7 +188,7 @@ TEST_F(EditorCanvas, TheFreeTransformFrameFollowsItsHandles)
     editor.settle(2.5);
     const QImage shown(editor.screenshot(QStringLiteral("canvas-transform-frame.png")));
     // The window's bars may have moved the picture on entry: it is measured again.
-    const QRect grey = boxOf(shown, isPictureGrey);
+    const QRect grey = canvasGreyBox(shown);
     ASSERT_FALSE(grey.isEmpty());
     const QRect around = grey.adjusted(-30, -30, 30, 30);
     const QRect frame = boxIn(shown, around, isWhite);

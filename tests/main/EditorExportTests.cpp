@@ -103,14 +103,18 @@ TEST_F(EditorExport, ASixteenBitTiffAtTwoThousandPixelsKeepsItsResolutionAndDate
     defaults.synchronize();
 
     EditorProcess editor;
-    editor.start({original}, QStringLiteral("xcb"));
+    editor.start({original}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 2 ended"), 60)) << editor.log().toStdString();
+    // The big picture and the looks strip's thumbnails take a while on a loaded machine.
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
     editor.settle(2.0);
     clickPicture(editor);
     // The edit: the picture half a turn round, blue now on the left.
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+bracketright")});
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+bracketright")});
-    editor.settle(1.0);
+    for (int turn = 1; turn <= 2; ++turn) {
+        editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+bracketright")});
+        ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("the picture turns right"), turn, 15)) << editor.log().toStdString();
+        editor.settle(1.0);
+    }
 
     const QString target = home.path() + QStringLiteral("/edited.tiff");
     exportThroughTheFileMenu(editor, target, QStringLiteral("editor-export-tiff"));
