@@ -21,6 +21,11 @@ endif()
 # Warnings are errors in our own code only; third-party headers come in as SYSTEM.
 function(rv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  if(RV_SANITIZE)
+    # GCC 12's may-be-uninitialized analysis misfires on sanitizer-instrumented code (member-function
+    # pointers in lambdas); the plain build keeps the warning as an error.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # Adds each listed folder that has a CMakeLists.txt, so the tree builds while parts are still missing.
