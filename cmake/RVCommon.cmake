@@ -1,5 +1,10 @@
 # Shared build helpers: warnings, sanitizers, tests.
 
+# Debug sections are kept compressed in objects and executables: each test executable links most of
+# the libraries, and uncompressed the two builds CI makes do not fit its disk.
+add_compile_options(-gz)
+add_link_options(-gz)
+
 if(RV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
