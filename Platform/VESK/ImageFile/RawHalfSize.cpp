@@ -245,10 +245,8 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
             // Full blocks; a last odd row or column has the missing photosites as zero.
             const int fullColumns = bottom ? width / 2 : 0;
             int hc = 0;
-            auto emit = [&](int l0, int l1, int l2, int l3) {
-                const int level[4] = {l0, l1, l2, l3};
-                const float r = float(level[redAt_]), b = float(level[blueAt_]);
-                const float g = float((l0 + l1 + l2 + l3 - level[redAt_] - level[blueAt_]) >> 1);
+            // One output pixel through the colour matrix, counted in the histograms.
+            const auto store = [&](float r, float g, float b) {
                 const int v0 = clip16(int(m00 * r + m01 * g + m02 * b));
                 const int v1 = clip16(int(m10 * r + m11 * g + m12 * b));
                 const int v2 = clip16(int(m20 * r + m21 * g + m22 * b));
@@ -260,6 +258,11 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
                 ++blue[v2 >> 3];
                 pixel += along;
             };
+            auto emit = [&](int l0, int l1, int l2, int l3) {
+                const int level[4] = {l0, l1, l2, l3};
+                store(float(level[redAt_]), float((l0 + l1 + l2 + l3 - level[redAt_] - level[blueAt_]) >> 1),
+                      float(level[blueAt_]));
+            };
             if (fullColumns > 0) {
                 // The block's red, greens and blue read in place, each through its own look-up.
                 const auto at = [&](int position) { return ((position >> 1) ? bottom : top) + (position & 1); };
@@ -269,18 +272,8 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
                                     *bl = lookUp(blueAt_);
                 for (; hc < fullColumns; ++hc) {
                     const int col = 2 * hc;
-                    const float r = float(rl[rs[col]]), b = float(bl[bs[col]]);
-                    const float g = float((int(g1l[g1s[col]]) + int(g2l[g2s[col]])) >> 1);
-                    const int v0 = clip16(int(m00 * r + m01 * g + m02 * b));
-                    const int v1 = clip16(int(m10 * r + m11 * g + m12 * b));
-                    const int v2 = clip16(int(m20 * r + m21 * g + m22 * b));
-                    pixel[0] = std::uint16_t(v0);
-                    pixel[1] = std::uint16_t(v1);
-                    pixel[2] = std::uint16_t(v2);
-                    ++red[v0 >> 3];
-                    ++green[v1 >> 3];
-                    ++blue[v2 >> 3];
-                    pixel += along;
+                    store(float(rl[rs[col]]), float((int(g1l[g1s[col]]) + int(g2l[g2s[col]])) >> 1),
+                          float(bl[bs[col]]));
                 }
             }
             for (; hc < halfWidth; ++hc) {
