@@ -270,3 +270,30 @@ TEST_F(HostPlugin, TheHostsExifIsMergedWithoutOrientationOrSampleRange)
 }
 
 } // namespace
+
+namespace {
+
+// The real editor in automatic mode: it renders the edit, writes the result over the exchanged file
+// and quits; the document comes back with the rendered pixels and the edit is recorded for the action.
+TEST_F(HostPlugin, TheRealEditorInAutomaticModeHandsTheResultBack)
+{
+    if (!QFileInfo(QStringLiteral(RV_EDITOR)).isExecutable())
+        GTEST_SKIP() << "the editor is not built";
+    QFile preset(file(QStringLiteral("empty.qtp")));
+    ASSERT_TRUE(preset.open(QIODevice::WriteOnly));
+    preset.close();
+    RVPSExchangeImage doc = document(120, 80, 3, 8);
+    const SimRun r = run(doc, {QStringLiteral("--play"), QStringLiteral("--preset"), file(QStringLiteral("empty.qtp")),
+                               QStringLiteral("--record"), file(QStringLiteral("descriptor.bin"))},
+                         QStringLiteral("invert"), QStringLiteral(RV_EDITOR));
+    ASSERT_EQ(r.result(), 0) << r.output.toStdString();
+    const RVPSExchangeImage out = result();
+    ASSERT_EQ(out.samples.size(), doc.samples.size());
+    int far = 0;
+    for (size_t i = 0; i < doc.samples.size(); ++i)
+        far += std::abs(int(out.samples[i]) - int(doc.samples[i])) > 3;
+    EXPECT_EQ(far, 0) << "an edit without changes renders the same picture";
+    EXPECT_GT(QFileInfo(file(QStringLiteral("descriptor.bin"))).size(), 0) << "the editor's document is recorded";
+}
+
+} // namespace
