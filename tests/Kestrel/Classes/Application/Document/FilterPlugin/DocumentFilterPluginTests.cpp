@@ -5,6 +5,7 @@
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVPSPluginsServices/RVPSFilterLauncher.h"
@@ -64,6 +65,17 @@ protected:
         waitForEngine();
         return outcome;
     }
+    // The centre pixel of a full-size render of the edit.
+    QColor render()
+    {
+        QImage image;
+        document->imageProcessor()->processFullSizeImage({}, {}, 8, true, true, true, false, true, [&](const RVRenderResult& r) {
+            if (r.image)
+                image = r.image->CGImage();
+        });
+        waitForEngine();
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+    }
     QStringList textures() const
     {
         return QDir(document->imageProcessor()->historyManager()->resourcesPath())
@@ -91,9 +103,12 @@ TEST_F(DocumentFilterPlugin, TheResultIsANewLayerAboveTheActiveOneAndOneUndoStep
     EXPECT_EQ(textures().size(), 1) << "the layer keeps its pixels' file";
     EXPECT_EQ(posted, QStringList{RVDocumentFilterPlugin::kRVMainModelPluginLauncherTaskDidEnd});
 
+    EXPECT_EQ(render(), QColor(255 - 200, 255 - 40, 255 - 30));
+
     history->undo();
     waitForEngine();
     EXPECT_EQ(processor->layers().size(), 1);
+    EXPECT_EQ(render(), QColor(200, 40, 30));
 }
 
 TEST_F(DocumentFilterPlugin, AFailedRunLeavesNoLayerAndNoFile)
