@@ -4,11 +4,11 @@
 
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
+#include "RVPSPlugin/RVPSMacRoman.h"
 #include "RVPSPlugin/RVPSPluginInterface.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
-#include <QStringConverter>
 
 #include <dlfcn.h>
 
@@ -203,14 +203,9 @@ RVPSErr getProperty(RVPSOSType signature, RVPSOSType key, int32_t, intptr_t*, RV
     if (key == rvpsPropTitle) {
         if (!complex)
             return rvpsParamErr;
-        // Mac OS Roman has no codec here; Latin-1 text is the part both share that a title needs.
         QByteArray title;
-        if (!gRun->originalName.isEmpty()) {
-            QStringEncoder latin1(QStringConverter::Latin1);
-            title = latin1.encode(gRun->originalName);
-            if (latin1.hasError())
-                title.clear();
-        }
+        if (const auto bytes = RVPSMacRoman::encode(gRun->originalName.toStdU16String()))
+            title = QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
         *complex = handleWithBytes(title);
         return rvpsNoErr;
     }

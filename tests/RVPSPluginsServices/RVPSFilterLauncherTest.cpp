@@ -105,3 +105,36 @@ TEST_F(FilterLauncher, TheHelperRewritesTheFileOnlyOnSuccess)
 }
 
 } // namespace
+
+namespace {
+
+// What the host answers a filter: the title in Mac OS Roman (empty, without error, when there is
+// none), no EXIF without a block, no unknown suite (the caller's pointer kept); pixels the filter
+// never wrote come back white.
+TEST_F(FilterLauncher, TheHostsAnswers)
+{
+    const QImage image = noise(12, 6);
+    const struct {
+        QString name;
+        QByteArray title;
+    } cases[] = {{QStringLiteral("Caf\u00e9.jpg"), QByteArray("Caf\x8E.jpg")}, {QString(), QByteArray()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QImage result = RVPSFilterLauncher::sharedLauncher()
+                                  .filterImage(image, bundle("Probe"), c.name, {})
+                                  .convertToFormat(QImage::Format_RGB888);
+        ASSERT_FALSE(result.isNull());
+        const uchar* row0 = result.constScanLine(0);
+        const uchar* row1 = result.constScanLine(1);
+        EXPECT_EQ(row0[0], 1) << "the title is answered";
+        EXPECT_EQ(row0[1], c.title.size());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(row1), c.title.size()), c.title);
+        EXPECT_EQ(row0[3], 1) << "no EXIF without a block";
+        EXPECT_EQ(row0[6], 1) << "an unknown suite is refused";
+        EXPECT_EQ(row0[7], 1) << "and the pointer kept";
+        EXPECT_EQ(result.pixelColor(11, 5), QColor(Qt::white));
+        EXPECT_EQ(result.pixelColor(8, 0), QColor(Qt::white));
+    }
+}
+
+} // namespace
