@@ -1,5 +1,6 @@
 #include "RVDocumentSaveCommands.h"
 
+#include "RVDocumentFilterPlugin.h"
 #include "RVDocumentPrinting.h"
 #include "RVDocumentSaveNotice.h"
 #include "RVSavePanelAccessory.h"
@@ -39,8 +40,8 @@ RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
         return RVDocumentSaveNotice::showAlertBeforeSaving(extension);
     };
     h.print = [](RVDocument& document) { RVDocumentPrinting::printDocument(document); };
-    h.launchPlugin = [](RVDocument&, std::int64_t tag) {
-        RV_LOG_INFO(QStringLiteral("plug-in item %1 has no launcher on this platform").arg(tag));
+    h.launchPlugin = [](RVDocument& document, std::int64_t tag) {
+        RVDocumentFilterPlugin::launchPluginForMenuItem(document, tag);
     };
     h.showSaveError = [](const QString& error) {
         QMessageBox::warning(QApplication::activeWindow(),

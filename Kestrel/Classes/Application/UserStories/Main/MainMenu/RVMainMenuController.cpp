@@ -4,6 +4,7 @@
 #include "RVMenuCommandPath.h"
 
 #include "Application/Document/Actions/RVDocumentExportToImage.h"
+#include "Application/Document/Actions/RVDocumentFilterPlugin.h"
 #include "Application/Document/Actions/RVDocumentMaskMenus.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
@@ -22,6 +23,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
@@ -289,6 +291,8 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
         updateLensMenu(menu);
     } else if (menu == menuWithTag(kLayers)) {
         updateLayersMenu(menu);
+    } else if (menu == menuWithTag(kPlugins)) {
+        updatePluginsMenu(menu);
     }
 }
 
@@ -441,6 +445,48 @@ void RVMainMenuController::updateLayersMenu(QMenu* menu)
     for (qint64 tag : {kHDRBrackets, kCurrentLayer})
         if (QAction* item = itemWithTag(menu, tag))
             item->setEnabled(false);
+}
+
+void RVMainMenuController::updatePluginsMenu(QMenu* menu)
+{
+    // The recent plug-ins inline, then "Other" with "Open Plugin..." and the plug-ins found.
+    menu->clear();
+    const auto launch = [this](std::int64_t tag, std::int64_t index) {
+        const auto doc = document();
+        if (!doc)
+            return;
+        if (tag == RVDocumentFilterPlugin::kRecentPluginTag)
+            RVPSPluginsHelper::setSelectedRecentPluginMenuIndex(index);
+        else if (tag == RVDocumentFilterPlugin::kOtherPluginTag)
+            RVPSPluginsHelper::setSelectedPhotoshopPluginMenuIndex(index);
+        // The commands wait for editing mode; the last one is kept until the next.
+        static std::shared_ptr<RVDocumentSaveCommands> commands;
+        commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
+        commands->launchPlugin(tag);
+    };
+    const QVariantList recent = RVPSPluginsHelper::recentPluginsInfo();
+    if (!recent.isEmpty()) {
+        menu->addSeparator();
+        for (qsizetype i = 0; i < recent.size(); ++i) {
+            QAction* item = menu->addAction(recent[i].toMap().value(RVPSPluginsHelper::kPluginNameKey).toString());
+            RVMainMenuItem::setTag(item, RVDocumentFilterPlugin::kRecentPluginTag);
+            connect(item, &QAction::triggered, this, [launch, i] { launch(RVDocumentFilterPlugin::kRecentPluginTag, i); });
+        }
+    }
+    menu->addSeparator();
+    auto* other = menu->addMenu(localized(QStringLiteral("Other")));
+    RVMainMenuItem::setTag(other->menuAction(), RVDocumentFilterPlugin::kOtherPluginTag);
+    QAction* open = other->addAction(localized(QStringLiteral("Open Plugin...")));
+    RVMainMenuItem::setTag(open, RVDocumentFilterPlugin::kOpenPluginTag);
+    connect(open, &QAction::triggered, this, [launch] { launch(RVDocumentFilterPlugin::kOpenPluginTag, 0); });
+    const QVariantList found = RVPSPluginsHelper::otherPluginsInfo();
+    if (!found.isEmpty())
+        other->addSeparator();
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        QAction* item = other->addAction(found[i].toMap().value(RVPSPluginsHelper::kPluginNameKey).toString());
+        RVMainMenuItem::setTag(item, RVDocumentFilterPlugin::kOtherPluginTag);
+        connect(item, &QAction::triggered, this, [launch, i] { launch(RVDocumentFilterPlugin::kOtherPluginTag, i); });
+    }
 }
 
 bool RVMainMenuController::handlingUI(QAction* item)

@@ -121,6 +121,7 @@ private:
     void updateMaskMenu(QMenu* menu);
     void updateLensMenu(QMenu* menu);
     void updateLayersMenu(QMenu* menu);
+    void updatePluginsMenu(QMenu* menu);
     void addBackgroundSubMenuIfNeeded(QMenu* menu);
     void onToolSubmenuItemClick(QAction* item);
     void runAction(const QByteArray& action, QAction* item);

@@ -1,0 +1,203 @@
+#include "RVDocumentFilterPlugin.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Common/Progress/RVProgress.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVAdjustmentLayer.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVNotificationCenter.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVPSPluginsServices/RVPSPluginsHelper.h"
+#include "RVServices/RVSLocalization.h"
+#include "vesk/Engine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace RVDocumentFilterPlugin {
+
+namespace {
+
+QString localized(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); }
+
+void taskDidEnd(RVDocument& document, const QString& texturePath, const Hooks& hooks, bool added)
+{
+    if (!texturePath.isEmpty() && QFile::exists(texturePath) && !QFile::remove(texturePath))
+        RV_LOG_ERROR(QStringLiteral("![[NSFileManager defaultManager] removeItemAtPath:%1 error:]").arg(texturePath));
+    RVNotificationCenter::defaultCenter().post(kRVMainModelPluginLauncherTaskDidEnd, &document);
+    if (hooks.done)
+        hooks.done(added);
+}
+
+// The filtered file becomes an image layer above the active one; the history keeps one step.
+void addLayer(RVDocument& document, const QString& texturePath, const QString& layerName, const Hooks& hooks)
+{
+    const RVImageProcessorPtr processor = document.imageProcessor();
+    const auto content = vesk::load(texturePath);
+    if (!processor || !content) {
+        RV_LOG_ERROR(QStringLiteral("The file \"%1\" could not be opened.").arg(QFileInfo(texturePath).fileName()));
+        taskDidEnd(document, texturePath, hooks, false);
+        return;
+    }
+    const RVHistoryManagerPtr history = processor->historyManager();
+    if (history) {
+        history->saveCurrentSatateIfNeaded();
+        history->registerHistoryWithActionName(localized("New Image Layer: %1").arg(layerName));
+        history->beginContinuousChange();
+    }
+    const RVLayerPtr active = processor->activeLayer();
+    const int64_t index = active ? processor->layers().indexOf(active) + 1 : processor->layers().size();
+    const RVLayerPtr layer = processor->createLayerAtIndex(index);
+    auto* image = dynamic_cast<RVAdjustmentLayer*>(layer.get());
+    if (!image) {
+        RV_LOG_ERROR(QStringLiteral("Couldn't create layer at index = %1").arg(index));
+        if (history)
+            history->endContinuousChange();
+        taskDidEnd(document, texturePath, hooks, false);
+        return;
+    }
+    image->setName(layerName);
+    image->rasterizeWithContent(*content.value);
+    processor->setActiveLayer(layer);
+    if (history)
+        history->endContinuousChange();
+    RV_LOG_INFO(QStringLiteral("filter plug-in layer \"%1\" added at index %2 above \"%3\"")
+                    .arg(layerName)
+                    .arg(processor->layers().indexOf(layer))
+                    .arg(active ? active->name() : QString()));
+    // The layer reads its pixels from the file: it stays.
+    taskDidEnd(document, {}, hooks, true);
+}
+
+void runPlugin(RVDocument& document, const QString& pluginPath, const QImage& image, const QString& layerName,
+               const Hooks& hooks)
+{
+    const RVImageProcessorPtr processor = document.imageProcessor();
+    const RVHistoryManagerPtr history = processor ? processor->historyManager() : nullptr;
+    const QString folder = history ? history->resourcesPath() : QString();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        RV_LOG_ERROR(QStringLiteral("no history folder for the plug-in's texture"));
+        taskDidEnd(document, {}, hooks, false);
+        return;
+    }
+    const QString texturePath = folder + QStringLiteral("/PluginTexture-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
+    if (!image.save(texturePath, "PNG", 100)) {
+        RV_LOG_ERROR(QStringLiteral("!save(%1)").arg(texturePath));
+        taskDidEnd(document, texturePath, hooks, false);
+        return;
+    }
+    const auto state = document.appState();
+    const RVProgressRequestID progress = RVProgress::beginProgressForWindow(
+        state ? state->currentWindow() : nullptr, localized("Adding New Image Layer..."));
+    // The filter runs in a child process; this waits for it.
+    const bool filtered = RVPSPluginsHelper::launchPlugin(pluginPath, texturePath, document.originalImageName(), {});
+    if (filtered)
+        addLayer(document, texturePath, layerName, hooks);
+    else
+        taskDidEnd(document, texturePath, hooks, false);
+    RVProgress::endProgress(progress);
+}
+
+} // namespace
+
+Hooks standardHooks()
+{
+    Hooks hooks;
+    hooks.choosePlugin = [] {
+        QFileDialog panel(QApplication::activeWindow(), localized("Open Plugin..."));
+        panel.setFileMode(QFileDialog::Directory);
+        panel.setOption(QFileDialog::ShowDirsOnly, true);
+        panel.setNameFilter(QStringLiteral("*.plugin"));
+        if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+            return QString();
+        return panel.selectedFiles().first();
+    };
+    return hooks;
+}
+
+QString layerNameForPlugin(const QString& pluginPath, const QString& name)
+{
+    QString base = name.isEmpty() ? QFileInfo(pluginPath).completeBaseName() : name;
+    base.remove(QStringLiteral("..."));
+    base.remove(QChar(0x2026));
+    return base + QStringLiteral(" layer");
+}
+
+void launchPluginWithPath(RVDocument& document, const QString& pluginPath, const QString& name, const Hooks& hooks)
+{
+    const RVImageProcessorPtr processor = document.imageProcessor();
+    if (pluginPath.isEmpty() || !processor)
+        return;
+    const QString layerName = layerNameForPlugin(pluginPath, name);
+    std::weak_ptr<RVDocument> weak = document.weak_from_this();
+    processor->processFullSizeImage({}, processor->imageSize(), 8, true, true, true, false, true,
+                                    [weak, pluginPath, layerName, hooks](const RVRenderResult& result) {
+        const QImage image = result.image ? result.image->CGImage() : QImage();
+        RVScheduler::main().async([weak, pluginPath, layerName, hooks, image] {
+            const auto document = weak.lock();
+            if (!document)
+                return;
+            if (image.isNull()) {
+                RV_LOG_ERROR(QStringLiteral("no rendered image for the plug-in"));
+                if (hooks.done)
+                    hooks.done(false);
+                return;
+            }
+            runPlugin(*document, pluginPath, image, layerName, hooks);
+        });
+    });
+}
+
+void launchPluginForMenuItem(RVDocument& document, int64_t tag, const Hooks& hooks)
+{
+    RVNotificationCenter::defaultCenter().post(kRVMainModelPluginLauncherTaskDidStart, &document);
+    const auto run = [&](const QVariantMap& record) {
+        launchPluginWithPath(document, record.value(RVPSPluginsHelper::kPluginPathKey).toString(),
+                             record.value(RVPSPluginsHelper::kPluginNameKey).toString(), hooks);
+    };
+    if (tag == kOpenPluginTag) {
+        const QString path = hooks.choosePlugin ? hooks.choosePlugin() : QString();
+        if (path.isEmpty())
+            return;
+        const QVariantMap record = RVPSPluginsHelper::saveToRecentPluginAtPath(path);
+        RVPSPluginsHelper::saveToOtherPluginAtPath(path);
+        if (!record.isEmpty())
+            run(record);
+        return;
+    }
+    if (tag == kRecentPluginTag) {
+        const QVariantList recent = RVPSPluginsHelper::recentPluginsInfo();
+        const int64_t index = RVPSPluginsHelper::selectedRecentPluginMenuIndex();
+        RVPSPluginsHelper::setSelectedRecentPluginMenuIndex(RVPSPluginsHelper::kNotFound);
+        if (index >= 0 && index < recent.size()) {
+            const QVariantMap record = recent[index].toMap();
+            RVPSPluginsHelper::saveToRecentPluginInfo(record);
+            run(record);
+        }
+        return;
+    }
+    if (tag == kOtherPluginTag) {
+        const QVariantList other = RVPSPluginsHelper::otherPluginsInfo();
+        const int64_t index = RVPSPluginsHelper::selectedPhotoshopPluginMenuIndex();
+        RVPSPluginsHelper::setSelectedPhotoshopPluginMenuIndex(RVPSPluginsHelper::kNotFound);
+        if (index >= 0 && index < other.size()) {
+            const QVariantMap record = other[index].toMap();
+            RVPSPluginsHelper::saveToRecentPluginInfo(record);
+            run(record);
+        }
+        return;
+    }
+    RV_LOG_INFO(QStringLiteral("plug-in item %1 names no plug-in on this platform").arg(tag));
+}
+
+} // namespace RVDocumentFilterPlugin

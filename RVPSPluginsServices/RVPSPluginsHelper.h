@@ -1,0 +1,46 @@
+#pragma once
+// The filter plug-ins the editor offers: plug-ins found in the plug-in folders, those the user
+// opened, the recent ones (newest first, at most four, kept in the user defaults), and the run of
+// one of them on an image file.
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <limits>
+
+class RVPSPluginsHelper {
+public:
+    static inline const QString kPluginPathKey = QStringLiteral("RVPSPluginsHelperPluginPathKey");
+    static inline const QString kPluginNameKey = QStringLiteral("RVPSPluginsHelperPluginNameKey");
+    static inline const QString kRecentPluginsKey = QStringLiteral("RVRecentPluginsInfoKey");
+    static inline const QString kOtherPluginsKey = QStringLiteral("RVOtherPluginsInfoKey");
+    static constexpr int64_t kNotFound = std::numeric_limits<int64_t>::max();
+    static constexpr int kMaximumRecent = 4;
+
+    // {path, name} of a filter bundle, or empty: not a filter, unreadable resource, or a bundle
+    // whose name ends in "Filter".
+    static QVariantMap pluginInfoAtPath(const QString& path);
+
+    static QVariantList recentPluginsInfo();
+    static QVariantMap saveToRecentPluginAtPath(const QString& path);
+    static void saveToRecentPluginInfo(const QVariantMap& info);
+    static QVariantMap saveToOtherPluginAtPath(const QString& path);
+    // Plug-ins in the plug-in folders (searched once per process), then those the user added.
+    static QVariantList otherPluginsInfo();
+    // The folders searched: "Adobe/Plug-Ins" under each of the user's and the system's data folders.
+    static QStringList pluginFolders();
+    static void searchForPSPluginsAtPath(const QString& folder, QVariantList& result);
+
+    // Filters the image file in place; true when the filtered image replaced it.
+    static bool launchPlugin(const QString& pluginPath, const QString& imagePath, const QString& originalName,
+                             const QByteArray& exifData);
+
+    static int64_t selectedRecentPluginMenuIndex();
+    static void setSelectedRecentPluginMenuIndex(int64_t index);
+    static int64_t selectedPhotoshopPluginMenuIndex();
+    static void setSelectedPhotoshopPluginMenuIndex(int64_t index);
+
+    // Forgets the lists read so far (tests that change the defaults or the folders).
+    static void resetForTesting();
+};

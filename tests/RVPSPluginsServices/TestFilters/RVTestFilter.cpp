@@ -1,0 +1,91 @@
+// Filters of our own that exercise the filter host: which one is chosen when the file is built
+// (RVTF_INVERT, RVTF_CANCEL, RVTF_THROW, RVTF_OUT_OF_BOUNDS, RVTF_CRASH, RVTF_PROBE).
+#include "RVPSPlugin/RVPSPluginInterface.h"
+
+#include <csignal>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+// Reads the whole image and writes its inverse, with the strides the host answers.
+[[maybe_unused]] void invertWith(RVPSFilterRecord* record, RVPSRect rect, int16_t* result)
+{
+    record->inRect = rect;
+    record->outRect = rect;
+    record->inLoPlane = record->outLoPlane = 0;
+    record->inHiPlane = record->outHiPlane = 2;
+    if ((*result = record->advanceState()) != 0)
+        return;
+    const RVPSRect in = record->inRect;
+    const auto* from = static_cast<const uint8_t*>(record->inData);
+    auto* to = static_cast<uint8_t*>(record->outData);
+    if (!from || !to)
+        return;
+    for (int y = 0; y < in.bottom - in.top; ++y)
+        for (int x = 0; x < in.right - in.left; ++x)
+            for (int k = 0; k < 3; ++k)
+                to[y * record->outRowBytes + x * record->outColumnBytes + k * record->outPlaneBytes]
+                    = uint8_t(255 - from[y * record->inRowBytes + x * record->inColumnBytes + k * record->inPlaneBytes]);
+    record->inRect = record->outRect = RVPSRect{0, 0, 0, 0};
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t selector, void* filterRecord, intptr_t*, int16_t* result)
+{
+    [[maybe_unused]] auto* record = static_cast<RVPSFilterRecord*>(filterRecord);
+#if defined(RVTF_CANCEL)
+    if (selector == filterSelectorParameters) {
+        *result = rvpsUserCanceledErr;
+        return;
+    }
+#endif
+    if (selector != filterSelectorStart)
+        return;
+#if defined(RVTF_PROBE)
+    // Asks the host's services and writes the answers into the first two rows, 8 pixels wide:
+    // row 0 holds (title answered, title length, 0) (EXIF refused, 0, 0) (suite refused, pointer
+    // kept, 0); row 1 the title's bytes, one per sample. Every other pixel is left unwritten.
+    record->outRect = RVPSRect{0, 0, 2, 8};
+    record->outLoPlane = 0;
+    record->outHiPlane = 2;
+    if ((*result = record->advanceState()) != 0 || !record->outData)
+        return;
+    auto* out = static_cast<uint8_t*>(record->outData);
+    auto at = [&](int x, int y, int k) -> uint8_t& { return out[y * record->outRowBytes + x * record->outColumnBytes + k * record->outPlaneBytes]; };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int k = 0; k < 3; ++k)
+                at(x, y, k) = 0;
+    RVPSHandle title = nullptr;
+    const RVPSErr titleErr = record->propertyProcs->getPropertyProc(rvpsPropSignature, rvpsPropTitle, 0, nullptr, &title);
+    const int32_t size = title ? record->handleProcs->getSizeProc(title) : -1;
+    at(0, 0, 0) = titleErr == 0;
+    at(0, 0, 1) = uint8_t(size);
+    if (title) {
+        const auto* bytes = static_cast<const uint8_t*>(record->handleProcs->lockProc(title, 0));
+        for (int32_t i = 0; i < size && i < 24; ++i)
+            at(i / 3, 1, i % 3) = bytes[i];
+        record->handleProcs->disposeProc(title);
+    }
+    RVPSHandle exif = nullptr;
+    at(1, 0, 0) = record->propertyProcs->getPropertyProc(rvpsPropSignature, rvpsPropEXIF, 0, nullptr, &exif) == rvpsUnavailableErr;
+    static const int sentinel = 0;
+    const void* suite = &sentinel;
+    at(2, 0, 0) = record->sSPBasic->AcquireSuite("No Such Suite", 1, &suite) == rvpsSuiteUnimplemented;
+    at(2, 0, 1) = suite == &sentinel;
+    record->outRect = RVPSRect{0, 0, 0, 0};
+#elif defined(RVTF_THROW)
+    throw std::runtime_error("a filter that throws");
+#elif defined(RVTF_CRASH)
+    std::raise(SIGSEGV);
+#elif defined(RVTF_OUT_OF_BOUNDS)
+    // Far more than the image on every side, and planes that do not exist.
+    record->inLoPlane = 0;
+    record->inHiPlane = 30;
+    invertWith(record, RVPSRect{-100, -100, int16_t(record->filterRect.bottom + 500), int16_t(record->filterRect.right + 500)}, result);
+#else
+    invertWith(record, record->filterRect, result);
+#endif
+}
