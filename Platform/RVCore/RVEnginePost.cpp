@@ -15,7 +15,7 @@ QVariantMap stateInfoFor(const QString& name, const QVariantMap& userInfo)
 {
     static const QSet<QString> layerChanges{kRVImageLayerEnableStateDidChange, kRVImageLayerBlendModeDidChange,
                                             kRVImageLayerAmountDidChange, kRVImageLayerEffectsAmountDidChange,
-                                            RVLayerDidChangeSublayersNotification};
+                                            RVLayerDidChangeSublayersNotification, kRVImageProcessorLayersListDidChange};
     const QString typeKey = QStringLiteral("kRVChangeTypeStateInfoKey");
     if (layerChanges.contains(name))
         return {{typeKey, name}};

@@ -71,6 +71,23 @@ TEST(RVHistoryManager, UndoRedoRestoreValuesAndPostTheHistoryNotifications)
     EXPECT_FALSE(edit.history->canRedo());
 }
 
+TEST(RVHistoryManager, UndoingAnAddedLayerTellsThePreviewTheLayerListChanged)
+{
+    Edit edit;
+    const auto processor = edit.processor;
+    const void* sender = static_cast<const RVImageProcessorProtocol*>(processor.get());
+    edit.history->registerHistoryWithActionName(QStringLiteral("New Layer"));
+    processor->insertLayer(processor->effectsProvider().makeAdjustmentLayerWithIdentifier(
+                               QStringLiteral("ExposureAdjustmentLayer"), nullptr),
+                           1);
+    ASSERT_EQ(processor->layers().size(), 2);
+
+    NotificationRecorder rec({kRVImageProcessorStateDidChange});
+    edit.history->undo();
+    EXPECT_EQ(processor->layers().size(), 1);
+    EXPECT_GE(rec.count(kRVImageProcessorStateDidChange, sender), 1);
+}
+
 TEST(RVHistoryManager, ASliderDragInsideAContinuousChangeIsOneStep)
 {
     Edit edit;
