@@ -18,6 +18,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QPixmap>
@@ -116,8 +117,7 @@ QWidget* RVDrawingModeController::loadView()
     row->addSpacing(8);
     row->addWidget(m_showMaskButton);
     row->addSpacing(8);
-    row->addWidget(m_maskFunctions->contentView());
-    row->addStretch(1);
+    row->addWidget(new RVAutohideView(m_maskFunctions->contentView(), bar), 1);
     row->addWidget(reset);
     row->addWidget(done);
 
@@ -313,6 +313,8 @@ void RVDrawingModeController::updateValueButtons()
     m_btnSize->setText(QString::number(qint64(diameter)));
     m_btnSoftness->setText(percent(softness));
     m_btnOpacity->setText(percent(opacity));
+    RV_LOG_DEBUG(QStringLiteral("mask brush bar: size %1, softness %2, opacity %3")
+                     .arg(m_btnSize->text(), m_btnSoftness->text(), m_btnOpacity->text()));
     if (m_sizePopover)
         m_sizePopover->updateSliderValue(diameter);
     if (m_softnessPopover)

@@ -84,7 +84,7 @@ QWidget* RVMaskFunctionsController::loadView()
     m_sliderViewFeather->setMaxValue(10);
     m_sliderViewFeather->setDefaultValue(RVMaskProtocol::kDefaultFeather / kFeatherScale);
     for (RVCorvaneSliderView* slider : {m_sliderViewDensity.data(), m_sliderViewFeather.data()}) {
-        slider->setFixedWidth(130);
+        slider->setFixedWidth(110);
         sliders->addWidget(slider);
     }
     row->addWidget(container);

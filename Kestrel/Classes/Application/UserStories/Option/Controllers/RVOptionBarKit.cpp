@@ -3,6 +3,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 RVFineTuneTextField::RVFineTuneTextField(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -63,6 +64,36 @@ void RVFineTuneTextField::mouseReleaseEvent(QMouseEvent*)
 {
     m_lastX.reset();
     applyCursor();
+}
+
+RVAutohideView::RVAutohideView(QWidget* content, QWidget* parent) : QWidget(parent), m_content(content)
+{
+    content->setParent(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize RVAutohideView::sizeHint() const
+{
+    return m_content->sizeHint().expandedTo(m_content->minimumSize());
+}
+
+double RVAutohideView::widthToHide() const
+{
+    return sizeHint().width();
+}
+
+void RVAutohideView::validateVisibility()
+{
+    const bool fits = width() >= widthToHide();
+    const QSize size = sizeHint();
+    m_content->setGeometry(0, (height() - size.height()) / 2, size.width(), size.height());
+    m_content->setVisible(fits);
+}
+
+void RVAutohideView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    validateVisibility();
 }
 
 namespace RVOptionBarKit {

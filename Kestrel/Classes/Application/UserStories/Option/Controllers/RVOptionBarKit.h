@@ -36,6 +36,25 @@ private:
     std::optional<double> m_lastX;
 };
 
+// Holds a group of controls that is shown only while the bar leaves it the room it needs: a bar
+// too narrow for everything drops the group instead of squeezing its controls over each other.
+class RVAutohideView : public QWidget {
+    Q_OBJECT
+public:
+    explicit RVAutohideView(QWidget* content, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+    // The width below which the group hides: its content's own width.
+    double widthToHide() const;
+    void validateVisibility();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* m_content;
+};
+
 namespace RVOptionBarKit {
 // A strip of controls from left to right, vertically centred.
 QWidget* makeStrip(QWidget* parent, QHBoxLayout** layout);

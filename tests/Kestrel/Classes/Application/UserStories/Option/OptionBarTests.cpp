@@ -369,6 +369,24 @@ TEST_F(GradientBar, ResetRestoresTheMaskOfWhenTheBarTookTheLayer)
     EXPECT_EQ(cleared, 1);
 }
 
+TEST(AutohideView, TheGroupShowsOnlyWithTheRoomItNeeds)
+{
+    auto* content = new QWidget;
+    content->setMinimumSize(100, 20);
+    RVAutohideView view(content);
+    struct Case {
+        int width;
+        bool shown;
+    } cases[] = {{98, false}, {99, false}, {100, true}, {300, true}};
+    view.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        view.resize(c.width, 30);
+        view.validateVisibility();
+        EXPECT_EQ(content->isVisible(), c.shown);
+    }
+}
+
 TEST(RadialBar, TheInvertButtonIsNeverLeftDisabledOrHeld)
 {
     RVRadialGradientModeController bar;
