@@ -22,6 +22,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QPixmap>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -125,6 +126,7 @@ QWidget* RVDrawingModeController::loadView()
     connect(m_drawButton, &QAbstractButton::clicked, this, [this] { buttonDrawClick(m_drawButton); });
     connect(m_eraseButton, &QAbstractButton::clicked, this, [this] { buttonEraseClick(); });
     connect(m_showMaskButton, &QAbstractButton::clicked, this, [this] { showMaskClick(); });
+    connect(m_brushButton, &QAbstractButton::clicked, this, [this] { brushButtonClicked(); });
     connect(m_btnSize, &QAbstractButton::clicked, this, [this] { btnSizePressed(m_btnSize); });
     connect(m_btnSoftness, &QAbstractButton::clicked, this, [this] { btnSoftnessPressed(m_btnSoftness); });
     connect(m_btnOpacity, &QAbstractButton::clicked, this, [this] { btnOpacityPressed(m_btnOpacity); });
@@ -186,6 +188,23 @@ void RVDrawingModeController::showMaskClick()
     if (const auto doc = document())
         RVDocumentReactions::perform(*doc, RVDocumentReactions::kMaskShow);
     brushSettingsShowMaskDidChange();
+}
+
+void RVDrawingModeController::brushButtonClicked()
+{
+    if (!m_brushPopup) {
+        m_brushControl = new RVBrushControlController(this);
+        m_brushControl->setMainModel(mainModel());
+        m_brushPopup = new QWidget(view(), Qt::Popup);
+        m_brushPopup->setObjectName(QStringLiteral("brushControlPopup"));
+        m_brushPopup->setStyleSheet(QStringLiteral("#brushControlPopup { background: #2a2a2a; }"));
+        auto* layout = new QVBoxLayout(m_brushPopup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_brushControl->contentView());
+    }
+    if (m_brushButton)
+        m_brushPopup->move(m_brushButton->mapToGlobal(QPoint(0, m_brushButton->height())));
+    m_brushPopup->show();
 }
 
 void RVDrawingModeController::selectBrushToolButtonClicked(QWidget* sender)

@@ -8,6 +8,7 @@
 #include "RVCore/Protocols/RVCoreTypes.h"
 
 #include <QPointer>
+#include "RVBrushControlController.h"
 #include "RVBrushToolSelectionController.h"
 #include "RVMaskFunctionsController.h"
 #include "RVOptionBarKit.h"
@@ -30,6 +31,9 @@ public:
     void doneButtonClick();
     void onReset() { resetToInitialMask(); }
     void showMaskClick();
+    // The brush presets, sliders and pen switches below the brush button.
+    void brushButtonClicked();
+    RVBrushControlController* brushControl() const { return m_brushControl; }
     void selectBrushToolButtonClicked(QWidget* sender);
     void btnSizePressed(QWidget* sender);
     void btnSoftnessPressed(QWidget* sender);
@@ -76,5 +80,7 @@ private:
     QPointer<RVSingleSliderPopoverController> m_sizePopover, m_softnessPopover, m_opacityPopover;
     QPointer<RVBrushToolSelectionController> m_brushToolSelectionController;
     QPointer<RVMaskFunctionsController> m_maskFunctions;
+    QPointer<RVBrushControlController> m_brushControl;
+    QPointer<QWidget> m_brushPopup;
     RVMaskBufferPtr m_initialMask;
 };

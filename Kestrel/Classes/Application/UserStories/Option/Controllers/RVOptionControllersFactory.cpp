@@ -2,6 +2,7 @@
 
 #include "RVDrawingModeController.h"
 #include "RVGradientModeController.h"
+#include "RVTopBottomTuningModeViewController.h"
 
 #include "Service/Protocols/RVModes.h"
 
@@ -14,6 +15,8 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeBrush: bar = new RVDrawingModeController(parent); break;
     case RVModeGradient: bar = new RVGradientModeController(parent); break;
     case RVModeRadial: bar = new RVRadialGradientModeController(parent); break;
+    case RVModeBiColor:
+    case RVModeAdjGradient: bar = new RVTopBottomTuningModeViewController(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);

@@ -1,11 +1,14 @@
 // The option bars above the canvas: the host that swaps them with the mode, the mask brush bar
 // mirroring the brush settings, the mask functions, and the gradient bars' one undo step.
+#include "Application/UserStories/Option/Controllers/RVBrushControlController.h"
 #include "Application/UserStories/Option/Controllers/RVDrawingModeController.h"
+#include "Application/UserStories/Option/Controllers/RVLuminocityMaskToolController.h"
 #include "Application/UserStories/Option/Controllers/RVGradientModeController.h"
 #include "Application/UserStories/Option/Controllers/RVMaskFunctionsController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Application/UserStories/Option/Controllers/RVOptionControllersFactory.h"
 #include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
+#include "Application/UserStories/Option/Controllers/RVTopBottomTuningModeViewController.h"
 
 #include "Application/Document/Actions/RVDocumentMaskCommands.h"
 #include "Application/Document/Model/RVCorDocument.h"
@@ -15,6 +18,7 @@
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVBrushSettings.h"
+#include "Service/Settings/RVToolSettings.h"
 
 #include "CoreTestSupport.h"
 #include "RVCoreMocks.h"
@@ -33,6 +37,8 @@ using testing::_;
 using testing::NiceMock;
 using testing::Return;
 using rvtest::MockHistoryManager;
+using rvtest::MockEffectParameter;
+using rvtest::MockImageEffect;
 using rvtest::MockImageProcessor;
 using rvtest::MockLayer;
 using rvtest::MockMask;
@@ -75,6 +81,8 @@ TEST_F(MockedDocument, TheFactoryMakesTheBarOfEachMaskMode)
         const char* className;   // nullptr: the mode has no bar
     } cases[] = {{RVModeBrush, "RVDrawingModeController"},      {RVModeGradient, "RVGradientModeController"},
                  {RVModeRadial, "RVRadialGradientModeController"}, {RVModeHand, nullptr},
+                 {RVModeBiColor, "RVTopBottomTuningModeViewController"},
+                 {RVModeAdjGradient, "RVTopBottomTuningModeViewController"},
                  {RVModePipette, nullptr},                        {RVModeUnknown, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -367,6 +375,133 @@ TEST_F(GradientBar, ResetRestoresTheMaskOfWhenTheBarTookTheLayer)
     rvtest::waitForEngine();
     EXPECT_EQ(filter->getMask(), before);
     EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(BrushBar, PresetsSetSizeSoftnessAndOpacityAndStayChosen)
+{
+    RVBrushControlController presets;
+    presets.setMainModel(document);
+    presets.view();
+    ASSERT_EQ(presets.buttons().size(), RVBrushControlController::kPresetCount);
+    int announced = 0;
+    RVObserverRegistration preset = RVNotificationCenter::defaultCenter().observe(
+        kRVBrushControlPresetButtonPressedNotification, &document->appState()->cloneAndStampSettings(),
+        [&](const RVNotification&) { ++announced; });
+    struct Case {
+        const char* name;
+        int index;   // in the order made: the bottom row first
+        double radius, softness, opacity;
+    } cases[] = {{"top left (pictogram 1)", 12, 38, 0, 100}, {"bottom right (pictogram 18)", 5, 135, 75, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presets.buttonPushed(c.index);
+        EXPECT_EQ(brush().brushRadius(), c.radius);
+        EXPECT_EQ(brush().softness(), c.softness);
+        EXPECT_EQ(brush().opacity(), c.opacity);
+        EXPECT_DOUBLE_EQ(presets.brushRadiusSlider()->value(), 2 * c.radius);
+        EXPECT_TRUE(presets.buttons()[c.index]->pushed());
+    }
+    EXPECT_FALSE(presets.buttons()[12]->pushed());   // one preset at a time
+    EXPECT_EQ(announced, 2);
+    // The chosen preset clicked again stays chosen and changes nothing.
+    brush().setOpacity(70);
+    presets.buttonPushed(5);
+    EXPECT_TRUE(presets.buttons()[5]->pushed());
+    EXPECT_EQ(brush().opacity(), 70);
+    EXPECT_DOUBLE_EQ(presets.opacitySlider()->value(), 70);   // the slider follows the settings
+    EXPECT_EQ(announced, 2);
+}
+
+TEST(LuminosityTool, ElevenZonesFromBlackToWhite)
+{
+    RVLuminocityMaskToolController tool;
+    RVLuminocityMaskNumbersBarView* bar = tool.numbersBarView();
+    ASSERT_EQ(bar->cells().size(), 11);
+    for (int k = 0; k < 11; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(bar->cells()[k]->number(), k);
+        EXPECT_EQ(bar->cells()[k]->button()->text(), QString::number(k));
+        EXPECT_EQ(bar->cells()[k]->button()->fontColor(), k < 6 ? QColor(255, 255, 255) : QColor(64, 64, 64));
+        EXPECT_EQ(bar->cells()[k]->styleSheet().contains(QStringLiteral("border")), k < 2);
+    }
+    bar->setEnabledNumbers({3, 7});
+    EXPECT_EQ(bar->enabledNumbers(), (QList<std::int64_t>{3, 7}));
+    EXPECT_EQ(bar->unselectedCells().size(), 9);
+    tool.selectAllZonesClicked();
+    EXPECT_EQ(bar->selectedCells().size(), 11);
+    // Without a delegate Apply and Cancel do nothing; the show-mask toggle follows its state.
+    tool.applyButtonClicked();
+    tool.cancelButtonClicked();
+    tool.showMaskButtonClicekd();
+    EXPECT_TRUE(tool.showMaskEnabled());
+    EXPECT_TRUE(tool.showMaskButton()->pushed());
+}
+
+// A tuned effect with the four split parameters, each remembering what was written.
+class TopBottom : public ManualClock {
+protected:
+    TopBottom()
+    {
+        for (const char* id : {"Rotation", "HorizontalShift", "VerticalShift", "Blend"}) {
+            auto p = std::make_shared<NiceMock<MockEffectParameter>>();
+            ON_CALL(*p, identifier()).WillByDefault(Return(QString::fromLatin1(id)));
+            ON_CALL(*p, value()).WillByDefault(Return(10));
+            ON_CALL(*p, setValue(_)).WillByDefault([this, id](double v) { written[QString::fromLatin1(id)] << v; });
+            parameters << p;
+        }
+        ON_CALL(*effect, parameters()).WillByDefault(Return(parameters));
+        ON_CALL(*effect, identifier()).WillByDefault(Return(QStringLiteral("VESKBiColorEffect")));
+        model->setTopBottomEffect(effect);
+    }
+    std::shared_ptr<RVActiveFilterModel> model = std::make_shared<RVActiveFilterModel>();
+    std::shared_ptr<NiceMock<MockImageEffect>> effect = std::make_shared<NiceMock<MockImageEffect>>();
+    QList<RVEffectParameterPtr> parameters;
+    QMap<QString, QList<double>> written;
+};
+
+TEST_F(TopBottom, DragsStopAtTheRangesAndTheSameValueWritesOnce)
+{
+    RVTopBottomTuningModeViewController bar;
+    bar.viewModel().setActiveFilterModel(model);
+    bar.view();
+    EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("BI-COLOR TONING"));
+    EXPECT_EQ(bar.rotationButton()->text(), QStringLiteral("10°"));
+    bar.rotationLabel()->dragBy(400);
+    EXPECT_EQ(bar.viewModel().rotation(), 180);
+    EXPECT_EQ(bar.rotationButton()->text(), QStringLiteral("180°"));
+    bar.rotationLabel()->dragBy(-500);
+    EXPECT_EQ(bar.viewModel().rotation(), -180);
+    bar.blendLabel()->dragBy(-50);
+    EXPECT_EQ(bar.viewModel().blend(), 0);
+    bar.blendLabel()->dragBy(500);
+    EXPECT_EQ(bar.viewModel().blend(), 200);
+    written.clear();
+    bar.viewModel().setHorizontalShift(40);
+    bar.viewModel().setHorizontalShift(40);
+    EXPECT_EQ(written.value(QStringLiteral("HorizontalShift")), QList<double>{40});
+    EXPECT_EQ(written.value(QStringLiteral("Rotation")).size(), 1);   // all four are written
+}
+
+TEST_F(TopBottom, TheTitleNamesTheTunedFilter)
+{
+    struct Case {
+        const char* identifier;
+        const char* title;
+    } cases[] = {{"VESKAdjustableGraduatedEffect", "Adjustable Gradient"},
+                 {"VESKAdjustableGraduatedEffectHDR", "Adjustable Gradient"},
+                 {"VESKToolGraduatedNaturalDensityEffect", "Top & Bottom Lighting"},
+                 {"VESKBiColorEffect", "Bi-Color Toning"},
+                 {"VESKOtherEffect", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        auto other = std::make_shared<NiceMock<MockImageEffect>>();
+        ON_CALL(*other, identifier()).WillByDefault(Return(QString::fromLatin1(c.identifier)));
+        auto fresh = std::make_shared<RVActiveFilterModel>();
+        fresh->setTopBottomEffect(other);
+        RVTopBottomViewModel viewModel;
+        viewModel.setActiveFilterModel(fresh);
+        EXPECT_EQ(viewModel.title(), QString::fromLatin1(c.title));
+    }
 }
 
 TEST(AutohideView, TheGroupShowsOnlyWithTheRoomItNeeds)
