@@ -15,9 +15,6 @@
         explicit name(QObject* parent = nullptr) : RVPlaceholderController(QStringLiteral(#name), parent) {} \
     }
 
-// Window-level controllers.
-RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
-
 // Right-hand panels.
 RV_INTERIM_CONTROLLER(RVAdjustHeaderViewController, RVToolbarHeaderProtocol);
 class RVCorAdjustHeaderViewController : public RVAdjustHeaderViewController {

@@ -32,6 +32,7 @@ public:
         if (isDrawing())
             m_modifiers.proximityChanged(event);
     }
+    void syncAltPressed(bool optionDown) { m_modifiers.syncOptionPressed(optionDown && isDrawing()); }
     bool isOptionPressed() const { return m_modifiers.isOptionPressed(); }
     bool isEraseBrush() const { return m_modifiers.isEraseBrush(); }
 

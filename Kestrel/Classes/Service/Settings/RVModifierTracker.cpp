@@ -26,3 +26,11 @@ void RVModifierTracker::proximityChanged(const QTabletEvent& event)
     m_eraserInProximity = event.type() == QEvent::TabletEnterProximity;
     RVNotificationCenter::defaultCenter().post(RVCursorDidChangeNotification);
 }
+
+void RVModifierTracker::syncOptionPressed(bool optionDown)
+{
+    if (optionDown == m_optionPressed)
+        return;
+    m_optionPressed = optionDown;
+    RVNotificationCenter::defaultCenter().post(RVCursorDidChangeNotification);
+}

@@ -8,6 +8,8 @@ class RVModifierTracker {
 public:
     void flagsChanged(const QKeyEvent& event);
     void proximityChanged(const QTabletEvent& event);
+    // The Option state as the keyboard has it now, for a release another mode saw.
+    void syncOptionPressed(bool optionDown);
     bool isOptionPressed() const { return m_optionPressed; }
     bool isEraseBrush() const { return m_eraserInProximity; }
 private:

@@ -6,6 +6,7 @@
 #include "Application/Interim/RVInterimControllers.h"
 #include "Application/UserStories/AuxiliaryWindows/RVUpdaterUtils.h"
 #include "Application/UserStories/NavigationTool/RVNavigationToolViewController.h"
+#include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
 #include "Application/UserStories/Onboarding/RVUserLevelViewController.h"
 #include "Application/UserStories/Topbar/RVTopbarViewController.h"
 #include "Application/UserStories/Looks/RVPresetViewController.h"

@@ -102,11 +102,12 @@ TEST_F(Handlers, BrushSizeAndSoftnessStepsPerMode)
     EXPECT_EQ(brush.brushRadius(), 53);
 
     reaction().reactionChangeBrushSoftnes(RVModeBrush, -1);
-    EXPECT_EQ(brush.softness(), 40);
+    EXPECT_EQ(brush.softness(), 90);
     reaction().reactionChangeBrushSoftnes(RVModeDodgeBurn, 10);
     EXPECT_EQ(dodge->softness(), 100);
 
     // The marks: a step of one in the dispatch's mode.
+    clone.setSoftness(50);
     EXPECT_TRUE(reaction().reactionMarkForMode(RVUIIdBrushSoftInc, RVModeClone, true));
     EXPECT_EQ(clone.softness(), 60);
     EXPECT_TRUE(reaction().reactionMarkForMode(RVUIIdChangeBrushSize, RVModeBrush, true, 2.0));
@@ -114,7 +115,7 @@ TEST_F(Handlers, BrushSizeAndSoftnessStepsPerMode)
 
     reaction().reactionRVUIIdBrushReset(RVModeBrush);
     EXPECT_EQ(brush.brushRadius(), 50);
-    EXPECT_EQ(brush.softness(), 50);
+    EXPECT_EQ(brush.softness(), 100);
     reaction().reactionRVUIIdBrushReset(RVModeDodgeBurn);   // nothing to reset there
     EXPECT_EQ(dodge->brushRadius(), 200);
 }

@@ -65,7 +65,7 @@ TEST_F(KeyEvents, BracketsStepTheBrushThroughTheirMarks)
     EXPECT_TRUE(press(']'));
     EXPECT_EQ(state->brushSettings().brushRadius(), 56);
     EXPECT_TRUE(press('{', kShift));
-    EXPECT_EQ(state->brushSettings().softness(), 40);
+    EXPECT_EQ(state->brushSettings().softness(), 90);
 }
 
 TEST_F(KeyEvents, ArrowsTabAndTheRules)

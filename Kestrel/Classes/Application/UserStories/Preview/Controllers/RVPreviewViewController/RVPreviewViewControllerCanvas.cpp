@@ -7,6 +7,7 @@
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVBrushCursor.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
 
@@ -26,7 +27,6 @@
 namespace {
 constexpr double kMaskPreviewDelay = 0.1;
 constexpr double kProgressInfoDelay = 0.1;
-constexpr int kLargestBrushCursor = 256;
 } // namespace
 
 // Brush strokes
@@ -105,24 +105,18 @@ double RVPreviewViewController::brushRadiusForDrawingInImageView(RVImageView*)
     }
 }
 
-QCursor RVPreviewViewController::cursorForDrawingInImageView(RVImageView* view)
+QCursor RVPreviewViewController::cursorForDrawingInImageView(RVImageView*)
 {
-    const double radius = brushRadiusForDrawingInImageView(view);
-    if (radius <= 0)
+    const auto state = appState();
+    if (!state)
         return Qt::ArrowCursor;
-    // A ring of the brush's size on the canvas, white over a dark edge so it shows on any picture.
-    const int side = std::clamp(int(2 * radius) + 4, 8, kLargestBrushCursor);
-    QPixmap ring(side, side);
-    ring.fill(Qt::transparent);
-    QPainter painter(&ring);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(2, 2, side - 4, side - 4);
-    painter.setPen(QPen(QColor(0, 0, 0, 140), 3));
-    painter.drawEllipse(circle);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawEllipse(circle);
-    painter.end();
-    return QCursor(ring, side / 2, side / 2);
+    switch (state->currentMode()) {
+    case RVModeBrush: return state->brushSettings().currentBrushCursor();
+    case RVModeErase:
+        return RVBrushCursor::brushCursorWithDiameter(2 * state->eraseSettings().brushRadius(), 0,
+                                                      state->eraseSettings().isEraseBrush(), false);
+    default: return Qt::ArrowCursor;
+    }
 }
 
 // Compare

@@ -9,6 +9,7 @@
 #include "RVImageViewLayers/PreviewLayers/RVPreviewGLLayer.h"
 
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSApplication.h"
 
@@ -72,6 +73,12 @@ RVImageView::RVImageView(bool useOpenGL, QWidget* parent) : RVSMouseEventTrackin
     });
     layoutLayers();
     validateZoomAvailability();
+    // A brush's size, softness or state changed: its cursor is drawn again.
+    RVNotificationCenter::defaultCenter().addObserver(this, QStringLiteral("RVCursorDidChangeNotification"), nullptr,
+                                                      [this](const RVNotification&) {
+                                                          if (m_mode == Draw)
+                                                              invalidateCursor();
+                                                      });
 }
 
 RVImageView::~RVImageView()

@@ -1,0 +1,24 @@
+#include "RVOptionControllersFactory.h"
+
+#include "RVDrawingModeController.h"
+#include "RVGradientModeController.h"
+#include "RVTopBottomTuningModeViewController.h"
+
+#include "Service/Protocols/RVModes.h"
+
+RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint64_t mode,
+                                                                      const std::shared_ptr<RVMainModelProtocol>& mainModel,
+                                                                      QObject* parent) const
+{
+    RVViewController* bar = nullptr;
+    switch (mode) {
+    case RVModeBrush: bar = new RVDrawingModeController(parent); break;
+    case RVModeGradient: bar = new RVGradientModeController(parent); break;
+    case RVModeRadial: bar = new RVRadialGradientModeController(parent); break;
+    case RVModeBiColor:
+    case RVModeAdjGradient: bar = new RVTopBottomTuningModeViewController(parent); break;
+    default: return nullptr;
+    }
+    bar->setMainModel(mainModel);
+    return bar;
+}

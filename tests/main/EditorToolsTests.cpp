@@ -1,0 +1,187 @@
+// The mask tools on an X display, tried as a new user tries them: a look on a new layer, the mask
+// brush bar read and changed by keys, a stroke and a gradient that each limit a layer, and the
+// bar's mask-tool menu; each step keeps a screenshot.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+// The mean colour difference of two shots over an area.
+double differenceIn(const QImage& a, const QImage& b, const QRect& area)
+{
+    const QImage x = a.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.copy(area).convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return -1;
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+class EditorTools : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+        // Colourful and dark at the top, bright at the bottom: a black-and-white look shows
+        // everywhere, a luminosity mask keeps it in the bright part.
+        photo = home.path() + QStringLiteral("/meadow.jpg");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                    {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:#102080-#f0d040"), photo}),
+                  0);
+    }
+    QRect frame()
+    {
+        const QStringList windows = editor.visibleWindows();
+        return windows.isEmpty() ? QRect() : editor.windowGeometry(windows.first());
+    }
+    QPoint panelPoint(int dx, int dy)
+    {
+        const QRect f = frame();
+        return {f.left() + dx, f.bottom() + 1 - 110 + dy};
+    }
+    QPoint look(int index) { return panelPoint(129 + 85 + 175 * index, 40); }
+    QPoint looksSettings() { return panelPoint(65, 49); }
+    // A control of the option bar (below the menu and the top bar), from the window's left edge.
+    QPoint barPoint(int dx) { return frame().topLeft() + QPoint(dx, 82); }
+    // The picture on the canvas, fitted between the bars, the panel and the looks strip.
+    QRect canvasArea() { return QRect(frame().topLeft() + QPoint(110, 160), QSize(560, 360)); }
+    void move(QPoint p) { editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}); }
+    void click(QPoint p)
+    {
+        move(p);
+        editor.settle(0.3);
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        editor.settle(0.8);
+    }
+    void key(const QString& name, double settle = 0.3)
+    {
+        editor.xdotool({QStringLiteral("key"), name});
+        editor.settle(settle);
+    }
+    void drag(QPoint from, QPoint to, int steps = 16)
+    {
+        move(from);
+        editor.settle(0.5);
+        editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        editor.settle(0.3);
+        for (int i = 1; i <= steps; ++i) {
+            move(from + (to - from) * i / steps);
+            editor.settle(0.05);
+        }
+        editor.settle(0.3);
+        editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    // The last line the mask brush bar logged about its buttons.
+    QString lastBar() const
+    {
+        const QString log = editor.log();
+        const qsizetype at = log.lastIndexOf(QStringLiteral("mask brush bar: "));
+        return at < 0 ? QString() : log.mid(at + 16).section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+    QImage shot(const QString& name, double settle = 1.5)
+    {
+        editor.settle(settle);
+        return QImage(editor.screenshot(name));
+    }
+
+    rvtest::ScopedHome home;
+    EditorProcess editor;
+    QString photo;
+};
+
+TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
+{
+    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("look thumbnails:"), 60)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60));
+    const QImage plain = shot(QStringLiteral("tools-opened.png"), 3);
+    const QRect canvas = canvasArea();
+
+    // A look on the photo, a new layer above it, and another look on that layer.
+    click(look(1));
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 1, 10)) << editor.log().toStdString();
+    click(looksSettings());
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Return"));
+    editor.settle(1);
+    click(look(3));
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 2, 10)) << editor.log().toStdString();
+    const QImage looked = shot(QStringLiteral("tools-look-on-new-layer.png"), 2.5);
+
+    // The mask brush: its bar reads the brush of a new window.
+    move(canvas.center());
+    key(QStringLiteral("b"), 1.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1 ended"), 15)) << editor.log().toStdString();
+    shot(QStringLiteral("tools-brush-bar.png"), 0.5);
+    EXPECT_EQ(lastBar(), QStringLiteral("size 100, softness 100%, opacity 100%"));
+    for (int i = 0; i < 3; ++i)
+        key(QStringLiteral("bracketright"));
+    EXPECT_EQ(lastBar(), QStringLiteral("size 136, softness 100%, opacity 100%"));
+    shot(QStringLiteral("tools-brush-136.png"), 0.3);
+    // Held, "[" repeats down to the smallest brush and stops there.
+    editor.xdotool({QStringLiteral("keydown"), QStringLiteral("bracketleft")});
+    editor.settle(4);
+    editor.xdotool({QStringLiteral("keyup"), QStringLiteral("bracketleft")});
+    editor.settle(0.5);
+    EXPECT_EQ(lastBar(), QStringLiteral("size 10, softness 100%, opacity 100%"));
+    shot(QStringLiteral("tools-brush-smallest.png"), 0.3);
+    key(QStringLiteral("shift+bracketleft"));
+    EXPECT_EQ(lastBar(), QStringLiteral("size 10, softness 90%, opacity 100%"));
+    for (int i = 0; i < 10; ++i)
+        key(QStringLiteral("bracketright"), 0.1);
+    editor.settle(0.5);
+
+    // A stroke across the middle, seen on the mask overlay, then without it: only the band
+    // carries the new layer's look.
+    key(QStringLiteral("slash"), 1.5);   // show the mask
+    const int y = canvas.center().y();
+    drag(QPoint(canvas.left() + canvas.width() / 5, y), QPoint(canvas.right() - canvas.width() / 5, y), 24);
+    const QImage painted = shot(QStringLiteral("tools-brush-stroke-mask.png"), 2.5);
+    const QRect band(canvas.left() + canvas.width() / 3, y - 8, canvas.width() / 3, 16);
+    (void)painted;   // the overlay is the canvas's; the picture is kept for the record
+    key(QStringLiteral("slash"), 1);   // hide the mask
+    const QImage limited = shot(QStringLiteral("tools-brush-stroke.png"), 2.5);
+    const QRect away(canvas.left() + canvas.width() / 3, canvas.top() + 40, canvas.width() / 3, 30);
+    EXPECT_LT(differenceIn(limited, looked, band), differenceIn(limited, looked, away) + 100) << "sanity";
+    EXPECT_LT(differenceIn(limited, looked, band), 6) << "the band keeps the layer's look";
+    EXPECT_GT(differenceIn(limited, looked, away), 2) << "away from the stroke the layer no longer shows";
+
+    // Done, then a linear gradient mask on the same layer.
+    key(QStringLiteral("Return"), 1.5);
+    key(QStringLiteral("g"), 1.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 9 ended"), 15)) << editor.log().toStdString();
+    drag(QPoint(canvas.center().x(), canvas.top() + canvas.height() / 4), QPoint(canvas.center().x(), canvas.center().y()), 16);
+    const QImage gradient = shot(QStringLiteral("tools-gradient.png"), 2.5);
+    const QRect top(canvas.left() + canvas.width() / 3, canvas.top() + 10, canvas.width() / 3, 20);
+    const QRect bottom(canvas.left() + canvas.width() / 3, canvas.bottom() - 40, canvas.width() / 3, 20);
+    // The layer the gradient is drawn on keeps its look above the gradient and loses it below.
+    EXPECT_LT(differenceIn(gradient, limited, top), 6) << "full above the gradient";
+    EXPECT_GT(differenceIn(gradient, limited, bottom), 10) << "none below it";
+    key(QStringLiteral("Escape"), 1.5);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("from mode 9 to mode"), 10));
+
+    // A luminosity mask from the bar's mask-tool menu: the bright part gets the layer back.
+    key(QStringLiteral("b"), 1.5);
+    click(barPoint(34));
+    shot(QStringLiteral("tools-mask-menu.png"), 0.5);
+    click(frame().topLeft() + QPoint(72, 174));   // Luminosity, the menu's last item
+    shot(QStringLiteral("tools-luminosity.png"), 3);
+    editor.terminate(3);
+}
+
+} // namespace
