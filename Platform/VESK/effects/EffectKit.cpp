@@ -52,23 +52,42 @@ VImage applyTone(const VImage& rgb, const Tone& t, const VImage* localLum)
         localLum ? *localLum : VImage());
 }
 
-VImage applyContrast(const VImage& rgb, double amount)
+VImage applyStep(const VImage& rgb, const PointStep& step)
+{
+    if (!step)
+        return rgb;
+    return px::mapPixels(rgb, [step](const float* in, const float*, float* out, int n) { step(in, out, n); });
+}
+
+PointStep contrastStep(double amount)
 {
     if (amount == 0)
-        return rgb;
+        return {};
     const float k = float(1.0 + 0.6 * amount);
-    return px::mapPixels(rgb, [=](const float* in, const float*, float* out, int n) {
+    return [=](const float* in, float* out, int n) {
         for (int i = 0; i < n; ++i, in += 3, out += 3) {
             const float lum = lumOf(in);
             scaleTo(in, out, lum, lum > 0 ? 0.18f * std::pow(lum / 0.18f, k) : 0.f);
         }
-    });
+    };
+}
+
+VImage applyContrast(const VImage& rgb, double amount)
+{
+    return applyStep(rgb, contrastStep(amount));
 }
 
 VImage applySaturation(const VImage& rgb, double saturation, double vibrance)
 {
+    return applyStep(rgb, saturationStep(saturation, vibrance));
+}
+
+PointStep saturationStep(double saturation, double vibrance)
+{
+    if (saturation == 0 && vibrance == 0)
+        return {};
     const float s = float(1 + saturation), v = float(vibrance);
-    return px::mapPixels(rgb, [=](const float* in, const float*, float* out, int n) {
+    return [=](const float* in, float* out, int n) {
         for (int i = 0; i < n; ++i, in += 3, out += 3) {
             const float lum = lumOf(in);
             float factor = s;
@@ -81,7 +100,7 @@ VImage applySaturation(const VImage& rgb, double saturation, double vibrance)
             for (int c = 0; c < 3; ++c)
                 out[c] = lum + (in[c] - lum) * factor;
         }
-    });
+    };
 }
 
 VImage applyClarity(const VImage& rgb, double amount, double sigma)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vesk {
 
@@ -67,16 +68,35 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
     if (!layer.enabled || layer.hidden)
         return below;
     VImage top = layer.content ? sourceFrame(*layer.content, frame, context.fullWidth, lowResolution) : below;
+    // Consecutive pointwise effects (exposure, contrast, saturation ...) run as one pass.
+    std::vector<PointStep> steps;
+    const auto runSteps = [&] {
+        if (steps.empty())
+            return;
+        top = px::mapPixels(top, [run = std::move(steps)](const float* in, const float*, float* out, int n) {
+            run[0](in, out, n);
+            for (size_t i = 1; i < run.size(); ++i)
+                run[i](out, out, n);
+        });
+        steps.clear();
+    };
     for (const EffectState& e : layer.effects) {
         if (!e.enabled)
             continue;
         const EffectDef* def = EffectRegistry::find(e.id);
         if (!def || !def->apply)
             continue;
+        if (def->pointStep && top.bands() == 3) {
+            if (PointStep step = def->pointStep(e.values, context))
+                steps.push_back(std::move(step));
+            continue;
+        }
+        runSteps();
         VImage out = def->apply(top, e.values, context);
         if (out.width() == top.width() && out.height() == top.height() && out.bands() == 3)
             top = asFloat(out);
     }
+    runSteps();
     for (const LayerState& sub : layer.sublayers)
         top = applyLayer(top, sub, frame, context, lowResolution);
 
