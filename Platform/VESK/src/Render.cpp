@@ -2,6 +2,7 @@
 
 #include "ColorMath.h"
 #include "DecodedSource.h"
+#include "SrgbEncoding.h"
 #include "vesk/Blend.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
             const VipsKernel kernel = lowResolution ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
             VImage cut = decoded->cachedFrame(key + (lowResolution ? "/low" : ""),
                                               [&] { return cutAndScale(preview, previewScale, frame, kernel).copy_memory(); });
-            return cut.colourspace(VIPS_INTERPRETATION_scRGB);
+            return srgbToLinear(cut);
         }
         return cutAndScale(source.linear(), sourceScale, frame);
     }
@@ -263,9 +264,7 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
         VImage x = applyStack(sourceFrame(source, frame, source.width(), request.lowResolution), stack, layerLimit, frame, context,
                               request.lowResolution);
         x = x.extract_area(outLeft, outTop, outW, outH);
-        VImage srgb = x.colourspace(VIPS_INTERPRETATION_sRGB);
-        if (srgb.format() != VIPS_FORMAT_UCHAR)
-            srgb = srgb.cast(VIPS_FORMAT_UCHAR);
+        VImage srgb = linearToSrgb8(x);
         // Clipping overlays while a tone slider is dragged: a channel at the end of its range.
         if (request.showHotPixels || request.showColdPixels) {
             const VImage plain = srgb;
