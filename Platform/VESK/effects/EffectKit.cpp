@@ -63,11 +63,16 @@ PointStep contrastStep(double amount)
 {
     if (amount == 0)
         return {};
+    // 0.18 * (lum / 0.18)^k as a gain on the pixel: 0.18^(1 - k) * lum^(k - 1).
     const float k = float(1.0 + 0.6 * amount);
+    const float base = std::pow(0.18f, 1 - k);
     return [=](const float* in, float* out, int n) {
         for (int i = 0; i < n; ++i, in += 3, out += 3) {
             const float lum = lumOf(in);
-            scaleTo(in, out, lum, lum > 0 ? 0.18f * std::pow(lum / 0.18f, k) : 0.f);
+            const float gain = lum > 1e-20f ? base * px::fastExp2((k - 1) * px::fastLog2(lum)) : 0.f;
+            out[0] = in[0] * gain;
+            out[1] = in[1] * gain;
+            out[2] = in[2] * gain;
         }
     };
 }

@@ -2,6 +2,7 @@
 // the full decode resized does, and a layer's pointwise tone steps run as one pass.
 #include "VeskTestSupport.h"
 
+#include "ColorMath.h"
 #include "JpegScaledDecoder.h"
 #include "vesk/Effect.h"
 #include "vesk/EffectIDs.h"
@@ -216,5 +217,19 @@ INSTANTIATE_TEST_SUITE_P(
                                        {ids::sharpen, true, {{"Amount", 150.0}}},
                                        {ids::exposure, true, {{"Exposure", -1.0}}},
                                        {ids::saturation, true, {{"Saturation", -60.0}}}}));
+
+} // namespace
+
+namespace {
+
+TEST(FastPow, AgreesWithStdPowOverTheRangeOfLinearLight)
+{
+    for (double x = 1e-6; x < 300; x *= 1.37)
+        for (const float k : {0.4f, 0.94f, 1.6f}) {
+            const double exact = std::pow(x, double(k));
+            const double fast = vesk::px::fastExp2(k * vesk::px::fastLog2(float(x)));
+            EXPECT_NEAR(fast / exact, 1.0, 2e-6) << x << "^" << k;
+        }
+}
 
 } // namespace
