@@ -67,12 +67,15 @@ PointStep contrastStep(double amount)
     const float k = float(1.0 + 0.6 * amount);
     const float base = std::pow(0.18f, 1 - k);
     return [=](const float* in, float* out, int n) {
-        for (int i = 0; i < n; ++i, in += 3, out += 3) {
-            const float lum = lumOf(in);
-            const float gain = lum > 1e-20f ? base * px::fastExp2((k - 1) * px::fastLog2(lum)) : 0.f;
-            out[0] = in[0] * gain;
-            out[1] = in[1] * gain;
-            out[2] = in[2] * gain;
+        // Each pixel is read before it is written: `in` may be `out`.
+        for (int i = 0; i < n; ++i) {
+            const float r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
+            const float lum = kR * r + kG * g + kB * b;
+            const float curve = base * px::fastExp2((k - 1) * px::fastLog2(std::max(lum, 1e-20f)));
+            const float gain = lum > 1e-20f ? curve : 0.f;
+            out[3 * i] = r * gain;
+            out[3 * i + 1] = g * gain;
+            out[3 * i + 2] = b * gain;
         }
     };
 }
@@ -93,17 +96,16 @@ PointStep saturationStep(double saturation, double vibrance)
         return {};
     const float s = float(1 + saturation), v = float(vibrance);
     return [=](const float* in, float* out, int n) {
-        for (int i = 0; i < n; ++i, in += 3, out += 3) {
-            const float lum = lumOf(in);
-            float factor = s;
-            if (v != 0) {
-                // Vibrance acts most on muted colours.
-                const float hi = std::max({in[0], in[1], in[2]}), lo = std::min({in[0], in[1], in[2]});
-                const float chroma = hi > 1e-5f ? std::clamp((hi - lo) / hi, 0.f, 1.f) : 0.f;
-                factor *= 1 + v * (1 - chroma);
-            }
-            for (int c = 0; c < 3; ++c)
-                out[c] = lum + (in[c] - lum) * factor;
+        for (int i = 0; i < n; ++i) {
+            const float r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
+            const float lum = kR * r + kG * g + kB * b;
+            // Vibrance acts most on muted colours.
+            const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
+            const float chroma = hi > 1e-5f ? std::clamp((hi - lo) / std::max(hi, 1e-5f), 0.f, 1.f) : 0.f;
+            const float factor = s * (1 + v * (1 - chroma));
+            out[3 * i] = lum + (r - lum) * factor;
+            out[3 * i + 1] = lum + (g - lum) * factor;
+            out[3 * i + 2] = lum + (b - lum) * factor;
         }
     };
 }

@@ -276,15 +276,24 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
         }
         srgb = withThreadsForSize(srgb);
         watchCancel(srgb, request.cancel);
-        size_t size = 0;
-        void* data = srgb.write_to_memory(&size);
-        std::unique_ptr<void, decltype(&g_free)> owned(data, &g_free);
+        QImage picture(outW, outH, QImage::Format_RGB888);
+        if (picture.isNull())
+            return R::fail(QStringLiteral("Rendering failed: not enough memory for the picture."));
+        if (picture.bytesPerLine() == qsizetype(outW) * 3) {
+            // Rows without padding: libvips writes straight into the picture.
+            VImage target = VImage::new_from_memory(picture.bits(), size_t(picture.sizeInBytes()), outW, outH, 3,
+                                                    VIPS_FORMAT_UCHAR);
+            srgb.write(target);
+        } else {
+            size_t size = 0;
+            void* data = srgb.write_to_memory(&size);
+            std::unique_ptr<void, decltype(&g_free)> owned(data, &g_free);
+            const auto* src = static_cast<const unsigned char*>(data);
+            for (int y = 0; y < outH; ++y)
+                std::copy(src + size_t(y) * outW * 3, src + size_t(y + 1) * outW * 3, picture.scanLine(y));
+        }
         if (isCancelled(request.cancel))
             return R::fail(QStringLiteral("cancelled"));
-        QImage picture(outW, outH, QImage::Format_RGB888);
-        const auto* src = static_cast<const unsigned char*>(data);
-        for (int y = 0; y < outH; ++y)
-            std::copy(src + size_t(y) * outW * 3, src + size_t(y + 1) * outW * 3, picture.scanLine(y));
         return R::ok(std::move(picture));
     } catch (const VError& e) {
         vips_error_clear();
