@@ -5,17 +5,24 @@ namespace vesk {
 namespace {
 
 kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext&);
+PointStep step(const ParamValues& v, const RenderContext&);
 
 const EffectDef kContrast{
     .id = ids::contrast,
     .name = "Contrast",
     .params = {kit::scalar("Contrast", "Contrast", -100, 100)},
     .apply = &apply,
+    .pointStep = &step,
 };
 
-kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext&)
+PointStep step(const ParamValues& v, const RenderContext&)
 {
-    return kit::applyContrast(x, paramNumber(kContrast, v, "Contrast") / 100.0);
+    return kit::contrastStep(paramNumber(kContrast, v, "Contrast") / 100.0);
+}
+
+kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext& c)
+{
+    return kit::applyStep(x, step(v, c));
 }
 
 } // namespace

@@ -52,36 +52,62 @@ VImage applyTone(const VImage& rgb, const Tone& t, const VImage* localLum)
         localLum ? *localLum : VImage());
 }
 
-VImage applyContrast(const VImage& rgb, double amount)
+VImage applyStep(const VImage& rgb, const PointStep& step)
+{
+    if (!step)
+        return rgb;
+    return px::mapPixels(rgb, [step](const float* in, const float*, float* out, int n) { step(in, out, n); });
+}
+
+PointStep contrastStep(double amount)
 {
     if (amount == 0)
-        return rgb;
+        return {};
+    // 0.18 * (lum / 0.18)^k as a gain on the pixel: 0.18^(1 - k) * lum^(k - 1).
     const float k = float(1.0 + 0.6 * amount);
-    return px::mapPixels(rgb, [=](const float* in, const float*, float* out, int n) {
-        for (int i = 0; i < n; ++i, in += 3, out += 3) {
-            const float lum = lumOf(in);
-            scaleTo(in, out, lum, lum > 0 ? 0.18f * std::pow(lum / 0.18f, k) : 0.f);
+    const float base = std::pow(0.18f, 1 - k);
+    return [=](const float* in, float* out, int n) {
+        // Each pixel is read before it is written: `in` may be `out`.
+        for (int i = 0; i < n; ++i) {
+            const float r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
+            const float lum = kR * r + kG * g + kB * b;
+            const float curve = base * px::fastExp2((k - 1) * px::fastLog2(std::max(lum, 1e-20f)));
+            const float gain = lum > 1e-20f ? curve : 0.f;
+            out[3 * i] = r * gain;
+            out[3 * i + 1] = g * gain;
+            out[3 * i + 2] = b * gain;
         }
-    });
+    };
+}
+
+VImage applyContrast(const VImage& rgb, double amount)
+{
+    return applyStep(rgb, contrastStep(amount));
 }
 
 VImage applySaturation(const VImage& rgb, double saturation, double vibrance)
 {
+    return applyStep(rgb, saturationStep(saturation, vibrance));
+}
+
+PointStep saturationStep(double saturation, double vibrance)
+{
+    if (saturation == 0 && vibrance == 0)
+        return {};
     const float s = float(1 + saturation), v = float(vibrance);
-    return px::mapPixels(rgb, [=](const float* in, const float*, float* out, int n) {
-        for (int i = 0; i < n; ++i, in += 3, out += 3) {
-            const float lum = lumOf(in);
-            float factor = s;
-            if (v != 0) {
-                // Vibrance acts most on muted colours.
-                const float hi = std::max({in[0], in[1], in[2]}), lo = std::min({in[0], in[1], in[2]});
-                const float chroma = hi > 1e-5f ? std::clamp((hi - lo) / hi, 0.f, 1.f) : 0.f;
-                factor *= 1 + v * (1 - chroma);
-            }
-            for (int c = 0; c < 3; ++c)
-                out[c] = lum + (in[c] - lum) * factor;
+    return [=](const float* in, float* out, int n) {
+        for (int i = 0; i < n; ++i) {
+            const float r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
+            const float lum = kR * r + kG * g + kB * b;
+            // Vibrance acts most on muted colours.
+            const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
+            const float chroma = hi > 1e-5f ? std::clamp((hi - lo) / std::max(hi, 1e-5f), 0.f, 1.f) : 0.f;
+            const float factor = s * (1 + v * (1 - chroma));
+            out[3 * i] = lum + (r - lum) * factor;
+            out[3 * i + 1] = lum + (g - lum) * factor;
+            out[3 * i + 2] = lum + (b - lum) * factor;
         }
-    });
+    };
 }
 
 VImage applyClarity(const VImage& rgb, double amount, double sigma)

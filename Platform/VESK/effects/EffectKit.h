@@ -100,9 +100,13 @@ struct Tone {
 };
 VImage applyTone(const VImage& rgb, const Tone& tone, const VImage* localLum = nullptr);
 
-// Contrast around middle grey, amount in [-1, 1], keeping hue.
+// One pass of a pointwise step over the pixels.
+VImage applyStep(const VImage& rgb, const PointStep& step);
+// Contrast around middle grey, amount in [-1, 1], keeping hue (the step is empty at 0).
+PointStep contrastStep(double amount);
 VImage applyContrast(const VImage& rgb, double amount);
 // Saturation (-1..1, -1 grey) and vibrance (-1..1, acting most on muted colours).
+PointStep saturationStep(double saturation, double vibrance);
 VImage applySaturation(const VImage& rgb, double saturation, double vibrance);
 // Local contrast: luminance detail against a blur of `sigma` output pixels, amount in [-1, 1].
 VImage applyClarity(const VImage& rgb, double amount, double sigma);

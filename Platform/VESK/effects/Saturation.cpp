@@ -5,6 +5,7 @@ namespace vesk {
 namespace {
 
 kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext&);
+PointStep step(const ParamValues& v, const RenderContext&);
 
 const EffectDef kSaturation{
     .id = ids::saturation,
@@ -12,12 +13,18 @@ const EffectDef kSaturation{
     .params = {kit::scalar("Saturation", "Saturation", -100, 100).gradient({0x808080, 0xff3030}),
                kit::scalar("Vibrance", "Vibrance", -100, 100).gradient({0x808080, 0xff3030})},
     .apply = &apply,
+    .pointStep = &step,
 };
 
-kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext&)
+PointStep step(const ParamValues& v, const RenderContext&)
 {
-    return kit::applySaturation(x, paramNumber(kSaturation, v, "Saturation") / 100.0,
-                                paramNumber(kSaturation, v, "Vibrance") / 100.0);
+    return kit::saturationStep(paramNumber(kSaturation, v, "Saturation") / 100.0,
+                               paramNumber(kSaturation, v, "Vibrance") / 100.0);
+}
+
+kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext& c)
+{
+    return kit::applyStep(x, step(v, c));
 }
 
 } // namespace

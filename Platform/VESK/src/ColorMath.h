@@ -2,7 +2,11 @@
 // Small pixel helpers shared by the effects: luminance, mixing, clamping, image-space coordinates.
 #include "vesk/Effect.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace vesk::px {
@@ -34,6 +38,32 @@ VImage normalizedCoords(const VImage& like, const RenderContext& context);
 // Perceptual encoding (gamma 2.2) and back, on values clamped to >= 0.
 VImage encode(const VImage& linear);
 VImage decode(const VImage& encoded);
+// log2 of a positive normal float and 2^y, to about 1e-6 relative: several times cheaper than
+// std::pow in per-pixel loops.
+inline float fastLog2(float x)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    int exponent = int((bits >> 23) & 0xff) - 127;
+    float m = std::bit_cast<float>((bits & 0x7fffffu) | 0x3f800000u);   // [1, 2)
+    const bool upper = m > 1.41421356f;
+    m = upper ? m * 0.5f : m;
+    exponent += upper ? 1 : 0;
+    // 2 atanh(t) / ln 2 with t = (m - 1) / (m + 1), |t| < 0.172.
+    const float t = (m - 1) / (m + 1), t2 = t * t;
+    return float(exponent) + t * (2.88539008f + t2 * (0.961796694f + t2 * (0.577078016f + t2 * 0.412198583f)));
+}
+
+inline float fastExp2(float y)
+{
+    y = std::clamp(y, -126.f, 127.f);
+    const int truncated = int(y);
+    const int whole = truncated - (y < float(truncated) ? 1 : 0);   // floor without a library call
+    const float f = y - float(whole);                                 // [0, 1)
+    const float p = 1.f + f * (0.693147181f + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f
+                    + f * (0.00133335581f + f * (0.000154035304f + f * 0.0000152527338f))))));
+    return p * std::bit_cast<float>(std::uint32_t(whole + 127) << 23);
+}
+
 // An RGB triple of a hue in degrees at full saturation (linear).
 std::array<double, 3> hueColor(double hueDegrees, double saturation);
 // Blurs with a Gaussian of sigma output pixels; sigma below a third of a pixel changes nothing.

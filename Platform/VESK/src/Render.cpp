@@ -2,10 +2,12 @@
 
 #include "ColorMath.h"
 #include "DecodedSource.h"
+#include "SrgbEncoding.h"
 #include "vesk/Blend.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vesk {
 
@@ -67,16 +69,35 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
     if (!layer.enabled || layer.hidden)
         return below;
     VImage top = layer.content ? sourceFrame(*layer.content, frame, context.fullWidth, lowResolution) : below;
+    // Consecutive pointwise effects (exposure, contrast, saturation ...) run as one pass.
+    std::vector<PointStep> steps;
+    const auto runSteps = [&] {
+        if (steps.empty())
+            return;
+        top = px::mapPixels(top, [run = std::move(steps)](const float* in, const float*, float* out, int n) {
+            run[0](in, out, n);
+            for (size_t i = 1; i < run.size(); ++i)
+                run[i](out, out, n);
+        });
+        steps.clear();
+    };
     for (const EffectState& e : layer.effects) {
         if (!e.enabled)
             continue;
         const EffectDef* def = EffectRegistry::find(e.id);
         if (!def || !def->apply)
             continue;
+        if (def->pointStep && top.bands() == 3) {
+            if (PointStep step = def->pointStep(e.values, context))
+                steps.push_back(std::move(step));
+            continue;
+        }
+        runSteps();
         VImage out = def->apply(top, e.values, context);
         if (out.width() == top.width() && out.height() == top.height() && out.bands() == 3)
             top = asFloat(out);
     }
+    runSteps();
     for (const LayerState& sub : layer.sublayers)
         top = applyLayer(top, sub, frame, context, lowResolution);
 
@@ -114,7 +135,7 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
             const VipsKernel kernel = lowResolution ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
             VImage cut = decoded->cachedFrame(key + (lowResolution ? "/low" : ""),
                                               [&] { return cutAndScale(preview, previewScale, frame, kernel).copy_memory(); });
-            return cut.colourspace(VIPS_INTERPRETATION_scRGB);
+            return srgbToLinear(cut);
         }
         return cutAndScale(source.linear(), sourceScale, frame);
     }
@@ -243,9 +264,7 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
         VImage x = applyStack(sourceFrame(source, frame, source.width(), request.lowResolution), stack, layerLimit, frame, context,
                               request.lowResolution);
         x = x.extract_area(outLeft, outTop, outW, outH);
-        VImage srgb = x.colourspace(VIPS_INTERPRETATION_sRGB);
-        if (srgb.format() != VIPS_FORMAT_UCHAR)
-            srgb = srgb.cast(VIPS_FORMAT_UCHAR);
+        VImage srgb = linearToSrgb8(x);
         // Clipping overlays while a tone slider is dragged: a channel at the end of its range.
         if (request.showHotPixels || request.showColdPixels) {
             const VImage plain = srgb;
@@ -257,15 +276,24 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
         }
         srgb = withThreadsForSize(srgb);
         watchCancel(srgb, request.cancel);
-        size_t size = 0;
-        void* data = srgb.write_to_memory(&size);
-        std::unique_ptr<void, decltype(&g_free)> owned(data, &g_free);
+        QImage picture(outW, outH, QImage::Format_RGB888);
+        if (picture.isNull())
+            return R::fail(QStringLiteral("Rendering failed: not enough memory for the picture."));
+        if (picture.bytesPerLine() == qsizetype(outW) * 3) {
+            // Rows without padding: libvips writes straight into the picture.
+            VImage target = VImage::new_from_memory(picture.bits(), size_t(picture.sizeInBytes()), outW, outH, 3,
+                                                    VIPS_FORMAT_UCHAR);
+            srgb.write(target);
+        } else {
+            size_t size = 0;
+            void* data = srgb.write_to_memory(&size);
+            std::unique_ptr<void, decltype(&g_free)> owned(data, &g_free);
+            const auto* src = static_cast<const unsigned char*>(data);
+            for (int y = 0; y < outH; ++y)
+                std::copy(src + size_t(y) * outW * 3, src + size_t(y + 1) * outW * 3, picture.scanLine(y));
+        }
         if (isCancelled(request.cancel))
             return R::fail(QStringLiteral("cancelled"));
-        QImage picture(outW, outH, QImage::Format_RGB888);
-        const auto* src = static_cast<const unsigned char*>(data);
-        for (int y = 0; y < outH; ++y)
-            std::copy(src + size_t(y) * outW * 3, src + size_t(y + 1) * outW * 3, picture.scanLine(y));
         return R::ok(std::move(picture));
     } catch (const VError& e) {
         vips_error_clear();

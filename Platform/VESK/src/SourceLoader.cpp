@@ -3,6 +3,7 @@
 #include "DeferredImage.h"
 #include "StackRenderer.h"
 #include "ImageFile.h"
+#include "JpegScaledDecoder.h"
 #include "TiffBounds.h"
 
 #include <QFile>
@@ -172,12 +173,33 @@ SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::functi
 }
 
 // A small copy of a raster file, longest side at most `side`, display-encoded and upright. It
-// decodes straight at a reduced scale where the format can (JPEG, WebP), chosen for `side`; a plain
-// JPEG (the common case) takes a cheap resampling kernel, as this copy only feeds low-resolution
-// renders. Anything else (profiles to honour, other formats) goes through the thumbnailer.
+// decodes straight at a reduced scale where the format can (JPEG at any N/8 through libjpeg, else
+// libvips' shrink-on-load), chosen for `side`; a plain JPEG (the common case) takes a cheap
+// resampling kernel, as this copy only feeds low-resolution renders. Anything else (profiles to
+// honour, CMYK, other formats) goes through the thumbnailer.
 VImage smallCopyOf(const std::string& loader, const std::string& file, const VImage& header, int side,
                    const CancelFlag& cancel = {})
 {
+    const bool unprofiledJpeg = loader == "jpegload" && header.get_typeof(VIPS_META_ICC_NAME) == 0;
+    if (unprofiledJpeg) {
+        // Straight at the least DCT scale that covers the side: no pixel decoded that is not needed.
+        VImage scaled;
+        std::string failure;
+        switch (decodeJpegScaled(file, side, &scaled, &failure, cancel)) {
+        case ScaledJpeg::Decoded: {
+            const double scale = double(side) / std::max(scaled.width(), scaled.height());
+            if (scale < 1)
+                scaled = withThreadsForSize(scaled.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR))).copy_memory();
+            if (header.get_typeof(VIPS_META_ORIENTATION) != 0)
+                scaled.set(VIPS_META_ORIENTATION, header.get_int(VIPS_META_ORIENTATION));
+            return scaled.autorot();
+        }
+        case ScaledJpeg::Failed:
+            throw VError(failure);
+        case ScaledJpeg::NotTaken:
+            break;
+        }
+    }
     const ShrinkOnLoad shrink = shrinkOnLoadFor(loader, std::max(header.width(), header.height()), side);
     auto* options = VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
     if (shrink.factor > 1) {

@@ -182,6 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
                     writeBytes(f, QByteArray(static_cast<const char*>(buf), qsizetype(size / 2)));
                     g_free(buf);
                 }},
+        // Large enough for the small copy to decode at a reduced DCT scale.
+        BadFile{"truncatedlarge.jpg",
+                [](const QString& f) {
+                    VImage xy = VImage::xyz(4400, 2000);
+                    VImage x = xy.extract_band(0) * 0.05, y = xy.extract_band(1) * 0.1;
+                    VImage big = VImage::bandjoin(std::vector<VImage>{x, y, x + y}).cast(VIPS_FORMAT_UCHAR);
+                    void* buf = nullptr;
+                    size_t size = 0;
+                    vips_jpegsave_buffer(big.get_image(), &buf, &size, nullptr);
+                    writeBytes(f, QByteArray(static_cast<const char*>(buf), qsizetype(size * 3 / 5)));
+                    g_free(buf);
+                }},
         BadFile{"text.tif", [](const QString& f) { writeBytes(f, "this is not a picture\n"); }},
         BadFile{"empty.jpg", [](const QString& f) { writeBytes(f, {}); }},
         BadFile{"text.nef", [](const QString& f) { writeBytes(f, "not a camera file either\n"); }},

@@ -5,6 +5,7 @@
 #include <vips/vips8>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +72,10 @@ using PixelFunction = vips::VImage (*)(const vips::VImage& linearRgb, const Para
 // How far, in full-resolution pixels, an effect reads around each pixel it writes (0: pointwise).
 // A region render widens its cut by this much so that its edges match a full render.
 using MarginFunction = double (*)(const ParamValues& values, const RenderContext& context);
+// A pointwise effect's per-pixel step over `count` pixels of three floats; `in` may be `out`.
+using PointStep = std::function<void(const float* in, float* out, int count)>;
+// The step for these values, or an empty one when they leave the pixels as they are.
+using PointStepFunction = PointStep (*)(const ParamValues& values, const RenderContext& context);
 
 struct EffectDef {
     std::string id;                 // e.g. "VESKExposureEffect" (vesk/EffectIDs.h)
@@ -78,6 +83,9 @@ struct EffectDef {
     std::vector<ParamDef> params;
     PixelFunction apply = nullptr;
     MarginFunction margin = nullptr;   // null: pointwise
+    // Given by a pointwise effect: what `apply` does, as a step. A layer's consecutive steps then
+    // run in one pass over the pixels instead of one pass each.
+    PointStepFunction pointStep = nullptr;
 };
 
 // Reads a parameter with its table default when missing or of another type.

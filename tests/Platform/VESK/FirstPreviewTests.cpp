@@ -1,0 +1,235 @@
+// The first preview: a JPEG decoded at the least DCT scale that covers the side asked, looking as
+// the full decode resized does, and a layer's pointwise tone steps run as one pass.
+#include "VeskTestSupport.h"
+
+#include "ColorMath.h"
+#include "JpegScaledDecoder.h"
+#include "vesk/Effect.h"
+#include "vesk/EffectIDs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace {
+
+using namespace vesktest;
+using vips::VImage;
+namespace ids = vesk::ids;
+
+// An 8-bit sRGB picture with smooth tone and colour and some fine texture.
+VImage picture(int w, int h)
+{
+    VImage xy = VImage::xyz(w, h);
+    VImage x = xy.extract_band(0), y = xy.extract_band(1);
+    VImage texture = ((x * 0.21).sin() * (y * 0.17).cos()) * 25.0;
+    VImage r = x * (200.0 / w) + 30 + texture, g = y * (180.0 / h) + 40, b = (x + y) * (120.0 / (w + h)) + 60 - texture;
+    VImage noise = VImage::gaussnoise(w, h, VImage::option()->set("sigma", 3.0)->set("mean", 0.0)->set("seed", 7));
+    return (VImage::bandjoin(std::vector<VImage>{r, g, b}) + noise)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .copy_memory();
+}
+
+class FirstPreview : public VeskTest {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+// ---- the decoder's scale and what it leaves to the other path ----
+
+struct ScaleCase {
+    const char* name;
+    int width, height, side;
+    std::function<VImage(const VImage&)> kind;   // from 8-bit sRGB to the stored picture
+    vesk::ScaledJpeg outcome;
+    int outWidth, outHeight, outBands;
+    bool progressive = false;
+};
+
+VImage asIs(const VImage& x) { return x; }
+
+class ScaledDecode : public FirstPreview, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaledDecode, TakesTheLeastScaleThatCoversTheSide)
+{
+    const ScaleCase& c = GetParam();
+    const QString file = path("in.jpg");
+    c.kind(picture(c.width, c.height))
+        .jpegsave(file.toUtf8().constData(), VImage::option()->set("strip", true)->set("interlace", c.progressive));
+    VImage out;
+    std::string error;
+    ASSERT_EQ(vesk::decodeJpegScaled(file.toStdString(), c.side, &out, &error), c.outcome) << error;
+    if (c.outcome != vesk::ScaledJpeg::Decoded)
+        return;
+    EXPECT_EQ(out.width(), c.outWidth);
+    EXPECT_EQ(out.height(), c.outHeight);
+    EXPECT_EQ(out.bands(), c.outBands);
+    EXPECT_EQ(out.format(), VIPS_FORMAT_UCHAR);
+}
+
+using S = vesk::ScaledJpeg;
+INSTANTIATE_TEST_SUITE_P(
+    , ScaledDecode,
+    ::testing::Values(
+        // 600 * 3/8 = 225 covers 200 where 2/8 (150) does not.
+        ScaleCase{"ThreeEighths", 600, 400, 200, asIs, S::Decoded, 225, 150, 3},
+        ScaleCase{"Half", 600, 400, 300, asIs, S::Decoded, 300, 200, 3},
+        // libjpeg rounds up: 601 * 4/8 is 301.
+        ScaleCase{"RoundedUp", 601, 401, 301, asIs, S::Decoded, 301, 201, 3},
+        ScaleCase{"Portrait", 400, 600, 130, asIs, S::Decoded, 100, 150, 3},
+        ScaleCase{"SmallerThanTheSide", 600, 400, 1000, asIs, S::Decoded, 600, 400, 3},
+        ScaleCase{"Grey", 600, 400, 300, [](const VImage& x) { return x.colourspace(VIPS_INTERPRETATION_B_W); },
+                  S::Decoded, 300, 200, 1},
+        ScaleCase{"Progressive", 600, 400, 300, asIs, S::Decoded, 300, 200, 3, true},
+        // Even 1/8 would be more than twice the side: left to the streaming path.
+        ScaleCase{"FarLargerThanTheSide", 4000, 40, 200, asIs, S::NotTaken, 0, 0, 0},
+        ScaleCase{"Cmyk", 200, 100, 100, [](const VImage& x) { return x.colourspace(VIPS_INTERPRETATION_CMYK); },
+                  S::NotTaken, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirstPreview, ACutShortFileFailsOnTheScaledPath)
+{
+    const QString file = path("cut.jpg");
+    void* buf = nullptr;
+    size_t size = 0;
+    VImage big = picture(1600, 1200);
+    vips_jpegsave_buffer(big.get_image(), &buf, &size, nullptr);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(static_cast<const char*>(buf), qsizetype(size / 2));
+    f.close();
+    g_free(buf);
+
+    VImage out;
+    std::string error;
+    EXPECT_EQ(vesk::decodeJpegScaled(file.toStdString(), 400, &out, &error), vesk::ScaledJpeg::Failed);
+    EXPECT_NE(error.find("Premature end"), std::string::npos) << error;
+    vesk::LoadOptions options;
+    options.previewSide = 400;
+    auto result = vesk::load(file, options);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.error.contains("cut.jpg")) << result.error.toStdString();
+}
+
+// ---- the preview looks as the full decode resized does ----
+
+struct LookCase {
+    const char* name;
+    // Writes the file; false when a tool it needs is missing.
+    std::function<bool(const VImage&, const QString&)> write;
+    int turnedWidth;   // width of the upright picture made from the 360 x 240 one
+};
+
+bool plainJpeg(const VImage& x, const QString& f)
+{
+    x.jpegsave(f.toUtf8().constData());
+    return true;
+}
+
+class PreviewLook : public FirstPreview, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(PreviewLook, MatchesTheFullDecodeResized)
+{
+    const QString file = path("look.jpg");
+    if (!GetParam().write(picture(1440, 960), file))
+        GTEST_SKIP() << "exiftool is not installed";
+    constexpr int kSide = 500;
+    vesk::LoadOptions scaled, full;
+    scaled.previewSide = kSide;
+    full.previewSide = 0;   // the small copy then comes from the whole decoded picture
+    auto fast = vesk::load(file, scaled);
+    auto whole = vesk::load(file, full);
+    ASSERT_TRUE(fast) << fast.error.toStdString();
+    ASSERT_TRUE(whole) << whole.error.toStdString();
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kSide, kSide);
+    r.lowResolution = true;
+    auto a = vesk::render(**fast.value, {}, r);
+    auto b = vesk::render(**whole.value, {}, r);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a.value->width(), GetParam().turnedWidth * kSide / 1440);
+    ASSERT_EQ(a.value->size(), b.value->size());
+    const VImage difference = (fromQImage(*a.value) - fromQImage(*b.value)).abs();
+    EXPECT_LT(difference.avg(), 2.0);
+    EXPECT_LT(difference.max(), 48.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreviewLook,
+    ::testing::Values(
+        LookCase{"Plain", plainJpeg, 1440},
+        LookCase{"Progressive",
+                 [](const VImage& x, const QString& f) {
+                     x.jpegsave(f.toUtf8().constData(), VImage::option()->set("interlace", true));
+                     return true;
+                 },
+                 1440},
+        LookCase{"Grey",
+                 [](const VImage& x, const QString& f) { return plainJpeg(x.colourspace(VIPS_INTERPRETATION_B_W), f); },
+                 1440},
+        LookCase{"Turned",
+                 [](const VImage& x, const QString& f) {
+                     const QString exiftool = QStandardPaths::findExecutable("exiftool");
+                     if (exiftool.isEmpty())
+                         return false;
+                     plainJpeg(x, f);
+                     return QProcess::execute(exiftool, {"-q", "-overwrite_original", "-n", "-Orientation=6", f}) == 0;
+                 },
+                 960},
+        // Left to the other path: a profile to honour, inks to convert.
+        LookCase{"Profiled", [](const VImage& x, const QString& f) { return plainJpeg(x.icc_transform("srgb"), f); }, 1440},
+        LookCase{"Cmyk",
+                 [](const VImage& x, const QString& f) { return plainJpeg(x.colourspace(VIPS_INTERPRETATION_CMYK), f); },
+                 1440}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- tone steps in one pass ----
+
+class ToneSteps : public FirstPreview, public ::testing::WithParamInterface<std::vector<vesk::EffectState>> {};
+
+TEST_P(ToneSteps, InOnePassEqualEachEffectInTurn)
+{
+    const auto source = sourceOf(syntheticLinear(120, 80));
+    vesk::Stack stack = singleEffect(ids::exposure);
+    stack.layers[0].effects = GetParam();
+    const VImage linear = source->linear();
+    VImage expected = linear;
+    vesk::RenderContext context;
+    context.fullWidth = linear.width();
+    context.fullHeight = linear.height();
+    for (const vesk::EffectState& e : GetParam())
+        expected = vesk::EffectRegistry::find(e.id)->apply(expected, e.values, context).cast(VIPS_FORMAT_FLOAT);
+    EXPECT_LT(maxDifference(vesk::renderLinear(*source, stack), expected), 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ToneSteps,
+    ::testing::Values(
+        std::vector<vesk::EffectState>{{ids::exposure, true, {{"Exposure", 0.5}}},
+                                       {ids::contrast, true, {{"Contrast", 30.0}}},
+                                       {ids::saturation, true, {{"Saturation", 25.0}, {"Vibrance", 40.0}}}},
+        // A spatial effect between them: the steps before it run before it.
+        std::vector<vesk::EffectState>{{ids::contrast, true, {{"Contrast", -40.0}}},
+                                       {ids::sharpen, true, {{"Amount", 150.0}}},
+                                       {ids::exposure, true, {{"Exposure", -1.0}}},
+                                       {ids::saturation, true, {{"Saturation", -60.0}}}}));
+
+} // namespace
+
+namespace {
+
+TEST(FastPow, AgreesWithStdPowOverTheRangeOfLinearLight)
+{
+    for (double x = 1e-6; x < 300; x *= 1.37)
+        for (const float k : {0.4f, 0.94f, 1.6f}) {
+            const double exact = std::pow(x, double(k));
+            const double fast = vesk::px::fastExp2(k * vesk::px::fastLog2(float(x)));
+            EXPECT_NEAR(fast / exact, 1.0, 2e-6) << x << "^" << k;
+        }
+}
+
+} // namespace
