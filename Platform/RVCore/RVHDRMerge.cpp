@@ -5,11 +5,11 @@
 
 #include "vesk/Hdr.h"
 
-#include <QThreadPool>
 
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace RVHDRMerge {
@@ -35,12 +35,13 @@ void sortUrlsByEvs(const QList<QUrl>& urls, QList<QUrl>* sorted, QList<double>* 
 
 void sortUrlsByEvsWithCompletion(const QList<QUrl>& urls, SortCompletion completion)
 {
-    QThreadPool::globalInstance()->start([urls, completion] {
+    // A thread of its own: the shared pool may be busy with renders for a long while.
+    std::thread([urls, completion] {
         QList<QUrl> sorted;
         QList<double> evs;
         sortUrlsByEvs(urls, &sorted, &evs);
         RVScheduler::main().performOnMain([completion, sorted, evs] { completion(sorted, evs); });
-    });
+    }).detach();
 }
 
 void mergeBrackets(const QList<QUrl>& urls, const QList<double>& evs, const RVHDRSettingsProtocol& settings,
@@ -58,13 +59,13 @@ void mergeBrackets(const QList<QUrl>& urls, const QList<double>& evs, const RVHD
     options.outputPath = outputPath;
     options.metadataPath = metadataPath;
     const std::vector<double> exposures(evs.begin(), evs.end());
-    QThreadPool::globalInstance()->start([paths, exposures, options, completion] {
+    std::thread([paths, exposures, options, completion] {
         const auto result = vesk::hdr::mergeToFile(paths, exposures, options);
         const QString error = result ? QString() : result.error;
         if (!error.isEmpty())
             RV_LOG_ERROR(QStringLiteral("HDR merge: %1").arg(error));
         RVScheduler::main().performOnMain([completion, error] { completion(error); });
-    });
+    }).detach();
 }
 
 } // namespace RVHDRMerge

@@ -81,17 +81,21 @@ Bitmaps bitmaps(const Grey& g)
     return b;
 }
 
-// Differing pixels when `image` is moved by (dx, dy) onto `reference`.
-std::int64_t difference(const Bitmaps& reference, const Bitmaps& image, int dx, int dy)
+// The share of differing pixels where `image` moved by (dx, dy) overlaps `reference` (a share,
+// so that a smaller overlap at a larger shift is not taken for a better match).
+double difference(const Bitmaps& reference, const Bitmaps& image, int dx, int dy)
 {
     std::int64_t count = 0;
+    std::int64_t compared = 0;
     for (int y = std::max(0, dy); y < std::min(reference.height, image.height + dy); ++y)
         for (int x = std::max(0, dx); x < std::min(reference.width, image.width + dx); ++x) {
             const std::size_t r = std::size_t(y) * reference.width + x;
             const std::size_t i = std::size_t(y - dy) * image.width + (x - dx);
-            count += (reference.threshold[r] ^ image.threshold[i]) & reference.exclusion[r] & image.exclusion[i];
+            const int both = reference.exclusion[r] & image.exclusion[i];
+            count += (reference.threshold[r] ^ image.threshold[i]) & both;
+            compared += both;
         }
-    return count;
+    return compared > 0 ? double(count) / double(compared) : 1.0;
 }
 
 } // namespace
@@ -114,12 +118,15 @@ QPoint alignmentOffset(const VImage& reference, const VImage& image, int maxShif
         sy *= 2;
         const Bitmaps r = bitmaps(refLevels[std::size_t(level)]);
         const Bitmaps i = bitmaps(imgLevels[std::size_t(level)]);
-        std::int64_t best = -1;
+        double best = -1;
         int bx = sx, by = sy;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
-                const std::int64_t d = difference(r, i, sx + dx, sy + dy);
-                if (best < 0 || d < best) {
+                const double d = difference(r, i, sx + dx, sy + dy);
+                // Ties keep the smaller shift.
+                const bool better = best < 0 || d < best - 1e-9 ||
+                                    (d <= best + 1e-9 && std::abs(sx + dx) + std::abs(sy + dy) < std::abs(bx) + std::abs(by));
+                if (better) {
                     best = d;
                     bx = sx + dx;
                     by = sy + dy;

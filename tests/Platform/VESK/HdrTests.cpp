@@ -27,17 +27,19 @@ VImage sceneRadiance()
     VImage xy = VImage::xyz(kWidth, kHeight);
     VImage x = xy[0];
     VImage y = xy[1];
-    VImage checker = (((x / kSquare).floor() + (y / kSquare).floor()).remainder_const({2}) == 0).ifthenelse(2.0, 1.0);
-    VImage base = (x < kWidth / 3).ifthenelse(0.00012, (x < 2 * kWidth / 3).ifthenelse(0.05, 3.0));
+    // Float planes: ifthenelse of two constants would take the condition's 8-bit format.
+    const VImage zero = (x * 0.0).cast(VIPS_FORMAT_FLOAT);
+    VImage checker = (((x / kSquare).floor() + (y / kSquare).floor()).remainder_const({2}) == 0).ifthenelse(zero + 2.0, zero + 1.0);
+    VImage base = (x < kWidth / 3).ifthenelse(zero + 0.00012, (x < 2 * kWidth / 3).ifthenelse(zero + 0.05, zero + 3.0));
     VImage r = base * checker;
-    return r.bandjoin({r, r}).cast(VIPS_FORMAT_FLOAT);
+    return r.bandjoin(r).bandjoin(r).cast(VIPS_FORMAT_FLOAT);
 }
 
 // What an 8-bit camera picture at `ev` keeps of the scene: clipped, quantized in sRGB, back to linear.
 VImage exposure(const VImage& radiance, double ev)
 {
-    VImage linear = (radiance * std::exp2(ev)).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
-    linear = (linear > 1.0).ifthenelse(1.0, linear);
+    VImage linear = radiance * std::exp2(ev);
+    linear = (linear > 1.0).ifthenelse(1.0, linear).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
     VImage srgb = linear.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
     return srgb.colourspace(VIPS_INTERPRETATION_scRGB).cast(VIPS_FORMAT_FLOAT);
 }
@@ -115,7 +117,10 @@ TEST_F(HdrTest, GhostReductionTakesTheReferenceWhereABracketDisagrees)
 
 TEST_F(HdrTest, AlignmentFindsTheShiftBetweenExposures)
 {
-    const VImage reference = exposure(syntheticLinear(320, 200) * 0.9, 0);
+    // Smooth random blobs: features in every direction, nothing periodic.
+    const VImage noise = VImage::gaussnoise(320, 200, VImage::option()->set("sigma", 1.0)->set("seed", 7)).gaussblur(4.0);
+    const VImage blobs = ((noise - noise.min()) / (noise.max() - noise.min()) * 0.8 + 0.1).cast(VIPS_FORMAT_FLOAT);
+    const VImage reference = exposure(blobs.bandjoin(blobs).bandjoin(blobs), 0);
     struct Case {
         int dx, dy;
     };
@@ -176,5 +181,6 @@ TEST_F(HdrTest, ExposureBiasIsReadFromTheExifTag)
     EXPECT_NEAR(*ev, -1.3, 0.01);
     EXPECT_FALSE(vesk::hdr::exposureBias(dir.filePath(QStringLiteral("none.jpg"))).has_value());
 }
+
 
 } // namespace

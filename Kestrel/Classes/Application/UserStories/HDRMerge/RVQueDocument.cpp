@@ -13,6 +13,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +23,24 @@ QString localized(const char* key)
 {
     return RVSLocalization::localizedStringForKey(QString::fromUtf8(key));
 }
+
+// Keeps the merge screen over the whole of its host as the host resizes.
+class RVCoverHost : public QObject {
+public:
+    RVCoverHost(QWidget* host, QWidget* cover) : QObject(cover), m_host(host), m_cover(cover) { host->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_host && event->type() == QEvent::Resize && m_cover && m_cover->parent() == m_host)
+            m_cover->setGeometry(m_host->rect());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_cover;
+};
 } // namespace
 
 std::shared_ptr<RVQueDocument> RVQueDocument::newInstance(const QList<QUrl>& brackets)
@@ -56,8 +75,9 @@ QVariant RVQueDocument::evForURL(const QUrl& url) const
 RVViewController* RVQueDocument::makeMainViewController(QObject* parent)
 {
     auto* controller = new RVQueMainViewController(parent);
-    controller->setMainModel(shared_from_this());
+    // The host first: binding the model may already start the first transition.
     setMergeHost(controller->view());
+    controller->setMainModel(shared_from_this());
     return controller;
 }
 
@@ -83,9 +103,12 @@ void RVQueDocument::showMergeScreen()
 {
     if (!m_mergeHost)
         return;
+    RV_LOG_INFO(QStringLiteral("HDR merge: screen for %1 images").arg(m_brackets.size()));
     if (!m_mergeController)
         m_mergeController = new RVHDRMergeViewController(shared_from_this(), m_brackets, m_mergeHost);
     QWidget* screen = m_mergeController->view();
+    if (screen->parent() != m_mergeHost)
+        new RVCoverHost(m_mergeHost, screen);
     screen->setParent(m_mergeHost);
     screen->setGeometry(m_mergeHost->rect());
     screen->show();

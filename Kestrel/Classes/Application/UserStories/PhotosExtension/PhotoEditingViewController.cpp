@@ -323,7 +323,7 @@ void PhotoEditingViewController::finishContentEditingWithCompletionHandler(
             weak->showAlert(QStringLiteral("RVExtensionFinishAlert"), localized("The edited photo could not be rendered."), error);
         completion(nullptr);
     };
-    if (!input || !processor || !model->documentLoaded() || output->renderedContentURL().isEmpty()) {
+    if (!input || !processor || !processor->isLoaded() || output->renderedContentURL().isEmpty()) {
         fail(localized("There is no loaded photo to render."));
         return;
     }

@@ -37,8 +37,12 @@ RVExtensionContainerView::Hooks RVExtensionContainerView::standardHooks()
         const auto state = document ? document->appState() : nullptr;
         return state && state->currentWindow() && RVProgress::isProgressActive(state->currentWindow());
     };
-    hooks.executeKey = [](const std::shared_ptr<RVMainModelProtocol>& model, RVUnicodeValues key) {
-        return RVKeyEventService::executeWithMainModel(model, key);
+    // The document's key table (its menu's key equivalents and the mode keys: Return, Escape, ...),
+    // then the key-event service's own keys.
+    hooks.executeKey = [](const std::shared_ptr<RVMainModelProtocol>& model, const QKeyEvent& event) {
+        if (RVDocument* document = documentOf(model); document && document->performKeyCommand(event))
+            return true;
+        return RVKeyEventService::executeWithMainModel(model, RVUnicodeService::sharedInstance().unicodeValuesForEvent(event));
     };
     hooks.reactionMark = [](const std::shared_ptr<RVMainModelProtocol>& model, std::int64_t mark) {
         if (RVDocument* document = documentOf(model))
@@ -61,7 +65,7 @@ bool RVExtensionContainerView::performKeyEquivalent(const QKeyEvent& event)
     const auto model = mainModel();
     if (!model || !m_hooks.executeKey)
         return false;
-    return m_hooks.executeKey(model, RVUnicodeService::sharedInstance().unicodeValuesForEvent(event));
+    return m_hooks.executeKey(model, event);
 }
 
 bool RVExtensionContainerView::eventFilter(QObject* watched, QEvent* event)

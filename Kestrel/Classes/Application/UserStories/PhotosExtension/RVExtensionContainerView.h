@@ -22,7 +22,7 @@ public:
     // What the view asks of the editor; tests replace them.
     struct Hooks {
         std::function<bool(const std::shared_ptr<RVMainModelProtocol>&)> isProgressActive;
-        std::function<bool(const std::shared_ptr<RVMainModelProtocol>&, RVUnicodeValues)> executeKey;
+        std::function<bool(const std::shared_ptr<RVMainModelProtocol>&, const QKeyEvent&)> executeKey;
         std::function<void(const std::shared_ptr<RVMainModelProtocol>&, std::int64_t)> reactionMark;
     };
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }

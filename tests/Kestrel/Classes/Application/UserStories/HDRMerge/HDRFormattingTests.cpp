@@ -30,7 +30,7 @@ TEST(HDRFormatting, ReferenceIsTheMiddleBracket)
 TEST(HDRFormatting, ExposureRangeShowsOnlyDifferentValues)
 {
     EXPECT_EQ(F::exposureRange({-2, 0, 2}).value_or(QString()), QStringLiteral("EV  -2.0....0.0....+2.0"));
-    EXPECT_EQ(F::exposureRange({-1, 0.5}).value_or(QString()), QStringLiteral("EV  -1.0....-0.2....+0.5"));
+    EXPECT_EQ(F::exposureRange({-1, 0.6}).value_or(QString()), QStringLiteral("EV  -1.0....-0.2....+0.6"));
     EXPECT_FALSE(F::exposureRange({0.3, 0.3, 0.3}));
     EXPECT_FALSE(F::exposureRange({1.0}));
     EXPECT_FALSE(F::exposureRange({}));

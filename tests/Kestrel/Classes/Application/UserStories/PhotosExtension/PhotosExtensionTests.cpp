@@ -19,15 +19,15 @@ struct PlainModel : RVMainModelProtocol {};
 struct Recorder {
     bool busy = false;
     bool answer = false;
-    QList<RVUnicodeValues> executed;
+    QList<int> executed;
     QList<std::int64_t> marks;
 
     RVExtensionContainerView::Hooks hooks()
     {
         RVExtensionContainerView::Hooks h;
         h.isProgressActive = [this](const auto&) { return busy; };
-        h.executeKey = [this](const auto&, RVUnicodeValues key) {
-            executed << key;
+        h.executeKey = [this](const auto&, const QKeyEvent& event) {
+            executed << event.key();
             return answer;
         };
         h.reactionMark = [this](const auto&, std::int64_t mark) { marks << mark; };
