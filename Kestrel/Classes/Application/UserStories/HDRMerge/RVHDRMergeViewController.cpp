@@ -253,6 +253,9 @@ void RVHDRMergeViewController::hdrMergeControllerShow()
 {
     QPointer<RVHDRMergeViewController> weak(this);
     fade(view(), 1.0, [weak] {
+        // Fully shown, the screen paints without the effect (which would keep rendering it offscreen).
+        if (weak)
+            weak->view()->setGraphicsEffect(nullptr);
         // Where the controls are, for whoever drives the screen from outside (the on-screen tests).
         if (weak && weak->m_createButton) {
             const QPoint create = weak->m_createButton->mapToGlobal(weak->m_createButton->rect().center());

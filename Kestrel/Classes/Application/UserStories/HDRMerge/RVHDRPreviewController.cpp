@@ -3,6 +3,7 @@
 #include "Application/UserStories/HDRMerge/RVHDRPreviewItem.h"
 
 #include "RVCore/RVImageUtils.h"
+#include "RVFoundation/RVLog.h"
 
 #include <QEvent>
 
@@ -30,7 +31,7 @@ void RVHDRPreviewController::viewDidLoad()
 
 bool RVHDRPreviewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view() && event->type() == QEvent::Resize)
+    if (watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         updateCellsParams();
     return RVViewController::eventFilter(watched, event);
 }
@@ -65,6 +66,8 @@ void RVHDRPreviewController::reload()
             m_items[i]->deleteLater();
     m_items = cells;
     updateCellsParams();
+    RV_LOG_INFO(QStringLiteral("HDR merge: grid of %1 cells, %2 columns in %3x%4")
+                    .arg(m_items.size()).arg(m_fit.columns).arg(grid->width()).arg(grid->height()));
 }
 
 void RVHDRPreviewController::updateCellsParams()

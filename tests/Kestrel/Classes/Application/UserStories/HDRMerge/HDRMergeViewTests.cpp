@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -45,6 +46,14 @@ TEST_F(HDRMergeScreen, SortingReordersByExposureAndRemovalKeepsTheRest)
     for (const auto& cell : screen.hdrPreviewController()->items())
         labels << cell->evValueLabel()->text();
     EXPECT_EQ(labels, (QStringList{QStringLiteral("EV -2.0"), QStringLiteral("EV 0.0"), QStringLiteral("EV +2.0")}));
+    // The cells are laid out in the grid's view, side by side.
+    screen.view()->show();
+    QCoreApplication::processEvents();
+    const auto& cells = screen.hdrPreviewController()->items();
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_FALSE(cells[0]->geometry().isEmpty()) << cells[0]->geometry().width() << "x" << cells[0]->geometry().height()
+                                                 << " grid " << screen.hdrPreviewController()->view()->width();
+    EXPECT_LT(cells[0]->geometry().right(), cells[1]->geometry().left());
     EXPECT_EQ(screen.hdrSettingsModel()->ghostRefImageIdx(), 1);
 
     // Removing re-sorts nothing; the reference moves to the new middle.
