@@ -19,11 +19,17 @@ EditorProcess::~EditorProcess()
 
 void EditorProcess::start(const QStringList& arguments, const QString& platform, const QString& logLevel)
 {
+    startProgram(QStringLiteral("CorvaneVarion"), arguments, platform, logLevel);
+}
+
+void EditorProcess::startProgram(const QString& program, const QStringList& arguments, const QString& platform,
+                                 const QString& logLevel)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RV_LOG_LEVEL"), logLevel);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     m_process.setProcessEnvironment(env);   // the homes point where the test's ScopedHome put them
-    m_process.start(qEnvironmentVariable("RV_BUNDLE_DIR") + QStringLiteral("/CorvaneVarion"), arguments);
+    m_process.start(qEnvironmentVariable("RV_BUNDLE_DIR") + QLatin1Char('/') + program, arguments);
     m_process.waitForStarted(10000);
 }
 

@@ -15,6 +15,9 @@ public:
     // `platform`: "offscreen", or "xcb" for the display the test runs under.
     void start(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"),
                const QString& logLevel = QStringLiteral("info"));
+    // Another executable of the bundle (such as the extension's harness) in the same way.
+    void startProgram(const QString& program, const QStringList& arguments,
+                      const QString& platform = QStringLiteral("offscreen"), const QString& logLevel = QStringLiteral("info"));
     // Waits until the log has a line containing `text`; false after `seconds`.
     bool waitForLog(const QString& text, double seconds = 30);
     // Lets the event loop of the editor run for `seconds` of real time (for painting).

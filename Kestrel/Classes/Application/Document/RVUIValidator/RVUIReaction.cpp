@@ -1,5 +1,7 @@
 #include "RVUIReaction.h"
 
+#include "Application/Protocols/RVQueMainModelProtocol.h"
+
 #include "RVUIReactionObjects.h"
 
 #include "Application/Document/Actions/RVDocumentBrushMenus.h"
@@ -162,6 +164,8 @@ bool RVUIReaction::runOnState(RVDocument& document, RVAppStateService& state, st
     switch (mark) {
     case RVUIIdCreateHDR:
     case RVUIIdCancelHDR:
+        if (auto* hdr = dynamic_cast<RVQueMainModelProtocol*>(&document))
+            return mark == RVUIIdCreateHDR ? hdr->reactionRVUIIdCreateHDR(object) : hdr->reactionRVUIIdCancelHDR(object);
         // Only an HDR merge document has these; this one lacks them.
         RV_LOG_DEBUG(QStringLiteral("no HDR merge in this document (mark %1)").arg(mark));
         return false;
