@@ -4,6 +4,7 @@
 #include "PreviewTestProcessor.h"
 #include "TestPaths.h"
 
+#include "Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.h"
 #include "Controllers/RVPreviewViewController/RVPreviewNotifications.h"
 #include "Controllers/RVPreviewViewController/RVPreviewViewController.h"
 
@@ -464,4 +465,94 @@ TEST_F(RVPreviewViewControllerTest, EveryBrushStepDropsThePendingLowResolutionPi
     controller->drawAtPoint({0.5, 0.5}, 1, 1, RVPreviewBrushStroke::Move);
     EXPECT_FALSE(controller->renderer().updateLowResRequestID());
     settle();
+}
+
+// Applying clone and stamp while the window leaves the mode: the option bar holds the transition
+// and the preview lets it go once the apply is done.
+class RVPreviewCloneApplyTest : public RVPreviewViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        RVPreviewViewControllerTest::SetUp();
+        enter(RVModeClone);
+        controller->setCloneAndStampProcessor(clone);
+        document->processor->setHistory(history);
+        cloneAndStamp = std::make_unique<RVPreviewCloneAndStamp>(controller.get());
+        cloneAndStamp->observeSettings(true);
+    }
+    void TearDown() override
+    {
+        cloneAndStamp.reset();
+        RVPreviewViewControllerTest::TearDown();
+    }
+    // Starts the way back to hand with the option bar's hold, and applies at its first step.
+    void applyWhileLeaving()
+    {
+        RVObserverRegistration onStart = RVNotificationCenter::defaultCenter().observe(
+            kRVTransitStartNotification, &state(), [this](const RVNotification&) {
+                state().transitRetain(QStringLiteral("option bar"));
+                RVNotificationCenter::defaultCenter().post(kRVCloneAndStampDidApply, &state().cloneAndStampSettings());
+            });
+        transit(RVModeHand);
+    }
+
+    std::shared_ptr<::testing::NiceMock<rvtest::MockCloneAndStampProcessor>> clone =
+        std::make_shared<::testing::NiceMock<rvtest::MockCloneAndStampProcessor>>();
+    std::shared_ptr<::testing::NiceMock<rvtest::MockHistoryManager>> history =
+        std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>();
+    std::unique_ptr<RVPreviewCloneAndStamp> cloneAndStamp;
+};
+
+TEST_F(RVPreviewCloneApplyTest, WithTooFewChangesOnlyTheHoldIsReleased)
+{
+    ON_CALL(*clone, enoughChangesForApply()).WillByDefault(::testing::Return(false));
+    EXPECT_CALL(*clone, createResultingLayerWithCompletion(::testing::_)).Times(0);
+    EXPECT_CALL(*document->processor, insertLayer(::testing::_, ::testing::_)).Times(0);
+    EXPECT_CALL(*history, registerHistoryWithActionName(::testing::_)).Times(0);
+    applyWhileLeaving();
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeHand) << "the transition went on";
+}
+
+TEST_F(RVPreviewCloneApplyTest, ApplyAddsANamedLayerAboveTheActiveOneAsOneStep)
+{
+    auto below = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    auto active = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    document->processor->setLayers({below, active});
+    ON_CALL(*document->processor, activeLayer()).WillByDefault(::testing::Return(active));
+    auto made = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    std::function<void(RVLayerPtr)> answer;
+    ON_CALL(*clone, enoughChangesForApply()).WillByDefault(::testing::Return(true));
+    EXPECT_CALL(*clone, createResultingLayerWithCompletion(::testing::_)).WillOnce(::testing::SaveArg<0>(&answer));
+    {
+        ::testing::InSequence inOrder;
+        EXPECT_CALL(*history, registerHistoryWithActionName(QStringLiteral("Clone And Stamp: Apply")));
+        EXPECT_CALL(*history, beginContinuousChange());
+        EXPECT_CALL(*document->processor, insertLayer(RVLayerPtr(made), 2));
+        EXPECT_CALL(*made, setName(QStringLiteral("Clone & Stamp")));
+        EXPECT_CALL(*document->processor, setActiveLayer(RVLayerPtr(made)));
+        EXPECT_CALL(*history, endContinuousChange());
+    }
+    document->alternate = std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>();
+    applyWhileLeaving();
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeTransit) << "held until the layer is there";
+    ASSERT_TRUE(answer);
+    answer(made);
+    settle();
+    EXPECT_FALSE(document->alternate) << "the document's own history again";
+    EXPECT_EQ(state().currentMode(), RVModeHand);
+}
+
+TEST_F(RVPreviewCloneApplyTest, AnApplyTheEngineCannotMakeStillEndsTheHold)
+{
+    std::function<void(RVLayerPtr)> answer;
+    ON_CALL(*clone, enoughChangesForApply()).WillByDefault(::testing::Return(true));
+    EXPECT_CALL(*clone, createResultingLayerWithCompletion(::testing::_)).WillOnce(::testing::SaveArg<0>(&answer));
+    EXPECT_CALL(*document->processor, insertLayer(::testing::_, ::testing::_)).Times(0);
+    applyWhileLeaving();
+    ASSERT_TRUE(answer);
+    answer(nullptr);
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeHand);
 }
