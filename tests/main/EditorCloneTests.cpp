@@ -22,11 +22,11 @@ bool near(QRgb p, int r, int g, int b)
 bool isLight(QRgb p) { return near(p, 0xd0, 0x90, 0x40); }
 bool isDark(QRgb p) { return near(p, 0x40, 0x60, 0xa0); }
 
-// Only the canvas above the looks strip counts (the display is 1000 pixels high).
+// The picture's half: the topmost solid area of its colour (the looks strip shows it again lower down).
 template <class Match>
 QRect canvasBox(const QImage& shot, Match match)
 {
-    return boxOf(shot.copy(0, 0, shot.width(), shot.height() * 72 / 100), match);
+    return solidBoxOf(shot, match, 0.15);
 }
 
 TEST(EditorClone, AClickChoosesTheSourceAndADragPaintsItElsewhere)
