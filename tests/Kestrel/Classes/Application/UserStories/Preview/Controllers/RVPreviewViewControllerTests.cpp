@@ -13,12 +13,14 @@
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVScheduler.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <thread>
@@ -528,9 +530,11 @@ TEST_F(RVPreviewCloneApplyTest, ApplyAddsANamedLayerAboveTheActiveOneAsOneStep)
         ::testing::InSequence inOrder;
         EXPECT_CALL(*history, registerHistoryWithActionName(QStringLiteral("Clone And Stamp: Apply")));
         EXPECT_CALL(*history, beginContinuousChange());
-        EXPECT_CALL(*document->processor, insertLayer(RVLayerPtr(made), 2));
+        // Matched by address: a copy of the pointer in a matcher would keep the layer alive.
+        const auto isMade = ::testing::Truly([raw = made.get()](const RVLayerPtr& layer) { return layer.get() == raw; });
+        EXPECT_CALL(*document->processor, insertLayer(isMade, 2));
         EXPECT_CALL(*made, setName(QStringLiteral("Clone & Stamp")));
-        EXPECT_CALL(*document->processor, setActiveLayer(RVLayerPtr(made)));
+        EXPECT_CALL(*document->processor, setActiveLayer(isMade));
         EXPECT_CALL(*history, endContinuousChange());
     }
     document->alternate = std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>();
@@ -555,4 +559,39 @@ TEST_F(RVPreviewCloneApplyTest, AnApplyTheEngineCannotMakeStillEndsTheHold)
     answer(nullptr);
     settle();
     EXPECT_EQ(state().currentMode(), RVModeHand);
+}
+
+// A right click inside the picture opens the brush menu in the painting modes only.
+TEST_F(RVPreviewViewControllerTest, ARightClickInsideThePictureOpensTheBrushMenuWhenPainting)
+{
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    const struct {
+        uint64_t mode;
+        bool inside;
+        bool menu;
+    } cases[] = {{RVModeHand, true, false}, {RVModeBrush, true, true}, {RVModeBrush, false, false}, {RVModeClone, true, true}};
+    for (const auto& c : cases) {
+        if (c.mode != RVModeHand)
+            enter(c.mode);
+        document->reactions.clear();
+        controller->imageViewDidReceiveRightClick(controller->imageView(), &click, c.inside);
+        EXPECT_EQ(document->reactions, c.menu ? std::vector<std::int64_t>{174} : std::vector<std::int64_t>{})
+            << "mode " << c.mode << (c.inside ? " inside" : " outside");
+        if (c.mode != RVModeHand) {
+            transit(RVModeHand);
+            settle();
+        }
+    }
+}
+
+// In clone and stamp the space bar lends the hand while it is held.
+TEST_F(RVPreviewViewControllerTest, TheSpaceBarLendsTheHandInCloneAndStamp)
+{
+    enter(RVModeClone);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    controller->imageViewDidEventSpaceBar(controller->imageView(), &down);
+    EXPECT_TRUE(state().cloneAndStampSettings().isHandMode());
+    controller->imageViewDidEventSpaceBar(controller->imageView(), &up);
+    EXPECT_FALSE(state().cloneAndStampSettings().isHandMode());
 }
