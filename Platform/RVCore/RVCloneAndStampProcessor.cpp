@@ -1,12 +1,44 @@
 #include "RVCore/RVCloneAndStampProcessor.h"
 
+#include "RVCore/RVAdjustmentLayer.h"
+#include "RVCore/RVAdjustmentLayerCatalog.h"
 #include "RVCore/RVImageProcessor.h"
+#include "RVCore/RVMaskBrushController.h"
+#include "RVCore/RVUserOrientation.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/RVSLocalization.h"
 
 #include <algorithm>
+
+namespace {
+const QString kCloneLayerIdentifier = QStringLiteral("CloneStampAdjustmentLayer");
+
+void setOffset(const RVLayerPtr& layer, QPointF offset)
+{
+    for (const auto& e : layer->effects()) {
+        if (auto p = e->parameterWithIdentifier(QStringLiteral("OffsetX")))
+            p->setValue(offset.x());
+        if (auto p = e->parameterWithIdentifier(QStringLiteral("OffsetY")))
+            p->setValue(offset.y());
+    }
+}
+
+QPointF offsetOf(const RVLayerPtr& layer)
+{
+    QPointF offset;
+    for (const auto& e : layer->effects()) {
+        if (auto p = e->parameterWithIdentifier(QStringLiteral("OffsetX")))
+            offset.setX(p->value());
+        if (auto p = e->parameterWithIdentifier(QStringLiteral("OffsetY")))
+            offset.setY(p->value());
+    }
+    return offset;
+}
+} // namespace
 
 RVCloneAndStampProcessor::RVCloneAndStampProcessor(std::shared_ptr<RVImageProcessor> workingCopy)
     : m_copy(std::move(workingCopy))
@@ -15,29 +47,39 @@ RVCloneAndStampProcessor::RVCloneAndStampProcessor(std::shared_ptr<RVImageProces
 
 RVImageProcessorPtr RVCloneAndStampProcessor::processor() const { return m_copy; }
 
+QPointF RVCloneAndStampProcessor::uprightRelativePoint(QPointF croppedPoint) const
+{
+    const QSizeF canvas = m_copy->canvasSize();
+    if (canvas.isEmpty())
+        return {};
+    const QPointF relative(croppedPoint.x() / canvas.width(), croppedPoint.y() / canvas.height());
+    return RVUserOrientation::uprightRelativePoint(
+        int(m_copy->userOrientation()),
+        RVMaskBrushController::maskPointForRelativePoint(relative, m_copy->cropDescription().cropRect(), m_copy->imageSize()));
+}
+
 void RVCloneAndStampProcessor::beginStroke(QPointF stampPoint, double pressure)
 {
-    const QSizeF size = m_copy->imageSize();
-    if (size.isEmpty())
+    const QSizeF upright = RVUserOrientation::uprightSize(int(m_copy->userOrientation()), m_copy->imageSize());
+    const QSizeF canvas = m_copy->canvasSize();
+    if (upright.isEmpty() || canvas.isEmpty() || !m_copy->activeLayer())
         return;
     if (!m_layer) {
-        m_layer = m_copy->effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("CloneStampAdjustmentLayer"),
-                                                                              m_copy->activeLayer().get());
-        if (!m_layer || !m_copy->activeLayer())
+        m_layer = m_copy->effectsProvider().makeAdjustmentLayerWithIdentifier(kCloneLayerIdentifier, m_copy->activeLayer().get());
+        if (!m_layer)
             return;
         m_copy->activeLayer()->addLayer(m_layer);
         m_layer->mask()->fill(0);
     }
-    // The offset is fixed by the first stroke's start, as the tool shows it.
-    if (m_strokes == 0)
-        for (const auto& e : m_layer->effects()) {
-            if (auto p = e->parameterWithIdentifier(QStringLiteral("OffsetX")))
-                p->setValue(stampPoint.x() - m_clonePoint.x());
-            if (auto p = e->parameterWithIdentifier(QStringLiteral("OffsetY")))
-                p->setValue(stampPoint.y() - m_clonePoint.y());
-        }
+    // The offset is fixed by the first stroke's start, as the tool shows it: the stamp shows what
+    // lies at the clone point.
+    if (m_strokes == 0) {
+        const QPointF from = uprightRelativePoint(m_clonePoint), to = uprightRelativePoint(stampPoint);
+        setOffset(m_layer, QPointF((from.x() - to.x()) * upright.width(), (from.y() - to.y()) * upright.height()));
+    }
     m_stroke = {};
-    m_stroke.radius = m_radius / std::min(size.width(), size.height());
+    // Cropped-image pixels and source pixels are the same size.
+    m_stroke.radius = m_radius / std::min(upright.width(), upright.height());
     m_inStroke = true;
     drawToPoint(stampPoint, pressure);
 }
@@ -46,8 +88,8 @@ void RVCloneAndStampProcessor::drawToPoint(QPointF point, double pressure)
 {
     if (!m_inStroke)
         return;
-    const QSizeF size = m_copy->imageSize();
-    m_stroke.points.push_back({point.x() / size.width(), point.y() / size.height(), std::clamp(pressure, 0.0, 1.0)});
+    const QPointF at = uprightRelativePoint(point);
+    m_stroke.points.push_back({at.x(), at.y(), std::clamp(pressure, 0.0, 1.0)});
 }
 
 void RVCloneAndStampProcessor::endStroke()
@@ -68,4 +110,23 @@ void RVCloneAndStampProcessor::cancelPreview()
     m_layer.reset();
     m_strokes = 0;
     m_inStroke = false;
+}
+
+void RVCloneAndStampProcessor::createResultingLayerWithCompletion(std::function<void(RVLayerPtr)> completion)
+{
+    RVLayerPtr result;
+    if (m_layer && m_strokes > 0) {
+        auto layer = RVAdjustmentLayer::make(RVAdjustmentLayerCatalog::kImageLayerIdentifier,
+                                             RVSLocalization::localizedStringForKey(QStringLiteral("Clone & Stamp")), false, {});
+        if (RVLayerPtr clone = m_copy->effectsProvider().makeAdjustmentLayerWithIdentifier(kCloneLayerIdentifier, layer.get())) {
+            setOffset(clone, offsetOf(m_layer));
+            clone->mask()->setBuffer(m_layer->mask()->buffer());
+            layer->addLayer(clone);
+            result = layer;
+        }
+    }
+    RVScheduler::main().async([completion, result] {
+        if (completion)
+            completion(result);
+    });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Clone and stamp on a working copy: each stroke paints the mask of a clone layer that shows the
-// image shifted from the clone point to where the stroke began.
+// image shifted from the clone point to where the first stroke began.
 #include "RVCore/Protocols/RVCloneAndStampProcessorProtocol.h"
 
 #include "RVCore/RVVeskIncludes.h"
@@ -21,12 +21,17 @@ public:
     bool hasStrokes() const override { return m_strokes > 0; }
     void cancelPreview() override;
     RVImageProcessorPtr processor() const override;
+    void createResultingLayerWithCompletion(std::function<void(RVLayerPtr)> completion) override;
+
+    // A point of the cropped image (pixels, origin bottom left) relative to the upright source
+    // (0..1, origin top left), where masks and offsets lie.
+    QPointF uprightRelativePoint(QPointF croppedPoint) const;
 
 private:
     std::shared_ptr<RVImageProcessor> m_copy;
     RVLayerPtr m_layer;
     QPointF m_clonePoint;
-    double m_radius = 50;   // image pixels
+    double m_radius = 50;
     vesk::BrushStroke m_stroke;
     bool m_inStroke = false;
     int m_strokes = 0;

@@ -4,6 +4,7 @@
 #include "RVCore/RVAdjustmentLayer.h"
 #include "RVCore/RVAdjustmentLayerCatalog.h"
 #include "RVCore/RVCloneAndStampProcessor.h"
+#include "RVCore/RVCropTurn.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
 #include "RVCore/RVHistoryManager.h"
@@ -753,6 +754,8 @@ void RVImageProcessor::rotateFlip(int64_t operation)
     static constexpr int kOperations[] = {8, 6, 2, 4};   // left, right, horizontal, vertical
     if (operation < 0 || operation > 3)
         return;
+    // The crop keeps framing the same part of the picture.
+    m_crop = RVCropTurn::turned(m_crop, operation, imageSize());
     m_userOrientation = RVUserOrientation::compose(m_userOrientation, kOperations[operation]);
     post(kRVImageProcessorImageOrientationDidChange);
     RVEnginePost::recordChange(this);

@@ -19,11 +19,11 @@ bool isPictureGrey(QRgb p)
     return qRed(p) >= 106 && qRed(p) <= 118 && std::abs(qRed(p) - qGreen(p)) < 4 && std::abs(qRed(p) - qBlue(p)) < 4;
 }
 
-// The looks strip under the canvas shows thumbnails of the same grey photo: only the canvas above
-// it counts (the display is 1000 pixels high, the strip starts below 720).
+// The picture is the topmost solid grey area: the looks strip under the canvas shows thumbnails
+// of the same photo, and the chrome's anti-aliased text has pixels of that grey too.
 QRect canvasGreyBox(const QImage& shot)
 {
-    return boxOf(shot.copy(0, 0, shot.width(), shot.height() * 72 / 100), isPictureGrey);
+    return solidBoxOf(shot, isPictureGrey);
 }
 bool isOverlayRed(QRgb p) { return qRed(p) > qGreen(p) + 50 && qRed(p) > qBlue(p) + 50; }
 // The controls' white lines, also where they are blended over the picture or the overlay.
@@ -134,9 +134,7 @@ TEST_F(EditorCanvas, APaintedMaskStrokeShowsAndCompareShowsTheUneditedPicture)
     editor.terminate(3);
 }
 
-// Off: in the full window (panel, looks strip) these drags do not reach the controls; the
-// controls' own tests (RVCanvasControlsTests) cover the drags.
-TEST_F(EditorCanvas, DISABLED_ALinearGradientIsDrawnAndItsHandlesDrag)
+TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
 {
     EditorProcess editor;
     const QRect picture = openGreyPicture(editor, QStringLiteral("canvas-gradient-opened.png"));
@@ -180,7 +178,7 @@ TEST_F(EditorCanvas, DISABLED_ALinearGradientIsDrawnAndItsHandlesDrag)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvas, DISABLED_TheFreeTransformFrameFollowsItsHandles)
+TEST_F(EditorCanvas, TheFreeTransformFrameFollowsItsHandles)
 {
     EditorProcess editor;
     const QRect picture = openGreyPicture(editor, QStringLiteral("canvas-transform-opened.png"));

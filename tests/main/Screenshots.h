@@ -36,6 +36,48 @@ QRect boxOf(const QImage& image, Match match)
     return box;
 }
 
+// The box of the topmost solid area of pixels `match` accepts: the first run of rows in which at
+// least `share` of the pixels match, and within those rows the columns that match in half of them.
+// Scattered matches (anti-aliased text of the window's chrome) do not widen it, and an area lower
+// down (thumbnails of the same picture) is not joined to it.
+template <class Match>
+QRect solidBoxOf(const QImage& image, Match match, double share = 0.25)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return {};
+    auto matches = [&](int x, int y) { return match(reinterpret_cast<const QRgb*>(rgb.constScanLine(y))[x]); };
+    int top = -1, bottom = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < rgb.width(); ++x)
+            count += matches(x, y) ? 1 : 0;
+        if (count >= share * rgb.width()) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        } else if (top >= 0) {
+            break;
+        }
+    }
+    if (top < 0)
+        return {};
+    int left = -1, right = -1;
+    for (int x = 0; x < rgb.width(); ++x) {
+        int count = 0;
+        for (int y = top; y <= bottom; ++y)
+            count += matches(x, y) ? 1 : 0;
+        if (2 * count >= bottom - top + 1) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    }
+    if (left < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 inline bool isRed(QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; }
 inline bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 90 && qGreen(p) < 120; }
 // The "Open Image" button of the open-image screen.

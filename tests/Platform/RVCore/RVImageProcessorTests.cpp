@@ -4,6 +4,7 @@
 
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVHistoryManager.h"
+#include "RVCore/Protocols/RVCloneAndStampProcessorProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -247,6 +248,94 @@ TEST(RVImageProcessor, RegionRendersFollowTheUsersTurns)
         EXPECT_EQ(whole.last.image->CGImage().size(), c.turnedSize.toSize());
         EXPECT_FALSE(isBright(whole.last.image));   // the centre is grey
     }
+}
+
+// A crop made before a turn keeps framing the same part of the picture: here the bright stripe.
+TEST(RVImageProcessor, ACropFollowsTheUsersTurns)
+{
+    struct Case {
+        std::vector<int64_t> operations;
+        QRectF crop;   // where the stripe's crop lies in the turned image (origin bottom left)
+    };
+    const Case cases[] = {
+        {{1}, {0, 48, 48, 16}},      // right
+        {{0}, {0, 0, 48, 16}},       // left
+        {{2}, {48, 0, 16, 48}},      // horizontal flip
+        {{3}, {0, 0, 16, 48}},       // vertical flip: the stripe spans the height, it stays
+        {{1, 0}, {0, 0, 16, 48}},    // a turn and its undoing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first operation " << c.operations.front() << " of " << c.operations.size());
+        auto p = makeStripedProcessor(64, 48);
+        RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(QSizeF(64, 48));
+        crop.setCropRect(QRectF(0, 0, 16, 48));
+        crop.setAspectRatio(QSizeF(1, 3));
+        crop.setRotation(0.1);
+        p->setCropDescription(crop);
+        for (int64_t op : c.operations)
+            p->rotateFlip(op);
+        const RVTCropDescription turned = p->cropDescription();
+        EXPECT_EQ(turned.cropRect(), c.crop);
+        EXPECT_EQ(turned.imageSize(), p->imageSize());
+        EXPECT_EQ(p->canvasSize(), c.crop.size());
+        const bool odd = c.operations.size() == 1 && c.operations.front() < 2;
+        EXPECT_EQ(turned.aspectRatio(), odd ? QSizeF(3, 1) : QSizeF(1, 3));
+        EXPECT_DOUBLE_EQ(turned.rotation(), c.operations.front() >= 2 ? -0.1 : 0.1) << "a mirror tilts the other way";
+
+        QTemporaryDir dir;
+        RenderLog log;
+        RVExportFileRequest request;
+        request.path = dir.filePath("turned-crop.png");
+        request.format = "png";
+        p->exportToFile(request, log.completion());
+        waitForEngine();
+        ASSERT_EQ(log.calls, 1);
+        const QImage written(request.path);
+        EXPECT_EQ(written.size(), c.crop.size().toSize());
+        EXPECT_GT(qRed(written.pixel(written.width() / 2, written.height() / 2)), 190) << "still the stripe";
+    }
+}
+
+// Clone and stamp: the stamp shows what lies at the source, on the working copy while painting and
+// on the document once the resulting layer is added.
+TEST(RVImageProcessor, CloneAndStampCopiesTheSourceToTheStampAndAppliesAsALayer)
+{
+    auto p = makeStripedProcessor(64, 48);   // bright where x < 16
+    std::shared_ptr<RVCloneAndStampProcessorProtocol> clone;
+    p->obtainCloneAndStampProcessor([&](std::shared_ptr<RVCloneAndStampProcessorProtocol> c) { clone = std::move(c); });
+    waitForEngine();
+    ASSERT_TRUE(clone);
+    auto render = [](RVImageProcessorProtocol& processor) {
+        RenderLog log;
+        processor.processImageRect(QRectF(36, 20, 8, 8), QSizeF(8, 8), false, true, log.completion());
+        waitForEngine();
+        return log.last.image;
+    };
+
+    EXPECT_FALSE(clone->enoughChangesForApply());
+    bool answered = false;
+    RVLayerPtr nothing;
+    clone->createResultingLayerWithCompletion([&](RVLayerPtr layer) { answered = true; nothing = layer; });
+    waitForEngine();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(nothing) << "nothing painted, nothing to apply";
+
+    clone->setClonePoint(QPointF(8, 24));
+    clone->setBrushRadius(8);
+    clone->beginStroke(QPointF(40, 24), 1);
+    clone->drawToPoint(QPointF(41, 24), 1);
+    clone->endStroke();
+    EXPECT_TRUE(clone->enoughChangesForApply());
+    EXPECT_TRUE(isBright(render(*clone->processor()))) << "the stamp shows the source";
+    EXPECT_FALSE(isBright(render(*p))) << "the document is untouched while painting";
+
+    RVLayerPtr result;
+    clone->createResultingLayerWithCompletion([&](RVLayerPtr layer) { result = std::move(layer); });
+    waitForEngine();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->name(), QStringLiteral("Clone & Stamp"));
+    p->insertLayer(result, 1);
+    EXPECT_TRUE(isBright(render(*p)));
 }
 
 // A square image keeps its size when turned; the unedited low-resolution picture must not stay as it was.

@@ -276,6 +276,8 @@ public:
     MOCK_METHOD(bool, hasStrokes, (), (const, override));
     MOCK_METHOD(void, cancelPreview, (), (override));
     MOCK_METHOD(RVImageProcessorPtr, processor, (), (const, override));
+    MOCK_METHOD(bool, enoughChangesForApply, (), (const, override));
+    MOCK_METHOD(void, createResultingLayerWithCompletion, (std::function<void(RVLayerPtr)> completion), (override));
 };
 
 class MockPresetModel : public RVPresetModelProtocol {

@@ -6,6 +6,7 @@
 #include "Service/Protocols/RVAppStateProtocol.h"
 
 #include <QString>
+#include <QVariant>
 
 class QKeyEvent;
 
@@ -36,6 +37,8 @@ public:
     // The command layer: validation and execution of command marks.
     virtual bool hiddenMark(std::int64_t mark) { (void)mark; return false; }
     virtual void reactionMark(std::int64_t mark) { (void)mark; }
+    // A command with what it acts on (a view and a point, a layer...).
+    virtual void reactionMarkWithObject(std::int64_t mark, const QVariant& object) { (void)object; reactionMark(mark); }
 
     // Key policy: keys that keep image full screen, keys the command layer runs itself (Tab), and
     // the command mark of the Escape key with its modifiers (-1 or 0: none).

@@ -145,6 +145,12 @@ void RVDocument::reactionMark(std::int64_t mark)
         r->reactionMark(mark);
 }
 
+void RVDocument::reactionMarkWithObject(std::int64_t mark, const QVariant& object)
+{
+    if (auto r = reaction())
+        r->reactionMarkWithObject(mark, object);
+}
+
 RVHistoryManagerPtr RVDocument::newHistoryManager()
 {
     return RVDocumentFactory::shared().makeHistoryManager();

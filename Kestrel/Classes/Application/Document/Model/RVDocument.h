@@ -163,6 +163,7 @@ public:
 
     // RVAppStateDelegateProtocol: the command marks reach the document's reaction.
     void reactionMark(std::int64_t mark) override;
+    void reactionMarkWithObject(std::int64_t mark, const QVariant& object) override;
 
 protected:
     // Observers of the application state's transition notifications.

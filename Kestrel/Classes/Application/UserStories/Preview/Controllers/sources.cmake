@@ -6,6 +6,8 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewBrushStroke.cpp
   Controllers/RVPreviewViewController/RVPreviewViewControllerCanvas.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasControls.cpp
+  Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.cpp
+  Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
 )

@@ -4,6 +4,8 @@ set(RV_PREVIEW_VIEW_SOURCES
   Views/RVImageView/RVCropSide.cpp
   Views/RVGradientControlView/RVGradientControlView.cpp
   Views/RVTransformView/RVTransformView.cpp
+  Views/RVCloneAndStampView/RVCloneAndStampView.cpp
+  Views/RVSunLightRaysControlView/RVSunLightRaysControlView.cpp
   Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
   Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp
 )

@@ -1,10 +1,15 @@
 // The canvas's conversions and its on-canvas controls: zoom commands, the transform bar, gradient
-// and sun positions through the EXIF orientations, the gradient control and the transform frame.
+// and sun positions through the EXIF orientations, the gradient control, the transform frame and
+// the sun of sun rays.
 #include "Controllers/RVPreviewViewController/RVPreviewCanvasMath.h"
 #include "Views/RVGradientControlView/RVGradientControlView.h"
+#include "Views/RVSunLightRaysControlView/RVSunLightRaysControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
 
 #include "Service/Protocols/RVAppStateNotifications.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <cmath>
 
@@ -262,4 +267,41 @@ TEST(RVTransformFrame, ALockedEdgeKeepsTheRatio)
     // Width 200 at ratio 2 gives height 100 view units.
     EXPECT_NEAR(view.frameSize().width() * 300, 200, 1e-9);
     EXPECT_NEAR(view.frameSize().height() * 200, 100, 1e-9);
+}
+
+namespace {
+void sendMouse(QWidget& view, QEvent::Type type, QPointF at)
+{
+    QMouseEvent event(type, at, view.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+} // namespace
+
+// The sun may stand half a picture beyond its edges and no further; a press beside it is not a drag.
+TEST(RVSunLightRaysControl, TheSunFollowsTheDragWithinHalfAPictureBeyondItsEdges)
+{
+    RVSunLightRaysControlView view;
+    view.resize(400, 400);
+    view.setImageBounds(QRectF(100, 100, 200, 100));
+    view.setRelativeOrigin({0.5, 0.5});
+    std::vector<std::pair<bool, QPointF>> reports;
+    view.setCallback([&](bool lowRes, QPointF origin) { reports.emplace_back(lowRes, origin); });
+    EXPECT_EQ(view.sunCenter(), QPointF(200, 150));
+
+    sendMouse(view, QEvent::MouseButtonPress, {20, 20});
+    sendMouse(view, QEvent::MouseMove, {30, 30});
+    EXPECT_TRUE(reports.empty()) << "away from the sun nothing moves";
+
+    sendMouse(view, QEvent::MouseButtonPress, {205, 150});   // grabbed 5 points right of its centre
+    sendMouse(view, QEvent::MouseMove, {255, 175});
+    sendMouse(view, QEvent::MouseMove, {2000, -2000});
+    sendMouse(view, QEvent::MouseButtonRelease, {2000, -2000});
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_TRUE(reports[0].first);
+    EXPECT_EQ(reports[0].second, QPointF(0.75, 0.75));
+    EXPECT_TRUE(reports[1].first);
+    EXPECT_FALSE(reports[2].first) << "the release reports at full resolution";
+    EXPECT_EQ(reports[2].second, QPointF(1.5, -0.5));
+    EXPECT_EQ(view.relativeOrigin(), QPointF(1.5, -0.5));
 }

@@ -26,7 +26,10 @@ QRect widgetRect(const QRectF& view, int height)
 }
 } // namespace
 
-RVPreviewCanvasControls::RVPreviewCanvasControls(RVPreviewViewController* controller) : m_controller(controller) {}
+RVPreviewCanvasControls::RVPreviewCanvasControls(RVPreviewViewController* controller)
+    : m_controller(controller), m_clone(controller), m_sun(controller)
+{
+}
 
 RVPreviewCanvasControls::~RVPreviewCanvasControls()
 {
@@ -38,6 +41,7 @@ RVPreviewCanvasControls::~RVPreviewCanvasControls()
 void RVPreviewCanvasControls::layoutControlViews()
 {
     layoutGradientView();
+    m_sun.layout();
     if (m_transform && !m_transform->isHidden())
         adjustTransformView();
 }

@@ -4,6 +4,8 @@
 // mode is entered and lives as a child of the main image view, placed over the visible part of
 // the picture after every pan, zoom or resize.
 #include "RVPreviewCanvasControlsProtocol.h"
+#include "RVPreviewCloneAndStamp.h"
+#include "RVPreviewSunLightRays.h"
 
 #include "Views/RVGradientControlView/RVGradientControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
@@ -31,6 +33,22 @@ public:
     void adjustTransformView() override;
     void configureTransformView(bool locked, double aspectRatio) override;
 
+    void showSunLightRaysControlView() override { m_sun.show(); }
+    void hideSunLightRaysControlView() override { m_sun.hide(); }
+    RVPreviewSunLightRays& sunLightRays() { return m_sun; }
+
+    void validateCloneAndStampViewVisibility() override { m_clone.validateVisibility(); }
+    void adjustCloneAndStampView() override { m_clone.adjust(); }
+    void setCloneAndStampViewMode(int mode) override { m_clone.setMode(mode); }
+    void observeCloneAndStampSettings(bool observe) override { m_clone.observeSettings(observe); }
+    void cloneAndStampHandModeDidChange() override { m_clone.handModeDidChange(); }
+    void setCloneAndStampMirrorpointHidden(bool hidden) override
+    {
+        if (RVCloneAndStampView* view = m_clone.view())
+            view->setForceHideMirrorpoint(hidden);
+    }
+    RVPreviewCloneAndStamp& cloneAndStamp() { return m_clone; }
+
     void showBeginDraw(const QString& message) override;
     void hideBeginDraw() override;
 
@@ -48,5 +66,7 @@ private:
     std::unique_ptr<RVGradientMaskController> m_gradientMask;
     QPointer<RVTransformView> m_transform;
     QPointer<QLabel> m_beginDraw;
+    RVPreviewCloneAndStamp m_clone;
+    RVPreviewSunLightRays m_sun;
     bool m_enteringGradient = false;
 };

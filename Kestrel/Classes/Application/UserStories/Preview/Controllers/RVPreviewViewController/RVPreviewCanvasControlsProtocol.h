@@ -45,6 +45,9 @@ public:
     virtual void adjustCloneAndStampView() {}
     virtual void setCloneAndStampViewMode(int mode) { (void)mode; }
     virtual void observeCloneAndStampSettings(bool observe) { (void)observe; }
+    virtual void cloneAndStampHandModeDidChange() {}
+    // The source marker hides while the view zooms.
+    virtual void setCloneAndStampMirrorpointHidden(bool hidden) { (void)hidden; }
     // The clone-and-stamp processor's point, history and begin-draw notifications (name given).
     virtual void cloneAndStampProcessorDidPost(const QString& name) { (void)name; }
     virtual void openEraseMode() {}

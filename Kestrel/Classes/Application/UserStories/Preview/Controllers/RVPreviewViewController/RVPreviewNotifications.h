@@ -20,5 +20,15 @@ RV_PREVIEW_NOTIFICATION(RVCloneAndStampClonePointUpdated);
 RV_PREVIEW_NOTIFICATION(RVCloneAndStampStampPointUpdated);
 RV_PREVIEW_NOTIFICATION(RVCloneAndStampHistoryUpdated);
 RV_PREVIEW_NOTIFICATION(RVCloneAndStampBeginDraw);
+// The clone-and-stamp settings (the settings object is the sender); the names drop the "k".
+#define RV_CLONE_SETTINGS_NOTIFICATION(name) inline const QString k##name = QStringLiteral(#name)
+RV_CLONE_SETTINGS_NOTIFICATION(RVCloneAndStampBrushRadiusDidChange);
+RV_CLONE_SETTINGS_NOTIFICATION(RVCloneAndStampSoftnessDidChange);
+RV_CLONE_SETTINGS_NOTIFICATION(RVCloneAndStampOpacityDidChange);
+RV_CLONE_SETTINGS_NOTIFICATION(RVCloneAndStampDidApply);
+RV_CLONE_SETTINGS_NOTIFICATION(RVCloneAndStampEraseModeDidChange);
+RV_CLONE_SETTINGS_NOTIFICATION(RVCloneAndStampHandModeDidChange);
+#undef RV_CLONE_SETTINGS_NOTIFICATION
+inline const QString kRVBrushControlPresetButtonPressedNotification = QStringLiteral("kRVBrushControlPresetButtonPressedNotification");
 
 #undef RV_PREVIEW_NOTIFICATION

@@ -1,6 +1,39 @@
 #include "RVPreviewTools.h"
 
+#include "Application/Document/Model/RVDocumentProtocol.h"
+
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+
+namespace {
+class RVCloneConfigurator final : public RVToolConfiguratorProtocol {
+public:
+    explicit RVCloneConfigurator(std::weak_ptr<RVDocumentProtocol> document) : m_document(std::move(document)) {}
+    void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override
+    {
+        const auto document = m_document.lock();
+        const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
+        if (!processor || !processor->isLoaded()) {
+            // Without a picture the tool has nothing to paint on; the mode still goes on.
+            if (completion)
+                completion(nullptr);
+            return;
+        }
+        processor->obtainCloneAndStampProcessor(std::move(completion));
+    }
+
+private:
+    std::weak_ptr<RVDocumentProtocol> m_document;
+};
+} // namespace
+
+std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVToolConfiguratorKind kind,
+                                                                             const std::shared_ptr<RVMainModelProtocol>& mainModel)
+{
+    if (kind != RVToolConfiguratorKind::Clone)
+        return nullptr;
+    auto document = std::dynamic_pointer_cast<RVDocumentProtocol>(mainModel);
+    return document ? std::make_unique<RVCloneConfigurator>(document) : nullptr;
+}
 
 bool RVPreviewTools::isMaskStrokeInProgress(const RVLayerPtr& layer)
 {

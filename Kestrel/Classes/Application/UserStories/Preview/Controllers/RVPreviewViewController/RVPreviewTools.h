@@ -8,10 +8,9 @@
 
 class RVPreviewTools : public RVPreviewToolsProtocol {
 public:
-    std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind, const std::shared_ptr<RVMainModelProtocol>&) override
-    {
-        return nullptr;
-    }
+    // Clone and stamp paints on a copy of the document's processor; the other tools bring their own.
+    std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind kind,
+                                                                 const std::shared_ptr<RVMainModelProtocol>& mainModel) override;
     RVPreviewCropSettingsProtocol* cropSettings() override { return nullptr; }
     RVPreviewTransformSettingsProtocol* transformSettings() override { return nullptr; }
 

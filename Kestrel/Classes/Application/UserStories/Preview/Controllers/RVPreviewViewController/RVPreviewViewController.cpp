@@ -11,6 +11,7 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVCorDebugModel.h"
 #include "Service/Settings/RVBrushSettings.h"
+#include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
@@ -20,7 +21,9 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QGuiApplication>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -28,6 +31,8 @@
 namespace {
 const QString kShowApplyingCropProgressKey = QStringLiteral("kRVImageProcessorShowApplyingCropProgress");
 constexpr double kRegionRenderDelay = 0.1;
+constexpr double kCloneAdjustDelay = 0.1;
+constexpr std::int64_t kBrushContextMenuMark = 174;
 } // namespace
 
 RVPreviewViewController::RVPreviewViewController(QObject* parent)
@@ -497,8 +502,49 @@ void RVPreviewViewController::imageViewDidUpdateRegion(RVImageView* view, const 
     if (view != m_imageView)
         return;
     controls().layoutControlViews();
+    // Clone and stamp shows its own processor's picture: its markers and picture follow the view.
+    if (m_segmentMode == RVModeClone) {
+        m_regionTimer.arm(kCloneAdjustDelay, [this] { controls().adjustCloneAndStampView(); });
+        return;
+    }
     // Panned or zoomed: render the new region once the view has settled.
     m_regionTimer.arm(kRegionRenderDelay, [this] { m_renderer->updatePreview(); });
+}
+
+void RVPreviewViewController::imageViewDidEventSpaceBar(RVImageView*, QInputEvent* event)
+{
+    const auto state = appState();
+    if (!state || !event || state->currentMode() != RVModeClone)
+        return;
+    // Held, the space bar lends the hand: the clone overlay steps aside for panning.
+    state->cloneAndStampSettings().setTemporaryHandMode(event->type() == QEvent::KeyPress);
+    controls().cloneAndStampHandModeDidChange();
+}
+
+void RVPreviewViewController::imageViewDidReceiveRightClick(RVImageView* view, QInputEvent* event, bool insidePreview)
+{
+    const auto state = appState();
+    const auto window = windowDocument();
+    if (!state || !window || !insidePreview || !view)
+        return;
+    if (!state->isCurrentMode(modeArray({RVModeBrush, RVModeClone})))
+        return;
+    QPointF at = view->mapFromGlobal(QCursor::pos());
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
+        at = mouse->position();
+    window->reactionMarkWithObject(kBrushContextMenuMark,
+                                   QVariantMap{{QStringLiteral("aView"), QVariant::fromValue<QObject*>(view)},
+                                               {QStringLiteral("theEvent"), at}});
+}
+
+void RVPreviewViewController::imageViewWillChangeZoom(RVImageView*)
+{
+    controls().setCloneAndStampMirrorpointHidden(true);
+}
+
+void RVPreviewViewController::imageViewDidEndAnimation(RVImageView*)
+{
+    controls().setCloneAndStampMirrorpointHidden(false);
 }
 
 bool RVPreviewViewController::isImageViewPassMouseEvent(RVImageView*)

@@ -88,6 +88,11 @@ public:
     std::optional<bool> imageViewShouldSmartZoomOnClick(RVImageView*) override;
     bool isImageViewActionRectEqualToImage(RVImageView*) override { return m_segmentMode == 5; }
     void imageViewDidScrollWheelUp(RVImageView*, bool up) override;
+    void imageViewDidEventSpaceBar(RVImageView*, QInputEvent* event) override;
+    // Inside the picture in brush and clone modes: the brush context menu.
+    void imageViewDidReceiveRightClick(RVImageView* view, QInputEvent* event, bool insidePreview) override;
+    void imageViewWillChangeZoom(RVImageView*) override;
+    void imageViewDidEndAnimation(RVImageView*) override;
     // The zoom state goes to the application state; a scale change is announced.
     void imageViewDidChangeImageScale(RVImageView* view, double scale) override;
     void previewDidSelectedZoom(const RVNotification& notification);
@@ -183,4 +188,6 @@ private:
     bool m_progressInfoVisible = false;
 
     friend class RVPreviewCanvasControls;
+    friend class RVPreviewCloneAndStamp;
+    friend class RVPreviewSunLightRays;
 };

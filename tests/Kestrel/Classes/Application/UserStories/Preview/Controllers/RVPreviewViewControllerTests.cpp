@@ -4,6 +4,7 @@
 #include "PreviewTestProcessor.h"
 #include "TestPaths.h"
 
+#include "Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.h"
 #include "Controllers/RVPreviewViewController/RVPreviewNotifications.h"
 #include "Controllers/RVPreviewViewController/RVPreviewViewController.h"
 
@@ -12,12 +13,14 @@
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVScheduler.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <thread>
@@ -464,4 +467,131 @@ TEST_F(RVPreviewViewControllerTest, EveryBrushStepDropsThePendingLowResolutionPi
     controller->drawAtPoint({0.5, 0.5}, 1, 1, RVPreviewBrushStroke::Move);
     EXPECT_FALSE(controller->renderer().updateLowResRequestID());
     settle();
+}
+
+// Applying clone and stamp while the window leaves the mode: the option bar holds the transition
+// and the preview lets it go once the apply is done.
+class RVPreviewCloneApplyTest : public RVPreviewViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        RVPreviewViewControllerTest::SetUp();
+        enter(RVModeClone);
+        controller->setCloneAndStampProcessor(clone);
+        document->processor->setHistory(history);
+        cloneAndStamp = std::make_unique<RVPreviewCloneAndStamp>(controller.get());
+        cloneAndStamp->observeSettings(true);
+    }
+    void TearDown() override
+    {
+        cloneAndStamp.reset();
+        RVPreviewViewControllerTest::TearDown();
+    }
+    // Starts the way back to hand with the option bar's hold, and applies at its first step.
+    void applyWhileLeaving()
+    {
+        RVObserverRegistration onStart = RVNotificationCenter::defaultCenter().observe(
+            kRVTransitStartNotification, &state(), [this](const RVNotification&) {
+                state().transitRetain(QStringLiteral("option bar"));
+                RVNotificationCenter::defaultCenter().post(kRVCloneAndStampDidApply, &state().cloneAndStampSettings());
+            });
+        transit(RVModeHand);
+    }
+
+    std::shared_ptr<::testing::NiceMock<rvtest::MockCloneAndStampProcessor>> clone =
+        std::make_shared<::testing::NiceMock<rvtest::MockCloneAndStampProcessor>>();
+    std::shared_ptr<::testing::NiceMock<rvtest::MockHistoryManager>> history =
+        std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>();
+    std::unique_ptr<RVPreviewCloneAndStamp> cloneAndStamp;
+};
+
+TEST_F(RVPreviewCloneApplyTest, WithTooFewChangesOnlyTheHoldIsReleased)
+{
+    ON_CALL(*clone, enoughChangesForApply()).WillByDefault(::testing::Return(false));
+    EXPECT_CALL(*clone, createResultingLayerWithCompletion(::testing::_)).Times(0);
+    EXPECT_CALL(*document->processor, insertLayer(::testing::_, ::testing::_)).Times(0);
+    EXPECT_CALL(*history, registerHistoryWithActionName(::testing::_)).Times(0);
+    applyWhileLeaving();
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeHand) << "the transition went on";
+}
+
+TEST_F(RVPreviewCloneApplyTest, ApplyAddsANamedLayerAboveTheActiveOneAsOneStep)
+{
+    auto below = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    auto active = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    document->processor->setLayers({below, active});
+    ON_CALL(*document->processor, activeLayer()).WillByDefault(::testing::Return(active));
+    auto made = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    std::function<void(RVLayerPtr)> answer;
+    ON_CALL(*clone, enoughChangesForApply()).WillByDefault(::testing::Return(true));
+    EXPECT_CALL(*clone, createResultingLayerWithCompletion(::testing::_)).WillOnce(::testing::SaveArg<0>(&answer));
+    {
+        ::testing::InSequence inOrder;
+        EXPECT_CALL(*history, registerHistoryWithActionName(QStringLiteral("Clone And Stamp: Apply")));
+        EXPECT_CALL(*history, beginContinuousChange());
+        // Matched by address: a copy of the pointer in a matcher would keep the layer alive.
+        const auto isMade = ::testing::Truly([raw = made.get()](const RVLayerPtr& layer) { return layer.get() == raw; });
+        EXPECT_CALL(*document->processor, insertLayer(isMade, 2));
+        EXPECT_CALL(*made, setName(QStringLiteral("Clone & Stamp")));
+        EXPECT_CALL(*document->processor, setActiveLayer(isMade));
+        EXPECT_CALL(*history, endContinuousChange());
+    }
+    document->alternate = std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>();
+    applyWhileLeaving();
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeTransit) << "held until the layer is there";
+    ASSERT_TRUE(answer);
+    answer(made);
+    settle();
+    EXPECT_FALSE(document->alternate) << "the document's own history again";
+    EXPECT_EQ(state().currentMode(), RVModeHand);
+}
+
+TEST_F(RVPreviewCloneApplyTest, AnApplyTheEngineCannotMakeStillEndsTheHold)
+{
+    std::function<void(RVLayerPtr)> answer;
+    ON_CALL(*clone, enoughChangesForApply()).WillByDefault(::testing::Return(true));
+    EXPECT_CALL(*clone, createResultingLayerWithCompletion(::testing::_)).WillOnce(::testing::SaveArg<0>(&answer));
+    EXPECT_CALL(*document->processor, insertLayer(::testing::_, ::testing::_)).Times(0);
+    applyWhileLeaving();
+    ASSERT_TRUE(answer);
+    answer(nullptr);
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeHand);
+}
+
+// A right click inside the picture opens the brush menu in the painting modes only.
+TEST_F(RVPreviewViewControllerTest, ARightClickInsideThePictureOpensTheBrushMenuWhenPainting)
+{
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    const struct {
+        uint64_t mode;
+        bool inside;
+        bool menu;
+    } cases[] = {{RVModeHand, true, false}, {RVModeBrush, true, true}, {RVModeBrush, false, false}, {RVModeClone, true, true}};
+    for (const auto& c : cases) {
+        if (c.mode != RVModeHand)
+            enter(c.mode);
+        document->reactions.clear();
+        controller->imageViewDidReceiveRightClick(controller->imageView(), &click, c.inside);
+        EXPECT_EQ(document->reactions, c.menu ? std::vector<std::int64_t>{174} : std::vector<std::int64_t>{})
+            << "mode " << c.mode << (c.inside ? " inside" : " outside");
+        if (c.mode != RVModeHand) {
+            transit(RVModeHand);
+            settle();
+        }
+    }
+}
+
+// In clone and stamp the space bar lends the hand while it is held.
+TEST_F(RVPreviewViewControllerTest, TheSpaceBarLendsTheHandInCloneAndStamp)
+{
+    enter(RVModeClone);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    controller->imageViewDidEventSpaceBar(controller->imageView(), &down);
+    EXPECT_TRUE(state().cloneAndStampSettings().isHandMode());
+    controller->imageViewDidEventSpaceBar(controller->imageView(), &up);
+    EXPECT_FALSE(state().cloneAndStampSettings().isHandMode());
 }

@@ -1,0 +1,128 @@
+#include "RVPreviewSunLightRays.h"
+
+#include "RVPreviewCanvasMath.h"
+#include "RVPreviewViewController.h"
+
+#include "Service/Protocols/RVModes.h"
+#include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVFilterSettings.h"
+
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+
+namespace {
+const QString kSunLightRaysEffect = QStringLiteral("VESKSunLightRaysEffect");
+constexpr std::int64_t kZoomFit = 3;
+
+RVImageEffectPtr findEffect(const RVLayerPtr& layer, int depth = 0)
+{
+    if (!layer || depth > 4)
+        return nullptr;
+    if (RVImageEffectPtr e = layer->effectWithIdentifier(kSunLightRaysEffect))
+        return e;
+    for (const RVLayerPtr& sub : layer->subLayers())
+        if (RVImageEffectPtr e = findEffect(sub, depth + 1))
+            return e;
+    return nullptr;
+}
+} // namespace
+
+RVPreviewSunLightRays::~RVPreviewSunLightRays() { delete m_view.data(); }
+
+RVImageEffectPtr RVPreviewSunLightRays::effect() const
+{
+    const auto state = m_controller->appState();
+    if (const auto settings = state ? state->sunLightRaysSettings() : nullptr)
+        if (RVImageEffectPtr e = findEffect(settings->layer()))
+            return e;
+    const RVImageProcessorPtr working = m_controller->workingProcessor();
+    return working ? findEffect(working->activeLayer()) : nullptr;
+}
+
+int64_t RVPreviewSunLightRays::orientation() const
+{
+    // The filter works on the stored image; the canvas shows it turned by the user's turns.
+    const RVImageProcessorPtr working = m_controller->workingProcessor();
+    return working ? working->userOrientation() : 1;
+}
+
+void RVPreviewSunLightRays::show()
+{
+    m_controller->imageView()->setMode(RVImageView::None);
+    if (const auto state = m_controller->appState())
+        state->zoomWithType(kZoomFit);
+    delete m_view.data();
+    QWidget* root = m_controller->view();
+    m_view = new RVSunLightRaysControlView(root);
+    m_view->setCallback([this](bool, QPointF origin) { sunDidMove(origin); });
+    layout();
+    configure();
+    m_view->show();
+    m_view->raise();
+    m_controller->imageView()->setIgnoresInvalidateCursor(true);
+
+    m_observers.removeAll();
+    auto reconfigure = [this](const RVNotification&) { configure(); };
+    if (const RVImageEffectPtr e = effect()) {
+        m_observers.add(kRVEffectResetParams, e.get(), reconfigure);
+        m_observers.add(kRVEffectParameterDidChange, e.get(), reconfigure);
+    }
+    if (const auto history = m_controller->workingProcessor() ? m_controller->workingProcessor()->historyManager() : nullptr)
+        m_observers.add(RVHistoryCurrentLevelDidChangeNotification, history.get(), [this](const RVNotification&) { layout(); });
+    if (const RVImageProcessorPtr working = m_controller->workingProcessor())
+        m_observers.add(kRVImageProcessorActiveLayerDidChange, working.get(), [this](const RVNotification&) {
+            // Another layer chosen: the tuned filter is no longer at hand.
+            if (const auto state = m_controller->appState())
+                state->transitStartWithRelease(RVModeHand);
+        });
+}
+
+void RVPreviewSunLightRays::hide()
+{
+    m_observers.removeAll();
+    delete m_view.data();
+    m_controller->imageView()->setIgnoresInvalidateCursor(false);
+}
+
+void RVPreviewSunLightRays::layout()
+{
+    if (!m_view)
+        return;
+    QWidget* root = m_controller->view();
+    RVImageView* canvas = m_controller->imageView();
+    m_view->setGeometry(root->rect());
+    const QRectF visible = canvas->frameForImageVisiblePart();
+    if (visible.isEmpty())
+        return;
+    // The visible picture in view coordinates (y up) to this control's widget coordinates.
+    const QPointF a = canvas->mapTo(root, canvas->widgetPointFromView(visible.topLeft()).toPoint());
+    const QPointF b = canvas->mapTo(root, canvas->widgetPointFromView(visible.bottomRight()).toPoint());
+    m_view->setImageBounds(QRectF(a, b).normalized());
+}
+
+void RVPreviewSunLightRays::configure()
+{
+    const RVImageEffectPtr e = effect();
+    if (!m_view || !e)
+        return;
+    const RVEffectParameterPtr x = e->parameterWithIdentifier(QStringLiteral("X"));
+    const RVEffectParameterPtr y = e->parameterWithIdentifier(QStringLiteral("Y"));
+    if (!x || !y)
+        return;
+    m_view->setRelativeOrigin(RVDisplayedPositionForSunShift(orientation(), {x->value(), y->value()}));
+}
+
+void RVPreviewSunLightRays::sunDidMove(QPointF displayed)
+{
+    const RVImageEffectPtr e = effect();
+    if (!e)
+        return;
+    const RVSunShift shift = RVSunShiftForDisplayedPosition(orientation(), displayed);
+    if (const RVEffectParameterPtr x = e->parameterWithIdentifier(QStringLiteral("X")))
+        x->setValue(shift.horizontal);
+    if (const RVEffectParameterPtr y = e->parameterWithIdentifier(QStringLiteral("Y")))
+        y->setValue(shift.vertical);
+}

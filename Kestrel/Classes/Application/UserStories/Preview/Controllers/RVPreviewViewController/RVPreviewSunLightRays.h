@@ -1,0 +1,36 @@
+#pragma once
+// The sun of the sun-rays tuning mode on the canvas: shown over the preview while the mode lasts,
+// placed over the visible picture, and kept in step with the filter's position parameters through
+// the user's turns and flips (the filter keeps the position on the stored image).
+#include "Views/RVSunLightRaysControlView/RVSunLightRaysControlView.h"
+
+#include "RVObserverSet.h"
+
+#include "RVCore/Protocols/RVCoreTypes.h"
+
+#include <QPointer>
+
+class RVPreviewViewController;
+
+class RVPreviewSunLightRays {
+public:
+    explicit RVPreviewSunLightRays(RVPreviewViewController* controller) : m_controller(controller) {}
+    ~RVPreviewSunLightRays();
+
+    void show();
+    void hide();
+    void layout();
+    // The sun where the filter's parameters put it.
+    void configure();
+    RVSunLightRaysControlView* view() const { return m_view; }
+
+private:
+    // The tuned sun-rays effect: in the mode's filter layer, else in the active layer's filters.
+    RVImageEffectPtr effect() const;
+    int64_t orientation() const;
+    void sunDidMove(QPointF displayed);
+
+    RVPreviewViewController* m_controller;
+    QPointer<RVSunLightRaysControlView> m_view;
+    RVObserverSet m_observers;
+};

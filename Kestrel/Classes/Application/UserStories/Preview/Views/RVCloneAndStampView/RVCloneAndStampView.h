@@ -1,0 +1,81 @@
+#pragma once
+// The clone-and-stamp overlay of the canvas: it follows the pointer with the brush ring, marks the
+// source with a cross, and turns clicks and drags into the tool's steps for its delegate. The next
+// click chooses the source (mode 0) or the stamp point and starts painting (mode 1); while painting
+// (mode 2) the source cross moves with the brush. A click with Alt always chooses the source.
+// Points are widget coordinates of the overlay.
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+class RVCloneAndStampView;
+
+class RVCloneAndStampViewDelegate {
+public:
+    virtual ~RVCloneAndStampViewDelegate() = default;
+    virtual void viewChooseClonePoint(RVCloneAndStampView* view, QPointF point) = 0;
+    virtual void viewChooseStampPoint(RVCloneAndStampView* view, QPointF point, double pressure) = 0;
+    virtual void viewDrawToPoint(RVCloneAndStampView* view, QPointF point, double pressure) = 0;
+    virtual void viewEndDrawAtPoint(RVCloneAndStampView* view, QPointF point) = 0;
+    virtual void viewMoveToPoint(RVCloneAndStampView* view, QPointF point) { (void)view; (void)point; }
+    virtual void viewOptionFlagDidChange(RVCloneAndStampView* view, bool pressed) { (void)view; (void)pressed; }
+    virtual void viewDidHideBrushCursor(RVCloneAndStampView* view) { (void)view; }
+};
+
+class RVCloneAndStampView : public QWidget {
+    Q_OBJECT
+public:
+    enum Mode { ChooseSource = 0, ChooseStamp = 1, Painting = 2 };
+
+    explicit RVCloneAndStampView(QWidget* parent = nullptr);
+
+    void setDelegate(RVCloneAndStampViewDelegate* delegate) { m_delegate = delegate; }
+    int mode() const { return m_mode; }
+    void setMode(int mode);
+    bool isOptionPressed() const { return m_optionPressed; }
+    QPointF currentPosition() const { return m_position; }
+
+    double brushRadius() const { return m_brushRadius; }   // widget pixels
+    void setBrushRadius(double radius);
+    double softness() const { return m_softness; }
+    void setSoftness(double softness) { m_softness = softness; }
+    void setOpacity(double opacity) { m_opacity = opacity; }
+    void setEraseMode(bool erase);
+    void showBrushCursor();
+    // Where a click counts: the visible picture.
+    void setWorkingRegion(const QRectF& region) { m_workingRegion = region; update(); }
+    void setClonePoint(QPointF point);
+    QPointF clonePoint() const { return m_clonePoint; }
+    void setStampPoint(QPointF point) { m_stampPoint = point; }
+    void setForceHideMirrorpoint(bool hide);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void setOptionPressed(bool pressed);
+    // Where the source cross stands: fixed before painting, moving with the brush while painting.
+    QPointF sourceMarker() const;
+
+    RVCloneAndStampViewDelegate* m_delegate = nullptr;
+    int m_mode = ChooseSource;
+    QPointF m_position;
+    QPointF m_clonePoint;
+    QPointF m_stampPoint;
+    QRectF m_workingRegion;
+    double m_brushRadius = 25;
+    double m_softness = 0;
+    double m_opacity = 100;
+    bool m_eraseMode = false;
+    bool m_optionPressed = false;
+    bool m_hasClonePoint = false;
+    bool m_pressed = false;
+    bool m_hideMirrorpoint = false;
+    bool m_cursorShown = false;
+};
