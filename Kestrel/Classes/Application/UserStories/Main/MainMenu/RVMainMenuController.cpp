@@ -51,7 +51,7 @@ QString localized(const QString& key) { return RVSLocalization::localizedStringF
 const QSet<QByteArray>& unavailableActions()
 {
     static const QSet<QByteArray> actions = {
-        "installPlugins:", "addCustomPresetAction:", "batchProcessingAction:", "addAdjustmentLayerAction:",
+        "installPlugins:", "addCustomPresetAction:", "addAdjustmentLayerAction:",
         "addCustomTextureAction:", "addOriginalImageLayer:", "menuItemMergeToStampedLayerPressed:",
         "menuItemMergeVisibleLayersPressed:", "menuItemMergeAllLayersPressed:", "createNewPreset:",
         "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
