@@ -4,6 +4,7 @@
 #include "RVBatchPreviewModel.h"
 #include "RVThumbBatchPreview.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 namespace {
 QString tr_(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); }
 constexpr int kUrlRole = Qt::UserRole + 1;
+const QString kIncludeSubfoldersKey = QStringLiteral("RVBatchIncludeSubfoldersKey");
 } // namespace
 
 RVBatchPreviewController::RVBatchPreviewController(QWidget* parent)
@@ -62,6 +64,11 @@ RVBatchPreviewController::RVBatchPreviewController(QWidget* parent)
     row->addWidget(m_processButton);
     layout->addLayout(row);
 
+    m_includeSubfolders->setChecked(RVUserDefaults::standard().boolForKey(kIncludeSubfoldersKey));
+    connect(m_includeSubfolders, &QCheckBox::toggled, this, [](bool on) {
+        RVUserDefaults::standard().setValue(kIncludeSubfoldersKey, on);
+        RVUserDefaults::standard().synchronize();
+    });
     connect(addImages, &QPushButton::clicked, this, &RVBatchPreviewController::addImages);
     connect(addFolder, &QPushButton::clicked, this, &RVBatchPreviewController::addFolder);
     connect(remove, &QPushButton::clicked, this, &RVBatchPreviewController::removeSelected);
@@ -119,6 +126,7 @@ void RVBatchPreviewController::addImages()
     QList<QUrl> urls;
     for (const QString& f : files)
         urls << QUrl::fromLocalFile(f);
+    window()->activateWindow();   // the keyboard comes back to the batch window
     if (!urls.isEmpty())
         m_model->addURLs(urls, m_includeSubfolders->isChecked());
 }
@@ -127,6 +135,7 @@ void RVBatchPreviewController::addFolder()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, tr_("Add Folder"), QString(),
                                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    window()->activateWindow();
     if (!folder.isEmpty())
         m_model->addURLs({QUrl::fromLocalFile(folder)}, m_includeSubfolders->isChecked());
 }

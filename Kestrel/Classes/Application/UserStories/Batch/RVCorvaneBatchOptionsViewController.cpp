@@ -201,9 +201,21 @@ void RVCorvaneBatchOptionsViewController::build()
     buttons->addWidget(startButton);
     right->addLayout(buttons);
 
-    auto changed = [this] { if (!m_refreshing) { readControls(); refresh(); } };
-    for (QComboBox* c : {m_look, m_sharpening, m_format, m_depth, m_colorSpace, m_tiffCompression, m_resize, m_resolutionUnit})
+    // The field being typed in keeps its text: only what depends on it follows.
+    auto changed = [this] {
+        if (m_refreshing)
+            return;
+        readControls();
+        refreshState();
+    };
+    for (QComboBox* c : {m_look, m_sharpening, m_format, m_depth, m_colorSpace, m_tiffCompression, m_resize})
         connect(c, &QComboBox::currentIndexChanged, this, changed);
+    connect(m_resolutionUnit, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_refreshing)
+            return;
+        readControls();
+        refresh();   // the resolution shows again in the new unit
+    });
     for (QSpinBox* s : {m_amount, m_quality, m_longEdge, m_shortEdge, m_width, m_height, m_resolution, m_counter})
         connect(s, &QSpinBox::valueChanged, this, changed);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_doNotEnlarge, m_besideOriginals, m_inFolder, m_ask})
@@ -292,26 +304,17 @@ void RVCorvaneBatchOptionsViewController::refresh()
     const RVBatchOptions& o = m_options;
     m_look->setCurrentIndex(std::max(0, m_look->findData(o.presetUUID())));
     m_amount->setValue(int(std::lround(o.presetAmount() * 100)));
-    m_amount->setEnabled(!o.presetUUID().isEmpty());
     m_sharpening->setCurrentIndex(o.sharpeningLevel());
     m_format->setCurrentIndex(std::max(0, m_format->findData(o.saveType)));
     m_quality->setValue(int(std::lround(o.compressionQuality * 100)));
-    const bool jpeg = o.saveType == kRVBatchTypeJPEG;
-    m_quality->setEnabled(jpeg);
-    m_depth->setCurrentIndex(o.depth == 16 && !jpeg ? 1 : 0);
-    m_depth->setEnabled(!jpeg);
+    m_depth->setCurrentIndex(o.depth == 16 && o.saveType != kRVBatchTypeJPEG ? 1 : 0);
     m_colorSpace->setCurrentIndex(int(std::min<std::uint64_t>(o.colorSpaceType, 2)));
     m_tiffCompression->setCurrentIndex(int(std::max<qsizetype>(0, kTiffTags.indexOf(o.tiffCompression))));
-    m_tiffCompression->setEnabled(o.saveType == kRVBatchTypeTIFF);
     m_resize->setCurrentIndex(int(o.sizeToFitType <= 3 ? o.sizeToFitType : 0));
     m_longEdge->setValue(int(o.longEdge));
     m_shortEdge->setValue(int(o.shortEdge));
     m_width->setValue(int(o.dimensions.width()));
     m_height->setValue(int(o.dimensions.height()));
-    m_longEdge->setEnabled(o.sizeToFitType == 1);
-    m_shortEdge->setEnabled(o.sizeToFitType == 2);
-    m_width->setEnabled(o.sizeToFitType == 3);
-    m_height->setEnabled(o.sizeToFitType == 3);
     m_doNotEnlarge->setChecked(o.doNotEnlarge);
     const int unit = o.imageProcessingSettings.value(kRVCorvaneBatchSettingsResolutionUnit, 0).toInt() == 1 ? 1 : 0;
     const double ppi = o.imageProcessingSettings.value(kRVCorvaneBatchSettingsResolution, 300).toDouble();
@@ -330,6 +333,24 @@ void RVCorvaneBatchOptionsViewController::refresh()
         m_suffix->setText(o.suffixNamingOptions.stringValue);
     m_counter->setValue(int(o.suffixNamingOptions.counterStartValue));
     m_refreshing = false;
+    refreshState();
+}
+
+void RVCorvaneBatchOptionsViewController::refreshState()
+{
+    const RVBatchOptions& o = m_options;
+    m_amount->setEnabled(!o.presetUUID().isEmpty());
+    const bool jpeg = o.saveType == kRVBatchTypeJPEG;
+    m_quality->setEnabled(jpeg);
+    m_depth->setEnabled(!jpeg);
+    m_tiffCompression->setEnabled(o.saveType == kRVBatchTypeTIFF);
+    m_longEdge->setEnabled(o.sizeToFitType == 1);
+    m_shortEdge->setEnabled(o.sizeToFitType == 2);
+    m_width->setEnabled(o.sizeToFitType == 3);
+    m_height->setEnabled(o.sizeToFitType == 3);
+    // Edges outside what the writer takes show in red; the stored value is brought into range.
+    for (QSpinBox* box : {m_longEdge, m_shortEdge, m_width, m_height})
+        box->setStyleSheet(box->value() < 50 ? QStringLiteral("color: red;") : QString());
     updateFileNameSampleLabel();
     adjustPresets();
 }
@@ -466,6 +487,7 @@ void RVCorvaneBatchOptionsViewController::chooseFolder()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, tr_("Choose the Output Folder"), m_folder->text(),
                                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    window()->activateWindow();
     if (folder.isEmpty())
         return;
     m_options.chooseFolder = true;

@@ -47,6 +47,7 @@ public:
 private:
     void build();
     void refresh();          // controls from the record
+    void refreshState();     // what follows the record: enabled controls, the name sample, the presets
     void readControls();     // record from the controls
     void adjustPresets();
     void choosePreset(int index);

@@ -7,6 +7,7 @@
 #include "Application/UserStories/Batch/RVBatchPreviewModel.h"
 #include "Application/UserStories/Batch/RVBatchCompletionWindowController.h"
 #include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
+#include "Application/UserStories/Batch/RVVertCenteredTextFieldCell.h"
 #include "RVCore/RVFileNameValidator.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVScheduler.h"
@@ -268,6 +269,13 @@ TEST(BatchCompletionWindow, OutputFolderOnlyWhenAllShareOne)
     EXPECT_EQ(RVBatchCompletionWindowController::outputFolder({"/o/a.jpg", "/o/b.jpg"}), QStringLiteral("/o"));
     EXPECT_TRUE(RVBatchCompletionWindowController::outputFolder({"/o/a.jpg", "/p/b.jpg"}).isEmpty());
     EXPECT_TRUE(RVBatchCompletionWindowController::outputFolder({}).isEmpty());
+}
+
+TEST(BatchCenteredTextCell, CentresOneLineUnlessEditing)
+{
+    const QRectF bounds(0, 0, 120, 30), own(2, 0, 116, 17);
+    EXPECT_EQ(RVVertCenteredTextFieldCell::drawingRectForBounds(bounds, own, 16, false), QRectF(2, 7, 116, 19));
+    EXPECT_EQ(RVVertCenteredTextFieldCell::drawingRectForBounds(bounds, own, 16, true), bounds);
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+// Batch processing in the running editor, as a user does it: from the open-image screen or the
+// File menu, a folder of three 6000×4000 photos (one of them cut short), long edge 2000, JPEG, a
+// look, into out/; Continue or Stop at the failure. The sources are never changed.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace screenshots;
+
+constexpr QPoint kFileMenu(126, 9);
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QByteArray checksum(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+class EditorBatch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+        photos = home.path() + QStringLiteral("/photos");
+        out = home.path() + QStringLiteral("/out");
+        QDir().mkpath(photos);
+        int n = 0;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            const QString path = photos + QLatin1Char('/') + QLatin1String(name);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("6000x4000"),
+                                                                     QStringLiteral("gradient:#%1-#2040d0").arg(n == 0 ? "d02020" : n == 1 ? "20d020" : "d0d020"),
+                                                                     QStringLiteral("-quality"), QStringLiteral("90"), path}), 0);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("exiv2"), {QStringLiteral("-M"), QStringLiteral("set Exif.Photo.DateTimeOriginal 2024:05:06 07:08:09"),
+                                                                   QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation Short 3"), path}), 0);
+            ++n;
+        }
+        QFile cut(photos + QStringLiteral("/b.jpg"));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        cut.resize(cut.size() / 2);
+        cut.close();
+        for (const QString& name : QDir(photos).entryList(QDir::Files))
+            before[name] = checksum(photos + QLatin1Char('/') + name);
+    }
+
+    void key(EditorProcess& editor, const QString& keys, double settle = 0.4)
+    {
+        editor.xdotool({QStringLiteral("key"), keys});
+        editor.settle(settle);
+    }
+    void type(EditorProcess& editor, const QString& text)
+    {
+        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+        editor.settle(0.4);
+    }
+
+    // From the open batch window: the folder, the options, Start.
+    void pickAndStart(EditorProcess& editor, const QString& tag)
+    {
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page picking"), 20)) << editor.log().toStdString();
+        editor.settle(1.0);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-picking.png"));
+        key(editor, QStringLiteral("alt+f"), 1.5);   // Add Folder...
+        key(editor, QStringLiteral("ctrl+a"));
+        type(editor, photos);
+        key(editor, QStringLiteral("Return"));
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: 3 images listed"), 30)) << editor.log().toStdString();
+        editor.settle(2.0);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-listed.png"));
+        key(editor, QStringLiteral("alt+p"));
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page options"), 10)) << editor.log().toStdString();
+        key(editor, QStringLiteral("alt+r"));
+        type(editor, QStringLiteral("Long"));
+        key(editor, QStringLiteral("alt+n"));
+        key(editor, QStringLiteral("ctrl+a"));
+        type(editor, QStringLiteral("2000"));
+        key(editor, QStringLiteral("alt+l"));
+        type(editor, QStringLiteral("Teal"));
+        key(editor, QStringLiteral("alt+o"));
+        key(editor, QStringLiteral("ctrl+a"));
+        type(editor, out);
+        editor.settle(0.5);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-options.png"));
+        key(editor, QStringLiteral("alt+s"));
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: start, JPEG to ") + out, 10)) << editor.log().toStdString();
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: item 1 failed"), 120)) << editor.log().toStdString();
+        editor.settle(1.0);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-failure.png"));
+    }
+
+    void expectSourcesUnchanged()
+    {
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(checksum(photos + QLatin1Char('/') + it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(QDir(photos).entryList(QDir::Files).size(), 3);
+    }
+
+    rvtest::ScopedHome home;
+    QString photos, out;
+    QMap<QString, QByteArray> before;
+};
+
+TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
+{
+    EditorProcess editor;
+    editor.start({}, QStringLiteral("xcb"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"), 60)) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QRect open = boxOf(QImage(editor.screenshot(QStringLiteral("editor-batch-open-screen.png"))), isTeal);
+    ASSERT_FALSE(open.isEmpty());
+    // The Batch Processing button sits right of centre on the row under the Open Image button.
+    const QPoint button(open.center().x() + 80, open.bottom() + 64);
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: window shown"), 10)) << editor.log().toStdString();
+    pickAndStart(editor, QStringLiteral("continue"));
+    if (HasFatalFailure())
+        return;
+    key(editor, QStringLiteral("Return"));   // Continue
+    const bool completed = editor.waitForLog(QStringLiteral("batch: completion window, completed, 1 failed"), 240);
+    editor.screenshot(QStringLiteral("editor-batch-continue-end.png"));
+    ASSERT_TRUE(completed) << editor.log().toStdString();
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-batch-continue-completed.png"));
+
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"a.jpg", "c.jpg"}));
+    for (const char* name : {"a.jpg", "c.jpg"}) {
+        const QString path = out + QLatin1Char('/') + QLatin1String(name);
+        EXPECT_EQ(run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), path}), "2000 1333") << name;
+        EXPECT_EQ(run(QStringLiteral("exiv2"), {QStringLiteral("-K"), QStringLiteral("Exif.Photo.DateTimeOriginal"), QStringLiteral("-Pv"), path}),
+                  "2024:05:06 07:08:09") << name;
+        const QString orientation = run(QStringLiteral("exiv2"), {QStringLiteral("-K"), QStringLiteral("Exif.Image.Orientation"), QStringLiteral("-Pv"), path});
+        EXPECT_TRUE(orientation.isEmpty() || orientation == QLatin1String("1")) << orientation.toStdString();
+    }
+    expectSourcesUnchanged();
+    key(editor, QStringLiteral("Return"), 1.0);   // Back to Corvane
+    editor.screenshot(QStringLiteral("editor-batch-continue-closed.png"));
+    EXPECT_EQ(editor.visibleWindows().size(), 1);
+    editor.terminate(3);
+}
+
+TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
+{
+    EditorProcess editor;
+    editor.start({}, QStringLiteral("xcb"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"), 60)) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QStringList windows = editor.visibleWindows();
+    ASSERT_FALSE(windows.isEmpty());
+    const QPoint file = editor.windowGeometry(windows.first()).topLeft() + kFileMenu;
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(file.x()), QString::number(file.y()), QStringLiteral("click"), QStringLiteral("1")});
+    editor.settle(0.8);
+    editor.screenshot(QStringLiteral("editor-batch-stop-menu.png"));
+    // Open..., New Tab, Batch Processing...
+    for (int i = 0; i < 3; ++i)
+        key(editor, QStringLiteral("Down"), 0.2);
+    key(editor, QStringLiteral("Return"));
+    if (!editor.waitForLog(QStringLiteral("batch: window shown"), 5)) {
+        // Without the New Tab item the third step passed the item: its key equivalent does the same.
+        key(editor, QStringLiteral("Escape"));
+        key(editor, QStringLiteral("ctrl+b"));
+    }
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: window shown"), 10)) << editor.log().toStdString();
+    pickAndStart(editor, QStringLiteral("stop"));
+    if (HasFatalFailure())
+        return;
+    key(editor, QStringLiteral("Tab"));
+    key(editor, QStringLiteral("space"));   // Stop
+    const bool canceled = editor.waitForLog(QStringLiteral("batch: completion window, canceled, 2 failed"), 240);
+    editor.screenshot(QStringLiteral("editor-batch-stop-end.png"));
+    ASSERT_TRUE(canceled) << editor.log().toStdString();
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-batch-stop-canceled.png"));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"a.jpg"});
+    expectSourcesUnchanged();
+    key(editor, QStringLiteral("Return"), 1.0);   // the completion window goes; the list of the rest shows
+    editor.screenshot(QStringLiteral("editor-batch-stop-not-processed.png"));
+    editor.terminate(3);
+}
+
+} // namespace
