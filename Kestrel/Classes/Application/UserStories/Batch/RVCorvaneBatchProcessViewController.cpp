@@ -8,6 +8,7 @@
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -123,6 +124,7 @@ void RVCorvaneBatchProcessViewController::startProcessing()
         [self, weak](const QString& source, const QString& output) {
             if (!self)
                 return;
+            RV_LOG_INFO(QStringLiteral("batch: processing %1").arg(QFileInfo(source).fileName()));
             self->m_currentImagePath = source;
             self->m_outputLabel->setText(output);
             self->m_collectedOutputPaths << output;

@@ -4,6 +4,7 @@
 #include "RVMenuCommandPath.h"
 
 #include "Application/Document/Actions/RVDocumentExportToImage.h"
+#include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Document/Actions/RVDocumentMaskMenus.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
@@ -665,7 +666,9 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
                 action == "newWindowForTab:" ? w->newWindowForTab() : w->toggleTabBar(true);
                 break;
             }
-    } else if (action == "onRotateLeft:" || action == "onRotateRight:" || action == "batchProcessingAction:"
+    } else if (action == "batchProcessingAction:") {
+        RVWindowEnvironment::shared().showBatchProcessing();
+    } else if (action == "onRotateLeft:" || action == "onRotateRight:"
                || action == "onShowHideClipping:" || action == "onCompare:" || action == "onFullScreenPreview:") {
         RVMenuCommandPath::replayKey(*doc, item->shortcut());
     } else if (action == "flipHorizontalItemClick:" && processor) {
