@@ -514,7 +514,7 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     if (action == "openDocument:" || tag == kOnboardingDisabled)
         return answer(!isCurrentMode({99, 200}));
     if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
-        return answer(!progress && !isCurrentMode({99, 200}));
+        return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
         if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
             || (tag >= kAccountFirst && tag <= kAccountLast))
