@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -55,7 +56,13 @@ protected:
                                                                    QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation Short 3"), path}), 0);
             ++n;
         }
-        QFile cut(photos + QStringLiteral("/b.jpg"));
+        // The folder lists its files in the file system's order: the one cut short is the middle one.
+        QStringList order;
+        for (QDirIterator it(photos, QDir::Files); it.hasNext();)
+            order << QFileInfo(it.next()).fileName();
+        ASSERT_EQ(order.size(), 3);
+        cutName = order[1];
+        QFile cut(photos + QLatin1Char('/') + cutName);
         ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
         cut.resize(cut.size() / 2);
         cut.close();
@@ -116,7 +123,7 @@ protected:
     }
 
     rvtest::ScopedHome home;
-    QString photos, out;
+    QString photos, out, cutName;
     QMap<QString, QByteArray> before;
 };
 
@@ -142,12 +149,14 @@ TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("editor-batch-continue-completed.png"));
 
-    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"a.jpg", "c.jpg"}));
-    for (const char* name : {"a.jpg", "c.jpg"}) {
-        const QString path = out + QLatin1Char('/') + QLatin1String(name);
-        EXPECT_EQ(run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), path}), "2000 1333") << name;
+    QStringList written{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+    written.removeAll(cutName);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), written);
+    for (const QString& name : written) {
+        const QString path = out + QLatin1Char('/') + name;
+        EXPECT_EQ(run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), path}), "2000 1333") << name.toStdString();
         EXPECT_EQ(run(QStringLiteral("exiv2"), {QStringLiteral("-K"), QStringLiteral("Exif.Photo.DateTimeOriginal"), QStringLiteral("-Pv"), path}),
-                  "2024:05:06 07:08:09") << name;
+                  "2024:05:06 07:08:09") << name.toStdString();
         const QString orientation = run(QStringLiteral("exiv2"), {QStringLiteral("-K"), QStringLiteral("Exif.Image.Orientation"), QStringLiteral("-Pv"), path});
         EXPECT_TRUE(orientation.isEmpty() || orientation == QLatin1String("1")) << orientation.toStdString();
     }
@@ -183,18 +192,19 @@ TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("editor-batch-stop-canceled.png"));
     // The items run in the order the folder lists them: only those before the cut one are written.
-    QStringList before;
+    QStringList earlier;
     for (const QString& line : editor.log().split(QLatin1Char('\n'))) {
         const int at = line.indexOf(QStringLiteral("batch: processing "));
         if (at < 0)
             continue;
         const QString name = line.mid(at + 18).trimmed();
-        if (name == QLatin1String("b.jpg"))
+        if (name == cutName)
             break;
-        before << name;
+        earlier << name;
     }
-    before.sort();
-    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), before);
+    earlier.sort();
+    EXPECT_EQ(earlier.size(), 1);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), earlier);
     expectSourcesUnchanged();
     key(editor, QStringLiteral("Return"), 1.0);   // the completion window goes; the list of the rest shows
     editor.screenshot(QStringLiteral("editor-batch-stop-not-processed.png"));

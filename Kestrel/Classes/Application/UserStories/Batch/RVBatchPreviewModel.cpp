@@ -22,15 +22,26 @@ QString canonicalPath(const QUrl& url)
     return c.isEmpty() ? info.absoluteFilePath() : c;
 }
 
-// One file's facts, read without decoding it: our EXIF reader first, the image reader's header
-// for the formats it does not cover.
-bool readable(const QString& path)
+// One file's facts from one read, without decoding it: our EXIF reader first, the image
+// reader's header for the formats it does not cover. `tooSmall` for a known size below the minimum.
+bool readable(const QString& path, bool* tooSmall)
 {
-    if (auto metadata = RVMetadata::metadataWithContentsOfFile(path))
+    *tooSmall = false;
+    if (auto metadata = RVMetadata::metadataWithContentsOfFile(path)) {
+        *tooSmall = metadata->width() < RVBatchHelper::kMinimumImageSide || metadata->height() < RVBatchHelper::kMinimumImageSide;
         return metadata->width() > 0 && metadata->height() > 0;
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    *tooSmall = size.isValid() && (size.width() < RVBatchHelper::kMinimumImageSide || size.height() < RVBatchHelper::kMinimumImageSide);
     return reader.canRead() || RVImageUtils::isRawImage(path);
+}
+
+QSet<QString> imageExtensions()
+{
+    const QStringList list = RVCommonHelper::imageExtensions();
+    return QSet<QString>(list.begin(), list.end());
 }
 
 } // namespace
@@ -59,11 +70,16 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
 
 bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known) const
 {
-    RVBatchFileKind k = RVBatchFileInvalid;
+    bool tooSmall = false;
+    return check(url, kind, known, imageExtensions(), &tooSmall);
+}
+
+bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions,
+                                bool* tooSmall) const
+{
     auto answer = [&](bool ok, RVBatchFileKind value) {
-        k = value;
         if (kind)
-            *kind = k;
+            *kind = value;
         return ok;
     };
     const QFileInfo info(url.toLocalFile());
@@ -71,11 +87,11 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
         return answer(false, RVBatchFileInvalid);
     if (info.isDir())
         return answer(true, RVBatchFileFolder);
-    if (!RVCommonHelper::imageExtensions().contains(info.suffix().toLower()))
+    if (!extensions.contains(info.suffix().toLower()))
         return answer(false, RVBatchFileInvalid);
     if (known.contains(canonicalPath(url)))
         return answer(false, RVBatchFileImage);
-    if (!info.isReadable() || !readable(info.absoluteFilePath()))
+    if (!info.isReadable() || !readable(info.absoluteFilePath(), tooSmall))
         return answer(false, RVBatchFileInvalid);
     if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
         return answer(false, RVBatchFileRefusedRaw);
@@ -108,14 +124,16 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
         QString canonical;
     };
     const QSet<QString> before = known;
-    const QList<Checked> checked = QtConcurrent::blockingMapped<QList<Checked>>(candidates, [this, &before](const Candidate& c) {
+    const QSet<QString> extensions = imageExtensions();
+    const QList<Checked> checked = QtConcurrent::blockingMapped<QList<Checked>>(candidates, [this, &before, &extensions](const Candidate& c) {
         Checked r;
         r.canonical = canonicalPath(c.url);
-        if (!RVBatchHelper::validateSizeForPath(c.url.toLocalFile())) {
-            r.kind = RVBatchFileImage;   // too small: dropped without a message
-            return r;
+        bool tooSmall = false;
+        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall);
+        if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
+            r.ok = false;   // too small: dropped without a message
+            r.kind = RVBatchFileImage;
         }
-        r.ok = isUrlValidForBatch(c.url, &r.kind, before);
         return r;
     });
     RunResult result;

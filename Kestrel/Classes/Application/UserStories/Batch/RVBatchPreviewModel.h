@@ -64,6 +64,8 @@ private:
         QStringList invalid;
     };
     RunResult parse(const QList<QUrl>& urls, bool includeSubfolders, QSet<QString> known) const;
+    // The validity test and the size check from one read of the file.
+    bool check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions, bool* tooSmall) const;
 
     QList<QUrl> m_urls;
     QSet<QString> m_canonicalPaths;
