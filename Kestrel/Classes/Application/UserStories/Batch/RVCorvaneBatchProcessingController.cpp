@@ -8,6 +8,7 @@
 #include "RVCore/RVImageUtils.h"
 #include "RVCore/RVPresetHelpers.h"
 #include "RVCore/RVPresetService.h"
+#include "RVCore/RVVeskService.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
@@ -102,7 +103,7 @@ int RVCorvaneBatchProcessingController::itemsInFlightLimit(const QSizeF& firstIm
         return m_maxItemsInFlight;
     const double pixels = std::max(1.0, firstImageSize.width() * firstImageSize.height());
     const int byMemory = int(kMemoryBudgetBytes / (kFixedBytesPerItem + pixels * kBytesPerPixel));
-    const int byCores = std::max(1, QThread::idealThreadCount() / 2);
+    const int byCores = std::max(1, QThread::idealThreadCount());
     return std::clamp(std::min(byMemory, byCores), 1, 16);
 }
 
@@ -169,6 +170,8 @@ void RVCorvaneBatchProcessingController::processImages(StartBlock start, EndBloc
         for (const QUrl& url : itemAt(i).urls)
             m_inputPaths.insert(canonical(url.toLocalFile()));
     m_inFlightLimit = itemsInFlightLimit(itemCount() ? RVImageUtils::sizeForImageWithPath(itemAt(0).representative.toLocalFile()) : QSizeF());
+    // The items share the cores: each render gets its part of them.
+    RVVeskService::setThreadsPerRender(std::max(1, QThread::idealThreadCount() / m_inFlightLimit));
     RV_LOG_INFO(QStringLiteral("batch: %1 items, %2 at once").arg(itemCount()).arg(m_inFlightLimit));
     std::weak_ptr<RVCorvaneBatchProcessingController> weak = weak_from_this();
     RVScheduler::main().async([weak, run] {
@@ -445,6 +448,7 @@ void RVCorvaneBatchProcessingController::completeBatchProcessing()
     if (!m_running)
         return;
     m_running = false;
+    RVVeskService::setThreadsPerRender(0);
     releaseProcessors();
     m_results.clear();
     m_staging.clear();   // removes the staging folders with anything left in them
