@@ -133,17 +133,21 @@ void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QU
     // Stopping the processing queue (the document closing, the editor quitting) stops the load;
     // cancelling renders does not.
     options.cancel = std::make_shared<std::atomic<bool>>(false);
+    // A processor that only exports (batch work) needs neither the small copy nor a first picture.
+    const bool exportOnly = m_exportMode;
+    if (exportOnly)
+        options.previewSide = 0;
     {
         QMutexLocker lock(&m_cancelLock);
         m_loadCancel = options.cancel;
     }
     std::weak_ptr<RVImageProcessor> weak = weak_from_this();
     post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("loading")}});
-    QThreadPool::globalInstance()->start([weak, path, options, completion] {
+    QThreadPool::globalInstance()->start([weak, path, options, completion, exportOnly] {
         auto loaded = path.isEmpty() ? vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no file given"))
                                      : vesk::load(path, options);
         RVImagePtr initial;
-        if (loaded) {
+        if (loaded && !exportOnly) {
             vesk::RenderRequest request;
             request.fitSize = QSize(int(kLowResSide), int(kLowResSide));
             request.lowResolution = true;

@@ -3,6 +3,7 @@
 #include "RVFoundation/RVLog.h"
 
 #include "RVCore/RVVeskIncludes.h"
+#include "vesk/Concurrency.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,8 @@ bool RVVeskService::veskInitWithResourcePath(const QString& resourcePath)
 }
 
 bool RVVeskService::isInitialized() { return g_initialized; }
+
+void RVVeskService::setThreadsPerRender(int threads) { vesk::setThreadsPerRender(threads); }
 
 double RVVeskService::percentsTint(double value, bool forward)
 {

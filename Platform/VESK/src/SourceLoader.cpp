@@ -359,6 +359,9 @@ SourceResult loadRaster(const QString& path, const std::string& loader, const Lo
     auto sequential = [loader, file]() {
         VImage x = openWithLoader(loader, file, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)
                                                      ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+        // A turned picture is read bottom to top or sideways, which one pass over the file cannot do.
+        if (x.get_typeof(VIPS_META_ORIENTATION) != 0 && x.get_int(VIPS_META_ORIENTATION) > 1)
+            x = openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
         return toLinearRgb(x.autorot(), true);
     };
     return finish(linear, preview, info, sequential);

@@ -5,6 +5,7 @@
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
 #include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/UserStories/Batch/RVCorvaneBatchProcessingWindowController.h"
 #include "Application/Document/RVUIValidator/RVMenu.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/M/RVDevelopSettingsManager.h"
@@ -121,6 +122,7 @@ void install(RVDocumentController& controller)
         return RVKeyEventService::executeWithMainModel(document.shared_from_this(), key);
     };
     environment.imageFullScreenAllowsKey = RVKeyEventService::imageFullScreenAllowedUnicodeValues;
+    RVKeyEventService::setBatchProcessingHandler([] { RVCorvaneBatchProcessing::showBatchProcessingIfNeededWithCompletionHandler(); });
     // The one application-wide source of the Option key's state.
     RVKeyboardListener::sharedInstance();
 

@@ -3,6 +3,7 @@
 #include "Application/Injector/RVInjectorService.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
+#include "Application/UserStories/Batch/RVCorvaneBatchProcessingWindowController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
 #include "RVFoundation/RVScheduler.h"
@@ -46,6 +47,11 @@ void RVApplicationWindowEnvironment::modeDidChange()
 {
     if (m_controller)
         m_controller->modeDidChange();
+}
+
+void RVApplicationWindowEnvironment::showBatchProcessing()
+{
+    RVCorvaneBatchProcessing::showBatchProcessingIfNeededWithCompletionHandler();
 }
 
 void RVApplicationWindowEnvironment::fireUsageEvent(const QString& name)

@@ -19,6 +19,7 @@ public:
     int documentCount() const override;
     void modeDidChange() override;
     void fireUsageEvent(const QString& name) override;
+    void showBatchProcessing() override;
     RVViewController* makePanel(RVWindowPanel panel, const std::shared_ptr<RVMainModelProtocol>& model,
                                 QObject* parent) override;
     std::shared_ptr<RVOnboardingViewControllerProtocol> onboardingClass() override;

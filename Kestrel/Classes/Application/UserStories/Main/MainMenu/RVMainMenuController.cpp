@@ -5,6 +5,7 @@
 
 #include "Application/Document/Actions/RVDocumentExportToImage.h"
 #include "Application/Document/Actions/RVDocumentFilterPlugin.h"
+#include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Document/Actions/RVDocumentMaskMenus.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
@@ -53,7 +54,7 @@ QString localized(const QString& key) { return RVSLocalization::localizedStringF
 const QSet<QByteArray>& unavailableActions()
 {
     static const QSet<QByteArray> actions = {
-        "installPlugins:", "addCustomPresetAction:", "batchProcessingAction:", "addAdjustmentLayerAction:",
+        "installPlugins:", "addCustomPresetAction:", "addAdjustmentLayerAction:",
         "addCustomTextureAction:", "addOriginalImageLayer:", "menuItemMergeToStampedLayerPressed:",
         "menuItemMergeVisibleLayersPressed:", "menuItemMergeAllLayersPressed:", "createNewPreset:",
         "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
@@ -558,6 +559,8 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     }
     if (action == "openDocument:" || tag == kOnboardingDisabled)
         return answer(!isCurrentMode({99, 200}));
+    if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
+        return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
         if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
             || (tag >= kAccountFirst && tag <= kAccountLast))
@@ -711,7 +714,9 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
                 action == "newWindowForTab:" ? w->newWindowForTab() : w->toggleTabBar(true);
                 break;
             }
-    } else if (action == "onRotateLeft:" || action == "onRotateRight:" || action == "batchProcessingAction:"
+    } else if (action == "batchProcessingAction:") {
+        RVWindowEnvironment::shared().showBatchProcessing();
+    } else if (action == "onRotateLeft:" || action == "onRotateRight:"
                || action == "onShowHideClipping:" || action == "onCompare:" || action == "onFullScreenPreview:") {
         RVMenuCommandPath::replayKey(*doc, item->shortcut());
     } else if (action == "flipHorizontalItemClick:" && processor) {

@@ -1,0 +1,97 @@
+#include "RVBatchCompletionWindowController.h"
+
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "RVFoundation/RVLog.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QString tr_(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); }
+} // namespace
+
+RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, const QStringList& destinationPaths,
+                                                                     const QStringList& failedPaths, QWidget* parent)
+    : QDialog(parent), m_type(type), m_destinationPaths(destinationPaths)
+{
+    setObjectName(QStringLiteral("batchCompletionWindow"));
+    setWindowTitle(tr_("Batch Processing"));
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    auto* message = new QLabel(this);
+    message->setObjectName(QStringLiteral("completionTextfield"));
+    message->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
+    if (type == Completed) {
+        icon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(40, 40));
+        message->setText(tr_("Batch completed successfully"));
+    } else if (type == Canceled) {
+        icon->setPixmap(style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(40, 40));
+        message->setText(tr_("Batch processing has been canceled"));
+    }
+    row->addWidget(icon);
+    row->addWidget(message, 1);
+    layout->addLayout(row);
+    if (!failedPaths.isEmpty()) {
+        layout->addWidget(new QLabel(failedPaths.size() == 1 ? tr_("This image was not processed:")
+                                                              : tr_("These %1 images were not processed:").arg(failedPaths.size()), this));
+        auto* list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("batchFailedList"));
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        for (const QString& path : failedPaths)
+            list->addItem(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+        list->setMaximumHeight(160);
+        layout->addWidget(list);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    if (type != Canceled) {
+        m_showInFinder = new QPushButton(tr_("Show in Folder"), this);
+        m_showInFinder->setEnabled(!outputFolder(destinationPaths).isEmpty());
+        buttons->addWidget(m_showInFinder);
+        connect(m_showInFinder, &QPushButton::clicked, this, &RVBatchCompletionWindowController::onShowInFinder);
+    }
+    auto* back = new QPushButton(QStringLiteral("Back to Corvane"), this);
+    back->setDefault(true);
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+    connect(back, &QPushButton::clicked, this, &RVBatchCompletionWindowController::onOkButton);
+    setMinimumWidth(460);
+    RV_LOG_INFO(QStringLiteral("batch: completion window, %1, %2 failed").arg(type == Completed ? "completed" : "canceled").arg(failedPaths.size()));
+}
+
+QString RVBatchCompletionWindowController::outputFolder(const QStringList& paths)
+{
+    QString folder;
+    for (const QString& path : paths) {
+        const QString f = QFileInfo(path).absolutePath();
+        if (folder.isEmpty())
+            folder = f;
+        else if (f != folder)
+            return {};
+    }
+    return folder;
+}
+
+void RVBatchCompletionWindowController::onOkButton()
+{
+    accept();
+    if (m_type == Completed)
+        RVGenericAction::batchProcessingProcessed().fire();
+}
+
+void RVBatchCompletionWindowController::onShowInFinder()
+{
+    const QString folder = outputFolder(m_destinationPaths);
+    if (!folder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The window at the end of a batch run: completed or canceled, the images that failed, a button
+// that opens the output folder (when all outputs share one) and one that closes the window.
+#include <QDialog>
+#include <QStringList>
+
+class QListWidget;
+class QPushButton;
+
+class RVBatchCompletionWindowController : public QDialog {
+    Q_OBJECT
+public:
+    enum Type : unsigned { Completed = 0, Canceled = 1 };
+
+    RVBatchCompletionWindowController(Type type, const QStringList& destinationPaths, const QStringList& failedPaths, QWidget* parent);
+
+    // The one folder all outputs lie in; empty when they are spread over several, or there are none.
+    static QString outputFolder(const QStringList& destinationPaths);
+    QPushButton* showInFinderButton() const { return m_showInFinder; }
+
+private:
+    void onOkButton();
+    void onShowInFinder();
+
+    Type m_type;
+    QStringList m_destinationPaths;
+    QPushButton* m_showInFinder = nullptr;
+};

@@ -1,0 +1,196 @@
+#include "RVBatchOptions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double clampEdge(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, 1.0, 15000.0); }
+
+QVariantMap namingToMap(const RVBatchNamingOption& n)
+{
+    return {{QStringLiteral("stringValue"), n.stringValue}, {QStringLiteral("counterStartValue"), qlonglong(n.counterStartValue)}};
+}
+
+RVBatchNamingOption namingFromMap(const QVariant& v)
+{
+    const QVariantMap m = v.toMap();
+    RVBatchNamingOption n;
+    n.stringValue = m.value(QStringLiteral("stringValue")).toString();
+    n.counterStartValue = std::max<qlonglong>(1, m.value(QStringLiteral("counterStartValue"), 1).toLongLong());
+    return n;
+}
+
+// "#" in a part stands for the item's number.
+QString expandCounter(const RVBatchNamingOption& n, std::int64_t index)
+{
+    QString s = n.stringValue;
+    return s.replace(QLatin1Char('#'), QString::number(n.counterStartValue + std::max<std::int64_t>(0, index)));
+}
+
+} // namespace
+
+bool RVBatchOptions::sameSettings(const RVBatchOptions& o) const
+{
+    return saveType == o.saveType && qFuzzyCompare(1 + compressionQuality, 1 + o.compressionQuality) &&
+           tiffCompression == o.tiffCompression && depth == o.depth && colorSpaceType == o.colorSpaceType &&
+           askForPermission == o.askForPermission && sizeToFitType == o.sizeToFitType && longEdge == o.longEdge &&
+           shortEdge == o.shortEdge && dimensions == o.dimensions && doNotEnlarge == o.doNotEnlarge &&
+           prefixNamingOptions == o.prefixNamingOptions && baseNameNamingOptions == o.baseNameNamingOptions &&
+           suffixNamingOptions == o.suffixNamingOptions && imageProcessingSettings == o.imageProcessingSettings;
+}
+
+bool RVBatchOptions::operator==(const RVBatchOptions& o) const
+{
+    return name == o.name && chooseFolder == o.chooseFolder && outputFolderPath == o.outputFolderPath &&
+           saveOutputPath == o.saveOutputPath && sameSettings(o);
+}
+
+QString RVBatchOptions::properFileNameFromName(const QString& sourceName, std::int64_t index) const
+{
+    const QString base = baseNameNamingOptions.stringValue.isEmpty() ? sourceName : expandCounter(baseNameNamingOptions, index);
+    QString out = expandCounter(prefixNamingOptions, index) + base + expandCounter(suffixNamingOptions, index);
+    for (QChar& c : out)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control || c == QChar(0))
+            c = QLatin1Char('_');
+    while (out.startsWith(QLatin1Char('.')))
+        out.remove(0, 1);
+    out = out.trimmed().left(200);
+    return out.isEmpty() ? QStringLiteral("image") : out;
+}
+
+QString RVBatchOptions::presetUUID() const { return imageProcessingSettings.value(kRVBatchSettingsPresetUUID).toString(); }
+
+double RVBatchOptions::presetAmount() const
+{
+    const QVariant v = imageProcessingSettings.value(kRVBatchSettingsPresetAmount);
+    return v.isValid() ? std::clamp(v.toDouble(), 0.0, 1.0) : 1.0;
+}
+
+int RVBatchOptions::sharpeningLevel() const
+{
+    return std::clamp(imageProcessingSettings.value(kRVCorvaneBatchSettingsSharpeningLevel).toInt(), 0, 3);
+}
+
+QVariantMap RVBatchOptions::toPropertyList() const
+{
+    return {
+        {QStringLiteral("name"), name},
+        {QStringLiteral("saveType"), saveType},
+        {QStringLiteral("compressionQuality"), compressionQuality},
+        {QStringLiteral("tiffCompression"), qlonglong(tiffCompression)},
+        {QStringLiteral("depth"), qlonglong(depth)},
+        {QStringLiteral("colorSpaceType"), qulonglong(colorSpaceType)},
+        {QStringLiteral("chooseFolder"), chooseFolder},
+        {QStringLiteral("outputFolderPath"), outputFolderPath},
+        {QStringLiteral("saveOutputPath"), saveOutputPath},
+        {QStringLiteral("askForPermission"), askForPermission},
+        {QStringLiteral("sizeToFitType"), qulonglong(sizeToFitType)},
+        {QStringLiteral("longEdge"), longEdge},
+        {QStringLiteral("shortEdge"), shortEdge},
+        {QStringLiteral("dimensionsWidth"), dimensions.width()},
+        {QStringLiteral("dimensionsHeight"), dimensions.height()},
+        {QStringLiteral("doNotEnlarge"), doNotEnlarge},
+        {QStringLiteral("prefixNamingOptions"), namingToMap(prefixNamingOptions)},
+        {QStringLiteral("baseNameNamingOptions"), namingToMap(baseNameNamingOptions)},
+        {QStringLiteral("suffixNamingOptions"), namingToMap(suffixNamingOptions)},
+        {QStringLiteral("imageProcessingSettings"), imageProcessingSettings},
+    };
+}
+
+RVBatchOptions RVBatchOptions::fromPropertyList(const QVariantMap& p)
+{
+    RVBatchOptions o;
+    auto get = [&](const char* key) { return p.value(QLatin1String(key)); };
+    o.name = get("name").toString();
+    if (const QString t = get("saveType").toString(); saveTypes().contains(t))
+        o.saveType = t;
+    if (get("compressionQuality").isValid())
+        o.compressionQuality = std::clamp(get("compressionQuality").toDouble(), 0.0, 1.0);
+    if (get("tiffCompression").isValid())
+        o.tiffCompression = get("tiffCompression").toLongLong();
+    if (const int d = get("depth").toInt(); d == 8 || d == 16)
+        o.depth = d;
+    o.colorSpaceType = std::min<qulonglong>(get("colorSpaceType").toULongLong(), 3);
+    o.chooseFolder = get("chooseFolder").toBool();
+    o.outputFolderPath = get("outputFolderPath").toString();
+    o.saveOutputPath = get("saveOutputPath").toBool();
+    o.askForPermission = get("askForPermission").isValid() ? get("askForPermission").toBool() : true;
+    o.sizeToFitType = get("sizeToFitType").toULongLong() <= 3 ? get("sizeToFitType").toULongLong() : 0;
+    if (get("longEdge").isValid())
+        o.longEdge = clampEdge(get("longEdge").toDouble());
+    if (get("shortEdge").isValid())
+        o.shortEdge = clampEdge(get("shortEdge").toDouble());
+    if (get("dimensionsWidth").isValid() && get("dimensionsHeight").isValid())
+        o.dimensions = QSizeF(clampEdge(get("dimensionsWidth").toDouble()), clampEdge(get("dimensionsHeight").toDouble()));
+    if (get("doNotEnlarge").isValid())
+        o.doNotEnlarge = get("doNotEnlarge").toBool();
+    o.prefixNamingOptions = namingFromMap(get("prefixNamingOptions"));
+    o.baseNameNamingOptions = namingFromMap(get("baseNameNamingOptions"));
+    o.suffixNamingOptions = namingFromMap(get("suffixNamingOptions"));
+    o.imageProcessingSettings = get("imageProcessingSettings").toMap();
+    return o;
+}
+
+QString RVBatchOptions::engineFormat(const QString& t)
+{
+    if (t == kRVBatchTypeJPEG)
+        return QStringLiteral("jpeg");
+    if (t == kRVBatchTypePNG)
+        return QStringLiteral("png");
+    if (t == kRVBatchTypeTIFF)
+        return QStringLiteral("tiff");
+    if (t == kRVBatchTypePhotoshop)
+        return QStringLiteral("psd");
+    return {};
+}
+
+QString RVBatchOptions::preferredExtension(const QString& t)
+{
+    if (t == kRVBatchTypeJPEG)
+        return QStringLiteral("jpg");
+    if (t == kRVBatchTypePNG)
+        return QStringLiteral("png");
+    if (t == kRVBatchTypeTIFF)
+        return QStringLiteral("tiff");
+    if (t == kRVBatchTypeJPEG2000)
+        return QStringLiteral("jp2");
+    if (t == kRVBatchTypePhotoshop)
+        return QStringLiteral("psd");
+    if (t == kRVBatchTypePDF)
+        return QStringLiteral("pdf");
+    return {};
+}
+
+QString RVBatchOptions::engineTiffCompression(std::int64_t tag)
+{
+    switch (tag) {
+    case 1: return QStringLiteral("none");
+    case 5: return QStringLiteral("lzw");
+    case 7: return QStringLiteral("jpeg");
+    case 32773: return QStringLiteral("packbits");
+    default: return QStringLiteral("deflate");
+    }
+}
+
+QStringList RVBatchOptions::saveTypes()
+{
+    QStringList out;
+    for (const QString& t : {kRVBatchTypeJPEG, kRVBatchTypePNG, kRVBatchTypeTIFF, kRVBatchTypeJPEG2000, kRVBatchTypePhotoshop, kRVBatchTypePDF})
+        if (!engineFormat(t).isEmpty())
+            out << t;
+    return out;
+}
+
+QString RVBatchOptions::readableSaveType(const QString& t)
+{
+    if (t == kRVBatchTypeJPEG)
+        return QStringLiteral("JPEG");
+    if (t == kRVBatchTypePNG)
+        return QStringLiteral("PNG");
+    if (t == kRVBatchTypeTIFF)
+        return QStringLiteral("TIFF");
+    if (t == kRVBatchTypePhotoshop)
+        return QStringLiteral("Photoshop");
+    return t;
+}

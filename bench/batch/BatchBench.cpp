@@ -1,0 +1,253 @@
+// The batch pipeline beside the standard tools, in one run on the same inputs.
+//
+//   batch_bench [INPUT_DIR]
+//       INPUT_DIR holds batch12/ from make-inputs.sh (default $VESK_BENCH_INPUTS or /tmp/cv-peers)
+//
+//   batch        50 JPEGs of 12 MP, one look, to JPEG Q90 at full size, through our pipeline
+//                vs  the one-process libvips pipeline in its batch form (one process per core, each
+//                with its share of the files, VIPS_CONCURRENCY=1)  and  darktable-cli, when installed
+//                (files per second, ratios, peak resident memory of our process)
+//   metadata     the input list's check of 1000 files (hard links to the 50)  vs  in-process Exiv2
+//                reading width, orientation and capture date of the same files one after another
+//
+// Our side alone, to time with any whole-process timer:
+//   batch_bench --child-batch OUTDIR IN...
+#include "Application/UserStories/Batch/RVBatchPreviewModel.h"
+#include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
+#include "RVCore/Protocols/RVPresetModelProtocol.h"
+#include "RVCore/RVPresetService.h"
+#include "RVCore/RVVeskService.h"
+#include "RVFoundation/RVBundle.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Measure {
+    double seconds = 0;
+    double peakMiB = 0;   // the largest process
+    bool ok = false;
+};
+
+// Runs the commands at once (each a process) and waits for all of them.
+Measure runTogether(const std::vector<std::vector<std::string>>& commands, const std::vector<std::pair<std::string, std::string>>& env = {})
+{
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<pid_t> pids;
+    for (const auto& argv : commands) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (const auto& [k, v] : env)
+                setenv(k.c_str(), v.c_str(), 1);
+            std::vector<char*> args;
+            for (const auto& a : argv)
+                args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            freopen("/dev/null", "w", stdout);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        pids.push_back(pid);
+    }
+    Measure m;
+    m.ok = true;
+    for (pid_t pid : pids) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        m.peakMiB = std::max(m.peakMiB, usage.ru_maxrss / 1024.0);
+        m.ok = m.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return m;
+}
+
+std::vector<std::string> jpegsIn(const std::string& dir)
+{
+    std::vector<std::string> files;
+    for (const QString& name : QDir(QString::fromStdString(dir)).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        files.push_back(QDir(QString::fromStdString(dir)).filePath(name).toStdString());
+    return files;
+}
+
+int childBatch(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
+    QApplication app(argc, argv);
+    if (!RVVeskService::veskInitWithResourcePath(RVBundle::resourcesPath()))
+        return 3;
+    QString look;
+    for (const auto& p : RVPresetService::allPresets())
+        if (p->name() == QLatin1String("Teal and Orange"))
+            look = p->uuid();
+    if (look.isEmpty())
+        std::fprintf(stderr, "batch_bench: the look \"Teal and Orange\" is missing\n");
+    RVBatchOptions options;
+    options.saveType = kRVBatchTypeJPEG;
+    options.compressionQuality = 0.9;
+    options.chooseFolder = true;
+    options.outputFolderPath = QString::fromLocal8Bit(argv[2]);
+    options.askForPermission = false;
+    options.imageProcessingSettings[kRVBatchSettingsPresetUUID] = look;
+    options.imageProcessingSettings[kRVBatchSettingsPresetAmount] = 1.0;
+    QList<QUrl> urls;
+    for (int i = 3; i < argc; ++i)
+        urls << QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i]));
+    auto controller = std::make_shared<RVCorvaneBatchProcessingController>();
+    controller->setImageUrls(urls);
+    controller->setBatchOptions(options);
+    int failures = 0;
+    std::optional<bool> finished;
+    controller->processImages({}, [&](const QList<QUrl>&, std::int64_t, bool success, const RVBatchError&, bool*) { failures += !success; },
+                              [&](bool f) { finished = f; });
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return *finished && failures == 0 ? 0 : 1;
+}
+
+// Width, orientation and capture date of every file, one after another, as the peers' exif-read does.
+double exiv2FilesPerSecond(const std::vector<std::string>& files)
+{
+    QElapsedTimer timer;
+    timer.start();
+    long found = 0;
+    for (const std::string& f : files) {
+        try {
+            auto image = Exiv2::ImageFactory::open(f);
+            image->readMetadata();
+            const Exiv2::ExifData& exif = image->exifData();
+            found += image->pixelWidth() > 0;
+            found += exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")) != exif.end();
+            found += exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal")) != exif.end();
+        } catch (const Exiv2::Error&) {
+        }
+    }
+    const double s = timer.nsecsElapsed() / 1e9;
+    return found > 0 ? files.size() / s : 0;
+}
+
+double listFilesPerSecond(const QString& folder, int count)
+{
+    RVBatchPreviewModel model;
+    QElapsedTimer timer;
+    timer.start();
+    model.addURLs({QUrl::fromLocalFile(folder)}, false);
+    do {
+        model.waitForParsing();
+        QCoreApplication::processEvents();
+    } while (model.parsingURLs());
+    const double s = timer.nsecsElapsed() / 1e9;
+    return model.URLs().size() == count ? count / s : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::string(argv[1]) == "--child-batch")
+        return childBatch(argc, argv);
+
+    std::string dir = argc > 1 ? argv[1] : (std::getenv("VESK_BENCH_INPUTS") ? std::getenv("VESK_BENCH_INPUTS") : "/tmp/cv-peers");
+    const std::vector<std::string> inputs = jpegsIn(dir + "/batch12");
+    if (inputs.size() < 50) {
+        std::printf("batch_bench: %s/batch12 is missing; make it with %s/make-inputs.sh %s. Skipping.\n", dir.c_str(), BATCH_PEERS_DIR, dir.c_str());
+        return 0;
+    }
+    const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+    QTemporaryDir scratch;
+    const std::string ours = scratch.path().toStdString() + "/ours", peer = scratch.path().toStdString() + "/peer";
+    QDir().mkpath(QString::fromStdString(ours));
+    QDir().mkpath(QString::fromStdString(peer));
+
+    std::vector<std::string> oursCommand{self, "--child-batch", ours};
+    oursCommand.insert(oursCommand.end(), inputs.begin(), inputs.end());
+    const int cores = std::max(1, QThread::idealThreadCount());
+    std::vector<std::vector<std::string>> peerCommands(std::min<size_t>(cores, inputs.size()));
+    for (auto& c : peerCommands)
+        c = {BATCH_PEER_PIPELINE, peer};
+    for (size_t i = 0; i < inputs.size(); ++i)
+        peerCommands[i % peerCommands.size()].push_back(inputs[i]);
+
+    // Alternately, so a busy machine slows both alike; the median of three each.
+    std::vector<Measure> a, b;
+    for (int i = 0; i < 3; ++i) {
+        a.push_back(runTogether({oursCommand}));
+        b.push_back(runTogether(peerCommands, {{"VIPS_CONCURRENCY", "1"}}));
+    }
+    auto median = [](std::vector<Measure> v) {
+        std::sort(v.begin(), v.end(), [](const Measure& x, const Measure& y) { return x.seconds < y.seconds; });
+        Measure m = v[v.size() / 2];
+        for (const Measure& x : v)
+            m.peakMiB = std::max(m.peakMiB, x.peakMiB), m.ok = m.ok && x.ok;
+        return m;
+    };
+    const Measure o = median(a), p = median(b);
+    const double n = double(inputs.size());
+    std::printf("batch of %zu 12 MP JPEGs, one look, JPEG Q90:\n", inputs.size());
+    std::printf("  ours                 %6.2f files/s  peak %6.0f MiB %s\n", n / o.seconds, o.peakMiB, o.ok ? "" : "(FAILED)");
+    std::printf("  libvips, %2zu procs    %6.2f files/s  peak %6.0f MiB per process %s\n", peerCommands.size(), n / p.seconds, p.peakMiB, p.ok ? "" : "(FAILED)");
+    std::printf("  ratio ours/libvips   %6.2f (goal >= 1); peak under 1024 MiB: %s\n", p.seconds / o.seconds, o.peakMiB < 1024 ? "yes" : "NO");
+    const QString darktable = QStandardPaths::findExecutable(QStringLiteral("darktable-cli"));
+    const QString xmp = QStringLiteral(BATCH_PEERS_DIR "/dt-5adj.xmp");
+    if (!darktable.isEmpty() && QFileInfo::exists(xmp)) {
+        QTemporaryDir config;
+        const std::string dt = scratch.path().toStdString() + "/dt";
+        QDir().mkpath(QString::fromStdString(dt));
+        std::vector<std::string> command{darktable.toStdString()};
+        // darktable-cli takes a folder of inputs and writes into a folder.
+        command.insert(command.end(), {dir + "/batch12", xmp.toStdString(), dt + "/$(FILE_NAME).jpg", "--core", "--configdir",
+                                       config.path().toStdString(), "--library", ":memory:"});
+        const Measure d = runTogether({command});
+        std::printf("  darktable-cli        %6.2f files/s  peak %6.0f MiB %s\n", n / d.seconds, d.peakMiB, d.ok ? "" : "(FAILED)");
+        std::printf("  ratio ours/darktable %6.2f (goal >= 3)\n", d.seconds / o.seconds);
+    } else {
+        std::printf("  darktable-cli        not installed; skipped\n");
+    }
+
+    // Metadata of 1000 files.
+    const QString many = scratch.filePath(QStringLiteral("many"));
+    QDir().mkpath(many);
+    std::vector<std::string> manyFiles;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string link = (many + QStringLiteral("/f%1.jpg").arg(i, 4, 10, QLatin1Char('0'))).toStdString();
+        if (::link(inputs[i % inputs.size()].c_str(), link.c_str()) != 0)
+            QFile::copy(QString::fromStdString(inputs[i % inputs.size()]), QString::fromStdString(link));
+        manyFiles.push_back(link);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
+    QApplication app(argc, argv);
+    std::vector<double> ourRates, exivRates;
+    for (int i = 0; i < 3; ++i) {
+        ourRates.push_back(listFilesPerSecond(many, 1000));
+        exivRates.push_back(exiv2FilesPerSecond(manyFiles));
+    }
+    std::sort(ourRates.begin(), ourRates.end());
+    std::sort(exivRates.begin(), exivRates.end());
+    std::printf("metadata of 1000 files:\n");
+    std::printf("  input list           %8.0f files/s\n", ourRates[1]);
+    std::printf("  Exiv2, one by one    %8.0f files/s\n", exivRates[1]);
+    std::printf("  ratio                %8.2f (goal >= 10)\n", exivRates[1] > 0 ? ourRates[1] / exivRates[1] : 0.0);
+    return 0;
+}

@@ -1,0 +1,281 @@
+// The batch's models without the engine's rendering: output names, options records and their
+// presets, the size check, the input list and the bracket groups.
+#include "Application/UserStories/Batch/RVBatchBracketGroups.h"
+#include "Application/UserStories/Batch/RVBatchHelper.h"
+#include "Application/UserStories/Batch/RVBatchOptionPresets.h"
+#include "Application/UserStories/Batch/RVBatchOptions.h"
+#include "Application/UserStories/Batch/RVBatchPreviewModel.h"
+#include "Application/UserStories/Batch/RVBatchCompletionWindowController.h"
+#include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
+#include "Application/UserStories/Batch/RVVertCenteredTextFieldCell.h"
+#include "RVCore/RVFileNameValidator.h"
+#include "RVFoundation/RVPropertyList.h"
+#include "RVFoundation/RVScheduler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString makeImage(const QDir& dir, const QString& name, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(90, 120, 60));
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+void waitForModel(RVBatchPreviewModel& model)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        model.waitForParsing();
+        QCoreApplication::processEvents();
+    } while (model.parsingURLs() && timer.elapsed() < 20000);
+}
+
+TEST(BatchOptions, OutputNamesStayOneFileNameInTheirFolder)
+{
+    const QTemporaryDir dir;
+    struct Case {
+        QString prefix, base, suffix, source;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"", "", "", "IMG_1", "IMG_1"},
+        {"web-", "", "_#", "IMG_1", "web-IMG_1_1"},
+        {"../../", "", "", "x", "_.._x"},
+        {"", "../../etc/passwd", "", "x", "_.._etc_passwd"},
+        {"", "", "/..", "x", "x_.."},
+        {"..", "", "", "", "image"},
+        {"a\nb", "", "", "c", "a_bc"},
+    };
+    for (const Case& c : cases) {
+        RVBatchOptions o;
+        o.prefixNamingOptions.stringValue = c.prefix;
+        o.baseNameNamingOptions.stringValue = c.base;
+        o.suffixNamingOptions.stringValue = c.suffix;
+        const QString name = o.properFileNameFromName(c.source, 0);
+        EXPECT_EQ(name, c.expected) << c.prefix.toStdString() << c.base.toStdString() << c.suffix.toStdString();
+        EXPECT_TRUE(RVFileNameValidator::isInsideFolder(QDir(dir.path()).filePath(name + ".jpg"), dir.path())) << name.toStdString();
+    }
+    RVBatchOptions counted;
+    counted.suffixNamingOptions = {QStringLiteral("-#"), 5};
+    EXPECT_EQ(counted.properFileNameFromName(QStringLiteral("a"), 2), QStringLiteral("a-7"));
+}
+
+TEST(BatchOptions, PropertyListRoundTripAndRanges)
+{
+    RVBatchOptions o;
+    o.saveType = kRVBatchTypeTIFF;
+    o.sizeToFitType = 3;
+    o.dimensions = QSizeF(800, 600);
+    o.suffixNamingOptions = {QStringLiteral("_#"), 3};
+    o.imageProcessingSettings = {{kRVBatchSettingsPresetUUID, QStringLiteral("u")}, {kRVCorvaneBatchSettingsSharpeningLevel, 2}};
+    EXPECT_EQ(RVBatchOptions::fromPropertyList(o.toPropertyList()), o);
+
+    QVariantMap wild = o.toPropertyList();
+    wild["saveType"] = "public.exe";
+    wild["longEdge"] = 1e9;
+    wild["depth"] = 7;
+    wild["sizeToFitType"] = 42;
+    const RVBatchOptions read = RVBatchOptions::fromPropertyList(wild);
+    EXPECT_EQ(read.saveType, kRVBatchTypeJPEG);
+    EXPECT_EQ(read.longEdge, 15000);
+    EXPECT_EQ(read.depth, 8);
+    EXPECT_EQ(read.sizeToFitType, 0u);
+}
+
+TEST(BatchOptions, TargetSizeFollowsTheExportSizeRule)
+{
+    struct Case {
+        std::uint64_t type;
+        double edge;
+        bool doNotEnlarge;
+        QSizeF original, expected;
+    };
+    const QList<Case> cases{
+        {1, 2000, true, {6000, 4000}, {2000, 1333}},
+        {1, 2000, true, {4000, 6000}, {1333, 2000}},
+        {2, 1000, true, {6000, 4000}, {1500, 1000}},
+        {1, 20000, false, {6000, 4000}, {15000, 10000}},
+        {1, 20000, true, {6000, 4000}, {6000, 4000}},
+        {0, 10, true, {640, 480}, {640, 480}},
+    };
+    for (const Case& c : cases) {
+        RVBatchOptions o;
+        o.sizeToFitType = c.type;
+        o.longEdge = o.shortEdge = c.edge;
+        o.doNotEnlarge = c.doNotEnlarge;
+        EXPECT_EQ(RVCorvaneBatchProcessingController::targetSize(o, c.original), c.expected) << c.type << " " << c.edge;
+    }
+}
+
+TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsChooseNoFolder)
+{
+    const QString folder = RVBatchOptionPresets::presetsFolderPath();
+    RVBatchOptions o;
+    o.saveType = kRVBatchTypePNG;
+    for (const QString& bad : {QStringLiteral("../escape"), QStringLiteral("a/b"), QStringLiteral(".hidden"), QStringLiteral("   ")}) {
+        o.name = bad;
+        EXPECT_FALSE(RVBatchOptionPresets::saveBatchOptionsPreset(o)) << bad.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("../escape.") + kRVBatchOptionsPresetExtension)));
+
+    o.name = QStringLiteral("Web");
+    o.chooseFolder = true;
+    o.outputFolderPath = QStringLiteral("/home/someone/out");
+    ASSERT_TRUE(RVBatchOptionPresets::saveBatchOptionsPreset(o));
+    // A preset written elsewhere, pointing its results at a folder the user never chose.
+    QDir(folder).mkpath(QStringLiteral("Shared"));
+    QVariantMap foreign = o.toPropertyList();
+    foreign["outputFolderPath"] = "/etc";
+    foreign["chooseFolder"] = true;
+    ASSERT_TRUE(RVPropertyList::writeFile(QDir(folder).filePath(QStringLiteral("Shared/Foreign.") + kRVBatchOptionsPresetExtension), foreign));
+    QFile junk(QDir(folder).filePath(QStringLiteral("Broken.") + kRVBatchOptionsPresetExtension));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a property list");
+    junk.close();
+
+    const auto presets = RVBatchOptionPresets::presetsFromPath(folder);
+    QStringList names;
+    for (const auto& p : presets) {
+        names << p.options.name;
+        EXPECT_FALSE(p.options.chooseFolder);
+        EXPECT_TRUE(p.options.outputFolderPath.isEmpty());
+        EXPECT_EQ(p.options.saveType, kRVBatchTypePNG);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Shared/Foreign"), QStringLiteral("Web")}));
+
+    RVBatchOptionPreset outside;
+    outside.filePath = QDir(folder).filePath(QStringLiteral("../elsewhere.") + kRVBatchOptionsPresetExtension);
+    EXPECT_FALSE(RVBatchOptionPresets::deletePreset(outside));
+    EXPECT_TRUE(RVBatchOptionPresets::deletePreset(presets.last()));
+    EXPECT_FALSE(RVBatchOptionPresets::deletePreset(presets.last()));   // already gone
+}
+
+TEST(BatchHelper, SizeCheck)
+{
+    const QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    struct Case {
+        QString path;
+        bool valid;
+    };
+    QFile rvn(dir.filePath("doc.rvn"));
+    ASSERT_TRUE(rvn.open(QIODevice::WriteOnly));
+    rvn.close();
+    QFile text(dir.filePath("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    const QList<Case> cases{
+        {tmp.path(), true},
+        {makeImage(dir, "thin.png", {40, 4000}), false},
+        {makeImage(dir, "square.png", {50, 50}), true},
+        {makeImage(dir, "tiny.png", {40, 40}), false},
+        {dir.filePath("doc.rvn"), true},
+        {dir.filePath("notes.txt"), true},
+        {dir.filePath("missing.jpg"), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RVBatchHelper::validateSizeForPath(c.path), c.valid) << c.path.toStdString();
+}
+
+TEST(BatchPreviewModel, EachFileIsListedOnceHoweverItIsPicked)
+{
+    const QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    const QString a = makeImage(dir, "a.jpg", {120, 80});
+    makeImage(dir, "b.jpg", {120, 80});
+    makeImage(dir, "tiny.png", {40, 40});
+    dir.mkpath("sub");
+    makeImage(QDir(dir.filePath("sub")), "c.jpg", {120, 80});
+    ASSERT_TRUE(QFile::link(a, dir.filePath("link-to-a.jpg")));
+
+    RVBatchPreviewModel model;
+    QStringList invalid;
+    QObject::connect(&model, &RVBatchPreviewModel::foundInvalidFile, [&](const QString& p) { invalid << p; });
+    // A folder and a file inside it, in one pick: the file once.
+    model.addURLs({QUrl::fromLocalFile(tmp.path()), QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.filePath("missing.jpg"))}, false);
+    waitForModel(model);
+    QStringList names;
+    for (const QUrl& u : model.URLs())
+        names << QFileInfo(QFileInfo(u.toLocalFile()).canonicalFilePath()).fileName();
+    names.sort();
+    // The link names a.jpg again; tiny.png and sub/ are left out.
+    EXPECT_EQ(names, (QStringList{"a.jpg", "b.jpg"})) << names.join(' ').toStdString();
+    EXPECT_EQ(invalid, QStringList{dir.filePath("missing.jpg")});
+
+    model.addURLs({QUrl::fromLocalFile(a), QUrl::fromLocalFile(tmp.path())}, true);
+    waitForModel(model);
+    QStringList all;
+    for (const QUrl& u : model.URLs())
+        all << u.toLocalFile();
+    EXPECT_EQ(model.URLs().size(), 3) << all.join(' ').toStdString();   // sub/c.jpg joins; nothing else twice
+    EXPECT_TRUE(model.brackets().isEmpty());
+    EXPECT_FALSE(model.useBrackets());
+
+    model.removeURLs({QUrl::fromLocalFile(dir.filePath("missing.jpg"))});   // not listed: changes nothing
+    EXPECT_TRUE(model.urlAlreadyAdded(QUrl::fromLocalFile(a)));
+    for (const QUrl& u : model.URLs())
+        if (QFileInfo(u.toLocalFile()).canonicalFilePath() == QFileInfo(a).canonicalFilePath())
+            model.removeURLs({u});
+    EXPECT_FALSE(model.urlAlreadyAdded(QUrl::fromLocalFile(a)));
+    model.addURLs({QUrl::fromLocalFile(a)}, false);
+    waitForModel(model);
+    EXPECT_EQ(model.URLs().size(), 3);
+}
+
+TEST(BatchBracketGroups, RowsMovesAndDeletes)
+{
+    for (auto [n, height] : QList<std::pair<int, double>>{{1, 133}, {3, 133}, {4, 227}, {7, 321}})
+        EXPECT_EQ(RVBatchBracketGroups::heightForGroupOfSize(n), height) << n;
+    EXPECT_TRUE(RVBatchBracketGroups::offersDropZoneAbove(0));
+    EXPECT_FALSE(RVBatchBracketGroups::offersDropZoneAbove(1));
+
+    auto u = [](const char* name) { return QUrl::fromLocalFile(QStringLiteral("/p/") + QLatin1String(name)); };
+    RVBatchBracketGroups groups({{u("a1"), u("a2"), u("a3"), u("a4"), u("a5")}, {u("b1")}});
+    EXPECT_EQ(RVBatchBracketGroups::representative(groups.groups()[0]), u("a3"));
+    EXPECT_EQ(RVBatchBracketGroups::representative({u("a1"), u("a2"), u("a3"), u("a4")}), u("a3"));
+    EXPECT_EQ(groups.titleForRow(1), QStringLiteral("b1"));
+
+    // The only member of a row moved into another row: the emptied row goes.
+    EXPECT_TRUE(groups.moveURL(u("b1"), 0, RVBracketDragMoveInto));
+    EXPECT_EQ(groups.count(), 1);
+    EXPECT_TRUE(groups.moveURL(u("a1"), 0, RVBracketDragCreateAbove));
+    EXPECT_TRUE(groups.moveURL(u("a2"), 1, RVBracketDragCreateBelow));
+    EXPECT_EQ(groups.groups(), (QList<QList<QUrl>>{{u("a1")}, {u("a3"), u("a4"), u("a5"), u("b1")}, {u("a2")}}));
+    EXPECT_FALSE(groups.moveURLWithPath(QStringLiteral("/p/unknown"), 0, RVBracketDragMoveInto));
+    EXPECT_FALSE(groups.moveURL(u("a1"), 0, 7));
+
+    groups.setSelected(u("a4"), true);
+    groups.deleteURLs({u("a1")}, false);
+    EXPECT_EQ(groups.allURLs().size(), 5);
+    groups.deleteURLs({u("a2")}, true);
+    EXPECT_EQ(groups.groups(), (QList<QList<QUrl>>{{u("a3"), u("a5"), u("b1")}}));
+}
+
+TEST(BatchCompletionWindow, OutputFolderOnlyWhenAllShareOne)
+{
+    EXPECT_EQ(RVBatchCompletionWindowController::outputFolder({"/o/a.jpg", "/o/b.jpg"}), QStringLiteral("/o"));
+    EXPECT_TRUE(RVBatchCompletionWindowController::outputFolder({"/o/a.jpg", "/p/b.jpg"}).isEmpty());
+    EXPECT_TRUE(RVBatchCompletionWindowController::outputFolder({}).isEmpty());
+}
+
+TEST(BatchCenteredTextCell, CentresOneLineUnlessEditing)
+{
+    const QRectF bounds(0, 0, 120, 30), own(2, 0, 116, 17);
+    EXPECT_EQ(RVVertCenteredTextFieldCell::drawingRectForBounds(bounds, own, 16, false), QRectF(2, 7, 116, 19));
+    EXPECT_EQ(RVVertCenteredTextFieldCell::drawingRectForBounds(bounds, own, 16, true), bounds);
+}
+
+} // namespace

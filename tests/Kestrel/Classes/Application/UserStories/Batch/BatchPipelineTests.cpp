@@ -1,0 +1,278 @@
+// The batch pipeline over the real engine: outputs, their size and metadata, failures with
+// Continue and Stop, the existing-file answers, refusal of an output that is an input, and cancel.
+#include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
+#include "RVCore/RVImageUtils.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray checksum(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::Dirs);
+    names.sort();
+    return names;
+}
+
+QString exifValue(const QString& path, const QString& key)
+{
+    QProcess p;
+    p.start(QStringLiteral("exiv2"), {QStringLiteral("-q"), QStringLiteral("-Pv"), QStringLiteral("-K"), key, path});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+class BatchPipeline : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        in = QDir(tmp.path()).filePath("in");
+        out = QDir(tmp.path()).filePath("out");
+        QDir().mkpath(in);
+        hasExiv2 = !QStandardPaths::findExecutable(QStringLiteral("exiv2")).isEmpty();
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            QImage image(600, 400, QImage::Format_RGB32);
+            image.fill(QColor(30 + 60 * int(sources.size()), 120, 200));
+            const QString path = QDir(in).filePath(QLatin1String(name));
+            ASSERT_TRUE(image.save(path, "JPEG", 95));
+            if (hasExiv2)
+                QProcess::execute(QStringLiteral("exiv2"), {QStringLiteral("-M"), QStringLiteral("set Exif.Photo.DateTimeOriginal Ascii 2024:05:06 07:08:09"),
+                                                            QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation Short 3"),
+                                                            QStringLiteral("mo"), path});
+            sources << path;
+        }
+        options.saveType = kRVBatchTypeJPEG;
+        options.sizeToFitType = 1;
+        options.longEdge = 300;
+        options.chooseFolder = true;
+        options.outputFolderPath = out;
+        options.askForPermission = true;
+        controller = std::make_shared<RVCorvaneBatchProcessingController>();
+        controller->setOverwriteBlock([this](const QString& name, bool* all) {
+            prompts << name;
+            *all = applyToAll;
+            return answer;
+        });
+    }
+
+    void truncate(const QString& path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        f.resize(bytes.size() / 2);
+    }
+
+    QList<QUrl> urls() const
+    {
+        QList<QUrl> u;
+        for (const QString& s : sources)
+            u << QUrl::fromLocalFile(s);
+        return u;
+    }
+
+    // Runs the batch to its end; false when it did not end within 60 s.
+    bool run(std::function<bool(std::int64_t index, bool success)> stopAt = {}, std::function<void()> onStart = {})
+    {
+        controller->setImageUrls(urls());
+        controller->setBatchOptions(options);
+        completions.clear();
+        starts.clear();
+        ends.clear();
+        errors.clear();
+        controller->processImages(
+            [this, onStart](const QString& source, const QString& output) {
+                starts << QFileInfo(source).fileName() + QStringLiteral(" -> ") + QFileInfo(output).fileName();
+                if (onStart)
+                    onStart();
+            },
+            [this, stopAt](const QList<QUrl>&, std::int64_t index, bool success, const RVBatchError& error, bool* stop) {
+                ends << index;
+                errors << error.code;
+                if (error)
+                    std::printf("item %lld: %s\n", static_cast<long long>(index), qPrintable(error.localizedDescription));
+                EXPECT_EQ(success, !error);
+                if (stopAt)
+                    *stop = stopAt(index, success);
+            },
+            [this](bool finished) { completions << finished; });
+        QElapsedTimer timer;
+        timer.start();
+        while (completions.isEmpty() && timer.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+        // Anything late would arrive now.
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        return !completions.isEmpty();
+    }
+
+    QTemporaryDir tmp;
+    QString in, out;
+    bool hasExiv2 = false;
+    QStringList sources;
+    RVBatchOptions options;
+    std::shared_ptr<RVCorvaneBatchProcessingController> controller;
+    std::int64_t answer = RVBatchOverwriteReplace;
+    bool applyToAll = false;
+    QStringList prompts, starts;
+    QList<std::int64_t> ends;
+    QList<int> errors;
+    QList<bool> completions;
+};
+
+TEST_F(BatchPipeline, EmptyListCompletesAtOnce)
+{
+    sources.clear();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(completions, QList<bool>{true});
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_TRUE(ends.isEmpty());
+}
+
+TEST_F(BatchPipeline, WritesSizedOutputsWithMetadataAndGoesOnPastAFailure)
+{
+    truncate(sources[1]);
+    QList<QByteArray> before;
+    for (const QString& s : sources)
+        before << checksum(s);
+    ASSERT_TRUE(run([](std::int64_t, bool) { return false; }));   // Continue
+    EXPECT_EQ(completions, QList<bool>{true});
+    EXPECT_EQ(ends, (QList<std::int64_t>{0, 1, 2}));
+    EXPECT_EQ(errors, (QList<int>{0, RVBatchErrorCannotOpen, 0}));
+    EXPECT_EQ(filesIn(out), (QStringList{"a.jpg", "c.jpg"}));   // no staging folder left behind
+    for (const char* name : {"a.jpg", "c.jpg"}) {
+        const QString path = QDir(out).filePath(QLatin1String(name));
+        EXPECT_EQ(QImageReader(path).size(), QSize(300, 200)) << name;
+        if (hasExiv2) {
+            EXPECT_EQ(exifValue(path, QStringLiteral("Exif.Photo.DateTimeOriginal")), QStringLiteral("2024:05:06 07:08:09"));
+            const QString orientation = exifValue(path, QStringLiteral("Exif.Image.Orientation"));
+            EXPECT_TRUE(orientation.isEmpty() || orientation == QLatin1String("1")) << orientation.toStdString();
+        }
+    }
+    for (int i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(checksum(sources[i]), before[i]) << i;
+}
+
+TEST_F(BatchPipeline, StopAtAFailureLeavesOnlyTheOutputsBeforeIt)
+{
+    truncate(sources[1]);
+    controller->setMaxItemsInFlight(3);   // the item after the failure is rendered meanwhile
+    ASSERT_TRUE(run([](std::int64_t, bool success) { return !success; }));
+    EXPECT_EQ(completions, QList<bool>{false});
+    EXPECT_EQ(ends, (QList<std::int64_t>{0, 1}));
+    EXPECT_EQ(filesIn(out), QStringList{"a.jpg"});
+}
+
+TEST_F(BatchPipeline, ExistingOutputs)
+{
+    struct Case {
+        const char* name;
+        bool ask;
+        std::int64_t answer;
+        bool applyToAll;
+        int prompts;
+        QStringList files;
+        bool finished;
+        int starts;
+    };
+    const QList<Case> cases{
+        {"keep both for all", true, RVBatchOverwriteKeepBoth, true, 1,
+         {"a 2.jpg", "a.jpg", "b 2.jpg", "b.jpg", "c 2.jpg", "c.jpg"}, true, 3},
+        {"replace, asked each time", true, RVBatchOverwriteReplace, false, 3, {"a.jpg", "b.jpg", "c.jpg"}, true, 3},
+        {"stop", true, RVBatchOverwriteStop, false, 1, {"a.jpg", "b.jpg", "c.jpg"}, false, 0},
+        {"not asked", false, RVBatchOverwriteStop, false, 0, {"a.jpg", "b.jpg", "c.jpg"}, true, 3},
+    };
+    for (const Case& c : cases) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            QFile f(QDir(out).filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        prompts.clear();
+        options.askForPermission = c.ask;
+        answer = c.answer;
+        applyToAll = c.applyToAll;
+        controller = std::make_shared<RVCorvaneBatchProcessingController>();
+        controller->setOverwriteBlock([this](const QString& name, bool* all) {
+            prompts << name;
+            *all = applyToAll;
+            return answer;
+        });
+        ASSERT_TRUE(run()) << c.name;
+        EXPECT_EQ(prompts.size(), c.prompts) << c.name;
+        EXPECT_EQ(filesIn(out), c.files) << c.name;
+        EXPECT_EQ(completions, QList<bool>{c.finished}) << c.name;
+        EXPECT_EQ(starts.size(), c.starts) << c.name;
+        const QByteArray a = checksum(QDir(out).filePath("a.jpg"));
+        EXPECT_EQ(a == QCryptographicHash::hash("old", QCryptographicHash::Sha256),
+                  c.answer != RVBatchOverwriteReplace && c.ask) << c.name;
+    }
+}
+
+TEST_F(BatchPipeline, AnOutputThatIsAnInputIsRefused)
+{
+    options.chooseFolder = false;   // beside the originals, under their own names
+    options.askForPermission = false;
+    QList<QByteArray> before;
+    for (const QString& s : sources)
+        before << checksum(s);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(errors, (QList<int>{RVBatchErrorOutputIsInput, RVBatchErrorOutputIsInput, RVBatchErrorOutputIsInput}));
+    for (int i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(checksum(sources[i]), before[i]) << i;
+    EXPECT_EQ(filesIn(in), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+
+    // Through a link to the inputs' folder, and as another item's input.
+    ASSERT_TRUE(QFile::link(in, QDir(tmp.path()).filePath("alias")));
+    options.chooseFolder = true;
+    options.outputFolderPath = QDir(tmp.path()).filePath("alias");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(errors, (QList<int>{RVBatchErrorOutputIsInput, RVBatchErrorOutputIsInput, RVBatchErrorOutputIsInput}));
+    for (int i = 0; i < sources.size(); ++i)
+        EXPECT_EQ(checksum(sources[i]), before[i]) << i;
+}
+
+TEST_F(BatchPipeline, CancelWhileRenderingEndsTheRunOnce)
+{
+    controller->setMaxItemsInFlight(2);
+    int startCount = 0;
+    ASSERT_TRUE(run({}, [&] {
+        if (++startCount == 2)
+            controller->cancelProcessing();
+    }));
+    EXPECT_EQ(completions, QList<bool>{false});
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_TRUE(filesIn(out).isEmpty());
+    EXPECT_TRUE(controller->canceled());
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// Batch processing in the running editor, as a user does it: from the open-image screen or the
+// File menu, a folder of three 6000×4000 photos (one of them cut short), long edge 2000, JPEG, a
+// look, into out/; Continue or Stop at the failure. The sources are never changed.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace screenshots;
+
+constexpr QPoint kFileMenu(126, 9);
+constexpr QPoint kBatchItem(190, 74);   // File ▸ Batch Processing...
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QByteArray checksum(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+class EditorBatch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+        photos = home.path() + QStringLiteral("/photos");
+        out = home.path() + QStringLiteral("/out");
+        QDir().mkpath(photos);
+        int n = 0;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            const QString path = photos + QLatin1Char('/') + QLatin1String(name);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("6000x4000"),
+                                                                     QStringLiteral("gradient:#%1-#2040d0").arg(n == 0 ? "d02020" : n == 1 ? "20d020" : "d0d020"),
+                                                                     QStringLiteral("-quality"), QStringLiteral("90"), path}), 0);
+            ASSERT_EQ(QProcess::execute(QStringLiteral("exiv2"), {QStringLiteral("-M"), QStringLiteral("set Exif.Photo.DateTimeOriginal 2024:05:06 07:08:09"),
+                                                                   QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation Short 3"), path}), 0);
+            ++n;
+        }
+        // The folder lists its files in the file system's order: the one cut short is the middle one.
+        QStringList order;
+        for (QDirIterator it(photos, QDir::Files); it.hasNext();)
+            order << QFileInfo(it.next()).fileName();
+        ASSERT_EQ(order.size(), 3);
+        cutName = order[1];
+        QFile cut(photos + QLatin1Char('/') + cutName);
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        cut.resize(cut.size() / 2);
+        cut.close();
+        for (const QString& name : QDir(photos).entryList(QDir::Files))
+            before[name] = checksum(photos + QLatin1Char('/') + name);
+    }
+
+    void key(EditorProcess& editor, const QString& keys, double settle = 0.4)
+    {
+        editor.xdotool({QStringLiteral("key"), keys});
+        editor.settle(settle);
+    }
+    void type(EditorProcess& editor, const QString& text)
+    {
+        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+        editor.settle(0.4);
+    }
+
+    // From the open batch window: the folder, the options, Start.
+    void pickAndStart(EditorProcess& editor, const QString& tag)
+    {
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page picking"), 20)) << editor.log().toStdString();
+        editor.settle(1.0);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-picking.png"));
+        key(editor, QStringLiteral("alt+f"), 1.5);   // Add Folder...
+        key(editor, QStringLiteral("ctrl+a"));
+        type(editor, photos);
+        key(editor, QStringLiteral("Return"));
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: 3 images listed"), 30)) << editor.log().toStdString();
+        editor.settle(2.0);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-listed.png"));
+        key(editor, QStringLiteral("alt+p"));
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page options"), 10)) << editor.log().toStdString();
+        key(editor, QStringLiteral("alt+r"));
+        type(editor, QStringLiteral("Long"));
+        key(editor, QStringLiteral("alt+n"));
+        key(editor, QStringLiteral("ctrl+a"));
+        type(editor, QStringLiteral("2000"));
+        key(editor, QStringLiteral("alt+l"));
+        type(editor, QStringLiteral("Teal"));
+        key(editor, QStringLiteral("alt+o"));
+        key(editor, QStringLiteral("ctrl+a"));
+        type(editor, out);
+        editor.settle(0.5);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-options.png"));
+        key(editor, QStringLiteral("alt+s"));
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: start, JPEG to ") + out, 10)) << editor.log().toStdString();
+        ASSERT_TRUE(editor.waitForLog(QStringLiteral(" failed: "), 240)) << editor.log().toStdString();
+        editor.settle(1.0);
+        editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-failure.png"));
+    }
+
+    void expectSourcesUnchanged()
+    {
+        for (auto it = before.begin(); it != before.end(); ++it)
+            EXPECT_EQ(checksum(photos + QLatin1Char('/') + it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(QDir(photos).entryList(QDir::Files).size(), 3);
+    }
+
+    rvtest::ScopedHome home;
+    QString photos, out, cutName;
+    QMap<QString, QByteArray> before;
+};
+
+TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
+{
+    EditorProcess editor;
+    editor.start({}, QStringLiteral("xcb"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"), 60)) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QRect open = boxOf(QImage(editor.screenshot(QStringLiteral("editor-batch-open-screen.png"))), isTeal);
+    ASSERT_FALSE(open.isEmpty());
+    // The Batch Processing button sits right of centre on the row under the Open Image button.
+    const QPoint button(open.center().x() + 80, open.bottom() + 64);
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: window shown"), 10)) << editor.log().toStdString();
+    pickAndStart(editor, QStringLiteral("continue"));
+    if (HasFatalFailure())
+        return;
+    key(editor, QStringLiteral("Return"));   // Continue
+    const bool completed = editor.waitForLog(QStringLiteral("batch: completion window, completed, 1 failed"), 240);
+    editor.screenshot(QStringLiteral("editor-batch-continue-end.png"));
+    ASSERT_TRUE(completed) << editor.log().toStdString();
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-batch-continue-completed.png"));
+
+    QStringList written{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+    written.removeAll(cutName);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), written);
+    for (const QString& name : written) {
+        const QString path = out + QLatin1Char('/') + name;
+        EXPECT_EQ(run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), path}), "2000 1333") << name.toStdString();
+        EXPECT_EQ(run(QStringLiteral("exiv2"), {QStringLiteral("-K"), QStringLiteral("Exif.Photo.DateTimeOriginal"), QStringLiteral("-Pv"), path}),
+                  "2024:05:06 07:08:09") << name.toStdString();
+        const QString orientation = run(QStringLiteral("exiv2"), {QStringLiteral("-K"), QStringLiteral("Exif.Image.Orientation"), QStringLiteral("-Pv"), path});
+        EXPECT_TRUE(orientation.isEmpty() || orientation == QLatin1String("1")) << orientation.toStdString();
+    }
+    expectSourcesUnchanged();
+    key(editor, QStringLiteral("Return"), 1.0);   // Back to Corvane
+    editor.screenshot(QStringLiteral("editor-batch-continue-closed.png"));
+    EXPECT_EQ(editor.visibleWindows().size(), 1);
+    editor.terminate(3);
+}
+
+TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
+{
+    EditorProcess editor;
+    editor.start({}, QStringLiteral("xcb"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"), 60)) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QStringList windows = editor.visibleWindows();
+    ASSERT_FALSE(windows.isEmpty());
+    const QPoint file = editor.windowGeometry(windows.first()).topLeft() + kFileMenu;
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(file.x()), QString::number(file.y()), QStringLiteral("click"), QStringLiteral("1")});
+    editor.settle(0.8);
+    editor.screenshot(QStringLiteral("editor-batch-stop-menu.png"));
+    const QPoint item = editor.windowGeometry(windows.first()).topLeft() + kBatchItem;
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(item.x()), QString::number(item.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: window shown"), 10)) << editor.log().toStdString();
+    pickAndStart(editor, QStringLiteral("stop"));
+    if (HasFatalFailure())
+        return;
+    key(editor, QStringLiteral("Escape"));   // Stop
+    const bool canceled = editor.waitForLog(QStringLiteral("batch: completion window, canceled, "), 240);
+    editor.screenshot(QStringLiteral("editor-batch-stop-end.png"));
+    ASSERT_TRUE(canceled) << editor.log().toStdString();
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("editor-batch-stop-canceled.png"));
+    // The items run in the order the folder lists them: only those before the cut one are written.
+    QStringList earlier;
+    for (const QString& line : editor.log().split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QStringLiteral("batch: processing "));
+        if (at < 0)
+            continue;
+        const QString name = line.mid(at + 18).trimmed();
+        if (name == cutName)
+            break;
+        earlier << name;
+    }
+    earlier.sort();
+    EXPECT_EQ(earlier.size(), 1);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), earlier);
+    expectSourcesUnchanged();
+    key(editor, QStringLiteral("Return"), 1.0);   // the completion window goes; the list of the rest shows
+    editor.screenshot(QStringLiteral("editor-batch-stop-not-processed.png"));
+    editor.terminate(3);
+}
+
+} // namespace
