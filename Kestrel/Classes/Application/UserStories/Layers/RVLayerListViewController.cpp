@@ -112,6 +112,7 @@ void RVLayerListViewController::setMainModel(const std::shared_ptr<RVMainModelPr
         m_processorChange = RVNotificationCenter::defaultCenter().observe(
             RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender(), [this, rebindProcessor](const RVNotification&) {
                 // The records bound the old processor: bind them anew.
+                remNotificationObserversForMainModel();
                 addNotificationObserversForMainModel();
                 rebindProcessor();
             });

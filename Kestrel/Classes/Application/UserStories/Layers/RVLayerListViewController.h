@@ -4,6 +4,7 @@
 // drag and drop, removal of the selection (never the base layer) and the layer context menu, with
 // the panel header above the rows.
 #include "RVLayerViewController.h"
+#include "RVLayersListHeaderController.h"
 
 #include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
 #include "Common/Controllers/RVViewController.h"
@@ -16,7 +17,6 @@
 #include <vector>
 
 class QScrollArea;
-class RVLayersListHeaderController;
 
 class RVLayerListViewController : public RVViewController,
                                   public RVLayerListProtocol,

@@ -3,6 +3,7 @@
 #include "RVLayerListViewController.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
 
@@ -130,9 +131,20 @@ RVNotificationObserverList RVLayersListHeaderController::notificationObserversFo
 {
     RVNotificationObserverList records;
     const auto doc = document();
-    const void* p = doc ? doc->imageProcessorSender() : nullptr;
+    if (!doc)
+        return records;
+    records << RVNotificationObserver::instanceWithTarget(
+        this,
+        [this](const RVNotification&) {
+            remNotificationObserversForMainModel();   // follow the new processor
+            addNotificationObserversForMainModel();
+            validateAddDeleteButtons();
+            validateActiveLayer();
+        },
+        RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());
+    const void* p = doc->imageProcessorSender();
     if (!p)
-        return records;   // nothing to follow until a processor exists
+        return records;   // nothing more to follow until a processor exists
     records << RVNotificationObserver::instanceWithTarget(
         this, [this](const RVNotification&) { validateAddDeleteButtons(); }, kRVImageProcessorLayersListDidChange, p);
     records << RVNotificationObserver::instanceWithTarget(

@@ -349,6 +349,8 @@ void RVLayerMenuController::addImage(const QUrl& file, const QString& progressTi
             finish();
             return;
         }
+        // The history's state need not name the active layer of the moment: it is put back by hand.
+        const QString activeUUID = p->activeLayer() ? p->activeLayer()->layerUUID() : QString();
         h->startTemporaryHistoryMode();
         const RVLayerPtr layer = p->createImageLayerAtIndex(p->layers().indexOf(p->activeLayer()) + 1);
         if (!layer) {
@@ -360,7 +362,7 @@ void RVLayerMenuController::addImage(const QUrl& file, const QString& progressTi
         // The picture's step comes last, so the session applies under this name.
         h->registerHistoryWithActionName(stepName);
         std::weak_ptr<RVLayerProtocol> weakLayer = layer;
-        p->setLayerImageFromURL(layer, file, [self, weakLayer, stepName, fileName, finish](bool ok, RVLayerImageError error) {
+        p->setLayerImageFromURL(layer, file, [self, weakLayer, stepName, fileName, finish, activeUUID](bool ok, RVLayerImageError error) {
             const auto p = self ? self->processor() : nullptr;
             const auto h = self ? self->history() : nullptr;
             const RVLayerPtr added = weakLayer.lock();
@@ -375,6 +377,10 @@ void RVLayerMenuController::addImage(const QUrl& file, const QString& progressTi
                 h->cancelTemporaryHistory();
                 h->registerHistoryWithActionName(QString());   // the name was for the layer that is gone
             }
+            if (p)
+                for (const RVLayerPtr& l : p->layers())
+                    if (l->layerUUID() == activeUUID)
+                        p->setActiveLayer(l);
             finish();
             if (error == RVLayerImageError::TooSmall) {
                 RVQueValidateURLs::showAlertWithMessageText(GXCommon::messageTextForAlertType(RVAlertTypeImageBelowMinimumSize),

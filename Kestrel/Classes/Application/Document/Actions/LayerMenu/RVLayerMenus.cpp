@@ -19,6 +19,8 @@ namespace {
 QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
 
 constexpr int kBlendTag = 162;
+
+QString blendStepName() { return localized(QStringLiteral("Blend Mode")); }
 constexpr int kMaskTag = 700;
 
 const char* operationName(RVLayerMenuController::Operation operation)
@@ -222,15 +224,20 @@ QMenu* RVLayerMenuController::blendModeMenuForLayer(const RVLayerPtr& layer, con
             item->setCheckable(true);
             item->setChecked(layer && layer->blendMode() == mode);
             if (history)
-                QObject::connect(item, &QAction::hovered, menu, [item, highlighted] {
-                    if (highlighted && item->isEnabled())
-                        highlighted(RVBlendModeType(item->data().toInt()));
+                QObject::connect(item, &QAction::hovered, menu, [item, highlighted, history] {
+                    if (!highlighted || !item->isEnabled())
+                        return;
+                    // Previews and the choice collapse into one step of this name.
+                    history->registerHistoryWithActionName(blendStepName());
+                    highlighted(RVBlendModeType(item->data().toInt()));
                 });
             QObject::connect(item, &QAction::triggered, menu, [menu, item, highlighted, chosen, history, choice] {
                 for (QAction* other : menu->actions())
                     other->setChecked(other == item);
                 *choice = true;
                 const auto mode = RVBlendModeType(item->data().toInt());
+                if (history)
+                    history->registerHistoryWithActionName(blendStepName());
                 if (highlighted)
                     highlighted(mode);
                 if (history)

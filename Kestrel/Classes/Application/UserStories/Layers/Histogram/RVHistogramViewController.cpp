@@ -115,7 +115,8 @@ RVNotificationObserverList RVHistogramViewController::notificationObserversForMa
     records << RVNotificationObserver::instanceWithTarget(
         this,
         [this](const RVNotification&) {
-            addNotificationObserversForMainModel();   // follow the new processor
+            remNotificationObserversForMainModel();   // follow the new processor
+            addNotificationObserversForMainModel();
             refreshFromProcessor();
         },
         RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());

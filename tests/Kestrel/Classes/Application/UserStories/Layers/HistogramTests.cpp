@@ -4,6 +4,7 @@
 
 #include "RVCore/RVHistogram.h"
 #include "RVCore/RVImage.h"
+#include "RVFoundation/RVScheduler.h"
 
 #include <QImage>
 

@@ -25,8 +25,9 @@ TEST_F(LayersTest, RowsShowTheTopLayerFirst)
     list.setMainModel(document);
     for (int r = 0; r < RVLayerListViewController::kRowCount; ++r) {
         const RVLayerPtr shown = list.row(r)->layer();
-        if (r < 17)
+        if (r < 17) {
             EXPECT_EQ(shown, nullptr) << r;
+        }
     }
     EXPECT_EQ(list.row(17)->layer(), made[1]);
     EXPECT_EQ(list.row(18)->layer(), made[0]);

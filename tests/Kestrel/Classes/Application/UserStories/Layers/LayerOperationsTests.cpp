@@ -4,6 +4,7 @@
 #include "RVLayerListViewController.h"
 #include "RVLayersListHeaderController.h"
 
+#include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 
 #include <QMenu>
@@ -195,7 +196,7 @@ TEST_F(LayersTest, ImageLayerFromAFile)
             EXPECT_TRUE(shownAlerts.isEmpty());
         } else {
             EXPECT_EQ(processor()->layers().size(), 2);
-            EXPECT_EQ(processor()->activeLayer(), active);
+            EXPECT_EQ(processor()->activeLayer()->layerUUID(), active->layerUUID());
             EXPECT_EQ(undo()->currentLevelOfHistory(), level);
             EXPECT_EQ(undo()->levelsOfHistory(), levels);
             ASSERT_FALSE(shownAlerts.isEmpty());
@@ -248,6 +249,7 @@ TEST_F(LayersTest, BlendPreviewRollsBackWithoutAChoice)
     settle();
     EXPECT_EQ(made[0]->blendMode(), RVBlendModeType::Multiply);
     EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+    EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("Blend Mode"));
     EXPECT_TRUE(multiply->isChecked());
     delete menu;
 }
@@ -314,8 +316,9 @@ TEST_F(LayersTest, MenusOfOneAndSeveralLayers)
     QMenu* base = menus()->contextMenuForLayers({processor()->initialLayer()});
     for (QAction* a : base->actions())
         if (a->objectName() == QStringLiteral("showHideLayer:") || a->objectName() == QStringLiteral("deleteLayer:")
-            || a->objectName() == QStringLiteral("blend"))
+            || a->objectName() == QStringLiteral("blend")) {
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        }
     for (QMenu* m : {one, main, several, base})
         delete m;
 }

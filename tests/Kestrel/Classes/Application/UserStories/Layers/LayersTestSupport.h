@@ -10,6 +10,17 @@
 #include <QCoreApplication>
 
 class LayersTest : public PanelTest {
+public:
+    using DocumentTest::makeFile;
+    QString writeImage(const QString& name, QSize size, QColor colour = QColor(200, 40, 40))
+    {
+        QImage pixels(size, QImage::Format_RGB32);
+        pixels.fill(colour);
+        const QString path = dir.filePath(name);
+        pixels.save(path);
+        return path;
+    }
+
 protected:
     void SetUp() override
     {
@@ -45,15 +56,6 @@ protected:
         waitForEngine();
         QCoreApplication::processEvents();
         RVScheduler::main().runUntilIdle();
-    }
-
-    QString writeImage(const QString& name, QSize size, QColor colour = QColor(200, 40, 40))
-    {
-        QImage pixels(size, QImage::Format_RGB32);
-        pixels.fill(colour);
-        const QString path = dir.filePath(name);
-        pixels.save(path);
-        return path;
     }
 
     QStringList shownAlerts;
