@@ -20,7 +20,6 @@ const QString kRows = QStringLiteral("layer rows: ");
 const QString kHeader = QStringLiteral("layers header: add ");
 const QString kTitles = QStringLiteral("layers header shows: ");
 const QString kHistogram = QStringLiteral("histogram shown ");
-const QString kFilterRows = QStringLiteral("filter rows: ");
 
 QRect boxOf(const QString& text)
 {
@@ -156,17 +155,16 @@ TEST_F(EditorLayers, AUserBuildsAndMergesALayerStack)
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("layers-opened.png"));
 
-    // An exposure change: a click on the right of the Exposure slider; the histogram follows.
+    // A change of the picture's tones: the "High Contrast Noir" look, the second of the looks strip
+    // under the canvas. The histogram is drawn anew from the engine's render.
     const QString before = histogramHash();
-    const QList<Row> filters = rowsIn(lastLine(editor.log(), kFilterRows));
-    ASSERT_FALSE(filters.isEmpty());
-    ASSERT_EQ(filters.first().name, QStringLiteral("Exposure"));
+    const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
     const int histograms = editor.logCount(kHistogram);
-    const QRect exposure = filters.first().box;
-    clickAt(QPoint(exposure.left() + exposure.width() * 85 / 100, exposure.bottom() + 22));
+    clickAt(frame.topLeft() + QPoint(391, 655));
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("look \"High Contrast Noir\" installed"), 10));
     EXPECT_TRUE(editor.waitForLogCount(kHistogram, histograms + 1, 20));
     editor.settle(1.0);
-    editor.screenshot(QStringLiteral("layers-exposure-changed.png"));
+    editor.screenshot(QStringLiteral("layers-tones-changed.png"));
     EXPECT_NE(histogramHash(), before) << editor.log().right(3000).toStdString();
 
     // Alt-click on the add button: an adjustment layer above the active one.
@@ -215,16 +213,17 @@ TEST_F(EditorLayers, AUserBuildsAndMergesALayerStack)
     EXPECT_TRUE(waitForTitles(QStringLiteral("opacity 75%"))) << lastLine(editor.log(), kTitles).toStdString();
     editor.screenshot(QStringLiteral("layers-opacity.png"));
     key(QStringLiteral("Escape"));
+    clickAt(headerButton(QStringLiteral("delete")).center() + QPoint(45, 0));   // an empty spot closes the popover
 
     // Merge all visible layers, then undo it in one step.
     clickAt(headerButton(QStringLiteral("merge")).center());
+    editor.screenshot(QStringLiteral("layers-merge-menu.png"));
     key(QStringLiteral("Down"));
     key(QStringLiteral("Down"));
     key(QStringLiteral("Return"));
     ASSERT_TRUE(waitForRows(1)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("layers-merged.png"));
-    const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
     editor.xdotool({QStringLiteral("mousemove"), QString::number(frame.x() + frame.width() / 3),
                     QString::number(frame.y() + frame.height() / 2)});
     key(QStringLiteral("ctrl+z"), 1.5);

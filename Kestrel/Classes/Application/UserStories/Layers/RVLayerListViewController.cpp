@@ -146,6 +146,11 @@ RVNotificationObserverList RVLayerListViewController::notificationObserversForMa
         this, [this](const RVNotification&) { validateEditedLayer(); reload(); }, kRVImageProcessorEditedLayerDidChange, p);
     records << RVNotificationObserver::instanceWithTarget(
         this, [this](const RVNotification&) { reload(); }, kRVImageProcessorActiveLayerDidChange, p);
+    // A load or a restored history brings a whole stack at once.
+    records << RVNotificationObserver::instanceWithTarget(this, listChanged, kRVImageProcessorStateDidChange, p);
+    records << RVNotificationObserver::instanceWithTarget(
+        this, [this](const RVNotification&) { validateEditedLayer(); validateLayerList(); }, kRVDocumentDidLoad,
+        doc->notificationSender());
     records << RVViewController::notificationObserversForMainModel();
     return records;
 }

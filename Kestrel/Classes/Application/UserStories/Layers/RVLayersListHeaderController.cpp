@@ -142,6 +142,13 @@ RVNotificationObserverList RVLayersListHeaderController::notificationObserversFo
             validateActiveLayer();
         },
         RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());
+    records << RVNotificationObserver::instanceWithTarget(
+        this,
+        [this](const RVNotification&) {
+            validateAddDeleteButtons();
+            validateActiveLayer();
+        },
+        kRVDocumentDidLoad, doc->notificationSender());
     const void* p = doc->imageProcessorSender();
     if (!p)
         return records;   // nothing more to follow until a processor exists

@@ -282,12 +282,18 @@ void RVLayerMenuController::addAdjustmentLayer(bool showFilterCatalog)
         return;
     RVEditImageScreenAction::layerAdded(QStringLiteral("New Adjustment Layer")).fire();
     const qsizetype active = p->layers().indexOf(p->activeLayer());
-    if (auto h = history())
+    const auto h = history();
+    if (h) {
         h->registerHistoryWithActionName(localized(QStringLiteral("New Adjustment Layer")));
+        h->beginContinuousChange();   // one step whose state names the new active layer
+    }
     const RVLayerPtr layer = p->createLayerAtIndex(active + 1);
+    if (layer)
+        p->setActiveLayer(layer);
+    if (h)
+        h->endContinuousChange();
     if (!layer)
         return;
-    p->setActiveLayer(layer);
     if (showFilterCatalog)
         if (const auto doc = document(); doc && doc->appState())
             doc->appState()->setFilterCatalogVisible(true);
@@ -359,6 +365,8 @@ void RVLayerMenuController::addImage(const QUrl& file, const QString& progressTi
             return;
         }
         layer->setName(layerName);
+        // Active before the picture's step, so that the step's state names it.
+        p->setActiveLayer(layer);
         // The picture's step comes last, so the session applies under this name.
         h->registerHistoryWithActionName(stepName);
         std::weak_ptr<RVLayerProtocol> weakLayer = layer;

@@ -120,6 +120,8 @@ RVNotificationObserverList RVHistogramViewController::notificationObserversForMa
             refreshFromProcessor();
         },
         RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());
+    records << RVNotificationObserver::instanceWithTarget(
+        this, [this](const RVNotification&) { refreshFromProcessor(); }, kRVDocumentDidLoad, doc->notificationSender());
     if (const void* p = doc->imageProcessorSender()) {
         auto later = [this](const RVNotification&) {
             QPointer<RVHistogramViewController> self(this);
