@@ -224,9 +224,8 @@ TEST_F(EditorLayers, AUserBuildsAndMergesALayerStack)
     ASSERT_TRUE(waitForRows(1)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("layers-merged.png"));
-    editor.xdotool({QStringLiteral("mousemove"), QString::number(frame.x() + frame.width() / 3),
-                    QString::number(frame.y() + frame.height() / 2)});
-    key(QStringLiteral("ctrl+z"), 1.5);
+    clickAt(frame.topLeft() + QPoint(710, 41));   // the top bar's Undo
+    editor.settle(1.0);
     ASSERT_TRUE(waitForRows(3)) << "one undo step brings the three layers back";
     editor.screenshot(QStringLiteral("layers-merge-undone.png"));
 
