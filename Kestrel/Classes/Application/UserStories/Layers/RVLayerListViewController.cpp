@@ -6,6 +6,7 @@
 #include "Application/Document/RVUIValidator/RVKeyEventService.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "Common/Helpers/GXCommon.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -59,7 +60,9 @@ QWidget* RVLayerListViewController::loadView()
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("RVLayerListViewController"));
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#RVLayerListViewController { background: #1b1f25; }"));
+    const QColor background = GXCommon::uiPropertiesColorForKey(QStringLiteral("RVLayerListViewControllerBackgroundColorKey"))
+                                  .value_or(QColor(0x1b, 0x1f, 0x25));
+    view->setStyleSheet(QStringLiteral("#RVLayerListViewController { background: %1; }").arg(background.name()));
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -79,7 +82,7 @@ QWidget* RVLayerListViewController::loadView()
     m_rowsView->installEventFilter(this);
     auto* rows = new QVBoxLayout(m_rowsView);
     rows->setContentsMargins(4, 2, 4, 2);
-    rows->setSpacing(2);
+    rows->setSpacing(int(GXCommon::uiPropertiesFloatForKey(QStringLiteral("RVLayerListViewControllerItemsSpacingKey"))));
     for (int i = 0; i < kRowCount; ++i) {
         auto* row = new RVLayerViewController(this);
         row->setDelegate(this);

@@ -1,6 +1,7 @@
 #include "RVLayerViewController.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Common/Helpers/GXCommon.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -123,8 +124,11 @@ void RVLayerViewController::validateActiveLayer()
     if (!m_viewModel || !m_background)
         return;
     const bool active = m_viewModel->isActivated();
-    const QString color = active ? QStringLiteral("#4a5668") : m_viewModel->isSelected() ? QStringLiteral("#343c48")
-                                                                                         : QStringLiteral("#23272e");
+    const QString key = active ? QStringLiteral("RVLayerViewControllerActiveLayerColorKey")
+        : m_viewModel->isSelected() ? QStringLiteral("RVLayerViewControllerSelectedLayerColorKey")
+                                    : QStringLiteral("RVLayerViewControllerInactiveLayerColorKey");
+    const QColor c = GXCommon::uiPropertiesColorForKey(key).value_or(QColor::fromRgb(active ? 0x4a5668u : 0x23272eu));
+    const QString color = QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
     m_background->setStyleSheet(rowStyle(color, m_viewModel->isEdited()));
     m_nameField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; selection-background-color: rgb(87,117,149); selection-color: white; }")
                                    .arg(active ? QStringLiteral("#ffffff") : QStringLiteral("rgb(200,201,203)")));

@@ -65,7 +65,9 @@ QWidget* RVLayersListHeaderController::loadView()
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("RVLayersListHeader"));
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#RVLayersListHeader { background: #1b1f25; }"));
+    const QColor background = GXCommon::uiPropertiesColorForKey(QStringLiteral("RVLayerListViewControllerBackgroundColorKey"))
+                                  .value_or(QColor(0x1b, 0x1f, 0x25));
+    view->setStyleSheet(QStringLiteral("#RVLayersListHeader { background: %1; }").arg(background.name()));
     view->setFixedHeight(30);
     auto* row = new QHBoxLayout(view);
     row->setContentsMargins(6, 2, 6, 2);

@@ -2,6 +2,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
+#include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -45,7 +46,9 @@ QWidget* RVHistogramViewController::loadView()
     view->setObjectName(QStringLiteral("RVHistogramViewController"));
     view->setAttribute(Qt::WA_StyledBackground);
     view->setAttribute(Qt::WA_Hover);
-    view->setStyleSheet(QStringLiteral("#RVHistogramViewController { background: #15181d; }"));
+    const QColor background = GXCommon::uiPropertiesColorForKey(QStringLiteral("RVHistogramViewBackgroundColorKey"))
+                                  .value_or(QColor(0x15, 0x18, 0x1d));
+    view->setStyleSheet(QStringLiteral("#RVHistogramViewController { background: %1; }").arg(background.name()));
     view->installEventFilter(this);
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(8, 6, 8, 4);
