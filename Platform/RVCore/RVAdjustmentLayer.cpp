@@ -470,6 +470,31 @@ void RVAdjustmentLayer::rasterizeWithContent(const RVLayerContentPtr& content)
     });
 }
 
+namespace {
+QVariantMap withoutUUIDs(QVariantMap entry)
+{
+    entry.remove(QStringLiteral("UUID"));
+    QVariantMap sub = entry.value(QStringLiteral("Sublayers")).toMap();
+    if (!sub.isEmpty()) {
+        QVariantList layers;
+        for (const QVariant& l : sub.value(QStringLiteral("AdjustmentLayers")).toList())
+            layers << withoutUUIDs(l.toMap());
+        sub.insert(QStringLiteral("AdjustmentLayers"), layers);
+        entry.insert(QStringLiteral("Sublayers"), sub);
+    }
+    return entry;
+}
+} // namespace
+
+std::shared_ptr<RVAdjustmentLayer> RVAdjustmentLayer::duplicate() const
+{
+    auto copy = make(m_identifier, m_name, m_isAdjustment, {});
+    copy->restore(withoutUUIDs(serializeWithOptions({{kRVSerializationOptionsHistoryKey, true}})));
+    if (m_workspace.isValid())
+        copy->m_workspace = m_workspace;
+    return copy;
+}
+
 std::shared_ptr<RVAdjustmentLayer> RVAdjustmentLayer::copyLayer() const
 {
     auto copy = make(m_identifier, m_name, m_isAdjustment, {});

@@ -34,6 +34,7 @@ public:
     RVBlendModeType blendMode() const override { return m_blend; }
     void setBlendMode(RVBlendModeType mode) override;
 
+    bool hasPixelContent() const override { return m_content != nullptr; }
     RVMaskPtr mask() const override { return m_mask; }
     bool hasMask() const override { return !m_mask->isEmpty(); }
     RVMaskBufferPtr getMask() const override { return m_mask->buffer(); }
@@ -76,6 +77,7 @@ public:
     void restore(const QVariantMap& entry);
     vesk::LayerState engineState() const;
     std::shared_ptr<RVAdjustmentLayer> copyLayer() const;   // same state, same UUIDs
+    std::shared_ptr<RVAdjustmentLayer> duplicate() const;   // same state, new UUIDs throughout
 
     // Ownership links, set by whoever inserts the layer.
     void setSuperlayer(RVLayerProtocol* superlayer) { m_superlayer = superlayer; }

@@ -952,6 +952,10 @@ void RVImageProcessor::mergeLayersWithIndexes(const QList<int>& indexes, int64_t
         if (completion)
             completion();
     };
+    if (leaveState == RVMergeLeaveStateAll || leaveState == RVMergeLeaveStateVisible || leaveState == RVMergeLeaveStateStamped) {
+        mergeIntoOneLayer(indexes, leaveState, completion);
+        return;
+    }
     if (leaveState != RVMergeLeaveStateRasterize) {
         RV_LOG_ERROR(QStringLiteral("merging with leave state %1 is not supported").arg(leaveState));
         RVScheduler::main().async(done);

@@ -100,6 +100,15 @@ public:
     void obtainLuminosityMask(std::function<void(RVMaskBufferPtr mask)> completion) override;
     void mergeLayersWithIndexes(const QList<int>& indexes, int64_t leaveState, std::function<void()> completion) override;
 
+    RVLayerPtr createImageLayerAtIndex(int64_t index) override;
+    void setLayerImageFromURL(const RVLayerPtr& layer, const QUrl& url,
+                              std::function<void(bool ok, RVLayerImageError error)> completion) override;
+    RVLayerPtr duplicateLayer(const RVLayerPtr& layer) override;
+    bool canRemoveLayer(const RVLayerPtr& layer) const override;
+    bool canDuplicateLayer(const RVLayerPtr& layer) const override;
+    QString incrementedLayerName(const QString& name, int64_t startIndex) const override;
+    void obtainLayerThumbnail(const RVLayerPtr& layer, const QSizeF& size, std::function<void(RVImagePtr image)> completion) override;
+
     bool migrateBrushStackToLayerMask() override { return false; }   // masks are always layer masks here
 
     // Sets the decoded image directly (copies, working copies of tools, tests).
@@ -138,6 +147,9 @@ private:
     std::shared_ptr<RVImageProcessor> makeCopy(bool forExport) const;
     void followOriginal();
     void deliverCopy(std::shared_ptr<RVImageProcessor> copy, RVProcessorCompletion completion) const;
+    // Leave states all, visible and stamped: the composite up to the highest index becomes the
+    // pixels of one layer (RVImageProcessorLayers.cpp).
+    void mergeIntoOneLayer(const QList<int>& indexes, int64_t leaveState, std::function<void()> completion);
     void attachLayer(const RVLayerPtr& layer);
     void post(const QString& name, const QVariantMap& info = {}) const;
     void changed(const QString& name);

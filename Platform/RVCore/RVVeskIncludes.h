@@ -9,4 +9,5 @@
 #include "vesk/Engine.h"
 #include "vesk/Mask.h"
 #include "vesk/Stack.h"
+#include "vesk/LayerImage.h"
 #pragma pop_macro("signals")

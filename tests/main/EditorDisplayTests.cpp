@@ -4,6 +4,7 @@
 #include "TestPaths.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,20 @@
 namespace {
 
 using namespace screenshots;
+
+// The right-hand panel shows the picture's colours as well (the layer thumbnails, the histogram):
+// measures of the canvas leave the panel, the window's right 300 points, out.
+template <class Match>
+QRect canvasBox(const QImage& shot, Match match)
+{
+    QImage canvas = shot.convertToFormat(QImage::Format_RGB32);
+    const QRect window = boxOf(canvas, [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) > 30; });
+    if (!window.isEmpty()) {
+        QPainter painter(&canvas);
+        painter.fillRect(QRect(QPoint(window.right() - 300, 0), QPoint(canvas.width(), canvas.height())), Qt::black);
+    }
+    return boxOf(canvas, match);
+}
 
 class EditorOnScreen : public testing::Test {
 protected:
@@ -77,7 +92,7 @@ TEST_F(EditorOnScreen, A24MegapixelPhotoShowsUprightAndFollowsZoomPanAndFit)
     editor.settle(1.0);
 
     const QImage fit(editor.screenshot(QStringLiteral("editor-24mp-fit.png")));
-    const QRect red = boxOf(fit, isRed), blue = boxOf(fit, isBlue);
+    const QRect red = canvasBox(fit, isRed), blue = canvasBox(fit, isBlue);
     ASSERT_FALSE(red.isEmpty());
     ASSERT_FALSE(blue.isEmpty());
     EXPECT_LT(red.center().y(), blue.center().y()) << "upright: red above blue";
@@ -109,7 +124,7 @@ TEST_F(EditorOnScreen, A24MegapixelPhotoShowsUprightAndFollowsZoomPanAndFit)
         editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     editor.settle(1.5);
     const QImage refit(editor.screenshot(QStringLiteral("editor-24mp-refit.png")));
-    const QRect again = boxOf(refit, isRed) | boxOf(refit, isBlue);
+    const QRect again = canvasBox(refit, isRed) | canvasBox(refit, isBlue);
     EXPECT_NEAR(again.height(), picture.height(), picture.height() * 0.05);
     EXPECT_EQ(editor.terminate(), 0);
 }
@@ -122,7 +137,7 @@ TEST_F(EditorOnScreen, WheelStepsInThenOutReturnToTheSameScale)
     editor.start({image}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
     editor.settle(1.0);
-    const QRect fitted = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-fit.png"))), isRed);
+    const QRect fitted = canvasBox(QImage(editor.screenshot(QStringLiteral("editor-steps-fit.png"))), isRed);
     ASSERT_FALSE(fitted.isEmpty());
     // Off the centre, so that the anchor matters too.
     const QPoint at = fitted.center() + QPoint(fitted.width() / 5, -fitted.height() / 6);
@@ -134,11 +149,11 @@ TEST_F(EditorOnScreen, WheelStepsInThenOutReturnToTheSameScale)
     // One step in (above the fitted scale, so that nothing is clamped), then in and out again.
     wheel("4");
     editor.settle(1.0);
-    const QRect once = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-in.png"))), isRed);
+    const QRect once = canvasBox(QImage(editor.screenshot(QStringLiteral("editor-steps-in.png"))), isRed);
     wheel("4");
     wheel("5");
     editor.settle(1.0);
-    const QRect back = boxOf(QImage(editor.screenshot(QStringLiteral("editor-steps-in-out.png"))), isRed);
+    const QRect back = canvasBox(QImage(editor.screenshot(QStringLiteral("editor-steps-in-out.png"))), isRed);
     EXPECT_GT(once.width(), fitted.width());
     EXPECT_NEAR(back.width(), once.width(), 2);
     EXPECT_NEAR(back.height(), once.height(), 2);
@@ -150,14 +165,14 @@ TEST_F(EditorOnScreen, WheelStepsInThenOutReturnToTheSameScale)
 // Red on the left, blue on the right, as the test photo was made.
 bool isLandscapeRedLeft(const QImage& shot)
 {
-    const QRect red = boxOf(shot, isRed), blue = boxOf(shot, isBlue);
+    const QRect red = canvasBox(shot, isRed), blue = canvasBox(shot, isBlue);
     return !red.isEmpty() && !blue.isEmpty() && red.center().x() < blue.center().x() &&
            (red | blue).width() > (red | blue).height();
 }
 
 bool isPortraitRedTop(const QImage& shot)
 {
-    const QRect red = boxOf(shot, isRed), blue = boxOf(shot, isBlue);
+    const QRect red = canvasBox(shot, isRed), blue = canvasBox(shot, isBlue);
     return !red.isEmpty() && !blue.isEmpty() && red.center().y() < blue.center().y() &&
            (red | blue).height() > (red | blue).width();
 }
@@ -175,7 +190,7 @@ TEST_F(EditorOnScreen, KeysEnterAndLeaveCropTurnThePictureAndUndoAndRedoTheTurn)
     const QImage opened(editor.screenshot(QStringLiteral("editor-keys-opened.png")));
     ASSERT_TRUE(isLandscapeRedLeft(opened));
     // The pointer over the picture and one click give the window the keyboard, as a user would.
-    const QPoint centre = (boxOf(opened, isRed) | boxOf(opened, isBlue)).center();
+    const QPoint centre = (canvasBox(opened, isRed) | canvasBox(opened, isBlue)).center();
     editor.xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
     editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
     editor.settle(0.5);

@@ -57,6 +57,14 @@ using RVProcessorCompletion = std::function<void(RVImageProcessorPtr copy)>;
 
 // What a merge leaves: all layers merged, the visible ones merged, a new stamped layer on top, or
 // each given layer rasterized in place (its filters baked into its pixels).
+// Why an image layer could not be filled from a file.
+enum class RVLayerImageError {
+    None = 0,
+    Unreadable = 1,   // the file cannot be opened or decoded
+    TooSmall = 2,     // under 50 × 50 pixels
+    Failed = 3,       // no picture loaded, or the engine failed
+};
+
 enum RVMergeLeaveState : int64_t {
     RVMergeLeaveStateAll = 0,
     RVMergeLeaveStateVisible = 1,
@@ -172,6 +180,29 @@ public:
     // Merges the top-level layers at `indexes` as `leaveState` says (see RVMergeLeaveState); the
     // completion runs once, also when nothing could be merged.
     virtual void mergeLayersWithIndexes(const QList<int>& indexes, int64_t leaveState, std::function<void()> completion) = 0;
+    // Layer operations of the layers panel. A new image layer holds no pixels until
+    // setLayerImageFromURL() fills it; its completion runs once on the main thread.
+    virtual RVLayerPtr createImageLayerAtIndex(int64_t index) { return createLayerAtIndex(index); }
+    virtual void setLayerImageFromURL(const RVLayerPtr& layer, const QUrl& url,
+                                      std::function<void(bool ok, RVLayerImageError error)> completion)
+    {
+        if (completion)
+            completion(false, RVLayerImageError::Failed);
+    }
+    // A copy of a top-level layer (filters, mask, pixels) directly above it, made active; null when
+    // it cannot be copied.
+    virtual RVLayerPtr duplicateLayer(const RVLayerPtr& layer) { return nullptr; }
+    virtual bool canRemoveLayer(const RVLayerPtr& layer) const { return false; }
+    virtual bool canDuplicateLayer(const RVLayerPtr& layer) const { return false; }
+    // The picture a top-level layer holds (the initial layer: the unedited image) fitted into
+    // `size`; null for a layer without pixels. The completion runs on the main thread.
+    virtual void obtainLayerThumbnail(const RVLayerPtr& layer, const QSizeF& size, std::function<void(RVImagePtr image)> completion)
+    {
+        if (completion)
+            completion(nullptr);
+    }
+    // `name`, or `name` followed by the first number from `startIndex` that no layer is called yet.
+    virtual QString incrementedLayerName(const QString& name, int64_t startIndex) const { return name; }
     virtual void obtainCloneAndStampProcessor(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) = 0;
 };
 

@@ -32,6 +32,10 @@ public:
     virtual RVBlendModeType blendMode() const = 0;
     virtual void setBlendMode(RVBlendModeType mode) = 0;
 
+    // Pixels of its own (an image layer from a file, a merged or stamped layer); a top-level layer
+    // without them adjusts what lies below it.
+    virtual bool hasPixelContent() const { return false; }
+
     virtual RVMaskPtr mask() const = 0;
     virtual bool hasMask() const = 0;                // a painted mask (not "everywhere")
     // The mask data (null: everywhere); a new mask replaces it as one step, then `done` runs on

@@ -21,9 +21,6 @@ class RVCorAdjustHeaderViewController : public RVAdjustHeaderViewController {
 public:
     using RVAdjustHeaderViewController::RVAdjustHeaderViewController;
 };
-RV_INTERIM_CONTROLLER(RVHistogramViewController, RVHistogramProtocol);
-RV_INTERIM_CONTROLLER(RVLayerListViewController, RVLayerListProtocol);
-RV_INTERIM_CONTROLLER(RVLayersListHeaderController, RVLayersListHeaderProtocol);
 RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 
 #undef RV_INTERIM_CONTROLLER

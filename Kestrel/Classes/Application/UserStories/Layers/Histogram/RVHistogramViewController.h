@@ -1,0 +1,61 @@
+#pragma once
+// The histogram panel at the top of the right panel: the histogram of the document's processed
+// picture, the zone numbers bar and the two clipping buttons joined to the application state and
+// the processor. The picture is the engine's low-resolution render of the edited image, asked
+// again shortly after each change of the image.
+#include "RVHistogramView.h"
+#include "RVNumbersBarView.h"
+
+#include "Common/Controllers/RVViewController.h"
+#include "Service/Protocols/RVInjectableProtocols.h"
+#include "RVFoundation/RVScheduler.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+class RVDocument;
+
+class RVHistogramViewController : public RVViewController, public RVHistogramProtocol {
+    Q_OBJECT
+public:
+    explicit RVHistogramViewController(QObject* parent = nullptr);
+
+    void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
+    RVNotificationObserverList notificationObserversForMainModel() override;
+
+    void thumbnailDidChange();
+    // Asks the engine for the processed picture now.
+    void refreshFromProcessor();
+    void appStateClippedPixelsModeDidChange(const QVariantMap& info);
+    void toggleShadowsPeak(bool pushed);
+    void toggleHighlightsPeak(bool pushed);
+    void validateClippingButtons();
+    void selectedCellCountDidChange(int count);
+    void resetHistogram();
+    bool histogramEnabled() const { return m_histogramEnabled; }
+    void setHistogramEnabled(bool enabled);
+    void setPointerInside(bool inside);
+
+    RVHistogramView* histogramView() { view(); return m_histogramView; }
+    RVNumbersBarView* numbersBarView() { view(); return m_numbersBar; }
+    QWidget* dimmingView() { view(); return m_dimming; }
+    QToolButton* shadowsClipButton() { view(); return m_shadowsButton; }
+    QToolButton* highlightsClipButton() { view(); return m_highlightsButton; }
+
+protected:
+    QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::shared_ptr<RVDocument> document() const;
+
+    QPointer<RVHistogramView> m_histogramView;
+    QPointer<RVNumbersBarView> m_numbersBar;
+    QPointer<QWidget> m_dimming;
+    QPointer<QToolButton> m_shadowsButton;
+    QPointer<QToolButton> m_highlightsButton;
+    bool m_histogramEnabled = true;
+    bool m_pointerInside = false;
+    RVOneShotTimer m_refresh;
+    std::uint64_t m_request = 0;
+};

@@ -1,0 +1,344 @@
+// The layer operations of the document's menu controller and the header, on the real engine.
+#include "LayersTestSupport.h"
+
+#include "RVLayerListViewController.h"
+#include "RVLayersListHeaderController.h"
+
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
+
+#include <QMenu>
+
+namespace {
+QAction* actionNamed(QMenu* menu, const QString& title)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == title)
+            return a;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(LayersTest, AdjustmentLayerGoesDirectlyAboveTheActiveOne)
+{
+    const RVLayerList made = addLayers(2);
+    processor()->setActiveLayer(made[0]);
+    const int64_t level = undo()->currentLevelOfHistory();
+    menus()->addAdjustmentLayer(false);
+    settle();
+    const RVLayerList layers = processor()->layers();
+    ASSERT_EQ(layers.size(), 4);
+    EXPECT_EQ(layers[2], processor()->activeLayer());
+    EXPECT_EQ(layers[3], made[1]);
+    EXPECT_FALSE(layers[2]->hasPixelContent());
+    EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+    EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("New Adjustment Layer"));
+}
+
+TEST_F(LayersTest, OptionClickOnTheAddButtonAddsAtOnce)
+{
+    RVLayersListHeaderController header;
+    header.setMainModel(document);
+    header.onAddLayer(true);
+    settle();
+    EXPECT_EQ(processor()->layers().size(), 2);
+    EXPECT_FALSE(header.addLayerButton()->isChecked());
+}
+
+TEST_F(LayersTest, TheBaseLayerIsNeverDeleted)
+{
+    struct Case {
+        const char* name;
+        int extraLayers;
+        int active;            // layer index
+        QList<int> selection;  // empty: none
+        int remaining;
+    };
+    const Case cases[] = {
+        {"range down to the bottom row", 3, 2, {0, 1, 2}, 2},
+        {"every layer selected", 2, 2, {0, 1, 2}, 1},
+        {"base active, nothing selected", 1, 0, {}, 2},
+        {"only the base selected", 1, 1, {0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const RVLayerPtr& l : processor()->layers().mid(1))
+            processor()->removeLayer(l);
+        addLayers(c.extraLayers);
+        const RVLayerPtr base = processor()->layers().first();
+        processor()->setActiveLayer(processor()->layers()[c.active]);
+        RVLayerListViewController list;
+        list.setMainModel(document);
+        list.setSelectedLayerIdxs(c.selection);
+        const int64_t level = undo()->currentLevelOfHistory();
+        list.removeSelectedLayers();
+        settle();
+        EXPECT_EQ(processor()->layers().size(), c.remaining);
+        EXPECT_EQ(processor()->layers().first(), base);
+        if (processor()->layers().size() < c.extraLayers + 1) {
+            EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);   // one step for all of them
+        }
+    }
+}
+
+TEST_F(LayersTest, ShiftClickOnTheBottomRowThenDeleteIsOneStep)
+{
+    const RVLayerList made = addLayers(3);   // base, L1, L2, L3
+    processor()->setActiveLayer(made[1]);    // layer index 2
+    RVLayerListViewController list;
+    list.setMainModel(document);
+    list.selectRow(RVLayerListViewController::convertIndex(0), Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedLayerIdxs(), (QList<int>{0, 1, 2}));
+    const int64_t level = undo()->currentLevelOfHistory();
+    list.removeSelectedLayers();
+    settle();
+    ASSERT_EQ(processor()->layers().size(), 2);
+    EXPECT_EQ(processor()->layers()[1], made[2]);
+    EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+    EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("Layers Deleted"));
+    undo()->undo();
+    settle();
+    EXPECT_EQ(processor()->layers().size(), 4);
+}
+
+TEST_F(LayersTest, MergesAreOneStepNamedByWhatTheyDid)
+{
+    struct Case {
+        int64_t leaveState;
+        const char* step;
+        int remaining;
+    };
+    const Case cases[] = {
+        {RVMergeLeaveStateVisible, "Merge All Visible Layers", 2},   // the hidden top layer stays
+        {RVMergeLeaveStateAll, "Merge All Layers", 1},
+        {RVMergeLeaveStateStamped, "New Stamped Layer", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        for (const RVLayerPtr& l : processor()->layers().mid(1))
+            processor()->removeLayer(l);
+        const RVLayerList made = addLayers(3);
+        made[2]->setEnabled(false);
+        processor()->setActiveLayer(made[2]);
+        settle();
+        const int64_t level = undo()->currentLevelOfHistory();
+        menus()->mergeLayersWithLeaveState(c.leaveState);
+        settle();
+        EXPECT_EQ(processor()->layers().size(), c.remaining);
+        EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+        EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QString::fromLatin1(c.step));
+        undo()->undo();
+        settle();
+        EXPECT_EQ(processor()->layers().size(), 4);
+    }
+}
+
+TEST_F(LayersTest, MergedLayerKeepsThePicture)
+{
+    const RVLayerList made = addLayers(1);
+    RVLayerPtr exposure = processor()->effectsProvider().makeAdjustmentLayerWithIdentifier(
+        QStringLiteral("ExposureAdjustmentLayer"), made[0].get());
+    made[0]->insertLayer(exposure, 0);
+    exposure->effects().first()->parameterWithIdentifier(QStringLiteral("Exposure"))->setValue(1.0);
+    settle();
+    QImage before, after;
+    processor()->processLowResAndClampResultWithCompletionHandler([&](const RVRenderResult& r) { before = r.image->CGImage(); });
+    settle();
+    menus()->mergeLayersWithLeaveState(RVMergeLeaveStateAll);
+    settle();
+    ASSERT_EQ(processor()->layers().size(), 1);
+    processor()->processLowResAndClampResultWithCompletionHandler([&](const RVRenderResult& r) { after = r.image->CGImage(); });
+    settle();
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    const QColor a = before.pixelColor(10, 10), b = after.pixelColor(10, 10);
+    EXPECT_NEAR(a.red(), b.red(), 3);
+    EXPECT_NEAR(a.green(), b.green(), 3);
+    EXPECT_NEAR(a.blue(), b.blue(), 3);
+}
+
+TEST_F(LayersTest, ImageLayerFromAFile)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(LayersTest&)> file;
+        bool added;
+        QString alert;   // empty: none
+    };
+    const Case cases[] = {
+        {"a picture", [](LayersTest& t) { return t.writeImage(QStringLiteral("second.png"), {120, 80}); }, true, {}},
+        {"a broken file", [](LayersTest& t) { return t.makeFile(QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff not a jpeg", 15)); },
+         false, QStringLiteral("The file \"broken.jpg\" could not be opened.")},
+        {"a 40 x 40 picture", [](LayersTest& t) { return t.writeImage(QStringLiteral("small.png"), {40, 40}); }, false,
+         QStringLiteral("Incorrect image size")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownAlerts.clear();
+        for (const RVLayerPtr& l : processor()->layers().mid(1))
+            processor()->removeLayer(l);
+        addLayers(1);
+        const RVLayerPtr active = processor()->activeLayer();
+        const QString path = c.file(*this);
+        RVLayerMenuController::setFileChooser([path] { return QUrl::fromLocalFile(path); });
+        settle();
+        const int64_t level = undo()->currentLevelOfHistory();
+        const int64_t levels = undo()->levelsOfHistory();
+        menus()->addCustomTexture();
+        settle();
+        if (c.added) {
+            ASSERT_EQ(processor()->layers().size(), 3);
+            EXPECT_EQ(processor()->layers()[2], processor()->activeLayer());
+            EXPECT_TRUE(processor()->activeLayer()->hasPixelContent());
+            EXPECT_EQ(processor()->activeLayer()->name(), QStringLiteral("second.png"));
+            EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+            EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("New Image Layer: second.png"));
+            EXPECT_TRUE(shownAlerts.isEmpty());
+        } else {
+            EXPECT_EQ(processor()->layers().size(), 2);
+            EXPECT_EQ(processor()->activeLayer()->layerUUID(), active->layerUUID());
+            EXPECT_EQ(undo()->currentLevelOfHistory(), level);
+            EXPECT_EQ(undo()->levelsOfHistory(), levels);
+            ASSERT_FALSE(shownAlerts.isEmpty());
+            EXPECT_EQ(shownAlerts.first(), c.alert);
+        }
+    }
+}
+
+TEST_F(LayersTest, CancelledFilePanelChangesNothing)
+{
+    RVLayerMenuController::setFileChooser([] { return QUrl(); });
+    const int64_t levels = undo()->levelsOfHistory();
+    menus()->addCustomTexture();
+    settle();
+    EXPECT_EQ(processor()->layers().size(), 1);
+    EXPECT_EQ(undo()->levelsOfHistory(), levels);
+}
+
+TEST_F(LayersTest, BlendPreviewRollsBackWithoutAChoice)
+{
+    const RVLayerList made = addLayers(1);
+    RVLayersListHeaderController header;
+    header.setMainModel(document);
+    const int64_t level = undo()->currentLevelOfHistory();
+    const int64_t levels = undo()->levelsOfHistory();
+
+    QMenu* menu = header.blendModeMenu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* multiply = actionNamed(menu, RVBlendMode::nameForBlendMode(RVBlendModeType::Multiply));
+    QAction* screen = actionNamed(menu, RVBlendMode::nameForBlendMode(RVBlendModeType::Screen));
+    ASSERT_TRUE(multiply && screen);
+    screen->hover();
+    multiply->hover();
+    EXPECT_EQ(made[0]->blendMode(), RVBlendModeType::Multiply);
+    EXPECT_EQ(header.blendModeButton()->text(), multiply->text());
+    emit menu->aboutToHide();
+    settle();
+    EXPECT_EQ(made[0]->blendMode(), RVBlendModeType::Normal);
+    EXPECT_EQ(header.blendModeButton()->text(), RVBlendMode::nameForBlendMode(RVBlendModeType::Normal));
+    EXPECT_EQ(undo()->currentLevelOfHistory(), level);
+    EXPECT_EQ(undo()->levelsOfHistory(), levels);
+
+    // Choosing leaves one step.
+    emit menu->aboutToShow();
+    screen->hover();
+    multiply->hover();
+    emit menu->aboutToHide();   // the menu hides before the choice arrives
+    multiply->trigger();
+    settle();
+    EXPECT_EQ(made[0]->blendMode(), RVBlendModeType::Multiply);
+    EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+    EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("Blend Mode"));
+    EXPECT_TRUE(multiply->isChecked());
+    delete menu;
+}
+
+TEST_F(LayersTest, OpacityControl)
+{
+    const RVLayerList made = addLayers(1);
+    RVLayersListHeaderController header;
+    header.setMainModel(document);
+    header.setOpacity(0.5);
+    EXPECT_DOUBLE_EQ(made[0]->amount(), 0.5);
+    EXPECT_EQ(header.opacityButton()->text(), QStringLiteral("50%"));
+    EXPECT_EQ(RVLayersListHeaderController::opacityTitle(0.754), QStringLiteral("75%"));
+    made[0]->setAmount(0.25);   // changed elsewhere
+    EXPECT_EQ(header.opacityButton()->text(), QStringLiteral("25%"));
+
+    processor()->setActiveLayer(processor()->initialLayer());
+    EXPECT_FALSE(header.opacityButton()->isEnabled());
+    EXPECT_FALSE(header.deleteLayerButton()->isEnabled());
+    EXPECT_FALSE(header.blendModeButton()->isEnabled());
+    EXPECT_TRUE(header.opacityLabel()->styleSheet().contains(QStringLiteral("#606060")));
+    header.setOpacity(0.1);
+    EXPECT_DOUBLE_EQ(processor()->initialLayer()->amount(), 1.0);
+}
+
+TEST_F(LayersTest, OperationsWithoutAProcessorOrLayerDoNothing)
+{
+    auto controller = std::make_shared<RVLayerMenuController>(std::weak_ptr<RVDocument>());
+    controller->addAdjustmentLayer(false);
+    controller->mergeLayersWithLeaveState(RVMergeLeaveStateAll);
+    controller->deleteLayer(nullptr);
+    controller->duplicateLayer(nullptr);
+    controller->showHideLayer(nullptr);
+    controller->addOriginalImageLayer();
+    EXPECT_FALSE(controller->validate(RVLayerMenuController::Operation::MergeAll, nullptr));
+    EXPECT_FALSE(controller->validate(RVLayerMenuController::Operation::DeleteLayer, nullptr));
+    delete controller->contextMenuForLayer(nullptr, RVLayerMenuController::MenuTypeContext);
+    EXPECT_EQ(controller->contextMenuForLayer(nullptr, 5), nullptr);
+    menus()->deleteLayer(processor()->initialLayer());
+    EXPECT_EQ(processor()->layers().size(), 1);
+}
+
+TEST_F(LayersTest, MenusOfOneAndSeveralLayers)
+{
+    const RVLayerList made = addLayers(2);
+    QMenu* one = menus()->contextMenuForLayers({made[0]});
+    QMenu* main = menus()->menuForLayer(made[0]);
+    QMenu* several = menus()->contextMenuForLayers({made[0], made[1]});
+    auto titles = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator())
+                out << a->text();
+        return out;
+    };
+    EXPECT_FALSE(titles(one).contains(QStringLiteral("Reset All Filters")));
+    EXPECT_TRUE(titles(main).contains(QStringLiteral("Reset All Filters")));
+    EXPECT_TRUE(titles(one).contains(QStringLiteral("Hide Layer")));
+    EXPECT_EQ(titles(several), (QStringList{QStringLiteral("Merge All Layers"), QStringLiteral("Merge All Visible Layers"),
+                                           QStringLiteral("Delete Layers")}));
+    made[0]->setEnabled(false);
+    EXPECT_EQ(RVLayerMenuController::showHideTitle(made[0]), QStringLiteral("Show Layer"));
+    // On the base layer the per-layer items are off.
+    QMenu* base = menus()->contextMenuForLayers({processor()->initialLayer()});
+    for (QAction* a : base->actions())
+        if (a->objectName() == QStringLiteral("showHideLayer:") || a->objectName() == QStringLiteral("deleteLayer:")
+            || a->objectName() == QStringLiteral("blend")) {
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        }
+    for (QMenu* m : {one, main, several, base})
+        delete m;
+}
+
+TEST_F(LayersTest, DuplicateIsACopyDirectlyAbove)
+{
+    const RVLayerList made = addLayers(2);
+    made[0]->setAmount(0.4);
+    made[0]->setBlendMode(RVBlendModeType::Screen);
+    menus()->duplicateLayer(made[0]);
+    settle();
+    const RVLayerList layers = processor()->layers();
+    ASSERT_EQ(layers.size(), 4);
+    const RVLayerPtr copy = layers[2];
+    EXPECT_EQ(copy, processor()->activeLayer());
+    EXPECT_NE(copy->layerUUID(), made[0]->layerUUID());
+    EXPECT_DOUBLE_EQ(copy->amount(), 0.4);
+    EXPECT_EQ(copy->blendMode(), RVBlendModeType::Screen);
+    EXPECT_EQ(copy->name(), QStringLiteral("L1 copy"));
+    EXPECT_FALSE(processor()->canDuplicateLayer(processor()->initialLayer()));
+    EXPECT_EQ(processor()->incrementedLayerName(QStringLiteral("L1"), 2), QStringLiteral("L1 2"));
+    EXPECT_EQ(processor()->incrementedLayerName(QStringLiteral("Fresh"), 2), QStringLiteral("Fresh"));
+}
