@@ -5,6 +5,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
+#include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Common/Menus/RVMenuStyles.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
@@ -176,8 +177,6 @@ std::unique_ptr<RVOpenSelectionController> RVOpenSelectionController::selectionC
         });
         item->setTag(tag);
         item->setTarget(self);
-        // Batch processing is not part of this build.
-        item->setEnabled(tag == 0);
         controller->addItem(item);
     }
     controller->setCloseCallback([] {});
@@ -186,6 +185,10 @@ std::unique_ptr<RVOpenSelectionController> RVOpenSelectionController::selectionC
 
 void RVOpenSelectionController::handleActionWithOpenSelectionItem(std::int64_t index)
 {
+    if (index == 1) {
+        RVWindowEnvironment::shared().showBatchProcessing();
+        return;
+    }
     if (index != 0)
         return;
     if (const auto doc = mainModel())

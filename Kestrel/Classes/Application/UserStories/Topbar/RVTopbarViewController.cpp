@@ -10,6 +10,7 @@
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Application/Window/Main/RVMainViewController.h"
+#include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Helpers/GXCommon.h"
@@ -143,7 +144,8 @@ QWidget* RVTopbarViewController::loadView()
     row->setSpacing(4);
 
     addButton(row, QStringLiteral("openButton"), QStringLiteral("Open"), [this] { openDocumentPressed(); });
-    addButton(row, QStringLiteral("batchButton"), QStringLiteral("Batch"), [] {});
+    addButton(row, QStringLiteral("batchButton"), QStringLiteral("Batch"),
+              [] { RVWindowEnvironment::shared().showBatchProcessing(); });
     addButton(row, QStringLiteral("shareButton"), QStringLiteral("Export"), [this] {
         if (const auto doc = document())
             if (QMenuBar* bar = doc->windowControllers().isEmpty() ? nullptr
@@ -451,7 +453,7 @@ void RVTopbarViewController::appTransitEnd()
             button(QString::fromLatin1(name))->hide();
     const bool screen = m == 200 || m == 99;
     button(QStringLiteral("openButton"))->setEnabled(!screen);
-    button(QStringLiteral("batchButton"))->setEnabled(false);   // batch processing is not part of this build
+    button(QStringLiteral("batchButton"))->setEnabled(!screen);
     button(QStringLiteral("shareButton"))->setEnabled(!screen && m != 100);
     validateHistoryButtons();
     validateCompareButtons();

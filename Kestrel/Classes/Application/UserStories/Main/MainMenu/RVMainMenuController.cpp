@@ -4,6 +4,7 @@
 #include "RVMenuCommandPath.h"
 
 #include "Application/Document/Actions/RVDocumentExportToImage.h"
+#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
 #include "Application/Document/Actions/RVDocumentFilterPlugin.h"
 #include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Document/Actions/RVDocumentMaskMenus.h"
@@ -31,9 +32,12 @@
 #include "RVServices/RVServiceUtils.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+
+#include <optional>
 
 using namespace RVMainMenuTag;
 
@@ -54,12 +58,40 @@ QString localized(const QString& key) { return RVSLocalization::localizedStringF
 const QSet<QByteArray>& unavailableActions()
 {
     static const QSet<QByteArray> actions = {
-        "installPlugins:", "addCustomPresetAction:", "addAdjustmentLayerAction:",
-        "addCustomTextureAction:", "addOriginalImageLayer:", "menuItemMergeToStampedLayerPressed:",
-        "menuItemMergeVisibleLayersPressed:", "menuItemMergeAllLayersPressed:", "createNewPreset:",
+        "installPlugins:", "addCustomPresetAction:", "createNewPreset:",
         "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
     };
     return actions;
+}
+
+// The layer items forward to the document's layer menu controller, which also validates them.
+std::optional<RVLayerMenuController::Operation> layerOperationFor(const QByteArray& action)
+{
+    using Operation = RVLayerMenuController::Operation;
+    static const QHash<QByteArray, Operation> operations = {
+        {"addAdjustmentLayerAction:", Operation::AddAdjustmentLayer},
+        {"addCustomTextureAction:", Operation::AddImageLayer},
+        {"addOriginalImageLayer:", Operation::AddOriginalImageLayer},
+        {"menuItemMergeToStampedLayerPressed:", Operation::MergeToStamped},
+        {"menuItemMergeVisibleLayersPressed:", Operation::MergeVisible},
+        {"menuItemMergeAllLayersPressed:", Operation::MergeAll},
+    };
+    const auto found = operations.constFind(action);
+    return found == operations.constEnd() ? std::nullopt : std::optional(found.value());
+}
+
+void runLayerOperation(RVLayerMenuController& layers, RVLayerMenuController::Operation operation)
+{
+    using Operation = RVLayerMenuController::Operation;
+    switch (operation) {
+    case Operation::AddAdjustmentLayer: layers.addAdjustmentLayer(false); break;
+    case Operation::AddImageLayer: layers.addCustomTexture(); break;
+    case Operation::AddOriginalImageLayer: layers.addOriginalImageLayer(); break;
+    case Operation::MergeToStamped: layers.mergeLayersWithLeaveState(RVMergeLeaveStateStamped); break;
+    case Operation::MergeVisible: layers.mergeLayersWithLeaveState(RVMergeLeaveStateVisible); break;
+    case Operation::MergeAll: layers.mergeLayersWithLeaveState(RVMergeLeaveStateAll); break;
+    default: break;
+    }
 }
 
 bool isPhotoshopLaunch()
@@ -546,6 +578,8 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     const qint64 tag = RVMainMenuItem::tag(item);
     if (unavailableActions().contains(action))
         return answer(false);
+    if (const auto operation = layerOperationFor(action))
+        return answer(doc && !progress && RVLayerMenuController::forDocument(doc)->validate(*operation, nullptr));
     if (action == "onAbout:")
         return answer(!progress);
     // The application's own items live with the document controller; these forward to them.
@@ -690,6 +724,10 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     }
     if (!doc || !state)
         return;
+    if (const auto operation = layerOperationFor(action)) {
+        runLayerOperation(*RVLayerMenuController::forDocument(doc), *operation);
+        return;
+    }
     const RVImageProcessorPtr processor = doc->imageProcessor();
     if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
         auto commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
