@@ -21,6 +21,9 @@
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarParts.h"
+#include "Application/UserStories/Toolbar/Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -112,6 +115,8 @@ void registerProductClasses()
         RVProductClass::registerProductClass<RVAdjustHeaderViewController, RVCorAdjustHeaderViewController>();
         // The panel makes its parts through the injector.
         RVToolbarParts::setMaker(&makePanelPart);
+        // The tool areas borrow their editors from the editor pool.
+        RVFiltersVCFactory::bindAsEditorSource();
         return true;
     }();
     (void)registered;

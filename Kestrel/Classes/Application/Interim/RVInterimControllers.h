@@ -19,15 +19,9 @@
 RV_INTERIM_CONTROLLER(RVOptionSegmentViewController, RVOptionSegmentProtocol);
 
 // Right-hand panels.
-RV_INTERIM_CONTROLLER(RVAdjustHeaderViewController, RVToolbarHeaderProtocol);
-class RVCorAdjustHeaderViewController : public RVAdjustHeaderViewController {
-public:
-    using RVAdjustHeaderViewController::RVAdjustHeaderViewController;
-};
 RV_INTERIM_CONTROLLER(RVHistogramViewController, RVHistogramProtocol);
 RV_INTERIM_CONTROLLER(RVLayerListViewController, RVLayerListProtocol);
 RV_INTERIM_CONTROLLER(RVLayersListHeaderController, RVLayersListHeaderProtocol);
-RV_INTERIM_CONTROLLER(RVHeaderToolsController, RVHeaderToolsProtocol);
 
 #undef RV_INTERIM_CONTROLLER
 

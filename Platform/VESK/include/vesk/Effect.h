@@ -72,12 +72,20 @@ using PixelFunction = vips::VImage (*)(const vips::VImage& linearRgb, const Para
 // A region render widens its cut by this much so that its edges match a full render.
 using MarginFunction = double (*)(const ParamValues& values, const RenderContext& context);
 
+// A named set of values of some of an effect's parameters (a strength, a look of its own).
+struct PresetDef {
+    std::string id;
+    std::string name;
+    std::vector<std::pair<std::string, double>> values;
+};
+
 struct EffectDef {
     std::string id;                 // e.g. "VESKExposureEffect" (vesk/EffectIDs.h)
     std::string name;               // shown in panels
     std::vector<ParamDef> params;
     PixelFunction apply = nullptr;
     MarginFunction margin = nullptr;   // null: pointwise
+    std::vector<PresetDef> presets = {};   // in the order panels offer them
 };
 
 // Reads a parameter with its table default when missing or of another type.

@@ -1,5 +1,9 @@
 #include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 
+#include "RVServices/Views/RVSSliderView.h"
+
+#include <QTimer>
+
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 #include "Controllers/RVFilterViewController/RVFilterModuleBuilder.h"
 #include "Controllers/RVFilterViewController/RVFilterViewController.h"
@@ -255,6 +259,32 @@ void RVAdjustListViewController::logShownRows()
                     .arg(box.height());
     }
     RV_LOG_DEBUG(QStringLiteral("filter rows: ") + rows.join(QStringLiteral("; ")));
+    // The editors lay out after their rows; where their sliders and swatches ended up follows.
+    QPointer<RVAdjustListViewController> self(this);
+    QTimer::singleShot(200, this, [self] {
+        if (self)
+            self->logShownEditorControls();
+    });
+}
+
+void RVAdjustListViewController::logShownEditorControls()
+{
+    QStringList controls;
+    auto box = [](QWidget* w) {
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (RVFilterViewController* row : visibleRows()) {
+        const QString filter = row->viewModel()->model()->filterName();
+        for (RVSSliderView* slider : row->view()->findChildren<RVSSliderView*>())
+            if (slider->isVisible())
+                controls << QStringLiteral("%1/%2 %3").arg(filter, slider->title(), box(slider));
+        int swatch = 0;
+        for (QWidget* cell : row->view()->findChildren<QWidget*>(QStringLiteral("RVEffectParametersPresetCellController")))
+            if (cell->isVisible())
+                controls << QStringLiteral("%1/preset %2 %3").arg(filter).arg(swatch++).arg(box(cell));
+    }
+    RV_LOG_DEBUG(QStringLiteral("editor controls: ") + controls.join(QStringLiteral("; ")));
 }
 
 void RVAdjustListViewController::reconfigureOutlineView()

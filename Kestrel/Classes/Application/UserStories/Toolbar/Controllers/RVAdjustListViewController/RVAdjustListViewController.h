@@ -72,6 +72,7 @@ private:
     void ensurePool(int filters);
     void relayout();
     void logShownRows();
+    void logShownEditorControls();
     int poolFilterRowCount() const { return int(m_filterRows.size()); }
 
     std::shared_ptr<RVToolbarStateModel> m_toolbarStateModel;
