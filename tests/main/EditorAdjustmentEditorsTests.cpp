@@ -138,25 +138,37 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     const QRect frame = editor.windowGeometry(window);
     const double plain = canvasBrightness(QImage(editor.screenshot(QStringLiteral("editors-opened.png"))), frame);
 
-    // The catalogue opens with its key; typing finds Exposure.
-    moveTo(QPoint(frame.x() + frame.width() / 3, frame.y() + frame.height() / 2));
-    key(QStringLiteral("ctrl+l"));
-    ASSERT_TRUE(editor.waitForLog(kCatalogue, 10)) << editor.log().right(3000).toStdString();
+    // The panel header's "+ Add Filters" button, at the right end of the strip above the first row,
+    // opens the catalogue; typing finds Exposure.
+    const auto filterRows = lastEntries(editor, kRows);
+    ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
+    const QRect first = filterRows.first().second;
+    const int catalogueLines = editor.logCount(kCatalogue);
+    clickAt(QPoint(first.right() - 50, first.top() - 15));
+    ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10)) << editor.log().right(3000).toStdString();
     editor.screenshot(QStringLiteral("editors-catalogue-open.png"));
     type(QStringLiteral("expo"));
     const auto exposureRow = catalogueRow(QStringLiteral("Exposure"));
     editor.screenshot(QStringLiteral("editors-catalogue-expo.png"));
     ASSERT_TRUE(exposureRow) << editor.log().right(3000).toStdString();
-    EXPECT_LE(lastEntries(editor, kCatalogue).size(), 3) << "the search narrows the list";
+    EXPECT_LE(lastEntries(editor, kCatalogue).size(), 4) << "the search narrows the list (field and rows)";
 
     // A click adds it: a new row, its slider shown.
     int controls = editor.logCount(kControls);
     int rows = editor.logCount(kRows);
     clickAt(exposureRow->center());
     ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
+    editor.settle(1.0);
+    // The new filter is the last row: the wheel over the panel brings it into view.
+    const QRect panel = filterRows.first().second;
+    controls = editor.logCount(kControls);
+    moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
+    for (int i = 0; i < 25; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     const auto slider = control(QStringLiteral("Exposure/Exposure"), controls);
     editor.screenshot(QStringLiteral("editors-exposure-added.png"));
     ASSERT_TRUE(slider) << editor.log().right(4000).toStdString();
+    ASSERT_LT(slider->bottom(), frame.bottom()) << "the added filter's slider is on screen";
 
     // Dragging the slider to the right brightens the picture.
     int renders = editor.logCount(kShown);
@@ -170,6 +182,9 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     EXPECT_GT(brighter, plain + 15) << "plain " << plain << ", after the drag " << brighter;
 
     // Denoise has strength presets: picking a swatch renders again.
+    const auto field = lastNamed(lastEntries(editor, kCatalogue), QStringLiteral("search field"));
+    ASSERT_TRUE(field);
+    clickAt(field->center());
     key(QStringLiteral("ctrl+a"));
     type(QStringLiteral("denoise"));
     const auto denoiseRow = catalogueRow(QStringLiteral("Denoise"));
@@ -178,6 +193,11 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     rows = editor.logCount(kRows);
     clickAt(denoiseRow->center());
     ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
+    editor.settle(1.0);
+    controls = editor.logCount(kControls);
+    moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
+    for (int i = 0; i < 25; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     const auto swatch = control(QStringLiteral("Denoise/preset 3"), controls);
     editor.screenshot(QStringLiteral("editors-denoise-added.png"));
     ASSERT_TRUE(swatch) << editor.log().right(4000).toStdString();

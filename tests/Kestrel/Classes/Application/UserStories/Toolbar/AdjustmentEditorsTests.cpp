@@ -17,6 +17,7 @@
 
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVEffectPresetProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVFoundation/RVSharedContainer.h"
@@ -24,11 +25,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <gmock/gmock.h>
 
 using ::testing::NiceMock;
+using rvtest::MockEffectParameter;
 using ::testing::Return;
 
 namespace {
@@ -43,6 +46,13 @@ std::shared_ptr<NiceMock<MockEffectParameter>> rangedParameter(double lo, double
     ON_CALL(*p, visibleMax()).WillByDefault(Return(vhi));
     ON_CALL(*p, value()).WillByDefault(Return(value));
     return p;
+}
+
+// A mouse event as the window system delivers it to the widget.
+void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -180,10 +190,11 @@ TEST_F(EditorPanelTest, SliderDragIsOneUndoStep)
     const RVHistoryManagerPtr history = processor()->historyManager();
     const int64_t before = history->currentLevelOfHistory();
     const QRect track = slider->trackRect().toRect();
-    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(track.left() + 10, track.center().y()));
-    for (int x = track.left() + 20; x < track.right() - 10; x += 15)
-        QTest::mouseMove(slider, QPoint(x, track.center().y()));
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(track.right() - 10, track.center().y()));
+    const int y = track.center().y();
+    sendMouse(slider, QEvent::MouseButtonPress, QPoint(track.center().x(), y), Qt::LeftButton);
+    for (int x = track.center().x() + 5; x < track.right() - 5; x += 5)
+        sendMouse(slider, QEvent::MouseMove, QPoint(x, y), Qt::LeftButton);
+    sendMouse(slider, QEvent::MouseButtonRelease, QPoint(track.right() - 5, y), Qt::NoButton);
     QCoreApplication::processEvents();
     waitForEngine();
     EXPECT_GT(filter->effects().first()->parameterWithIdentifier("Exposure")->value(), 0.0);
@@ -291,11 +302,11 @@ TEST_F(FiltersCatalogFiles, RecentsKeepFifteenNewestFirstWithoutDuplicates)
     for (int i = 0; i < 16; ++i)
         recents = RVFiltersCatalogModel::recentsByAdding(recents, RVFiltersCatalogModel::shortRecord(QString::number(i), "n"));
     ASSERT_EQ(recents.size(), 15);
-    EXPECT_EQ(recents.first().toMap().value("Identifier"), "15");
-    EXPECT_EQ(recents.last().toMap().value("Identifier"), "1");
+    EXPECT_EQ(recents.first().toMap().value("Identifier").toString(), QStringLiteral("15"));
+    EXPECT_EQ(recents.last().toMap().value("Identifier").toString(), QStringLiteral("1"));
     recents = RVFiltersCatalogModel::recentsByAdding(recents, RVFiltersCatalogModel::shortRecord("7", "n"));
     EXPECT_EQ(recents.size(), 15);
-    EXPECT_EQ(recents.first().toMap().value("Identifier"), "7");
+    EXPECT_EQ(recents.first().toMap().value("Identifier").toString(), QStringLiteral("7"));
     EXPECT_EQ(std::count(recents.begin(), recents.end(), QVariant(RVFiltersCatalogModel::shortRecord("7", "n"))), 1);
     ASSERT_TRUE(RVFiltersCatalogModel::setRecentItems(recents));
     RVFiltersCatalogModel::resetRecentsCache();
@@ -315,7 +326,7 @@ TEST_F(FiltersCatalogFiles, BadFilesReadAsEmptyAndFailedWritesKeepTheDisk)
                               "<dict><key>Identifier</key><integer>3</integer></dict><string>x</string></array></plist>");
     const QVariantList favorites = RVFiltersCatalogModel::getFavoriteItems();
     ASSERT_EQ(favorites.size(), 1);
-    EXPECT_EQ(favorites.first().toMap().value("Identifier"), "NoSuchFilter");
+    EXPECT_EQ(favorites.first().toMap().value("Identifier").toString(), QStringLiteral("NoSuchFilter"));
     // A folder where the file should be: the write fails and memory stays as on disk (empty).
     QFile::remove(recentsPath);
     ASSERT_TRUE(QDir().mkpath(recentsPath + "/blocked"));
@@ -347,7 +358,7 @@ TEST_F(CatalogPanelTest, AddingAFilterRecordsItAndUnknownEntriesDoNothing)
     cell->addAdjustmentLayerAndClosePopover();
     RVScheduler::main().runUntilIdle();
     ASSERT_EQ(activeLayer()->subLayers().size(), 1);
-    EXPECT_EQ(RVFiltersCatalogModel::getRecentItems().first().toMap().value("Identifier"), "ExposureAdjustmentLayer");
+    EXPECT_EQ(RVFiltersCatalogModel::getRecentItems().first().toMap().value("Identifier").toString(), QStringLiteral("ExposureAdjustmentLayer"));
 
     RVEffectSelectionCellController* ghost = catalogue.effectSelectionCellControllForLayerIdentifier("NoSuchFilter");
     ghost->addAdjustmentLayerAndClosePopover();

@@ -2,6 +2,7 @@
 
 #include "RVServices/Views/RVSSliderView.h"
 
+#include <QScrollBar>
 #include <QTimer>
 
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
@@ -70,6 +71,16 @@ QWidget* RVAdjustListViewController::loadView()
     headerLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_headerContainer);
     m_outline = new RVSOutlineView(view);
+    // A scrolled list moves its editors: where they are now follows in the log.
+    connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_controlsLogPending)
+            return;
+        m_controlsLogPending = true;
+        QTimer::singleShot(200, this, [this] {
+            m_controlsLogPending = false;
+            logShownEditorControls();
+        });
+    });
     m_outline->setObjectName(QStringLiteral("outlineView"));
     m_outline->setFrameShape(QFrame::NoFrame);
     // The panel's colour behind and between the rows (the scroll area, its viewport, the content).
@@ -194,6 +205,14 @@ void RVAdjustListViewController::addObservers()
                                                         }
                                                         scheduleReconfigureOutlineView();
                                                     });
+                                                    // The new filter is the last row: the list shows it.
+                                                    QPointer<RVAdjustListViewController> self(this);
+                                                    QTimer::singleShot(200, this, [self] {
+                                                        if (!self || !self->m_outline)
+                                                            return;
+                                                        self->m_scrollToBottomPending = true;
+                                                        self->scrollToBottomIfPending();
+                                                    });
                                                 }));
 }
 
@@ -240,8 +259,21 @@ void RVAdjustListViewController::relayout()
         if (!m_outline)
             return;
         m_outline->reloadData();
+        scrollToBottomIfPending();
         logShownRows();
     });
+}
+
+void RVAdjustListViewController::scrollToBottomIfPending()
+{
+    if (!m_scrollToBottomPending || !m_outline)
+        return;
+    QScrollBar* bar = m_outline->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    // Until the rows of a reconfiguration have their heights the end may still move.
+    if (!m_relayoutPending && !m_reconfigureTimer.isArmed())
+        m_scrollToBottomPending = false;
+    logShownEditorControls();
 }
 
 void RVAdjustListViewController::logShownRows()

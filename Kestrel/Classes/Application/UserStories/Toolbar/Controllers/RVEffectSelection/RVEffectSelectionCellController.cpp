@@ -161,15 +161,18 @@ void RVEffectSelectionCellController::addAdjustmentLayerAndClosePopover(bool)
     const RVLayerPtr active = processor->activeLayer();
     if (!active)
         return;
+    // The addition reloads the catalogue's rows: what this row records is read first.
+    const QString identifier = m_layerIdentifier;
+    const QString name = m_itemName;
     RVLayerPtr added;
-    const bool develop = m_layerIdentifier == u"DevelopAdjustmentLayer";
+    const bool develop = identifier == u"DevelopAdjustmentLayer";
     if (develop && active->developLayer()) {
         added = active->developLayer();
         added->setHidden(false);
     } else {
-        added = processor->effectsProvider().makeAdjustmentLayerWithIdentifier(m_layerIdentifier, active.get());
+        added = processor->effectsProvider().makeAdjustmentLayerWithIdentifier(identifier, active.get());
         if (!added) {
-            RV_LOG_WARNING(QStringLiteral("the filter %1 could not be made; nothing added").arg(m_layerIdentifier));
+            RV_LOG_WARNING(QStringLiteral("the filter %1 could not be made; nothing added").arg(identifier));
             return;
         }
         if (develop)
@@ -178,7 +181,7 @@ void RVEffectSelectionCellController::addAdjustmentLayerAndClosePopover(bool)
             active->insertLayer(added, active->subLayers().size());
     }
     RVFiltersCatalogModel::setRecentItems(RVFiltersCatalogModel::recentsByAdding(
-        RVFiltersCatalogModel::getRecentItems(), RVFiltersCatalogModel::shortRecord(m_layerIdentifier, m_itemName)));
+        RVFiltersCatalogModel::getRecentItems(), RVFiltersCatalogModel::shortRecord(identifier, name)));
     RVNotificationCenter::defaultCenter().postOnMainThread(
         RVLayerDidAddAdjustLayerNotification, active.get(),
         {{QStringLiteral("RVEffectSelectionAddedLayer"), QVariant::fromValue(added)}});

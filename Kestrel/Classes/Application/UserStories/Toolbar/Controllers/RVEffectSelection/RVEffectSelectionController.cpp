@@ -246,14 +246,18 @@ void RVEffectSelectionController::reloadTable()
 {
     if (!m_tableLayout)
         return;
-    // Rows are made again for every shown list.
+    // Rows are made again for every shown list. A row may be adding its filter right now (the
+    // addition changes the layer, which reloads the list): rows go once control returns.
     m_visibleCells.clear();
-    qDeleteAll(m_cellControllers);
-    m_cellControllers.clear();
-    qDeleteAll(m_headers);
-    m_headers.clear();
     while (m_tableLayout->count() > 1)
         delete m_tableLayout->takeAt(0);
+    for (QObject* row : QList<QObject*>(m_cellControllers.begin(), m_cellControllers.end()) + m_headers) {
+        if (auto* controller = qobject_cast<RVSViewController*>(row); controller && controller->isViewLoaded())
+            controller->view()->hide();
+        row->deleteLater();
+    }
+    m_cellControllers.clear();
+    m_headers.clear();
     int position = 0;
     bool firstHeader = true;
     for (const RVFiltersCatalogModel::Row& row : m_model.rowsForCategory(m_selectedFiltersCategory, searchText())) {
@@ -291,7 +295,7 @@ void RVEffectSelectionController::logShownRows()
         const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
         return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    QStringList rows;
+    QStringList rows{QStringLiteral("search field %1").arg(box(m_searchFieldController->searchField()))};
     for (RVEffectSelectionCellController* cell : std::as_const(m_visibleCells))
         rows << QStringLiteral("%1 %2").arg(cell->lblItemName()->text(), box(cell->view()));
     RV_LOG_DEBUG(QStringLiteral("catalogue rows: ") + rows.join(QStringLiteral("; ")));
