@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 RVEffectSelectionController::RVEffectSelectionController(QObject* parent) : RVViewController(parent) {}
@@ -344,7 +345,9 @@ bool RVEffectSelectionController::eventFilter(QObject* watched, QEvent* event)
             m_searchFieldController->searchField()->setFocus(Qt::OtherFocusReason);
         } else if (event->type() == QEvent::Hide && m_wasVisible) {
             m_wasVisible = false;
-            // Hiding clears the search.
+            // Hiding clears the search; the list follows when it shows again (a hide may come
+            // from the window going away, when nothing is rebuilt).
+            const QSignalBlocker blocker(m_searchFieldController->searchField());
             m_searchFieldController->searchField()->clear();
         }
     }
