@@ -45,6 +45,13 @@ std::shared_ptr<RVImageEffect> RVImageEffect::make(const QString& identifier, RV
     }
     for (const auto& group : groupOrder)
         effect->m_groups << std::make_shared<RVEffectParametersGroup>(group, group, grouped.value(group));
+    for (const auto& preset : def->presets) {
+        QVariantMap values;
+        for (const auto& [param, value] : preset.values)
+            values.insert(QString::fromStdString(param), value);
+        effect->m_presets << std::make_shared<RVEffectPreset>(QString::fromStdString(preset.id),
+                                                              QString::fromStdString(preset.name), values);
+    }
     return effect;
 }
 

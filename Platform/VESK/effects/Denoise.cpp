@@ -18,6 +18,12 @@ const EffectDef kDenoise{
                kit::scalar("Details", "Details", 0, 100, 50)},
     .apply = &applyDenoise,
     .margin = &margin,
+    // Strengths; the first restores the table defaults.
+    .presets = {{"DenoiseDefault", "Default", {{"Luminance", 30}, {"Color", 50}, {"Details", 50}}},
+                {"DenoiseLow", "Low", {{"Luminance", 15}, {"Color", 30}, {"Details", 60}}},
+                {"DenoiseMedium", "Medium", {{"Luminance", 45}, {"Color", 60}, {"Details", 50}}},
+                {"DenoiseHigh", "High", {{"Luminance", 70}, {"Color", 75}, {"Details", 40}}},
+                {"DenoiseVeryHigh", "Very High", {{"Luminance", 90}, {"Color", 90}, {"Details", 30}}}},
 };
 
 const EffectDef kLaplacian{
@@ -34,6 +40,10 @@ const EffectDef kBrennic{
     .params = {kit::scalar("DullParameter", "Strength", 0, 100, 50), kit::scalar("Color", "Color", 0, 100, 50)},
     .apply = &applyBrennic,
     .margin = &margin,
+    .presets = {{"NoiseReductionDefault", "Default", {{"DullParameter", 50}, {"Color", 50}}},
+                {"NoiseReductionLow", "Low", {{"DullParameter", 25}, {"Color", 30}}},
+                {"NoiseReductionMedium", "Medium", {{"DullParameter", 60}, {"Color", 60}}},
+                {"NoiseReductionHigh", "High", {{"DullParameter", 85}, {"Color", 80}}}},
 };
 
 // Soft coring: differences below the threshold fade out, larger ones pass.

@@ -4,7 +4,6 @@
 #include "Application/Document/RVUIValidator/RVProgressCoordinator.h"
 #include "Application/Document/RVUIValidator/RVUIReaction.h"
 #include "Application/Document/RVUIValidator/RVUIValidator.h"
-#include "Application/Interim/RVInterimControllers.h"
 #include "Application/UserStories/NavigationTool/RVNavigationToolViewController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
 #include "Application/UserStories/Onboarding/RVUserLevelViewController.h"
@@ -25,6 +24,9 @@
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarParts.h"
+#include "Application/UserStories/Toolbar/Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -116,6 +118,8 @@ void registerProductClasses()
         RVProductClass::registerProductClass<RVAdjustHeaderViewController, RVCorAdjustHeaderViewController>();
         // The panel makes its parts through the injector.
         RVToolbarParts::setMaker(&makePanelPart);
+        // The tool areas borrow their editors from the editor pool.
+        RVFiltersVCFactory::bindAsEditorSource();
         return true;
     }();
     (void)registered;

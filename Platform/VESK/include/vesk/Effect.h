@@ -77,6 +77,13 @@ using PointStep = std::function<void(const float* in, float* out, int count)>;
 // The step for these values, or an empty one when they leave the pixels as they are.
 using PointStepFunction = PointStep (*)(const ParamValues& values, const RenderContext& context);
 
+// A named set of values of some of an effect's parameters (a strength, a look of its own).
+struct PresetDef {
+    std::string id;
+    std::string name;
+    std::vector<std::pair<std::string, double>> values;
+};
+
 struct EffectDef {
     std::string id;                 // e.g. "VESKExposureEffect" (vesk/EffectIDs.h)
     std::string name;               // shown in panels
@@ -86,6 +93,7 @@ struct EffectDef {
     // Given by a pointwise effect: what `apply` does, as a step. A layer's consecutive steps then
     // run in one pass over the pixels instead of one pass each.
     PointStepFunction pointStep = nullptr;
+    std::vector<PresetDef> presets = {};   // in the order panels offer them
 };
 
 // Reads a parameter with its table default when missing or of another type.

@@ -3,7 +3,6 @@
 #include "Application/Document/RVUIValidator/RVProgressCoordinator.h"
 #include "Application/Document/RVUIValidator/RVUIReaction.h"
 #include "Application/Document/RVUIValidator/RVUIValidator.h"
-#include "Application/Interim/RVInterimControllers.h"
 #include "Application/UserStories/AuxiliaryWindows/RVUpdaterUtils.h"
 #include "Application/UserStories/NavigationTool/RVNavigationToolViewController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
@@ -23,6 +22,8 @@
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 #include "Service/Services/RVAppStateService.h"
 #include "TestPaths.h"
 

@@ -4,6 +4,7 @@
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
 #include "Application/UserStories/Batch/RVCorvaneBatchProcessingWindowController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVEffectSelection/RVEffectSelectionController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
 #include "RVFoundation/RVScheduler.h"
@@ -76,7 +77,13 @@ RVViewController* RVApplicationWindowEnvironment::makePanel(RVWindowPanel panel,
     case RVWindowPanel::Onboarding:
         made = RVInjectorService::makeViewControllerByProtocol<RVOnboardingViewControllerProtocol>(model, parent);
         break;
-    case RVWindowPanel::FiltersCatalog: break;
+    case RVWindowPanel::FiltersCatalog: {
+        auto* catalogue = new RVEffectSelectionController(parent);
+        if (model)
+            catalogue->setMainModel(model);
+        made = catalogue;
+        break;
+    }
     }
     return made ? made : RVWindowEnvironment::makePanel(panel, model, parent);
 }

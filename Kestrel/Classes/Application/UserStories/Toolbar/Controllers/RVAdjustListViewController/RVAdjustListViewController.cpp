@@ -1,5 +1,10 @@
 #include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 
+#include "RVServices/Views/RVSSliderView.h"
+
+#include <QScrollBar>
+#include <QTimer>
+
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 #include "Controllers/RVFilterViewController/RVFilterModuleBuilder.h"
 #include "Controllers/RVFilterViewController/RVFilterViewController.h"
@@ -66,6 +71,16 @@ QWidget* RVAdjustListViewController::loadView()
     headerLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_headerContainer);
     m_outline = new RVSOutlineView(view);
+    // A scrolled list moves its editors: where they are now follows in the log.
+    connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_controlsLogPending)
+            return;
+        m_controlsLogPending = true;
+        QTimer::singleShot(200, this, [this] {
+            m_controlsLogPending = false;
+            logShownEditorControls();
+        });
+    });
     m_outline->setObjectName(QStringLiteral("outlineView"));
     m_outline->setFrameShape(QFrame::NoFrame);
     // The panel's colour behind and between the rows (the scroll area, its viewport, the content).
@@ -190,6 +205,14 @@ void RVAdjustListViewController::addObservers()
                                                         }
                                                         scheduleReconfigureOutlineView();
                                                     });
+                                                    // The new filter is the last row: the list shows it.
+                                                    QPointer<RVAdjustListViewController> self(this);
+                                                    QTimer::singleShot(200, this, [self] {
+                                                        if (!self || !self->m_outline)
+                                                            return;
+                                                        self->m_scrollToBottomPending = true;
+                                                        self->scrollToBottomIfPending();
+                                                    });
                                                 }));
 }
 
@@ -236,8 +259,21 @@ void RVAdjustListViewController::relayout()
         if (!m_outline)
             return;
         m_outline->reloadData();
+        scrollToBottomIfPending();
         logShownRows();
     });
+}
+
+void RVAdjustListViewController::scrollToBottomIfPending()
+{
+    if (!m_scrollToBottomPending || !m_outline)
+        return;
+    QScrollBar* bar = m_outline->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    // Until the rows of a reconfiguration have their heights the end may still move.
+    if (!m_relayoutPending && !m_reconfigureTimer.isArmed())
+        m_scrollToBottomPending = false;
+    logShownEditorControls();
 }
 
 void RVAdjustListViewController::logShownRows()
@@ -255,6 +291,32 @@ void RVAdjustListViewController::logShownRows()
                     .arg(box.height());
     }
     RV_LOG_DEBUG(QStringLiteral("filter rows: ") + rows.join(QStringLiteral("; ")));
+    // The editors lay out after their rows; where their sliders and swatches ended up follows.
+    QPointer<RVAdjustListViewController> self(this);
+    QTimer::singleShot(200, this, [self] {
+        if (self)
+            self->logShownEditorControls();
+    });
+}
+
+void RVAdjustListViewController::logShownEditorControls()
+{
+    QStringList controls;
+    auto box = [](QWidget* w) {
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return QStringLiteral("[%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (RVFilterViewController* row : visibleRows()) {
+        const QString filter = row->viewModel()->model()->filterName();
+        for (RVSSliderView* slider : row->view()->findChildren<RVSSliderView*>())
+            if (slider->isVisible())
+                controls << QStringLiteral("%1/%2 %3").arg(filter, slider->title(), box(slider));
+        int swatch = 0;
+        for (QWidget* cell : row->view()->findChildren<QWidget*>(QStringLiteral("RVEffectParametersPresetCellController")))
+            if (cell->isVisible())
+                controls << QStringLiteral("%1/preset %2 %3").arg(filter).arg(swatch++).arg(box(cell));
+    }
+    RV_LOG_DEBUG(QStringLiteral("editor controls: ") + controls.join(QStringLiteral("; ")));
 }
 
 void RVAdjustListViewController::reconfigureOutlineView()

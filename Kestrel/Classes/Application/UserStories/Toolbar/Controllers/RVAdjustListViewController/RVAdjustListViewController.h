@@ -72,6 +72,9 @@ private:
     void ensurePool(int filters);
     void relayout();
     void logShownRows();
+    void logShownEditorControls();
+    // After a filter was added the list ends on it.
+    void scrollToBottomIfPending();
     int poolFilterRowCount() const { return int(m_filterRows.size()); }
 
     std::shared_ptr<RVToolbarStateModel> m_toolbarStateModel;
@@ -84,5 +87,7 @@ private:
     std::vector<RVObserverRegistration> m_observations;
     int m_reconfigurations = 0;
     bool m_relayoutPending = false;
+    bool m_scrollToBottomPending = false;
+    bool m_controlsLogPending = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

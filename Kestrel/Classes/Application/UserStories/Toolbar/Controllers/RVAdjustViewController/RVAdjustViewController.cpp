@@ -138,6 +138,7 @@ void RVAdjustViewController::configOutlineView()
         if (!editor)
             continue;
         m_layout->addWidget(editor->view());
+        editor->view()->show();
         m_editors.append(editor);
     }
     if (m_outer)

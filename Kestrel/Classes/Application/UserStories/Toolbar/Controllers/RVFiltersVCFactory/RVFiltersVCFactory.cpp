@@ -1,0 +1,54 @@
+#include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
+
+#include "Controllers/RVAdjustViewController/RVFilterEditorSource.h"
+#include "Controllers/RVEffectViewController/RVEffectViewController.h"
+#include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, RVFiltersVCFactory::Maker>& controllersMap()
+{
+    static QHash<QString, RVFiltersVCFactory::Maker> map;
+    return map;
+}
+} // namespace
+
+void RVFiltersVCFactory::registerEditor(const QString& identifier, Maker maker)
+{
+    controllersMap().insert(identifier, std::move(maker));
+}
+
+RVSViewController* RVFiltersVCFactory::makeEditorForIdentifier(const QString& identifier)
+{
+    const auto it = controllersMap().constFind(identifier);
+    if (it != controllersMap().constEnd() && *it)
+        if (RVSViewController* made = (*it)())
+            return made;
+    return new RVEffectViewController;
+}
+
+RVSViewController* RVFiltersVCFactory::filterVCForIdentifier(const QString& identifier,
+                                                             const std::shared_ptr<RVEffectViewModel>& viewModel,
+                                                             const QString& ownerIdentifier)
+{
+    RVSViewController* editor = RVReusableFiltersVCRepository::popCachedFilterVCForIdentifier(identifier);
+    if (!editor)
+        editor = makeEditorForIdentifier(identifier);
+    // An editor from the pool is re-bound to the new effect.
+    if (auto* effectEditor = qobject_cast<RVEffectViewController*>(editor))
+        effectEditor->setViewModel(viewModel);
+    RVReusableFiltersVCRepository::activateFilterVC(editor, identifier, ownerIdentifier);
+    return editor;
+}
+
+void RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(const QString& ownerIdentifier)
+{
+    RVReusableFiltersVCRepository::deactivateFitersVCForOwnerIdentifier(ownerIdentifier);
+}
+
+void RVFiltersVCFactory::bindAsEditorSource()
+{
+    RVFilterEditorSource::bind({&RVFiltersVCFactory::filterVCForIdentifier,
+                                &RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier});
+}

@@ -1,0 +1,146 @@
+#include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controls/RVButton.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVImageUtils.h"
+#include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <cmath>
+
+RVHeaderToolsController::RVHeaderToolsController(QObject* parent) : RVViewController(parent) {}
+
+QWidget* RVHeaderToolsController::loadView()
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("RVHeaderToolsController"));
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet(QStringLiteral("#RVHeaderToolsController { background: #1b1f25; } QLabel { color: #8a929c; }"));
+    view->setFixedHeight(28);
+    auto* row = new QHBoxLayout(view);
+    row->setContentsMargins(10, 2, 10, 2);
+    auto button = [view, row](const QString& name, const QString& text) {
+        auto* b = new RVButton(view);
+        b->setObjectName(name);
+        b->setText(text);
+        row->addWidget(b);
+        return b;
+    };
+    m_histogramButton = button(QStringLiteral("histogramButton"), tr("Histogram"));
+    m_layersButton = button(QStringLiteral("layersButton"), tr("Layers"));
+    m_infoButton = button(QStringLiteral("infoButton"), tr("Info"));
+    row->addStretch(1);
+    m_sizeLabel = new QLabel(view);
+    m_sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
+    m_bitsLabel = new QLabel(view);
+    m_bitsLabel->setObjectName(QStringLiteral("bitsLabel"));
+    row->addWidget(m_sizeLabel);
+    row->addWidget(m_bitsLabel);
+    connect(m_histogramButton, &QAbstractButton::clicked, this, [this] { onHistogramButton(); });
+    connect(m_layersButton, &QAbstractButton::clicked, this, [this] { onLayersButton(); });
+    connect(m_infoButton, &QAbstractButton::clicked, this, [this] { onInfoButton(); });
+    return view;
+}
+
+void RVHeaderToolsController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
+{
+    RVViewController::setMainModel(model);
+    updateUI();
+}
+
+RVNotificationObserverList RVHeaderToolsController::notificationObserversForMainModel()
+{
+    RVNotificationObserverList records;
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto state = doc ? doc->appState() : nullptr;
+    if (!state)
+        return records;
+    auto buttons = [this](const RVNotification&) { updateButtonState(); };
+    auto labels = [this](const RVNotification&) { updateLabels(); };
+    records << RVNotificationObserver::instanceWithTarget(this, buttons, kRVToolbarUpdateNotification, state.get())
+            << RVNotificationObserver::instanceWithTarget(this, buttons, kRVAppStateShowInfoChangeNotification, state.get())
+            << RVNotificationObserver::instanceWithTarget(this, labels, kRVPreviewConfigureOriginalImageNotification,
+                                                          state.get())
+            << RVNotificationObserver::instanceWithTarget(this, labels, kRVImageProcessorCropDescriptionDidChange, nullptr)
+            // The labels also follow the load itself, so they fill once the picture is there.
+            << RVNotificationObserver::instanceWithTarget(this, labels, kRVImageProcessorImageDidLoad, nullptr);
+    return records;
+}
+
+void RVHeaderToolsController::onHistogramButton()
+{
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    if (const auto state = doc ? doc->appState() : nullptr)
+        state->setHistogramVisible(!state->histogramVisible());
+    updateButtonState();
+}
+
+void RVHeaderToolsController::onLayersButton()
+{
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    if (const auto state = doc ? doc->appState() : nullptr)
+        state->setLayersVisible(!state->layersVisible());
+    updateButtonState();
+}
+
+void RVHeaderToolsController::onInfoButton()
+{
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    if (const auto state = doc ? doc->appState() : nullptr)
+        state->setImageInfoAvailable(!state->isImageInfoAvailable(), true);
+    updateButtonState();
+}
+
+void RVHeaderToolsController::updateButtonState()
+{
+    if (!isViewLoaded())
+        return;
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto state = doc ? doc->appState() : nullptr;
+    m_histogramButton->setPushed(state && state->histogramVisible());
+    m_layersButton->setPushed(state && state->layersVisible());
+    m_infoButton->setPushed(state && state->isImageInfoAvailable());
+}
+
+void RVHeaderToolsController::updateLabels()
+{
+    if (!isViewLoaded())
+        return;
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    if (!processor || !processor->isLoaded())
+        return;
+    const QSizeF size = processor->imageSize();
+    const auto width = qulonglong(std::max(0.0, std::trunc(size.width())));
+    const auto height = qulonglong(std::max(0.0, std::trunc(size.height())));
+    m_sizeLabel->setText(QStringLiteral("%1 x %2 px").arg(width).arg(height));
+    m_sizeLabel->setHidden(width == 0 && height == 0);
+    qlonglong depth = 0;
+    const QString path = doc->originalImagePath();
+    if (!path.isEmpty()) {
+        depth = processor->exifInfo().value(QStringLiteral("bps")).toLongLong();
+        if (depth <= 0) {
+            const RVHistoryManagerPtr history = doc->historyManager();
+            const QString cached = history ? history->cachedPathForTextureWithPath(path) : QString();
+            depth = RVImageUtils::metadataWithPath(cached.isEmpty() ? path : cached)
+                        .value(QStringLiteral("Depth"))
+                        .toLongLong();
+        }
+    }
+    m_bitsLabel->setText(QStringLiteral("%1-bit").arg(std::max<qlonglong>(0, depth)));
+}
+
+void RVHeaderToolsController::updateUI()
+{
+    if (!isViewLoaded())
+        return;
+    updateButtonState();
+    if (mainModel())
+        updateLabels();
+}

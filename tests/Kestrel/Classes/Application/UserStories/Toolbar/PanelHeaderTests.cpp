@@ -1,0 +1,82 @@
+// The panel header's all-filters menu and buttons, and the header tools' buttons and labels.
+#include "PanelTestSupport.h"
+
+#include "Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
+#include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
+
+#include "Common/Menus/RVASuperMenu.h"
+#include "Service/Services/RVAppStateService.h"
+
+namespace {
+
+// Enabled state of each titled item of the menu.
+QMap<QString, bool> enabledItems(RVASuperMenu& menu)
+{
+    QMap<QString, bool> items;
+    for (RVSuperMenuItem* item : menu.itemArray())
+        if (!item->isSeparatorItem())
+            items.insert(item->title(), item->isEnabled());
+    return items;
+}
+
+} // namespace
+
+TEST_F(PanelTest, AllFiltersMenuFollowsFiltersAndMode)
+{
+    RVCorAdjustHeaderViewController header;
+    header.setMainModel(document);
+    header.view();
+    RVScheduler::main().runUntilIdle();
+    const QString collapse = QStringLiteral("\u0421ollapse All");
+    auto empty = header.makeAllFiltersMenu();
+    const auto none = enabledItems(*empty);
+    ASSERT_TRUE(none.contains(collapse)) << "the key begins with the Cyrillic Es";
+    EXPECT_FALSE(none.value(QStringLiteral("Reset All")));
+    EXPECT_FALSE(none.value(QStringLiteral("Delete All")));
+    EXPECT_FALSE(none.value(collapse));
+    EXPECT_TRUE(none.value(QStringLiteral("Single View Mode")));
+    EXPECT_FALSE(header.restartEffectsButton()->isEnabled());
+    EXPECT_FALSE(header.createPresetButton()->isEnabled());
+    // The product's header hides the lens and transform buttons.
+    EXPECT_TRUE(header.lensButton()->isHidden());
+
+    addFilter();
+    RVScheduler::main().runUntilIdle();
+    auto filled = header.makeAllFiltersMenu();
+    EXPECT_TRUE(enabledItems(*filled).value(QStringLiteral("Reset All")));
+    EXPECT_TRUE(header.restartEffectsButton()->isEnabled());
+}
+
+TEST_F(PanelTest, AddFiltersButtonOpensClosesAndFollowsTheCatalogue)
+{
+    RVCorAdjustHeaderViewController header;
+    header.setMainModel(document);
+    RVAbstractButton* add = header.addFiltersButton();
+    const auto state = document->appState();
+    add->click();
+    EXPECT_TRUE(state->isFilterCatalogVisible());
+    EXPECT_TRUE(add->pushed());
+    add->click();
+    EXPECT_FALSE(state->isFilterCatalogVisible());
+    state->setFilterCatalogVisible(true);   // from a menu or key
+    RVScheduler::main().runUntilIdle();
+    EXPECT_TRUE(add->pushed());
+}
+
+TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
+{
+    RVHeaderToolsController tools;
+    tools.setMainModel(document);
+    tools.view();
+    tools.updateLabels();
+    EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
+    EXPECT_TRUE(tools.bitsLabel()->text().endsWith(QStringLiteral("-bit")));
+    const auto state = document->appState();
+    const bool shown = state->histogramVisible();
+    tools.histogramButton()->click();
+    EXPECT_EQ(state->histogramVisible(), !shown);
+    EXPECT_EQ(tools.histogramButton()->pushed(), !shown);
+    tools.histogramButton()->click();
+    EXPECT_EQ(state->histogramVisible(), shown);
+    EXPECT_EQ(tools.histogramButton()->pushed(), shown);
+}

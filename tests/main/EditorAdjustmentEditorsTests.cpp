@@ -1,0 +1,216 @@
+// The filter catalogue and the filter editors as a new user meets them: the catalogue opened with
+// its key, "expo" typed, Exposure added and its slider dragged; Denoise added and one of its preset
+// swatches picked. The picture follows each step.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kShown = QStringLiteral("full preview shown");
+const QString kCatalogue = QStringLiteral("catalogue rows: ");
+const QString kControls = QStringLiteral("editor controls: ");
+const QString kRows = QStringLiteral("filter rows: ");
+
+// "name [x,y wxh]" entries of the last line of the log that starts with `prefix`.
+QList<std::pair<QString, QRect>> lastEntries(const EditorProcess& editor, const QString& prefix)
+{
+    const QString log = editor.log();
+    const qsizetype at = log.lastIndexOf(prefix);
+    QList<std::pair<QString, QRect>> entries;
+    if (at < 0)
+        return entries;
+    const QString line = log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
+    static const QRegularExpression entry(QStringLiteral(R"(^(.+) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]$)"));
+    for (const QString& part : line.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        const auto m = entry.match(part.trimmed());
+        if (m.hasMatch())
+            entries.append({m.captured(1), QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                                                 m.captured(5).toInt())});
+    }
+    return entries;
+}
+
+std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
+{
+    std::optional<QRect> found;
+    for (const auto& [n, box] : entries)
+        if (n == name)
+            found = box;
+    return found;
+}
+
+// The mean brightness (0..255) of the middle of the canvas.
+double canvasBrightness(const QImage& shot, const QRect& window)
+{
+    const QRect box(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
+                    window.width() * 25 / 100, window.height() * 25 / 100);
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = box.top(); y <= box.bottom() && y < rgb.height(); ++y)
+        for (int x = box.left(); x <= box.right() && x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            sum += (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
+            ++count;
+        }
+    return count ? sum / double(count) : 0;
+}
+
+class AdjustmentEditors : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+    }
+    void key(const QString& name)
+    {
+        editor.xdotool({QStringLiteral("key"), name});
+        editor.settle(0.3);
+    }
+    void type(const QString& text)
+    {
+        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), text});
+        editor.settle(0.5);
+    }
+    void moveTo(const QPoint& p)
+    {
+        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+        editor.settle(0.2);
+    }
+    void clickAt(const QPoint& p)
+    {
+        moveTo(p);
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        editor.settle(0.5);
+    }
+    // Waits for a catalogue line that lists `name`; its row.
+    std::optional<QRect> catalogueRow(const QString& name)
+    {
+        for (int i = 0; i < 40; ++i) {
+            if (auto row = lastNamed(lastEntries(editor, kCatalogue), name))
+                return row;
+            editor.settle(0.25);
+        }
+        return std::nullopt;
+    }
+    // Waits for an editor-controls line after `before` of them that has `name`.
+    std::optional<QRect> control(const QString& name, int before)
+    {
+        if (!editor.waitForLogCount(kControls, before + 1, 15))
+            return std::nullopt;
+        for (int i = 0; i < 20; ++i) {
+            if (auto box = lastNamed(lastEntries(editor, kControls), name))
+                return box;
+            editor.settle(0.25);
+        }
+        return std::nullopt;
+    }
+    QImage shotAfterRender(const QString& name, int rendersBefore)
+    {
+        EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
+        editor.settle(1.0);
+        return QImage(editor.screenshot(name));
+    }
+
+    rvtest::ScopedHome home;
+    EditorProcess editor;
+};
+
+TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
+{
+    const QString photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060"), photo}),
+              0);
+    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForWindowCount(1));
+    editor.settle(1.5);
+    const QString window = editor.visibleWindows().value(0);
+    const QRect frame = editor.windowGeometry(window);
+    const double plain = canvasBrightness(QImage(editor.screenshot(QStringLiteral("editors-opened.png"))), frame);
+
+    // The panel header's "+ Add Filters" button, at the right end of the strip above the first row,
+    // opens the catalogue; typing finds Exposure.
+    const auto filterRows = lastEntries(editor, kRows);
+    ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
+    const QRect first = filterRows.first().second;
+    const int catalogueLines = editor.logCount(kCatalogue);
+    clickAt(QPoint(first.right() - 50, first.top() - 15));
+    ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10)) << editor.log().right(3000).toStdString();
+    editor.screenshot(QStringLiteral("editors-catalogue-open.png"));
+    type(QStringLiteral("expo"));
+    const auto exposureRow = catalogueRow(QStringLiteral("Exposure"));
+    editor.screenshot(QStringLiteral("editors-catalogue-expo.png"));
+    ASSERT_TRUE(exposureRow) << editor.log().right(3000).toStdString();
+    EXPECT_LE(lastEntries(editor, kCatalogue).size(), 4) << "the search narrows the list (field and rows)";
+
+    // A click adds it: a new row, its slider shown.
+    int controls = editor.logCount(kControls);
+    int rows = editor.logCount(kRows);
+    clickAt(exposureRow->center());
+    ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
+    editor.settle(1.0);
+    // The new filter is the last row: the wheel over the panel brings it into view.
+    const QRect panel = filterRows.first().second;
+    controls = editor.logCount(kControls);
+    moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
+    for (int i = 0; i < 25; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    const auto slider = control(QStringLiteral("Exposure/Exposure"), controls);
+    editor.screenshot(QStringLiteral("editors-exposure-added.png"));
+    ASSERT_TRUE(slider) << editor.log().right(4000).toStdString();
+    ASSERT_LT(slider->bottom(), frame.bottom()) << "the added filter's slider is on screen";
+
+    // Dragging the slider to the right brightens the picture.
+    int renders = editor.logCount(kShown);
+    const QPoint start(slider->x() + slider->width() / 2, slider->bottom() - 6);
+    moveTo(start);
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 1; step <= 8; ++step)
+        moveTo(start + QPoint(slider->width() * step / 20, 0));
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const double brighter = canvasBrightness(shotAfterRender(QStringLiteral("editors-exposure-dragged.png"), renders), frame);
+    EXPECT_GT(brighter, plain + 15) << "plain " << plain << ", after the drag " << brighter;
+
+    // Denoise has strength presets: picking a swatch renders again.
+    const auto field = lastNamed(lastEntries(editor, kCatalogue), QStringLiteral("search field"));
+    ASSERT_TRUE(field);
+    clickAt(field->center());
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("denoise"));
+    const auto denoiseRow = catalogueRow(QStringLiteral("Denoise"));
+    ASSERT_TRUE(denoiseRow) << editor.log().right(3000).toStdString();
+    controls = editor.logCount(kControls);
+    rows = editor.logCount(kRows);
+    clickAt(denoiseRow->center());
+    ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
+    editor.settle(1.0);
+    controls = editor.logCount(kControls);
+    moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
+    for (int i = 0; i < 25; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    const auto swatch = control(QStringLiteral("Denoise/preset 3"), controls);
+    editor.screenshot(QStringLiteral("editors-denoise-added.png"));
+    ASSERT_TRUE(swatch) << editor.log().right(4000).toStdString();
+    renders = editor.logCount(kShown);
+    clickAt(swatch->center());
+    shotAfterRender(QStringLiteral("editors-denoise-preset.png"), renders);
+
+    // Escape in the search field closes the catalogue.
+    key(QStringLiteral("Escape"));
+    editor.screenshot(QStringLiteral("editors-catalogue-closed.png"));
+    editor.requestTermination();
+    editor.waitForWindowCount(2);
+    editor.waitForExit(15);
+}
+
+} // namespace
