@@ -100,3 +100,19 @@ private:
     std::vector<Entry> m_entries;
     std::uint64_t m_nextId = 1;
 };
+
+// Moves `listener` from the model `current` holds to `next` and stores `next`; false (and nothing
+// changed) when `next` is already the model.
+template <class Model>
+bool rebindModelListener(std::shared_ptr<Model>& current, const std::shared_ptr<Model>& next,
+                         RVAbstractModelObservingProtocol* listener)
+{
+    if (next == current)
+        return false;
+    if (current)
+        current->removeListener(listener);
+    current = next;
+    if (current)
+        current->addListener(listener);
+    return true;
+}

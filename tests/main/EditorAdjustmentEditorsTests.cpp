@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -17,25 +16,6 @@ const QString kShown = QStringLiteral("full preview shown");
 const QString kCatalogue = QStringLiteral("catalogue rows: ");
 const QString kControls = QStringLiteral("editor controls: ");
 const QString kRows = QStringLiteral("filter rows: ");
-
-// "name [x,y wxh]" entries of the last line of the log that starts with `prefix`.
-QList<std::pair<QString, QRect>> lastEntries(const EditorProcess& editor, const QString& prefix)
-{
-    const QString log = editor.log();
-    const qsizetype at = log.lastIndexOf(prefix);
-    QList<std::pair<QString, QRect>> entries;
-    if (at < 0)
-        return entries;
-    const QString line = log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
-    static const QRegularExpression entry(QStringLiteral(R"(^(.+) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]$)"));
-    for (const QString& part : line.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        const auto m = entry.match(part.trimmed());
-        if (m.hasMatch())
-            entries.append({m.captured(1), QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                                                 m.captured(5).toInt())});
-    }
-    return entries;
-}
 
 std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
 {
@@ -49,18 +29,8 @@ std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, 
 // The mean brightness (0..255) of the middle of the canvas.
 double canvasBrightness(const QImage& shot, const QRect& window)
 {
-    const QRect box(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
-                    window.width() * 25 / 100, window.height() * 25 / 100);
-    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    qint64 count = 0;
-    for (int y = box.top(); y <= box.bottom() && y < rgb.height(); ++y)
-        for (int x = box.left(); x <= box.right() && x < rgb.width(); ++x) {
-            const QRgb p = rgb.pixel(x, y);
-            sum += (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
-            ++count;
-        }
-    return count ? sum / double(count) : 0;
+    return screenshots::meanBrightness(shot, QRect(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
+                                                   window.width() * 25 / 100, window.height() * 25 / 100));
 }
 
 class AdjustmentEditors : public testing::Test {
@@ -95,7 +65,7 @@ protected:
     std::optional<QRect> catalogueRow(const QString& name)
     {
         for (int i = 0; i < 40; ++i) {
-            if (auto row = lastNamed(lastEntries(editor, kCatalogue), name))
+            if (auto row = lastNamed(editor.lastLoggedBoxes(kCatalogue), name))
                 return row;
             editor.settle(0.25);
         }
@@ -107,7 +77,7 @@ protected:
         if (!editor.waitForLogCount(kControls, before + 1, 15))
             return std::nullopt;
         for (int i = 0; i < 20; ++i) {
-            if (auto box = lastNamed(lastEntries(editor, kControls), name))
+            if (auto box = lastNamed(editor.lastLoggedBoxes(kControls), name))
                 return box;
             editor.settle(0.25);
         }
@@ -140,7 +110,7 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
 
     // The panel header's "+ Add Filters" button, at the right end of the strip above the first row,
     // opens the catalogue; typing finds Exposure.
-    const auto filterRows = lastEntries(editor, kRows);
+    const auto filterRows = editor.lastLoggedBoxes(kRows);
     ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
     const QRect first = filterRows.first().second;
     const int catalogueLines = editor.logCount(kCatalogue);
@@ -151,7 +121,7 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     const auto exposureRow = catalogueRow(QStringLiteral("Exposure"));
     editor.screenshot(QStringLiteral("editors-catalogue-expo.png"));
     ASSERT_TRUE(exposureRow) << editor.log().right(3000).toStdString();
-    EXPECT_LE(lastEntries(editor, kCatalogue).size(), 4) << "the search narrows the list (field and rows)";
+    EXPECT_LE(editor.lastLoggedBoxes(kCatalogue).size(), 4) << "the search narrows the list (field and rows)";
 
     // A click adds it: a new row, its slider shown.
     int controls = editor.logCount(kControls);
@@ -182,7 +152,7 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     EXPECT_GT(brighter, plain + 15) << "plain " << plain << ", after the drag " << brighter;
 
     // Denoise has strength presets: picking a swatch renders again.
-    const auto field = lastNamed(lastEntries(editor, kCatalogue), QStringLiteral("search field"));
+    const auto field = lastNamed(editor.lastLoggedBoxes(kCatalogue), QStringLiteral("search field"));
     ASSERT_TRUE(field);
     clickAt(field->center());
     key(QStringLiteral("ctrl+a"));

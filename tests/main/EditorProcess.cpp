@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -224,3 +225,20 @@ bool canCloseWindows()
     return false;
 }
 #endif
+
+QList<std::pair<QString, QRect>> EditorProcess::lastLoggedBoxes(const QString& prefix) const
+{
+    const qsizetype at = m_log.lastIndexOf(prefix);
+    QList<std::pair<QString, QRect>> entries;
+    if (at < 0)
+        return entries;
+    const QString line = m_log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
+    static const QRegularExpression entry(QStringLiteral(R"(^(.+) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]$)"));
+    for (const QString& part : line.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        const auto m = entry.match(part.trimmed());
+        if (m.hasMatch())
+            entries.append({m.captured(1), QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                                                 m.captured(5).toInt())});
+    }
+    return entries;
+}

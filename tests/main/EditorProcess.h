@@ -2,10 +2,13 @@
 // The editor's executable run as a user would start it: its log is watched for the lines a step
 // ends with, its screen can be photographed (under a virtual display), and it is asked to quit as
 // the session would.
+#include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class EditorProcess {
 public:
@@ -46,6 +49,9 @@ public:
     QRect windowGeometry(const QString& window);
 
     QString log() const { return m_log; }
+    // The "name [x,y wxh]" entries ("; " apart) of the last log line that holds `prefix`: the
+    // screen boxes the editor logs of its rows and controls at debug level.
+    QList<std::pair<QString, QRect>> lastLoggedBoxes(const QString& prefix) const;
     QString output() const { return m_out; }
 
 private:

@@ -78,6 +78,22 @@ QRect solidBoxOf(const QImage& image, Match match, double share = 0.25)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The mean brightness (0..255) of the image inside `box`.
+inline double meanBrightness(const QImage& image, const QRect& box)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = box.intersected(rgb.rect());
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            sum += (qRed(p) + qGreen(p) + qBlue(p)) / 3.0;
+            ++count;
+        }
+    return count ? sum / double(count) : 0;
+}
+
 inline bool isRed(QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; }
 inline bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 90 && qGreen(p) < 120; }
 // The "Open Image" button of the open-image screen.

@@ -28,6 +28,7 @@ QWidget* RVSViewController::loadView()
 void RVSViewController::setView(QWidget* view)
 {
     m_view = view;
+    m_viewWasSet = m_viewWasSet || view;
     if (view && view->objectName().isEmpty())
         view->setObjectName(m_nibName.isEmpty() ? QString::fromLatin1(metaObject()->className()) : m_nibName);
 }

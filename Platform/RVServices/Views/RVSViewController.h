@@ -13,6 +13,8 @@ public:
 
     QWidget* view();
     bool isViewLoaded() const { return !m_view.isNull(); }
+    // The view was made and then freed with the widget it was placed in; its subviews went with it.
+    bool isViewLost() const { return m_viewWasSet && m_view.isNull(); }
     QString nibName() const { return m_nibName; }
 
 protected:
@@ -25,4 +27,5 @@ private:
     QString m_nibName;
     QPointer<QWidget> m_view;
     bool m_loading = false;
+    bool m_viewWasSet = false;
 };

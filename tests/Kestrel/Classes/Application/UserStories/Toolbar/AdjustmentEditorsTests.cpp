@@ -148,6 +148,26 @@ TEST_F(EditorPanelTest, PoolLendsOneEditorPerOwnerAndIdentifier)
     RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(owner);
 }
 
+TEST_F(EditorPanelTest, AnEditorWhoseViewDiedWithItsRowIsNotLentAgain)
+{
+    const RVLayerPtr filter = addFilter();
+    const QString owner = QStringLiteral("owner-lost");
+    QPointer<RVSViewController> editor =
+        RVFiltersVCFactory::filterVCForIdentifier("VESKExposureEffect", viewModelFor(filter), owner);
+    ASSERT_TRUE(editor);
+    {
+        QWidget row;   // the row that shows the editor, freed with its widgets
+        editor->view()->setParent(&row);
+    }
+    ASSERT_TRUE(editor && editor->isViewLost());
+    RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(owner);
+    RVSViewController* next = RVFiltersVCFactory::filterVCForIdentifier("VESKExposureEffect", viewModelFor(filter), owner);
+    EXPECT_FALSE(editor);   // freed, not lent
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->isViewLost());
+    RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(owner);
+}
+
 TEST_F(EditorPanelTest, ReboundEditorFollowsTheNewEffect)
 {
     const RVLayerPtr a = addFilter();

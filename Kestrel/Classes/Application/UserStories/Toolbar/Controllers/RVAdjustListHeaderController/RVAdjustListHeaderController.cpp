@@ -96,13 +96,8 @@ QWidget* RVAdjustListHeaderController::loadView()
 
 void RVAdjustListHeaderController::setViewModel(const std::shared_ptr<RVAdjustListHeaderViewModel>& viewModel)
 {
-    if (viewModel == m_viewModel)
+    if (!rebindModelListener(m_viewModel, viewModel, this))
         return;
-    if (m_viewModel)
-        m_viewModel->removeListener(this);
-    m_viewModel = viewModel;
-    if (m_viewModel)
-        m_viewModel->addListener(this);
     handleChangesOnMain();
 }
 

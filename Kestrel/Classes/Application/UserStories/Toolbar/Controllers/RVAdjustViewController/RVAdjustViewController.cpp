@@ -56,13 +56,8 @@ QWidget* RVAdjustViewController::loadView()
 
 void RVAdjustViewController::setViewModel(const std::shared_ptr<RVAdjustViewModel>& viewModel)
 {
-    if (viewModel == m_viewModel)
+    if (!rebindModelListener(m_viewModel, viewModel, this))
         return;
-    if (m_viewModel)
-        m_viewModel->removeListener(this);
-    m_viewModel = viewModel;
-    if (m_viewModel)
-        m_viewModel->addListener(this);
     handleChangesWith(m_viewModel.get());
 }
 

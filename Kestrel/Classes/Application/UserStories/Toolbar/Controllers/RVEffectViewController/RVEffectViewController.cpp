@@ -63,13 +63,8 @@ std::shared_ptr<RVMainModelProtocol> RVEffectViewController::mainModel() const
 
 void RVEffectViewController::setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel)
 {
-    if (viewModel == m_viewModel)
+    if (!rebindModelListener(m_viewModel, viewModel, this))
         return;
-    if (m_viewModel)
-        m_viewModel->removeListener(this);
-    m_viewModel = viewModel;
-    if (m_viewModel)
-        m_viewModel->addListener(this);
     configureEffectItems();
 }
 

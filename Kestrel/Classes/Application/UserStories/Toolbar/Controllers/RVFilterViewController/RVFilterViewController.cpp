@@ -82,13 +82,8 @@ void RVFilterViewController::setMenuController(RVFilterMenuController* controlle
 
 void RVFilterViewController::setViewModel(const std::shared_ptr<RVFilterViewModel>& viewModel)
 {
-    if (viewModel == m_viewModel)
+    if (!rebindModelListener(m_viewModel, viewModel, this))
         return;
-    if (m_viewModel)
-        m_viewModel->removeListener(this);
-    m_viewModel = viewModel;
-    if (m_viewModel)
-        m_viewModel->addListener(this);
     if (m_header)
         m_header->setViewModel(m_viewModel ? m_viewModel->headerViewModel() : nullptr);
     if (m_tool)

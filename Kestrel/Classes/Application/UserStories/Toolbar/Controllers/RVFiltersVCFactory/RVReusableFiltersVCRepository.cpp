@@ -48,6 +48,11 @@ RVSViewController* RVReusableFiltersVCRepository::popCachedFilterVCForIdentifier
         QPointer<RVSViewController> editor = it->takeLast();
         if (it->isEmpty())
             cached.erase(it);
+        // An editor whose view died with the row that showed it has lost its rows' views too.
+        if (editor && editor->isViewLost()) {
+            delete editor.data();
+            editor = nullptr;
+        }
         if (editor)
             return editor;
         it = cached.find(identifier);

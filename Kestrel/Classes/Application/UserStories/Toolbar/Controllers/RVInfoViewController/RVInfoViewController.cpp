@@ -99,13 +99,8 @@ RVNotificationObserverList RVInfoViewController::notificationObserversForMainMod
 
 void RVInfoViewController::setViewModel(const RVImageProcessorViewModelPtr& viewModel)
 {
-    if (viewModel == m_viewModel)
+    if (!rebindModelListener(m_viewModel, viewModel, this))
         return;
-    if (m_viewModel)
-        m_viewModel->removeListener(this);
-    m_viewModel = viewModel;
-    if (m_viewModel)
-        m_viewModel->addListener(this);
     refreshFromViewModel();
 }
 
