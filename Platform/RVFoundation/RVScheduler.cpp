@@ -91,7 +91,11 @@ struct RVScheduler::Impl {
         mainThread = QCoreApplication::instance()->thread();
         pump = new Pump(this);
         pump->moveToThread(mainThread);
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [this] { pump = nullptr; });
+        // The pump goes with the application object, on the thread both live on.
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [this] {
+            delete pump;
+            pump = nullptr;
+        });
     }
 
     void wake()

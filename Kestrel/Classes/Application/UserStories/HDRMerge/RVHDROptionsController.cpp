@@ -131,7 +131,7 @@ void RVHDROptionsController::onOptionButton()
 bool RVHDROptionsController::eventFilter(QObject* watched, QEvent* event)
 {
     // However the popover closes (the button again, a click outside), the button comes back up.
-    if (watched == m_popover && event->type() == QEvent::Close)
+    if (event->type() == QEvent::Close && watched == m_popover)
         popoverClosed();
     return RVViewController::eventFilter(watched, event);
 }

@@ -79,7 +79,8 @@ void RVWindowParamsSyncer::windowWillClose()
 
 bool RVWindowParamsSyncer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowActivate && m_savesOnActivation)
+    // The type first: a window being destroyed still sends events, and is no longer an RVWindow.
+    if (event->type() == QEvent::WindowActivate && m_savesOnActivation && watched == m_window)
         m_window->saveInfo();
     return QObject::eventFilter(watched, event);
 }

@@ -159,7 +159,7 @@ void RVMainMenuController::awakeFromNib(QMenuBar* bar)
 
 bool RVMainMenuController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_bar && event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show && watched == m_bar)   // the type first: a bar being freed is no QMenuBar
         QMetaObject::invokeMethod(this, [this] {
             if (m_bar)
                 RVChromeGeometryLog::logMenuBar(*m_bar);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -77,7 +79,9 @@ TEST(ExtensionContainerView, OnlyAPlainBackslashReleaseEndsTheQuickCompare)
         recorder.marks.clear();
         QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers);
         QCoreApplication::sendEvent(&view, &release);
-        EXPECT_EQ(recorder.marks, c.compares ? QList<std::int64_t>{RVUIIdQuickCompareKeyUp} : QList<std::int64_t>{})
+        // As vectors: Qt compares two empty lists through a null pointer.
+        EXPECT_EQ(std::vector<std::int64_t>(recorder.marks.begin(), recorder.marks.end()),
+                  c.compares ? std::vector<std::int64_t>{RVUIIdQuickCompareKeyUp} : std::vector<std::int64_t>{})
             << c.key << " " << int(c.modifiers);
     }
 }
