@@ -5,8 +5,10 @@
 add_compile_options(-gz)
 add_link_options(-gz)
 
+# The vptr check is left out: Qt's guarded pointers (QPointer<T>) cast the object they guard to T
+# while it is being destroyed, which every event filter watching a widget subclass then trips on.
 if(RV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -2,6 +2,8 @@
 
 #include "RVServices/Views/RVSViewController.h"
 
+#include <QCoreApplication>
+
 QHash<QString, QList<QPointer<RVSViewController>>>& RVReusableFiltersVCRepository::cachedControllers()
 {
     static QHash<QString, QList<QPointer<RVSViewController>>> cached;
@@ -25,6 +27,15 @@ QHash<QString, QList<Replaced>>& replacedControllers()
     return replaced;
 }
 
+// Idle editors are freed with the application, before its widgets go.
+void releaseIdleEditors()
+{
+    for (auto& editors : RVReusableFiltersVCRepository::cachedControllers())
+        for (const QPointer<RVSViewController>& editor : std::as_const(editors))
+            delete editor.data();
+    RVReusableFiltersVCRepository::cachedControllers().clear();
+}
+
 // An idle editor is off screen: its view leaves the area that showed it, so the area's widgets
 // never free it.
 void park(QHash<QString, QList<QPointer<RVSViewController>>>& cached, const QString& identifier,
@@ -32,6 +43,11 @@ void park(QHash<QString, QList<QPointer<RVSViewController>>>& cached, const QStr
 {
     if (!editor)
         return;
+    static const bool releasedAtExit = [] {
+        qAddPostRoutine(&releaseIdleEditors);
+        return true;
+    }();
+    (void)releasedAtExit;
     if (editor->isViewLoaded()) {
         editor->view()->hide();
         editor->view()->setParent(nullptr);
