@@ -221,7 +221,7 @@ RVPSErr displayPixels(const RVPSPixelMap* source, const RVPSVRect* rect, int32_t
     return rvpsNoErr;
 }
 
-int32_t fileSpecification(void*, void*) { return rvpsFileSpecUnavailable; }
+int32_t pluginFileLocation(void*, void*) { return rvpsFileLocationUnavailable; }
 int32_t descriptorHasKey(void*, RVPSOSType, RVPSBoolean*) { return rvpsParamErr; }
 int32_t handleToDescriptor(RVPSHandle, void**) { return rvpsParamErr; }
 int32_t convert8(int32_t, int32_t, void*, int16_t) { return rvpsSuiteUnimplemented; }
@@ -232,7 +232,7 @@ int32_t setCursor(void*) { return rvpsUnavailableErr; }
 uint32_t tickCount() { return 0; }
 int32_t pluginName(void*, void*) { return rvpsUnavailableErr; }
 
-const RVPSPluginsSuite kPluginsSuite = {fileSpecification};
+const RVPSPluginsSuite kPluginsSuite = {pluginFileLocation};
 const RVPSActionDescriptorSuite kDescriptorSuite = {descriptorHasKey, handleToDescriptor};
 const RVPSColorSpaceSuite kColorSpaceSuite = {convert8, convertToMonitor};
 const RVPSUIHooksSuite kUIHooksSuite = {processEvent, displayPixels, progress, testAbort, mainWindow, setCursor, tickCount, pluginName};

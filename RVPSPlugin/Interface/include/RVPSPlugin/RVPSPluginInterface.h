@@ -40,7 +40,7 @@ enum {
     filterBadParameters = -30100
 };
 #define rvpsSuiteUnimplemented ((int32_t)RVPS_FOURCC('!', 'I', 'M', 'P'))
-#define rvpsFileSpecUnavailable ((int32_t)RVPS_FOURCC('P', '!', 'F', 'd'))
+#define rvpsFileLocationUnavailable ((int32_t)RVPS_FOURCC('P', '!', 'F', 'd'))
 
 enum { plugInModeRGBColor = 3 };
 
@@ -139,7 +139,7 @@ typedef struct RVPSBasicSuite {
 #define kRVPSGetPathSuite "Photoshop GetPath Suite for Plug-ins"
 
 typedef struct RVPSPluginsSuite {
-    int32_t (*GetPluginFileSpecification)(void* plugin, void* fileSpec);
+    int32_t (*GetPluginFileLocation)(void* plugin, void* fileLocation);
 } RVPSPluginsSuite;
 
 typedef struct RVPSActionDescriptorSuite {
