@@ -54,7 +54,8 @@ protected:
             if (windows.isEmpty())
                 break;
             editor.settle(1.0);
-            ASSERT_TRUE(editor.isRunning()) << "closing one window must not end the editor";
+            ASSERT_TRUE(editor.isRunning()) << "closing one window must not end the editor (exit "
+                                             << editor.waitForExit(1) << ")\n" << editor.log().toStdString();
             EXPECT_FALSE(editor.screenshot(shotPrefix + QString::number(++shot) + QStringLiteral(".png")).isEmpty());
         }
         EXPECT_EQ(editor.waitForExit(15), 0) << windowsNow(editor, shotPrefix) << editor.log().toStdString();

@@ -265,4 +265,16 @@ TEST_F(RVPreviewRendererTest, ALensCorrectionChangeClearsTheEngineCacheOnTheNext
     }
 }
 
+// The canvas goes with its window before the renderer: renders asked or answered later draw nowhere.
+TEST_F(RVPreviewRendererTest, AfterTheCanvasWentRendersDrawNothing)
+{
+    renderer.updateImagesWithInfo(kParameterChange);
+    renderer.dropTarget();
+    renderer.updateImagesWithInfo(kParameterChange);
+    RVScheduler::main().advance(2.0);
+    EXPECT_EQ(target.previews.size(), 1u);
+    EXPECT_TRUE(target.croppedLowResTimes.empty());
+    EXPECT_EQ(target.notCropped, 0);
+}
+
 } // namespace

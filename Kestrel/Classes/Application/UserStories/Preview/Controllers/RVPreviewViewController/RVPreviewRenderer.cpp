@@ -70,6 +70,14 @@ QSizeF RVProperLowResSize(QSizeF size, double minSide, double maxSide)
 
 RVPreviewRenderer::RVPreviewRenderer(RVPreviewRenderTarget* target) : m_target(target) {}
 
+void RVPreviewRenderer::dropTarget()
+{
+    m_target = nullptr;
+    m_fullPassTimer.cancel();
+    m_croppedTimer.cancel();
+    m_notCroppedTimer.cancel();
+}
+
 RVPreviewRenderer::~RVPreviewRenderer()
 {
     *m_alive = false;
@@ -160,6 +168,8 @@ void RVPreviewRenderer::updatePreviewWithQualityScale(double s, bool compare, co
             return;
         // A full pass has started since this low-resolution one.
         if (s < 1 && !m_lowResID)
+            return;
+        if (!m_target)
             return;
         m_target->setPreviewImage(result.image);
         RV_LOG_DEBUG(s < 1 ? QStringLiteral("low-resolution preview shown") : QStringLiteral("full preview shown"));
@@ -330,7 +340,7 @@ void RVPreviewRenderer::runCroppedBackground()
         processor->processLowResAndClampResultWithCompletionHandler([this, alive, id](const RVRenderResult& result) {
             if (alive.expired() || m_croppedBackgroundID != id)
                 return;
-            if (result.image && currentMode() != 4) {
+            if (result.image && m_target && currentMode() != 4) {
                 m_target->setProcessedCroppedLowRes(result.image);
                 RV_LOG_DEBUG(QStringLiteral("low-resolution picture of the whole image shown"));
             }
@@ -379,7 +389,7 @@ void RVPreviewRenderer::runNotCroppedBackground()
         processor->processLowResWithCompletionHandler([this, alive, id](const RVRenderResult& result) {
             if (alive.expired())
                 return;
-            if (m_notCroppedBackgroundID == id) {
+            if (m_notCroppedBackgroundID == id && m_target) {
                 m_target->setProcessedNotCroppedLowResImage(result.image);
                 if (m_notCroppedShown)
                     m_notCroppedShown(result.image);

@@ -30,6 +30,8 @@ public:
 
     explicit RVPreviewRenderer(RVPreviewRenderTarget* target);
     ~RVPreviewRenderer();
+    // The canvas went (with its window) before this renderer: renders under way draw nowhere.
+    void dropTarget();
 
     void setSettings(const Settings& settings) { m_settings = settings; }
     void setBackingScaleFactor(double scale) { m_backingScale = scale; }

@@ -40,6 +40,10 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
 {
     // The renderer draws into the main canvas, made with it.
     m_renderer = std::make_unique<RVPreviewRenderer>(imageView());
+    connect(imageView(), &QObject::destroyed, this, [this] {
+        if (m_renderer)
+            m_renderer->dropTarget();
+    });
     m_renderer->setCurrentModeProvider([this] {
         const auto state = appState();
         return state ? state->currentMode() : uint64_t(0);
