@@ -39,6 +39,9 @@ RVQuitRequestListener::RVQuitRequestListener(std::function<void()> handler, unsi
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte;
         [[maybe_unused]] const ssize_t read = ::read(g_pipe[0], &byte, 1);
+        // The main thread took the request: it may ask the user about open windows, and a question
+        // must not be cut off. A second signal still ends the editor at once.
+        alarm(0);
         if (m_handler)
             m_handler();
     });
