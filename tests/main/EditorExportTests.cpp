@@ -144,11 +144,13 @@ TEST_F(EditorExport, AJpegAtQuality90OpensElsewhereWithTheEditVisible)
     defaults.synchronize();
 
     EditorProcess editor;
-    editor.start({original}, QStringLiteral("xcb"));
+    editor.start({original}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 2 ended"), 60)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
     editor.settle(1.5);
     clickPicture(editor);
     editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+bracketright")});   // a quarter turn right
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("the picture turns right"), 15)) << editor.log().toStdString();
     editor.settle(1.0);
     const QString target = home.path() + QStringLiteral("/edited.jpg");
     exportThroughTheFileMenu(editor, target, QStringLiteral("editor-export-jpeg"));
