@@ -51,22 +51,6 @@ protected:
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
     }
-    void key(const QString& name)
-    {
-        editor.xdotool({QStringLiteral("key"), name});
-        editor.settle(0.3);
-    }
-    void moveTo(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.3);
-    }
-    void clickAt(const QPoint& p)
-    {
-        moveTo(p);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.5);
-    }
     // Waits for the canvas to show a new full render after a change, then photographs it.
     QImage shotAfterRender(const QString& name, int rendersBefore)
     {
@@ -111,10 +95,10 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
 
     // The filter menu of Exposure, its last item: Duplicate.
     int rowLines = editor.logCount(kRows);
-    clickAt(nameOf(rows[0]));
+    editor.clickAt(nameOf(rows[0]));
     editor.screenshot(QStringLiteral("panel-filter-menu.png"));
-    key(QStringLiteral("Up"));
-    key(QStringLiteral("Return"));
+    editor.key(QStringLiteral("Up"));
+    editor.key(QStringLiteral("Return"));
     rows = rowsAfter(rowLines);
     ASSERT_EQ(rows.size() >= 2 ? rows[1].name.toStdString() : std::string(), "Exposure")
         << namesOf(rows).join(u',').toStdString();
@@ -123,27 +107,27 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
 
     // Blend of the new Exposure: Screen brightens the picture.
     int renders = editor.logCount(kShown);
-    clickAt(nameOf(rows[1]));
-    key(QStringLiteral("Up"));   // Duplicate
-    key(QStringLiteral("Up"));   // Mask
-    key(QStringLiteral("Up"));   // Blend
-    key(QStringLiteral("Right"));
+    editor.clickAt(nameOf(rows[1]));
+    editor.key(QStringLiteral("Up"));   // Duplicate
+    editor.key(QStringLiteral("Up"));   // Mask
+    editor.key(QStringLiteral("Up"));   // Blend
+    editor.key(QStringLiteral("Right"));
     editor.screenshot(QStringLiteral("panel-blend-menu.png"));
     for (int i = 0; i < 3; ++i)   // Normal, Multiply, Color Burn, Screen
-        key(QStringLiteral("Down"));
-    key(QStringLiteral("Return"));
+        editor.key(QStringLiteral("Down"));
+    editor.key(QStringLiteral("Return"));
     const double screened = canvasBrightness(shotAfterRender(QStringLiteral("panel-screen-blend.png"), renders), frame);
     EXPECT_GT(screened, plain + 20) << "plain " << plain << ", screened " << screened << "\n"
                                     << editor.log().right(4000).toStdString();
 
     // Switched off from its header the picture returns; switched on it brightens again.
     renders = editor.logCount(kShown);
-    moveTo(rows[1].header.center());
-    clickAt(enableOf(rows[1]));
+    editor.moveTo(rows[1].header.center(), 0.3);
+    editor.clickAt(enableOf(rows[1]));
     const double off = canvasBrightness(shotAfterRender(QStringLiteral("panel-filter-off.png"), renders), frame);
     EXPECT_NEAR(off, plain, 3);
     renders = editor.logCount(kShown);
-    clickAt(enableOf(rows[1]));
+    editor.clickAt(enableOf(rows[1]));
     const double on = canvasBrightness(shotAfterRender(QStringLiteral("panel-filter-on.png"), renders), frame);
     EXPECT_NEAR(on, screened, 3);
 
@@ -155,13 +139,13 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     const Row last = rows[2];
     const QPoint start(last.header.x() + 140, last.header.center().y());
     const QPoint target(rows[0].header.x() + 140, rows[0].header.top() + 4);
-    moveTo(start);
+    editor.moveTo(start, 0.3);
     editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     // A hand starts slowly: the first steps stay on the header that is picked up.
     for (int dy : {3, 6, 9})
-        moveTo(start - QPoint(0, dy));
+        editor.moveTo(start - QPoint(0, dy), 0.3);
     for (int step = 1; step <= 10; ++step)
-        moveTo(start + (target - start) * step / 10);
+        editor.moveTo(start + (target - start) * step / 10, 0.3);
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     rows = rowsAfter(rowLines);
     editor.screenshot(QStringLiteral("panel-dragged.png"));
@@ -175,8 +159,8 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     EXPECT_EQ(sortedAfter, sortedBefore);
 
     rowLines = editor.logCount(kRows);
-    moveTo(QPoint(frame.x() + frame.width() / 3, frame.y() + frame.height() / 2));
-    key(QStringLiteral("ctrl+z"));
+    editor.moveTo(QPoint(frame.x() + frame.width() / 3, frame.y() + frame.height() / 2), 0.3);
+    editor.key(QStringLiteral("ctrl+z"));
     rows = rowsAfter(rowLines);
     editor.screenshot(QStringLiteral("panel-drag-undone.png"));
     EXPECT_EQ(namesOf(rows).join(u','), before.join(u','));

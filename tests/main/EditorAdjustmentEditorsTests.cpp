@@ -40,27 +40,6 @@ protected:
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
     }
-    void key(const QString& name)
-    {
-        editor.xdotool({QStringLiteral("key"), name});
-        editor.settle(0.3);
-    }
-    void type(const QString& text)
-    {
-        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), text});
-        editor.settle(0.5);
-    }
-    void moveTo(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.2);
-    }
-    void clickAt(const QPoint& p)
-    {
-        moveTo(p);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.5);
-    }
     // Waits for a catalogue line that lists `name`; its row.
     std::optional<QRect> catalogueRow(const QString& name)
     {
@@ -114,10 +93,10 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
     const QRect first = filterRows.first().second;
     const int catalogueLines = editor.logCount(kCatalogue);
-    clickAt(QPoint(first.right() - 50, first.top() - 15));
+    editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
     ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10)) << editor.log().right(3000).toStdString();
     editor.screenshot(QStringLiteral("editors-catalogue-open.png"));
-    type(QStringLiteral("expo"));
+    editor.type(QStringLiteral("expo"));
     const auto exposureRow = catalogueRow(QStringLiteral("Exposure"));
     editor.screenshot(QStringLiteral("editors-catalogue-expo.png"));
     ASSERT_TRUE(exposureRow) << editor.log().right(3000).toStdString();
@@ -126,13 +105,13 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     // A click adds it: a new row, its slider shown.
     int controls = editor.logCount(kControls);
     int rows = editor.logCount(kRows);
-    clickAt(exposureRow->center());
+    editor.clickAt(exposureRow->center());
     ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
     editor.settle(1.0);
     // The new filter is the last row: the wheel over the panel brings it into view.
     const QRect panel = filterRows.first().second;
     controls = editor.logCount(kControls);
-    moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
+    editor.moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
     for (int i = 0; i < 25; ++i)
         editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     const auto slider = control(QStringLiteral("Exposure/Exposure"), controls);
@@ -143,10 +122,10 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     // Dragging the slider to the right brightens the picture.
     int renders = editor.logCount(kShown);
     const QPoint start(slider->x() + slider->width() / 2, slider->bottom() - 6);
-    moveTo(start);
+    editor.moveTo(start);
     editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 8; ++step)
-        moveTo(start + QPoint(slider->width() * step / 20, 0));
+        editor.moveTo(start + QPoint(slider->width() * step / 20, 0));
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     const double brighter = canvasBrightness(shotAfterRender(QStringLiteral("editors-exposure-dragged.png"), renders), frame);
     EXPECT_GT(brighter, plain + 15) << "plain " << plain << ", after the drag " << brighter;
@@ -154,29 +133,29 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     // Denoise has strength presets: picking a swatch renders again.
     const auto field = lastNamed(editor.lastLoggedBoxes(kCatalogue), QStringLiteral("search field"));
     ASSERT_TRUE(field);
-    clickAt(field->center());
-    key(QStringLiteral("ctrl+a"));
-    type(QStringLiteral("denoise"));
+    editor.clickAt(field->center());
+    editor.key(QStringLiteral("ctrl+a"));
+    editor.type(QStringLiteral("denoise"));
     const auto denoiseRow = catalogueRow(QStringLiteral("Denoise"));
     ASSERT_TRUE(denoiseRow) << editor.log().right(3000).toStdString();
     controls = editor.logCount(kControls);
     rows = editor.logCount(kRows);
-    clickAt(denoiseRow->center());
+    editor.clickAt(denoiseRow->center());
     ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
     editor.settle(1.0);
     controls = editor.logCount(kControls);
-    moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
+    editor.moveTo(QPoint(panel.center().x(), frame.y() + frame.height() * 6 / 10));
     for (int i = 0; i < 25; ++i)
         editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     const auto swatch = control(QStringLiteral("Denoise/preset 3"), controls);
     editor.screenshot(QStringLiteral("editors-denoise-added.png"));
     ASSERT_TRUE(swatch) << editor.log().right(4000).toStdString();
     renders = editor.logCount(kShown);
-    clickAt(swatch->center());
+    editor.clickAt(swatch->center());
     shotAfterRender(QStringLiteral("editors-denoise-preset.png"), renders);
 
     // Escape in the search field closes the catalogue.
-    key(QStringLiteral("Escape"));
+    editor.key(QStringLiteral("Escape"));
     editor.screenshot(QStringLiteral("editors-catalogue-closed.png"));
     editor.requestTermination();
     editor.waitForWindowCount(2);

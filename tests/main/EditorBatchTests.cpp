@@ -70,45 +70,34 @@ protected:
             before[name] = checksum(photos + QLatin1Char('/') + name);
     }
 
-    void key(EditorProcess& editor, const QString& keys, double settle = 0.4)
-    {
-        editor.xdotool({QStringLiteral("key"), keys});
-        editor.settle(settle);
-    }
-    void type(EditorProcess& editor, const QString& text)
-    {
-        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-        editor.settle(0.4);
-    }
-
     // From the open batch window: the folder, the options, Start.
     void pickAndStart(EditorProcess& editor, const QString& tag)
     {
         ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page picking"), 20)) << editor.log().toStdString();
         editor.settle(1.0);
         editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-picking.png"));
-        key(editor, QStringLiteral("alt+f"), 1.5);   // Add Folder...
-        key(editor, QStringLiteral("ctrl+a"));
-        type(editor, photos);
-        key(editor, QStringLiteral("Return"));
+        editor.key(QStringLiteral("alt+f"), 1.5);   // Add Folder...
+        editor.key(QStringLiteral("ctrl+a"), 0.4);
+        editor.type(photos, 20, 0.4);
+        editor.key(QStringLiteral("Return"), 0.4);
         ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: 3 images listed"), 30)) << editor.log().toStdString();
         editor.settle(2.0);
         editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-listed.png"));
-        key(editor, QStringLiteral("alt+p"));
+        editor.key(QStringLiteral("alt+p"), 0.4);
         ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page options"), 10)) << editor.log().toStdString();
-        key(editor, QStringLiteral("alt+r"));
-        type(editor, QStringLiteral("Long"));
-        key(editor, QStringLiteral("alt+n"));
-        key(editor, QStringLiteral("ctrl+a"));
-        type(editor, QStringLiteral("2000"));
-        key(editor, QStringLiteral("alt+l"));
-        type(editor, QStringLiteral("Teal"));
-        key(editor, QStringLiteral("alt+o"));
-        key(editor, QStringLiteral("ctrl+a"));
-        type(editor, out);
+        editor.key(QStringLiteral("alt+r"), 0.4);
+        editor.type(QStringLiteral("Long"), 20, 0.4);
+        editor.key(QStringLiteral("alt+n"), 0.4);
+        editor.key(QStringLiteral("ctrl+a"), 0.4);
+        editor.type(QStringLiteral("2000"), 20, 0.4);
+        editor.key(QStringLiteral("alt+l"), 0.4);
+        editor.type(QStringLiteral("Teal"), 20, 0.4);
+        editor.key(QStringLiteral("alt+o"), 0.4);
+        editor.key(QStringLiteral("ctrl+a"), 0.4);
+        editor.type(out, 20, 0.4);
         editor.settle(0.5);
         editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-options.png"));
-        key(editor, QStringLiteral("alt+s"));
+        editor.key(QStringLiteral("alt+s"), 0.4);
         ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: start, JPEG to ") + out, 10)) << editor.log().toStdString();
         ASSERT_TRUE(editor.waitForLog(QStringLiteral(" failed: "), 240)) << editor.log().toStdString();
         editor.settle(1.0);
@@ -142,7 +131,7 @@ TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
     pickAndStart(editor, QStringLiteral("continue"));
     if (HasFatalFailure())
         return;
-    key(editor, QStringLiteral("Return"));   // Continue
+    editor.key(QStringLiteral("Return"), 0.4);   // Continue
     const bool completed = editor.waitForLog(QStringLiteral("batch: completion window, completed, 1 failed"), 240);
     editor.screenshot(QStringLiteral("editor-batch-continue-end.png"));
     ASSERT_TRUE(completed) << editor.log().toStdString();
@@ -161,7 +150,7 @@ TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
         EXPECT_TRUE(orientation.isEmpty() || orientation == QLatin1String("1")) << orientation.toStdString();
     }
     expectSourcesUnchanged();
-    key(editor, QStringLiteral("Return"), 1.0);   // Back to Corvane
+    editor.key(QStringLiteral("Return"), 1.0);   // Back to Corvane
     editor.screenshot(QStringLiteral("editor-batch-continue-closed.png"));
     EXPECT_EQ(editor.visibleWindows().size(), 1);
     editor.terminate(3);
@@ -185,7 +174,7 @@ TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
     pickAndStart(editor, QStringLiteral("stop"));
     if (HasFatalFailure())
         return;
-    key(editor, QStringLiteral("Escape"));   // Stop
+    editor.key(QStringLiteral("Escape"), 0.4);   // Stop
     const bool canceled = editor.waitForLog(QStringLiteral("batch: completion window, canceled, "), 240);
     editor.screenshot(QStringLiteral("editor-batch-stop-end.png"));
     ASSERT_TRUE(canceled) << editor.log().toStdString();
@@ -206,7 +195,7 @@ TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
     EXPECT_EQ(earlier.size(), 1);
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), earlier);
     expectSourcesUnchanged();
-    key(editor, QStringLiteral("Return"), 1.0);   // the completion window goes; the list of the rest shows
+    editor.key(QStringLiteral("Return"), 1.0);   // the completion window goes; the list of the rest shows
     editor.screenshot(QStringLiteral("editor-batch-stop-not-processed.png"));
     editor.terminate(3);
 }

@@ -51,7 +51,7 @@ protected:
         const QRect picture = canvasGreyBox(opened);
         if (!picture.isEmpty()) {
             // A click gives the window the keyboard (and zooms in); Ctrl+0 fits the picture again.
-            move(editor, picture.center());
+            editor.moveTo(picture.center(), 0);
             editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
             editor.settle(0.5);
             editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")});
@@ -62,18 +62,6 @@ protected:
             return again;
         }
         return picture;
-    }
-    static void move(EditorProcess& editor, QPoint p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-    }
-    static void drag(EditorProcess& editor, QPoint from, QPoint to, int steps = 12)
-    {
-        move(editor, from);
-        editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        for (int i = 1; i <= steps; ++i)
-            move(editor, from + (to - from) * i / steps);
-        editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
     // The box of the pixels `match` accepts within `area` of the screen, in screen coordinates.
     template <class Match>
@@ -113,7 +101,7 @@ TEST_F(EditorCanvas, APaintedMaskStrokeShowsAndCompareShowsTheUneditedPicture)
     const QImage before(editor.screenshot(QStringLiteral("canvas-brush-mode.png")));
 
     const int y = picture.center().y();
-    drag(editor, QPoint(picture.left() + picture.width() / 5, y), QPoint(picture.right() - picture.width() / 5, y), 20);
+    editor.drag(QPoint(picture.left() + picture.width() / 5, y), QPoint(picture.right() - picture.width() / 5, y), 20);
     editor.settle(2.0);
     const QImage painted(editor.screenshot(QStringLiteral("canvas-brush-stroke.png")));
     const QRect band(picture.left(), y - 10, picture.width(), 20);
@@ -151,7 +139,7 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     // Drawn downwards across the middle half: full above, none below.
     const int x = area.center().x();
     const QPoint top(x, area.top() + area.height() / 4), bottom(x, area.bottom() - area.height() / 4);
-    drag(editor, top, bottom);
+    editor.drag(top, bottom);
     editor.settle(2.0);
     const QImage drawn(editor.screenshot(QStringLiteral("canvas-gradient-drawn.png")));
     const QRect upper(area.left() + 10, area.top() + 5, area.width() - 20, area.height() / 8);
@@ -164,9 +152,9 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
 
     // The move thumb at the centre drags the gradient down by a quarter of the picture.
     const QPoint thumb = area.center();
-    move(editor, thumb + QPoint(2, 2));
+    editor.moveTo(thumb + QPoint(2, 2), 0);
     editor.settle(0.3);
-    drag(editor, thumb, thumb + QPoint(0, area.height() / 4));
+    editor.drag(thumb, thumb + QPoint(0, area.height() / 4));
     editor.settle(2.0);
     const QImage moved(editor.screenshot(QStringLiteral("canvas-gradient-moved.png")));
     const int newRow = thumb.y() + area.height() / 4;
@@ -199,7 +187,7 @@ TEST_F(EditorCanvas, TheFreeTransformFrameFollowsItsHandles)
     // The bottom-right handle pulled inwards: the frame's right and bottom edges follow.
     const QPoint corner(grey.right(), grey.bottom());
     const QPoint inwards(grey.width() / 4, grey.height() / 4);
-    drag(editor, corner, corner - inwards);
+    editor.drag(corner, corner - inwards);
     editor.settle(1.5);
     const QImage dragged(editor.screenshot(QStringLiteral("canvas-transform-dragged.png")));
     const QRect after = boxIn(dragged, around, isWhite);

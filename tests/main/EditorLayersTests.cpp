@@ -58,22 +58,6 @@ protected:
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
     }
-    void key(const QString& name, double wait = 0.4)
-    {
-        editor.xdotool({QStringLiteral("key"), name});
-        editor.settle(wait);
-    }
-    void clickAt(const QPoint& p, const QStringList& modifiers = {})
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.3);
-        for (const QString& m : modifiers)
-            editor.xdotool({QStringLiteral("keydown"), m});
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        for (const QString& m : modifiers)
-            editor.xdotool({QStringLiteral("keyup"), m});
-        editor.settle(0.6);
-    }
     QList<Row> rows() { return rowsIn(lastLine(editor.log(), kRows)); }
     // Waits until the layer rows count `count`.
     bool waitForRows(int count, double seconds = 20)
@@ -108,15 +92,15 @@ protected:
         editor.settle(1.5);   // the file panel opens
         editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), path});
         editor.settle(0.5);
-        key(QStringLiteral("Return"), 1.0);
+        editor.key(QStringLiteral("Return"), 1.0);
     }
     // Adds an image layer through the add menu's second item.
     void addImageLayer(const QString& path, const QString& shot)
     {
-        clickAt(headerButton(QStringLiteral("add")).center());
-        key(QStringLiteral("Down"));
-        key(QStringLiteral("Down"));
-        key(QStringLiteral("Return"));
+        editor.clickAt(headerButton(QStringLiteral("add")).center(), {}, 0.6);
+        editor.key(QStringLiteral("Down"), 0.4);
+        editor.key(QStringLiteral("Down"), 0.4);
+        editor.key(QStringLiteral("Return"), 0.4);
         chooseFile(path);
         editor.settle(1.5);
         editor.screenshot(shot);
@@ -160,7 +144,7 @@ TEST_F(EditorLayers, AUserBuildsAndMergesALayerStack)
     const QString before = histogramHash();
     const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
     const int histograms = editor.logCount(kHistogram);
-    clickAt(frame.topLeft() + QPoint(391, 655));
+    editor.clickAt(frame.topLeft() + QPoint(391, 655), {}, 0.6);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("look \"High Contrast Noir\" installed"), 10));
     EXPECT_TRUE(editor.waitForLogCount(kHistogram, histograms + 1, 20));
     editor.settle(1.0);
@@ -168,7 +152,7 @@ TEST_F(EditorLayers, AUserBuildsAndMergesALayerStack)
     EXPECT_NE(histogramHash(), before) << editor.log().right(3000).toStdString();
 
     // Alt-click on the add button: an adjustment layer above the active one.
-    clickAt(headerButton(QStringLiteral("add")).center(), {QStringLiteral("alt")});
+    editor.clickAt(headerButton(QStringLiteral("add")).center(), {QStringLiteral("alt")}, 0.6);
     ASSERT_TRUE(waitForRows(2)) << editor.log().right(3000).toStdString();
     editor.screenshot(QStringLiteral("layers-adjustment-added.png"));
 
@@ -183,56 +167,56 @@ TEST_F(EditorLayers, AUserBuildsAndMergesALayerStack)
         const int windows = int(editor.visibleWindows().size());
         addImageLayer(path, shot);
         EXPECT_TRUE(editor.waitForWindowCount(windows + 1, 10)) << shot.toStdString();
-        key(QStringLiteral("Return"), 1.0);   // OK
+        editor.key(QStringLiteral("Return"), 1.0);   // OK
         EXPECT_EQ(rows().size(), 3);
     }
 
     // The blend menu: resting on Multiply previews it; Escape rolls it back.
-    clickAt(headerButton(QStringLiteral("blend")).center());
-    key(QStringLiteral("Down"));   // Normal
-    key(QStringLiteral("Down"));   // Darken
-    key(QStringLiteral("Down"), 1.5);   // Multiply
+    editor.clickAt(headerButton(QStringLiteral("blend")).center(), {}, 0.6);
+    editor.key(QStringLiteral("Down"), 0.4);   // Normal
+    editor.key(QStringLiteral("Down"), 0.4);   // Darken
+    editor.key(QStringLiteral("Down"), 1.5);   // Multiply
     EXPECT_TRUE(waitForTitles(QStringLiteral("blend Multiply")));
     editor.screenshot(QStringLiteral("layers-blend-preview.png"));
-    key(QStringLiteral("Escape"), 1.0);
+    editor.key(QStringLiteral("Escape"), 1.0);
     EXPECT_TRUE(waitForTitles(QStringLiteral("blend Normal")));
     editor.screenshot(QStringLiteral("layers-blend-rolled-back.png"));
-    clickAt(headerButton(QStringLiteral("blend")).center());
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Return"), 1.5);
+    editor.clickAt(headerButton(QStringLiteral("blend")).center(), {}, 0.6);
+    editor.key(QStringLiteral("Down"), 0.4);
+    editor.key(QStringLiteral("Down"), 0.4);
+    editor.key(QStringLiteral("Down"), 0.4);
+    editor.key(QStringLiteral("Return"), 1.5);
     EXPECT_TRUE(waitForTitles(QStringLiteral("blend Multiply")));
     editor.screenshot(QStringLiteral("layers-multiply.png"));
 
     // Opacity 75 %.
-    clickAt(headerButton(QStringLiteral("opacity")).center());
+    editor.clickAt(headerButton(QStringLiteral("opacity")).center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("opacity slider track"), 5));
     const QRect track = boxOf(lastLine(editor.log(), QStringLiteral("opacity slider track ")));
-    clickAt(QPoint(track.left() + int(track.width() * 0.753), track.center().y()));
+    editor.clickAt(QPoint(track.left() + int(track.width() * 0.753), track.center().y()), {}, 0.6);
     EXPECT_TRUE(waitForTitles(QStringLiteral("opacity 75%"))) << lastLine(editor.log(), kTitles).toStdString();
     editor.screenshot(QStringLiteral("layers-opacity.png"));
-    key(QStringLiteral("Escape"));
-    clickAt(headerButton(QStringLiteral("delete")).center() + QPoint(45, 0));   // an empty spot closes the popover
+    editor.key(QStringLiteral("Escape"), 0.4);
+    editor.clickAt(headerButton(QStringLiteral("delete")).center() + QPoint(45, 0), {}, 0.6);   // an empty spot closes the popover
 
     // Merge all visible layers, then undo it in one step.
-    clickAt(headerButton(QStringLiteral("merge")).center());
+    editor.clickAt(headerButton(QStringLiteral("merge")).center(), {}, 0.6);
     editor.screenshot(QStringLiteral("layers-merge-menu.png"));
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Return"));
+    editor.key(QStringLiteral("Down"), 0.4);
+    editor.key(QStringLiteral("Down"), 0.4);
+    editor.key(QStringLiteral("Return"), 0.4);
     ASSERT_TRUE(waitForRows(1)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("layers-merged.png"));
-    clickAt(frame.topLeft() + QPoint(710, 41));   // the top bar's Undo
+    editor.clickAt(frame.topLeft() + QPoint(710, 41), {}, 0.6);   // the top bar's Undo
     editor.settle(1.0);
     ASSERT_TRUE(waitForRows(3)) << "one undo step brings the three layers back";
     editor.screenshot(QStringLiteral("layers-merge-undone.png"));
 
     // Delete the adjustment layer: select its row, then the delete button.
     const QList<Row> shown = rows();
-    clickAt(QPoint(shown[1].box.center().x(), shown[1].box.center().y()));
-    clickAt(headerButton(QStringLiteral("delete")).center());
+    editor.clickAt(QPoint(shown[1].box.center().x(), shown[1].box.center().y()), {}, 0.6);
+    editor.clickAt(headerButton(QStringLiteral("delete")).center(), {}, 0.6);
     ASSERT_TRUE(waitForRows(2));
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("layers-deleted.png"));

@@ -73,6 +73,44 @@ bool EditorProcess::xdotool(const QStringList& arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
+void EditorProcess::key(const QString& keys, double settle)
+{
+    xdotool({QStringLiteral("key"), keys});
+    this->settle(settle);
+}
+
+void EditorProcess::type(const QString& text, int delayMs, double settle)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text});
+    this->settle(settle);
+}
+
+void EditorProcess::moveTo(QPoint p, double settle)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    this->settle(settle);
+}
+
+void EditorProcess::clickAt(QPoint p, const QStringList& modifiers, double settle)
+{
+    moveTo(p, 0.3);
+    for (const QString& m : modifiers)
+        xdotool({QStringLiteral("keydown"), m});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    for (const QString& m : modifiers)
+        xdotool({QStringLiteral("keyup"), m});
+    this->settle(settle);
+}
+
+void EditorProcess::drag(QPoint from, QPoint to, int steps, double stepSettle)
+{
+    moveTo(from, stepSettle);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= steps; ++i)
+        moveTo(from + (to - from) * i / steps, stepSettle);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 int EditorProcess::terminate(double seconds)
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -3,6 +3,7 @@
 // ends with, its screen can be photographed (under a virtual display), and it is asked to quit as
 // the session would.
 #include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -29,6 +30,14 @@ public:
     QString screenshot(const QString& name);
     // Runs xdotool with `arguments` against the display (pointer and keys as a user gives them).
     bool xdotool(const QStringList& arguments);
+    // What a user does, each followed by `settle` seconds for the editor to answer.
+    void key(const QString& keys, double settle = 0.3);
+    void type(const QString& text, int delayMs = 80, double settle = 0.5);
+    void moveTo(QPoint p, double settle = 0.2);
+    // A left click, with `modifiers` (such as "shift") held down.
+    void clickAt(QPoint p, const QStringList& modifiers = {}, double settle = 0.5);
+    // Button 1 down at `from`, `steps` moves to `to`, then up; `stepSettle` after each move.
+    void drag(QPoint from, QPoint to, int steps = 12, double stepSettle = 0);
     // The termination request of the session; the exit status, -1 when it did not end normally.
     int terminate(double seconds = 10);
     void requestTermination();

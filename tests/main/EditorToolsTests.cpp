@@ -58,27 +58,14 @@ protected:
     QPoint barPoint(int dx) { return frame().topLeft() + QPoint(dx, 82); }
     // The picture on the canvas, fitted between the bars, the panel and the looks strip.
     QRect canvasArea() { return QRect(frame().topLeft() + QPoint(110, 160), QSize(560, 360)); }
-    void move(QPoint p) { editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}); }
-    void click(QPoint p)
-    {
-        move(p);
-        editor.settle(0.3);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.8);
-    }
-    void key(const QString& name, double settle = 0.3)
-    {
-        editor.xdotool({QStringLiteral("key"), name});
-        editor.settle(settle);
-    }
     void drag(QPoint from, QPoint to, int steps = 16)
     {
-        move(from);
+        editor.moveTo(from, 0);
         editor.settle(0.5);
         editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
         editor.settle(0.3);
         for (int i = 1; i <= steps; ++i) {
-            move(from + (to - from) * i / steps);
+            editor.moveTo(from + (to - from) * i / steps, 0);
             editor.settle(0.05);
         }
         editor.settle(0.3);
@@ -111,26 +98,26 @@ TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
     const QRect canvas = canvasArea();
 
     // A look on the photo, a new layer above it, and another look on that layer.
-    click(look(1));
+    editor.clickAt(look(1), {}, 0.8);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 1, 10)) << editor.log().toStdString();
-    click(looksSettings());
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Down"));
-    key(QStringLiteral("Return"));
+    editor.clickAt(looksSettings(), {}, 0.8);
+    editor.key(QStringLiteral("Down"));
+    editor.key(QStringLiteral("Down"));
+    editor.key(QStringLiteral("Down"));
+    editor.key(QStringLiteral("Return"));
     editor.settle(1);
-    click(look(3));
+    editor.clickAt(look(3), {}, 0.8);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 2, 10)) << editor.log().toStdString();
     const QImage looked = shot(QStringLiteral("tools-look-on-new-layer.png"), 2.5);
 
     // The mask brush: its bar reads the brush of a new window.
-    move(canvas.center());
-    key(QStringLiteral("b"), 1.5);
+    editor.moveTo(canvas.center(), 0);
+    editor.key(QStringLiteral("b"), 1.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1 ended"), 15)) << editor.log().toStdString();
     shot(QStringLiteral("tools-brush-bar.png"), 0.5);
     EXPECT_EQ(lastBar(), QStringLiteral("size 100, softness 100%, opacity 100%"));
     for (int i = 0; i < 3; ++i)
-        key(QStringLiteral("bracketright"));
+        editor.key(QStringLiteral("bracketright"));
     EXPECT_EQ(lastBar(), QStringLiteral("size 136, softness 100%, opacity 100%"));
     shot(QStringLiteral("tools-brush-136.png"), 0.3);
     // Held, "[" repeats down to the smallest brush and stops there.
@@ -140,21 +127,21 @@ TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
     editor.settle(0.5);
     EXPECT_EQ(lastBar(), QStringLiteral("size 10, softness 100%, opacity 100%"));
     shot(QStringLiteral("tools-brush-smallest.png"), 0.3);
-    key(QStringLiteral("shift+bracketleft"));
+    editor.key(QStringLiteral("shift+bracketleft"));
     EXPECT_EQ(lastBar(), QStringLiteral("size 10, softness 90%, opacity 100%"));
     for (int i = 0; i < 10; ++i)
-        key(QStringLiteral("bracketright"), 0.1);
+        editor.key(QStringLiteral("bracketright"), 0.1);
     editor.settle(0.5);
 
     // A stroke across the middle, seen on the mask overlay, then without it: only the band
     // carries the new layer's look.
-    key(QStringLiteral("slash"), 1.5);   // show the mask
+    editor.key(QStringLiteral("slash"), 1.5);   // show the mask
     const int y = canvas.center().y();
     drag(QPoint(canvas.left() + canvas.width() / 5, y), QPoint(canvas.right() - canvas.width() / 5, y), 24);
     const QImage painted = shot(QStringLiteral("tools-brush-stroke-mask.png"), 2.5);
     const QRect band(canvas.left() + canvas.width() / 3, y - 8, canvas.width() / 3, 16);
     (void)painted;   // the overlay is the canvas's; the picture is kept for the record
-    key(QStringLiteral("slash"), 1);   // hide the mask
+    editor.key(QStringLiteral("slash"), 1);   // hide the mask
     const QImage limited = shot(QStringLiteral("tools-brush-stroke.png"), 2.5);
     const QRect away(canvas.left() + canvas.width() / 3, canvas.top() + 40, canvas.width() / 3, 30);
     EXPECT_LT(differenceIn(limited, looked, band), differenceIn(limited, looked, away) + 100) << "sanity";
@@ -162,8 +149,8 @@ TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
     EXPECT_GT(differenceIn(limited, looked, away), 2) << "away from the stroke the layer no longer shows";
 
     // Done, then a linear gradient mask on the same layer.
-    key(QStringLiteral("Return"), 1.5);
-    key(QStringLiteral("g"), 1.5);
+    editor.key(QStringLiteral("Return"), 1.5);
+    editor.key(QStringLiteral("g"), 1.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 9 ended"), 15)) << editor.log().toStdString();
     drag(QPoint(canvas.center().x(), canvas.top() + canvas.height() / 4), QPoint(canvas.center().x(), canvas.center().y()), 16);
     const QImage gradient = shot(QStringLiteral("tools-gradient.png"), 2.5);
@@ -172,14 +159,14 @@ TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
     // The layer the gradient is drawn on keeps its look above the gradient and loses it below.
     EXPECT_LT(differenceIn(gradient, limited, top), 6) << "full above the gradient";
     EXPECT_GT(differenceIn(gradient, limited, bottom), 10) << "none below it";
-    key(QStringLiteral("Escape"), 1.5);
+    editor.key(QStringLiteral("Escape"), 1.5);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("from mode 9 to mode"), 10));
 
     // A luminosity mask from the bar's mask-tool menu: the bright part gets the layer back.
-    key(QStringLiteral("b"), 1.5);
-    click(barPoint(34));
+    editor.key(QStringLiteral("b"), 1.5);
+    editor.clickAt(barPoint(34), {}, 0.8);
     shot(QStringLiteral("tools-mask-menu.png"), 0.5);
-    click(frame().topLeft() + QPoint(72, 174));   // Luminosity, the menu's last item
+    editor.clickAt(frame().topLeft() + QPoint(72, 174), {}, 0.8);   // Luminosity, the menu's last item
     shot(QStringLiteral("tools-luminosity.png"), 3);
     editor.terminate(3);
 }
