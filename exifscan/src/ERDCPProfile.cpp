@@ -4,7 +4,10 @@
 #include "exifscan/ERTiffHeader.h"
 #include "exifscan/ERTiffImageFileDirectory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace exifscan {
@@ -196,6 +199,154 @@ ERDCPReadResult readDCPProfile(const std::string& path, ERDCPProfile& profile)
         profile.hueSatMap2 = {};
     }
     return profile.hasColorData() ? ERDCPReadResult::Read : ERDCPReadResult::NoProfileData;
+}
+
+} // namespace exifscan
+
+namespace exifscan {
+
+namespace {
+
+// One directory entry being written: its tag, type, count and value bytes (little-endian).
+struct OutEntry {
+    uint16_t tag;
+    uint16_t type;
+    uint32_t count;
+    std::vector<uint8_t> bytes;
+};
+
+void put16(std::vector<uint8_t>& b, uint16_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
+}
+
+OutEntry asciiEntry(uint16_t tag, const std::string& text)
+{
+    OutEntry e{tag, 2, uint32_t(text.size() + 1), {text.begin(), text.end()}};
+    e.bytes.push_back(0);
+    return e;
+}
+
+OutEntry longEntry(uint16_t tag, const std::vector<uint32_t>& values)
+{
+    OutEntry e{tag, 4, uint32_t(values.size()), {}};
+    for (uint32_t v : values)
+        put32(e.bytes, v);
+    return e;
+}
+
+OutEntry shortEntry(uint16_t tag, uint16_t value)
+{
+    OutEntry e{tag, 3, 1, {}};
+    put16(e.bytes, value);
+    return e;
+}
+
+OutEntry srationalEntry(uint16_t tag, const std::vector<double>& values)
+{
+    OutEntry e{tag, 10, uint32_t(values.size()), {}};
+    for (double v : values) {
+        put32(e.bytes, uint32_t(int32_t(std::lround(v * 1000000))));
+        put32(e.bytes, 1000000);
+    }
+    return e;
+}
+
+OutEntry floatEntry(uint16_t tag, const std::vector<float>& values)
+{
+    OutEntry e{tag, 11, uint32_t(values.size()), {}};
+    for (float v : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        put32(e.bytes, bits);
+    }
+    return e;
+}
+
+void addTable(std::vector<OutEntry>& out, uint16_t dimsTag, uint16_t dataTag, const ERHueSatMap& map)
+{
+    if (map.empty())
+        return;
+    out.push_back(longEntry(dimsTag, {map.hueDivisions, map.satDivisions, map.valDivisions}));
+    out.push_back(floatEntry(dataTag, map.data));
+}
+
+} // namespace
+
+bool writeDCPProfile(const ERDCPProfile& p, const std::string& path)
+{
+    std::vector<OutEntry> entries;
+    if (!p.uniqueCameraModel.empty())
+        entries.push_back(asciiEntry(UniqueCameraModel, p.uniqueCameraModel));
+    if (!p.colorMatrix1.empty())
+        entries.push_back(srationalEntry(ColorMatrix1, p.colorMatrix1));
+    if (!p.colorMatrix2.empty())
+        entries.push_back(srationalEntry(ColorMatrix2, p.colorMatrix2));
+    if (p.calibrationIlluminant1)
+        entries.push_back(shortEntry(CalibrationIlluminant1, p.calibrationIlluminant1));
+    if (p.calibrationIlluminant2)
+        entries.push_back(shortEntry(CalibrationIlluminant2, p.calibrationIlluminant2));
+    if (!p.name.empty())
+        entries.push_back(asciiEntry(ProfileName, p.name));
+    // Both maps share one set of dimensions.
+    if (!p.hueSatMap1.empty()) {
+        addTable(entries, ProfileHueSatMapDims, ProfileHueSatMapData1, p.hueSatMap1);
+        if (!p.hueSatMap2.empty() && p.hueSatMap2.data.size() == p.hueSatMap1.data.size())
+            entries.push_back(floatEntry(ProfileHueSatMapData2, p.hueSatMap2.data));
+    }
+    if (!p.toneCurve.empty())
+        entries.push_back(floatEntry(ProfileToneCurve, p.toneCurve));
+    entries.push_back(longEntry(ProfileEmbedPolicy, {p.embedPolicy}));
+    if (!p.copyright.empty())
+        entries.push_back(asciiEntry(ProfileCopyright, p.copyright));
+    if (!p.forwardMatrix1.empty())
+        entries.push_back(srationalEntry(ForwardMatrix1, p.forwardMatrix1));
+    if (!p.forwardMatrix2.empty())
+        entries.push_back(srationalEntry(ForwardMatrix2, p.forwardMatrix2));
+    addTable(entries, ProfileLookTableDims, ProfileLookTableData, p.lookTable);
+    if (!p.hueSatMap1.empty())
+        entries.push_back(longEntry(ProfileHueSatMapEncoding, {p.hueSatMapEncoding}));
+    if (!p.lookTable.empty())
+        entries.push_back(longEntry(ProfileLookTableEncoding, {p.lookTableEncoding}));
+    if (p.baselineExposureOffset != 0)
+        entries.push_back(srationalEntry(BaselineExposureOffset, {p.baselineExposureOffset}));
+    std::sort(entries.begin(), entries.end(), [](const OutEntry& a, const OutEntry& b) { return a.tag < b.tag; });
+
+    std::vector<uint8_t> out{'I', 'I', 'R', 'C'};
+    put32(out, 8);
+    put16(out, uint16_t(entries.size()));
+    uint32_t dataAt = uint32_t(8 + 2 + 12 * entries.size() + 4);
+    std::vector<uint8_t> data;
+    for (const OutEntry& e : entries) {
+        put16(out, e.tag);
+        put16(out, e.type);
+        put32(out, e.count);
+        if (e.bytes.size() <= 4) {
+            std::vector<uint8_t> field = e.bytes;
+            field.resize(4, 0);
+            out.insert(out.end(), field.begin(), field.end());
+        } else {
+            put32(out, dataAt + uint32_t(data.size()));
+            data.insert(data.end(), e.bytes.begin(), e.bytes.end());
+            if (data.size() % 2)
+                data.push_back(0);
+        }
+    }
+    put32(out, 0);
+    out.insert(out.end(), data.begin(), data.end());
+
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    return std::fclose(f) == 0 && written;
 }
 
 } // namespace exifscan

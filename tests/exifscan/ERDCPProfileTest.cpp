@@ -172,3 +172,24 @@ TEST(ERDCPProfile, CraftedProfileFiles)
     EXPECT_TRUE(p.hueSatMap1.empty());
     EXPECT_EQ(p.forwardMatrix1.size(), 9u);
 }
+
+TEST(ERDCPProfile, AWrittenProfileReadsBackWhole)
+{
+    TempDir dir;
+    std::vector<ProfileTag> tags = sampleProfileTags("Round Trip", 12, 1.1);
+    tags.push_back({50940, FLOAT, {0, 0, 0.5, 0.6, 1, 1}, {}});
+    tags.push_back({50779, SHORT, {17}, {}});
+    tags.push_back({50722, SRATIONAL, {0.7, 0, 0, 0, 1, 0, 0, 0, 1.2}, {}});
+    ERDCPProfile original, copy;
+    ASSERT_EQ(read(dir, makeLinearDng(8, 8, tags), original), ERDCPReadResult::Read);
+    ASSERT_TRUE(writeDCPProfile(original, dir.file("copy.dcp")));
+    ASSERT_EQ(readDCPProfile(dir.file("copy.dcp"), copy), ERDCPReadResult::Read);
+    EXPECT_EQ(copy.name, "Round Trip");
+    EXPECT_EQ(copy.hueSatMap1.data, original.hueSatMap1.data);
+    EXPECT_EQ(copy.toneCurve, original.toneCurve);
+    EXPECT_EQ(copy.calibrationIlluminant2, 17);
+    ASSERT_EQ(copy.colorMatrix2.size(), 9u);
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_NEAR(copy.forwardMatrix1[i], original.forwardMatrix1[i], 1e-6);
+    EXPECT_FALSE(writeDCPProfile(original, dir.file("no/such/folder/x.dcp")));
+}

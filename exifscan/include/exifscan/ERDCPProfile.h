@@ -49,6 +49,9 @@ enum class ERDCPReadResult { Read, NotOpened, NotAProfile, NoProfileData };
 // Reads the profile of a DCP or DNG file at `path`.
 ERDCPReadResult readDCPProfile(const std::string& path, ERDCPProfile& profile);
 
+// Writes `profile` as a little-endian DCP file; false when the file cannot be written.
+bool writeDCPProfile(const ERDCPProfile& profile, const std::string& path);
+
 // Largest number of cells a table may have (90 × 30 × 30 is a large real one).
 inline constexpr uint64_t kERMaxProfileTableCells = 1u << 20;
 // Largest number of points of a tone curve.
