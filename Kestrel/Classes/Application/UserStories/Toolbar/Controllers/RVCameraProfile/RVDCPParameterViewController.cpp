@@ -13,6 +13,9 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 
+#include "RVServices/Views/RVSuperMenuView.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -247,8 +251,32 @@ void RVDCPParameterViewController::validateSelection()
 void RVDCPParameterViewController::dcpButtonAction()
 {
     view();
+    // The user's folder may have changed since the menu was built.
+    reloadDCPMenu();
+    validateSelection();
     m_dcpButton->setPushed(true);
     dcpMenu()->show(m_dcpButton);
+    // Where the open menu's profiles are, for reading a session's log.
+    QPointer<RVDCPParameterViewController> self(this);
+    QTimer::singleShot(300, this, [self] {
+        if (!self || !self->m_dcpMenu || !self->m_dcpMenu->isOpen())
+            return;
+        QStringList entries;
+        QSet<RVSuperMenuView*> views;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (RVSuperMenuView* menuView : top->findChildren<RVSuperMenuView*>())
+                views.insert(menuView);
+        for (RVSuperMenuView* menuView : std::as_const(views))
+                if (menuView->isVisible())
+                    for (RVSuperMenuItem* item : self->m_dcpMenu->itemArray()) {
+                        const QRect r = menuView->rectForItem(item);
+                        if (item->isSeparatorItem() || r.isEmpty())
+                            continue;
+                        const QPoint at = menuView->mapToGlobal(r.topLeft());
+                        entries << QStringLiteral("%1 [%2,%3 %4x%5]").arg(item->title()).arg(at.x()).arg(at.y()).arg(r.width()).arg(r.height());
+                    }
+        RV_LOG_DEBUG(QStringLiteral("camera profiles: ") + entries.join(QStringLiteral("; ")));
+    });
 }
 
 void RVDCPParameterViewController::selectDCPActionHandler(RVSuperMenuItem* item)

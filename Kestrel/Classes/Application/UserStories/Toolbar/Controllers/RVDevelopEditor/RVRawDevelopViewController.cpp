@@ -15,6 +15,7 @@
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/Views/RVSSegmentedControl.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTimer>
@@ -122,6 +123,15 @@ void RVRawDevelopViewController::viewDidLoad()
     configureTabs();
     updateControlsVisibility();
     configureRawTab();
+    // Scrolling the panel repaints the tabs: where they are now is logged again.
+    m_segmentedControl->installEventFilter(this);
+}
+
+bool RVRawDevelopViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_segmentedControl && event->type() == QEvent::Paint)
+        logControls();
+    return RVCustomEffectViewController::eventFilter(watched, event);
 }
 
 void RVRawDevelopViewController::configureTabs()
@@ -345,9 +355,15 @@ void RVRawDevelopViewController::updateAutoLensCorrectionAndChromaticAberrationC
 void RVRawDevelopViewController::logControls()
 {
     // Where the tabs and the profile button are, for reading a session's log.
+    if (m_logPending)
+        return;
+    m_logPending = true;
     QPointer<RVRawDevelopViewController> self(this);
     QTimer::singleShot(300, this, [self] {
-        if (!self || !self->isViewLoaded() || !self->view()->isVisible())
+        if (!self)
+            return;
+        self->m_logPending = false;
+        if (!self->isViewLoaded() || !self->view()->isVisible())
             return;
         auto box = [](QWidget* w, const QRect& r) {
             const QRect g(w->mapToGlobal(r.topLeft()), r.size());

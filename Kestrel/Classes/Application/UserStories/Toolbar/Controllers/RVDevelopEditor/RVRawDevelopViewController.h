@@ -53,6 +53,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void configureEffectItems() override;
 
 private:
@@ -75,4 +76,5 @@ private:
     int m_dcpContainerBottom = 2;
     int m_lensCorrectionTextFieldSpace = 42;
     RVObserverRegistration m_historyRestoreObservation;
+    bool m_logPending = false;
 };
