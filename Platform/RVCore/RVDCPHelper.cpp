@@ -55,6 +55,9 @@ QVariantList RVDCPHelper::getSystemDCPsForCameraName(const QString& cameraName, 
 
 void RVDCPHelper::setAsDefaultDcpInfo(const QVariantMap& info, const QString& cameraName, const QString& model)
 {
+    // Without the camera's make and model there is no camera to keep a default for.
+    if (cameraName.trimmed().isEmpty() && model.trimmed().isEmpty())
+        return;
     QVariantMap defaults = RVPropertyList::readDictionary(defaultsPath());
     if (info.isEmpty())
         defaults.remove(cameraKey(cameraName, model));
@@ -65,7 +68,15 @@ void RVDCPHelper::setAsDefaultDcpInfo(const QVariantMap& info, const QString& ca
 
 QVariantMap RVDCPHelper::defaultDcpInfoForCameraName(const QString& cameraName, const QString& model)
 {
-    return RVPropertyList::readDictionary(defaultsPath()).value(cameraKey(cameraName, model)).toMap();
+    // The file may have been edited by hand: only a map of strings is a default.
+    const QVariant entry = RVPropertyList::readDictionary(defaultsPath()).value(cameraKey(cameraName, model));
+    if (entry.typeId() != QMetaType::QVariantMap)
+        return {};
+    const QVariantMap info = entry.toMap();
+    for (auto it = info.cbegin(); it != info.cend(); ++it)
+        if (it.value().typeId() != QMetaType::QString)
+            return {};
+    return info;
 }
 
 QString RVDCPHelper::copyDcpAtPath(const QString& path, const QString& name)

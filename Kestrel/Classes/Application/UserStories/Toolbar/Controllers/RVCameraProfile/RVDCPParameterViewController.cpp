@@ -312,6 +312,8 @@ void RVDCPParameterViewController::setParamOptionalData(const QVariantMap& data)
 {
     if (const auto p = parameter())
         p->setOptionalData(data, kRVOptionalDataTypeFileInfo);
+    if (isViewLoaded())
+        validateSelection();
 }
 
 QString RVDCPParameterViewController::chooseFile(const QString& type, const QString& lastDirKey)
