@@ -323,3 +323,18 @@ TEST_F(CameraProfileRow, NoCameraNoDefaultAndAMalformedDefaultReadsAsNone)
                                      QStringLiteral("Model"));
     EXPECT_TRUE(RVDCPHelper::defaultDcpInfoForCameraName(QStringLiteral("Make"), QStringLiteral("Model")).isEmpty());
 }
+
+TEST_F(DevelopEditorTest, EveryRowItBindsExistsOnTheDevelopFilter)
+{
+    const char* identifiers[] = {"Temperature", "Tint", "Exposure", "Contrast", "Highlights", "Whites", "Shadows", "Blacks",
+                                 "Clarity", "DefringeOn", "ChromaticAberrationOn", "AutoLensCorrectionOn", "Distortion",
+                                 "Vignette", "Vignette Midpoint", "Vertical", "Horizontal", "Rotate", "Aspect", "Scale",
+                                 "OffsetX", "OffsetY"};
+    const RVParamDict dict = editor.paramDict();
+    for (const char* id : identifiers)
+        EXPECT_TRUE(dict.contains(QString::fromLatin1(id))) << id;
+    // The camera profile lives on the camera data's develop effect.
+    const vesk::EffectDef* raw = vesk::EffectRegistry::find(vesk::ids::developCommonRaw);
+    ASSERT_TRUE(raw);
+    EXPECT_TRUE(std::any_of(raw->params.begin(), raw->params.end(), [](const vesk::ParamDef& p) { return p.id == "Texture"; }));
+}
