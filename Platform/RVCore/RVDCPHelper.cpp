@@ -6,6 +6,8 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 
+#include "exifscan/ERDCPProfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,9 @@ QVariantList RVDCPHelper::getSystemDCPsForCameraName(const QString& cameraName, 
 
 void RVDCPHelper::setAsDefaultDcpInfo(const QVariantMap& info, const QString& cameraName, const QString& model)
 {
+    // Without the camera's make and model there is no camera to keep a default for.
+    if (cameraName.trimmed().isEmpty() && model.trimmed().isEmpty())
+        return;
     QVariantMap defaults = RVPropertyList::readDictionary(defaultsPath());
     if (info.isEmpty())
         defaults.remove(cameraKey(cameraName, model));
@@ -63,7 +68,15 @@ void RVDCPHelper::setAsDefaultDcpInfo(const QVariantMap& info, const QString& ca
 
 QVariantMap RVDCPHelper::defaultDcpInfoForCameraName(const QString& cameraName, const QString& model)
 {
-    return RVPropertyList::readDictionary(defaultsPath()).value(cameraKey(cameraName, model)).toMap();
+    // The file may have been edited by hand: only a map of strings is a default.
+    const QVariant entry = RVPropertyList::readDictionary(defaultsPath()).value(cameraKey(cameraName, model));
+    if (entry.typeId() != QMetaType::QVariantMap)
+        return {};
+    const QVariantMap info = entry.toMap();
+    for (auto it = info.cbegin(); it != info.cend(); ++it)
+        if (it.value().typeId() != QMetaType::QString)
+            return {};
+    return info;
 }
 
 QString RVDCPHelper::copyDcpAtPath(const QString& path, const QString& name)
@@ -82,4 +95,20 @@ QString RVDCPHelper::copyDcpAtPath(const QString& path, const QString& name)
         return {};
     }
     return target;
+}
+
+bool RVDCPHelper::extractDcpFromDng(const QString& dngPath, const QString& savePath)
+{
+    exifscan::ERDCPProfile profile;
+    if (exifscan::readDCPProfile(QFile::encodeName(dngPath).toStdString(), profile) != exifscan::ERDCPReadResult::Read)
+        return false;
+    // A DNG without a profile name still gives one: its own file name.
+    if (profile.name.empty())
+        profile.name = QFileInfo(savePath).completeBaseName().toStdString();
+    if (!exifscan::writeDCPProfile(profile, QFile::encodeName(savePath).toStdString())) {
+        RV_LOG_ERROR(QStringLiteral("!writeDCPProfile(%1)").arg(savePath));
+        QFile::remove(savePath);
+        return false;
+    }
+    return true;
 }

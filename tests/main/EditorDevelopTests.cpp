@@ -1,0 +1,199 @@
+// The develop filter's editor as a new user meets it: on a JPEG its tabs without the camera-only
+// rows; on a DNG the camera profile row, whose menu lists the profiles, and choosing one changes
+// the picture.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "SyntheticDng.h"
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kShown = QStringLiteral("full preview shown");
+const QString kRows = QStringLiteral("filter rows: ");
+const QString kDevelop = QStringLiteral("develop editor: ");
+const QString kProfiles = QStringLiteral("camera profiles: ");
+
+std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
+{
+    std::optional<QRect> found;
+    for (const auto& [n, box] : entries)
+        if (n == name)
+            found = box;
+    return found;
+}
+
+QStringList namesOf(const QList<std::pair<QString, QRect>>& entries)
+{
+    QStringList names;
+    for (const auto& entry : entries)
+        names << entry.first;
+    return names;
+}
+
+// Mean colour of the middle of the canvas.
+std::array<double, 3> canvasColour(const QImage& shot, const QRect& window)
+{
+    const QRect box(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
+                    window.width() * 25 / 100, window.height() * 25 / 100);
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); y += 4)
+        for (int x = box.left(); x <= box.right(); x += 4) {
+            const QRgb p = shot.pixel(x, y);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+            ++n;
+        }
+    for (double& c : sum)
+        c /= std::max(1, n);
+    return sum;
+}
+
+double difference(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+class DevelopEditor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+    }
+    void moveTo(const QPoint& p)
+    {
+        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+        editor.settle(0.2);
+    }
+    void clickAt(const QPoint& p)
+    {
+        moveTo(p);
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        editor.settle(0.5);
+    }
+    // Opens `photo` and shows the develop filter's editor; its last logged boxes.
+    QList<std::pair<QString, QRect>> openWithDevelopEditor(const QString& photo)
+    {
+        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+        EXPECT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().right(3000).toStdString();
+        EXPECT_TRUE(editor.waitForWindowCount(1));
+        editor.settle(1.5);
+        frame = editor.windowGeometry(editor.visibleWindows().value(0));
+        if (!editor.waitForLog(kDevelop, 3)) {
+            // The row is folded: its header opens it.
+            const auto develop = lastNamed(editor.lastLoggedBoxes(kRows), QStringLiteral("Develop"));
+            EXPECT_TRUE(develop) << namesOf(editor.lastLoggedBoxes(kRows)).join(u',').toStdString();
+            if (develop)
+                clickAt(QPoint(develop->x() + 60, develop->center().y()));
+            EXPECT_TRUE(editor.waitForLog(kDevelop, 10)) << editor.log().right(3000).toStdString();
+        }
+        // The develop filter is the last row: the wheel over the panel brings it into view.
+        const auto rows = editor.lastLoggedBoxes(kRows);
+        const int lines = editor.logCount(kDevelop);
+        if (!rows.isEmpty())
+            moveTo(QPoint(rows.first().second.center().x(), frame.y() + frame.height() * 6 / 10));
+        for (int i = 0; i < 30; ++i)
+            editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+        editor.waitForLogCount(kDevelop, lines + 1, 5);
+        editor.settle(1.0);
+        return editor.lastLoggedBoxes(kDevelop);
+    }
+    // The develop editor's boxes once it logs again after `before` lines.
+    QList<std::pair<QString, QRect>> developAfter(int before)
+    {
+        EXPECT_TRUE(editor.waitForLogCount(kDevelop, before + 1, 10));
+        return editor.lastLoggedBoxes(kDevelop);
+    }
+
+    rvtest::ScopedHome home;
+    EditorProcess editor;
+    QRect frame;
+};
+
+TEST_F(DevelopEditor, OnAJpegTheTabsShowWithoutTheCameraRows)
+{
+    const QString photo = home.path() + QStringLiteral("/street.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("1200x800"),
+                                                           QStringLiteral("gradient:#4070a0-#c08040"), photo}),
+              0);
+    auto boxes = openWithDevelopEditor(photo);
+    editor.screenshot(QStringLiteral("develop-jpeg-adjust.png"));
+    const QStringList names = namesOf(boxes);
+    for (const char* tab : {"tab Adjust", "tab Lens", "tab Transform"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(tab))) << tab << ": " << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("exposureContainer"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("dcpContainer"))) << "no camera profile on a JPEG";
+
+    const auto lens = lastNamed(boxes, QStringLiteral("tab Lens"));
+    ASSERT_TRUE(lens);
+    const int lines = editor.logCount(kDevelop);
+    clickAt(lens->center());
+    boxes = developAfter(lines);
+    editor.screenshot(QStringLiteral("develop-jpeg-lens.png"));
+    const QStringList lensNames = namesOf(boxes);
+    EXPECT_TRUE(lensNames.contains(QStringLiteral("distortionContainer"))) << lensNames.join(u',').toStdString();
+    EXPECT_FALSE(lensNames.contains(QStringLiteral("autoLensCorrectionContainer")));
+    EXPECT_FALSE(lensNames.contains(QStringLiteral("chromaticAbberationContainer")));
+    editor.terminate(15);
+}
+
+TEST_F(DevelopEditor, OnADngTheProfileRowListsProfilesAndChoosingOneChangesThePicture)
+{
+    const QString photo = home.path() + QStringLiteral("/camera.dng");
+    rvtest::SyntheticDng dng;
+    dng.width = 900;
+    dng.height = 600;
+    // Saturated colour patches, so a profile's colour changes show.
+    dng.value = [](int x, int, int c) {
+        const int patch = x / 150;
+        static const double colours[6][3] = {{.8, .1, .1}, {.8, .7, .1}, {.1, .7, .1}, {.1, .6, .7}, {.1, .1, .8}, {.7, .1, .7}};
+        return std::uint16_t(colours[patch % 6][c] * 40000 + 1500);
+    };
+    ASSERT_TRUE(dng.write(photo.toStdString()));
+    auto boxes = openWithDevelopEditor(photo);
+    // One profile of the user's own, in the folder the editor made for them.
+    QString folder;
+    for (QDirIterator it(home.path(), {QStringLiteral("CameraProfiles")}, QDir::Dirs, QDirIterator::Subdirectories);
+         it.hasNext();)
+        folder = it.next();
+    ASSERT_FALSE(folder.isEmpty()) << "the editor's profile folder";
+    ASSERT_TRUE(QFile::copy(rvtest::fixturePath(QStringLiteral("dcp/vivid.dcp")),
+                            QDir(folder).filePath(QStringLiteral("Crafted Vivid.dcp"))));
+    const QImage before(editor.screenshot(QStringLiteral("develop-dng-opened.png")));
+    const auto row = lastNamed(boxes, QStringLiteral("dcpContainer"));
+    ASSERT_TRUE(row) << namesOf(boxes).join(u',').toStdString();
+
+    const int menus = editor.logCount(kProfiles);
+    clickAt(QPoint(row->right() - 80, row->center().y()));
+    ASSERT_TRUE(editor.waitForLogCount(kProfiles, menus + 1, 10)) << editor.log().right(3000).toStdString();
+    const auto items = editor.lastLoggedBoxes(kProfiles);
+    editor.screenshot(QStringLiteral("develop-dng-profiles.png"));
+    const QStringList titles = namesOf(items);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Corvane Default"))) << titles.join(u',').toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("RECENT PROFILES"))) << titles.join(u',').toStdString();
+    const auto vivid = lastNamed(items, QStringLiteral("Crafted Vivid"));
+    ASSERT_TRUE(vivid) << titles.join(u',').toStdString();
+
+    const int renders = editor.logCount(kShown);
+    clickAt(vivid->center());
+    EXPECT_TRUE(editor.waitForLogCount(kShown, renders + 1, 30));
+    editor.settle(1.0);
+    const QImage after(editor.screenshot(QStringLiteral("develop-dng-profile-chosen.png")));
+    const double changed = difference(canvasColour(before, frame), canvasColour(after, frame));
+    EXPECT_GT(changed, 6) << "the chosen profile shows on the canvas";
+    editor.terminate(15);
+}
+
+} // namespace
