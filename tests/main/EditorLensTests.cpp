@@ -114,14 +114,18 @@ protected:
         editor.settle(1.0);
         return true;
     }
+    // The control's box once the panel has stopped scrolling (two reads alike).
     std::optional<QRect> control(const QString& name)
     {
+        std::optional<QRect> last;
         for (int i = 0; i < 40; ++i) {
-            if (auto box = lastNamed(editor.lastLoggedBoxes(kControls), name))
+            auto box = lastNamed(editor.lastLoggedBoxes(kControls), name);
+            if (box && last && *box == *last)
                 return box;
-            editor.settle(0.25);
+            last = box;
+            editor.settle(0.4);
         }
-        return std::nullopt;
+        return last;
     }
     QImage shotAfterRender(const QString& name, int rendersBefore)
     {
@@ -158,7 +162,9 @@ TEST_F(LensAndWhiteBalance, LensProfileCorrectionLiftsTheCornersOfAKnownLens)
         return std::abs(qRed(p) - 0x50) < 12 && std::abs(qGreen(p) - 0x50) < 12 && std::abs(qBlue(p) - 0x50) < 12;
     });
     ASSERT_GT(picture.width(), 200) << "picture box " << picture.width() << "x" << picture.height();
-    const QRect corner(picture.topLeft() + QPoint(4, 4), QSize(picture.width() / 20, picture.height() / 20));
+    // The right-hand corner: the catalogue, once opened, stands over the left of the canvas.
+    const QSize patch(picture.width() / 20, picture.height() / 20);
+    const QRect corner(picture.topRight() + QPoint(-4 - patch.width(), 4), patch);
     const double plainCorner = screenshots::meanBrightness(before, corner);
 
     ASSERT_TRUE(addFilter(QStringLiteral("lens"), QStringLiteral("Lens and Transform"), frame))
@@ -169,7 +175,7 @@ TEST_F(LensAndWhiteBalance, LensProfileCorrectionLiftsTheCornersOfAKnownLens)
     ASSERT_TRUE(distortion) << editor.log().right(4000).toStdString();
     const int renders = editor.logCount(kShown);
     const int switches = editor.logCount(kLensSwitch);
-    clickAt(QPoint(distortion->x() + 16, distortion->top() - 3 * 23 + 11));
+    clickAt(QPoint(distortion->x() + 40, distortion->top() - 3 * 23 + 11));
     ASSERT_TRUE(editor.waitForLogCount(kLensSwitch, switches + 1, 10)) << editor.log().right(3000).toStdString();
     EXPECT_TRUE(editor.log().mid(editor.log().lastIndexOf(kLensSwitch)).startsWith(kLensSwitch + QStringLiteral("on")));
     const QImage after = shotAfterRender(QStringLiteral("lens-profile-on.png"), renders);

@@ -173,7 +173,7 @@ TEST_F(FilterEditorOverEngine, LensSwitchRowShowsOnAboveZeroAndWritesItsOwnOnVal
     std::unique_ptr<RVSViewController> made(RVParamViewControllersFactory::controllerForParameter(profile));
     auto* row = qobject_cast<RVALCParameterViewController*>(made.get());
     ASSERT_TRUE(row) << "the lens switches get the check box";
-    EXPECT_EQ(row->textFieldName()->text(), profile->name());
+    EXPECT_EQ(row->ALCCheck()->text(), profile->name());
 
     profile->setValue(0.5);
     EXPECT_TRUE(row->ALCCheck()->isChecked());

@@ -42,12 +42,14 @@ QWidget* RVALCParameterViewController::loadView()
     row->setContentsMargins(10, 0, 10, 0);
     m_ALCCheck = new QCheckBox(view);
     m_ALCCheck->setObjectName(QStringLiteral("ALCCheck"));
+    m_ALCCheck->setStyleSheet(QStringLiteral("QCheckBox { color: #b8bec6; }"));
+    // The check box carries the title, so a click on it toggles too; the field stays for layouts
+    // that show the name apart.
     m_textFieldName = new QLabel(view);
     m_textFieldName->setObjectName(QStringLiteral("textFieldName"));
-    m_textFieldName->setStyleSheet(QStringLiteral("color: #b8bec6;"));
-    m_textFieldName->setBuddy(m_ALCCheck);
-    row->addWidget(m_ALCCheck);
-    row->addWidget(m_textFieldName, 1);
+    m_textFieldName->hide();
+    row->addWidget(m_ALCCheck, 1);
+    row->addWidget(m_textFieldName);
     connect(m_ALCCheck, &QAbstractButton::clicked, this, [this] { onALCCheck(); });
     view->setFixedHeight(kPreferredHeight);
     return view;
@@ -62,7 +64,9 @@ void RVALCParameterViewController::viewDidLoad()
 void RVALCParameterViewController::configureName()
 {
     const auto p = parameter();
-    m_textFieldName->setText(p ? RVSLocalization::localizedStringForKey(p->name(), {}) : QString());
+    const QString name = p ? RVSLocalization::localizedStringForKey(p->name(), {}) : QString();
+    m_ALCCheck->setText(name);
+    m_textFieldName->setText(name);
 }
 
 double RVALCParameterViewController::onValueForParameter(const RVEffectParameterPtr& p)
