@@ -4,6 +4,7 @@
 
 #include "Controllers/RVAdjustViewController/RVEffectViewModel.h"
 #include "Controllers/RVLensEditor/RVALCParameterViewController.h"
+#include "Controllers/RVLensEditor/RVLensAndTransformAdjustVC.h"
 #include "Controllers/RVParamViewController/RVParamViewControllersFactory.h"
 #include "Controllers/RVWhiteBalanceEditor/RVColorTemperatureEffectViewController.h"
 #include "Controllers/RVWhiteBalanceEditor/RVTemperatureValueMapper.h"
@@ -191,6 +192,51 @@ TEST_F(FilterEditorOverEngine, LensSwitchRowShowsOnAboveZeroAndWritesItsOwnOnVal
                 std::unique_ptr<RVSViewController> popUp(RVParamViewControllersFactory::controllerForParameter(p));
                 EXPECT_FALSE(qobject_cast<RVALCParameterViewController*>(popUp.get()));
             }
+}
+
+TEST_F(FilterEditorOverEngine, LensAndTransformPanelMakesRowsOnceAndRebindsThemToALaterFilter)
+{
+    const RVLayerPtr first = addFilter(QStringLiteral("LensTransformAdjustmentLayer"));
+    const RVLayerPtr second = addFilter(QStringLiteral("LensTransformAdjustmentLayer"));
+    auto bind = [&](const RVLayerPtr& layer) {
+        auto vm = std::make_shared<RVEffectViewModel>(document);
+        vm->setEffect(layer->effects().first());
+        vm->setLayer(layer);
+        return vm;
+    };
+    RVLensAndTransformAdjustVC panel;
+    panel.setViewModel(bind(first));
+    panel.view();
+    const QList<RVEffectParameterPtr> lens = panel.lensParams(), transform = panel.transformParams();
+    ASSERT_FALSE(lens.isEmpty());
+    ASSERT_FALSE(transform.isEmpty());
+    ASSERT_EQ(panel.lensVCs().size(), lens.size());
+    ASSERT_EQ(panel.transformVCs().size(), transform.size());
+    // Only the Distortion row of the lens page shows the grid; every transform row does.
+    for (int i = 0; i < lens.size(); ++i)
+        EXPECT_EQ(bool(panel.lensVCs()[i]->highlightedCallback()), lens[i]->identifier() == u"Distortion")
+            << lens[i]->identifier().toStdString();
+    for (const auto& row : panel.transformVCs())
+        EXPECT_TRUE(row->highlightedCallback());
+
+    // Outside the lens and transform modes the reset and the grid do nothing.
+    lens.last()->setValue(lens.last()->maxValue());
+    int posted = 0;
+    auto observation = RVNotificationCenter::defaultCenter().observe(kRVSliderViewHighlightedNotification, document.get(),
+                                                                     [&](const RVNotification&) { ++posted; });
+    for (const auto& row : panel.lensVCs())
+        if (row->highlightedCallback())
+            row->highlightedCallback()(true);
+    EXPECT_EQ(posted, 0);
+    panel.reset();
+    EXPECT_EQ(lens.last()->value(), lens.last()->maxValue());
+
+    const QList<QPointer<RVParamViewController>> rows = panel.lensVCs();
+    panel.setViewModel(bind(second));
+    EXPECT_EQ(panel.lensVCs(), rows) << "the rows are re-bound, not made again";
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->parameter(), panel.lensParams()[i]);
+    EXPECT_NE(panel.lensParams().first(), lens.first());
 }
 
 } // namespace
