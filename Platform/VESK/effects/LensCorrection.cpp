@@ -1,8 +1,10 @@
-// Lens corrections: radial distortion (barrel or pincushion), lens vignetting with its midpoint,
-// and colour fringes along high-contrast edges (purple and green with defringe, every hue with
-// chromatic aberration). Without a lens database, automatic correction applies a mild generic
-// profile: a little barrel and corner fall-off removed.
+// Lens corrections. The lens profile (from the lens database, matched from the photo's EXIF camera
+// and lens) removes the lens's distortion and vignetting; with chromatic aberration on, the
+// profile's lateral colour shift goes too, or, for a lens the database does not know, colour fringes
+// along high-contrast edges are greyed (purple and green only with defringe). Manual distortion
+// (barrel or pincushion) and vignetting with its midpoint come after the profile.
 #include "Geometry.h"
+#include "../src/LensDatabase.h"
 
 namespace vesk {
 namespace {
@@ -21,17 +23,26 @@ const EffectDef kLensCorrection{
     .margin = &margin,
 };
 
-double distortionOf(const ParamValues& v)
+double distortionOf(const ParamValues& v) { return paramNumber(kLensCorrection, v, "Distortion") / 100 * 0.15; }
+
+// The profile's corrections these values ask for, and the lens; null when none apply.
+LensMatchPtr profileFixes(const ParamValues& v, const RenderContext& c, LensFixes& fixes)
 {
-    return paramNumber(kLensCorrection, v, "Distortion") / 100 * 0.15
-           + (kit::on(paramNumber(kLensCorrection, v, "AutoLensCorrectionOn")) ? 0.02 : 0.0);
+    fixes.geometry = fixes.vignetting = kit::on(paramNumber(kLensCorrection, v, "AutoLensCorrectionOn")) != 0;
+    fixes.chromatic = kit::on(paramNumber(kLensCorrection, v, "ChromaticAberrationOn")) != 0;
+    if (!fixes.any())
+        return nullptr;
+    return matchLens(lensShotOfFile(c.sourcePath));
 }
 
 double margin(const ParamValues& v, const RenderContext& c)
 {
     const double k = distortionOf(v);
     const double halfDiagonal = std::hypot(c.fullWidth, c.fullHeight) / 2;
-    return k == 0 ? 2 : std::fabs(k) * halfDiagonal + 4;
+    LensFixes fixes;
+    const LensMatchPtr lens = profileFixes(v, c, fixes);
+    const double profile = lens ? lensCorrectionReach(*lens, fixes, c) : 0;
+    return (k == 0 ? 2 : std::fabs(k) * halfDiagonal + 4) + profile;
 }
 
 VImage fringes(const VImage& x, const RenderContext& c, bool allHues, double strength)
@@ -53,6 +64,10 @@ VImage fringes(const VImage& x, const RenderContext& c, bool allHues, double str
 VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
     VImage y = x;
+    LensFixes fixes;
+    const LensMatchPtr lens = profileFixes(v, c, fixes);
+    if (lens)
+        y = correctLens(y, *lens, fixes, c);
     const double k = distortionOf(v);
     if (k != 0) {
         VImage p = kit::centredCoords(y, c);
@@ -60,8 +75,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
         VImage r2 = (p * norm).pow(2.0).bandmean() * 2.0;
         y = kit::sampleAt(y, p * (r2 * k + 1.0), c);
     }
-    const double vignette = paramNumber(kLensCorrection, v, "Vignette") / 100
-                            + (kit::on(paramNumber(kLensCorrection, v, "AutoLensCorrectionOn")) ? 0.15 : 0.0);
+    const double vignette = paramNumber(kLensCorrection, v, "Vignette") / 100;
     if (vignette != 0) {
         VImage p = kit::centredCoords(y, c);
         const double norm = 1.0 / std::max(1.0, std::hypot(c.fullWidth, c.fullHeight) * c.scale / 2);
@@ -69,7 +83,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
         const double mid = 0.2 + 0.7 * paramNumber(kLensCorrection, v, "Vignette Midpoint") / 100;
         y = y * (px::smoothstep(mid - 0.3, 1.0, r) * (vignette * M_LN2)).exp();
     }
-    if (kit::on(paramNumber(kLensCorrection, v, "ChromaticAberrationOn")))
+    if (fixes.chromatic && !lens)
         y = fringes(y, c, true, 0.5);
     if (kit::on(paramNumber(kLensCorrection, v, "DefringeOn")))
         y = fringes(y, c, false, 0.9);

@@ -243,6 +243,7 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
     context.fullHeight = source.height();
     context.sourceIsRaw = source.isRaw();
     context.resourcePath = resourcePath().toStdString();
+    context.sourcePath = source.path().toStdString();
     // Spatial effects need the pixels around the region: widen the cut, render, then trim.
     const int margin = int(std::ceil(stackMargin(stack, layerLimit, context))) + (scale < 1 ? int(std::ceil(3 / scale)) : 2);
     const QRect cut = region.adjusted(-margin, -margin, margin, margin).intersected(whole);
@@ -332,6 +333,7 @@ VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& 
     context.fullHeight = source.height();
     context.sourceIsRaw = source.isRaw();
     context.resourcePath = resourcePath().toStdString();
+    context.sourcePath = source.path().toStdString();
     const auto* decoded = dynamic_cast<const DecodedSource*>(&source);
     VImage input = decoded && onePass ? decoded->linearForExport() : source.linear();
     if (shrink)

@@ -70,6 +70,10 @@ TEST_F(ParameterSweep, EveryScalarParameterChangesThePicture)
         for (const vesk::ParamDef& p : def->params) {
             if (!sweeps(p))
                 continue;
+            // The lens profile acts only on a photo whose EXIF names a lens the lens database
+            // knows; LensProfileTests render one.
+            if (def->id == ids::lensCorrection && p.id == "AutoLensCorrectionOn")
+                continue;
             SCOPED_TRACE(def->id + " " + p.id);
             vesk::ParamValues base;
             for (const vesk::ParamDependency& need : p.actsWith) {

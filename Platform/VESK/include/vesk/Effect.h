@@ -65,6 +65,7 @@ struct RenderContext {
     int regionTop = 0;
     bool sourceIsRaw = false;
     std::string resourcePath;   // the engine's resource folder (LUTs, textures)
+    std::string sourcePath;     // the photo's file (its EXIF names the camera and lens); may be empty
 };
 
 using PixelFunction = vips::VImage (*)(const vips::VImage& linearRgb, const ParamValues& values,

@@ -1,0 +1,405 @@
+#include "Controllers/RVWhiteBalanceEditor/RVColorTemperatureEffectViewController.h"
+
+#include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
+#include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
+#include "Controllers/RVWhiteBalanceEditor/RVTemperatureValueMapper.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controls/RVButton.h"
+#include "Common/Controls/RVCorvaneSliderView.h"
+#include "Common/Menus/RVASuperMenu.h"
+#include "Common/Menus/RVMenuStyles.h"
+#include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVFilterSettings.h"
+
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVEffectPresetProtocol.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/RVImageEffectID.h"
+#include "RVCore/RVVeskService.h"
+#include "RVFoundation/RVLog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+const QString kCustom = QStringLiteral("Custom");
+const QString kSeparator = QStringLiteral("separator");
+
+// Whole-word identifier match over the effect's parameters, first one wins.
+RVEffectParameterPtr parameterForIdentifier(const RVImageEffectPtr& effect, const QString& identifier)
+{
+    if (!effect)
+        return nullptr;
+    for (const auto& p : effect->parameters())
+        if (p && p->identifier() == identifier)
+            return p;
+    return nullptr;
+}
+
+float finiteOr(double v, float fallback) { return std::isfinite(v) ? float(v) : fallback; }
+} // namespace
+
+RVColorTemperatureEffectViewController::RVColorTemperatureEffectViewController(QObject* parent)
+    : RVSegmentModeEffectViewController(parent)
+{
+}
+
+RVColorTemperatureEffectViewController::~RVColorTemperatureEffectViewController() = default;
+
+void RVColorTemperatureEffectViewController::registerEditor()
+{
+    for (const QString& id : {RVImageEffectID::whiteBalance(), RVImageEffectID::rawWhiteBalance()})
+        RVFiltersVCFactory::registerEditor(id, [] { return new RVColorTemperatureEffectViewController; });
+}
+
+std::shared_ptr<RVFilterSettingsProtocol> RVColorTemperatureEffectViewController::makeEffectSettings() const
+{
+    return std::make_shared<RVBoundFilterSettings<RVPipetSettings>>();
+}
+
+RVColorTemperatureEffectViewController::ValueMapper RVColorTemperatureEffectViewController::valueMapper() const
+{
+    // A parameter in Kelvin is shown on the slider's -100..100 scale.
+    if (m_temperatureParameter && m_temperatureParameter->maxValue() > 100)
+        return &RVTemperatureValueMapper::mapValue;
+    return {};
+}
+
+// ---- Binding ------------------------------------------------------------------------------------
+
+void RVColorTemperatureEffectViewController::setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel)
+{
+    m_hotSpotObservation = {};
+    sliderReleased();
+    RVSegmentModeEffectViewController::setViewModel(viewModel);
+    const RVImageEffectPtr effect = viewModel ? viewModel->effect() : nullptr;
+    m_temperatureParameter = parameterForIdentifier(effect, QStringLiteral("Temperature"));
+    m_tintParameter = parameterForIdentifier(effect, QStringLiteral("Tint"));
+    // The preset menu lists this effect's presets.
+    m_collectionMenu.reset();
+    configureView();
+    observeHotSpot();
+    configureCollectionMenu();
+}
+
+void RVColorTemperatureEffectViewController::observeHotSpot()
+{
+    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
+    if (!effect)
+        return;
+    QPointer<RVColorTemperatureEffectViewController> self(this);
+    m_hotSpotObservation = RVNotificationCenter::defaultCenter().observe(
+        kRVPipetHotSpotNotification, effect.get(), [self](const RVNotification& n) {
+            if (self)
+                self->validateHotSpot(n);
+        });
+}
+
+void RVColorTemperatureEffectViewController::viewDidLoad()
+{
+    RVSegmentModeEffectViewController::viewDidLoad();
+    QWidget* content = contentView();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 2, 8, 2);
+    column->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(2, 0, 0, 0);
+    m_collectionButton = new RVButton(content);
+    m_collectionButton->setObjectName(QStringLiteral("collectionButton"));
+    m_collectionButton->setMinimumWidth(120);
+    connect(m_collectionButton, &QAbstractButton::clicked, this, [this] { onCollectionButton(); });
+    top->addWidget(m_collectionButton);
+    top->addStretch(1);
+    top->addWidget(operationButton());
+    column->addLayout(top);
+    m_temperatureSlider = new RVCorvaneSliderView(content);
+    m_temperatureSlider->setObjectName(QStringLiteral("temperatureSlider"));
+    m_tintSlider = new RVCorvaneSliderView(content);
+    m_tintSlider->setObjectName(QStringLiteral("tintSlider"));
+    column->addWidget(m_temperatureSlider);
+    column->addWidget(m_tintSlider);
+    configureView();
+    validateSelectedPreset();
+}
+
+// ---- Sliders ------------------------------------------------------------------------------------
+
+double RVColorTemperatureEffectViewController::sliderValueOf(const RVEffectParameterPtr& parameter) const
+{
+    if (!parameter)
+        return 0;
+    const ValueMapper mapper = parameter == m_temperatureParameter ? valueMapper() : ValueMapper{};
+    return mapper ? mapper(parameter->value(), true) : parameter->value();
+}
+
+void RVColorTemperatureEffectViewController::configureSlider(RVCorvaneSliderView* slider, const RVEffectParameterPtr& parameter)
+{
+    if (!slider || !parameter)
+        return;
+    const ValueMapper mapper = parameter == m_temperatureParameter ? valueMapper() : ValueMapper{};
+    slider->setTitle(parameter->name());
+    if (mapper) {
+        slider->setMinValue(-100);
+        slider->setMaxValue(100);
+        slider->setDefaultValue(mapper(parameter->defaultValue(), true));
+    } else {
+        slider->setMinValue(parameter->minValue());
+        slider->setMaxValue(parameter->maxValue());
+        slider->setDefaultValue(parameter->defaultValue());
+    }
+    slider->setValue(sliderValueOf(parameter));
+    slider->setTitleFont(RVContinuousParamViewController::sliderFont());
+    slider->setValueFont(RVContinuousParamViewController::sliderFont());
+    QPointer<RVColorTemperatureEffectViewController> self(this);
+    std::weak_ptr<RVEffectParameterProtocol> weak = parameter;
+    slider->setSliderDidChangeValueBlock([self, weak](double v) {
+        if (const auto p = weak.lock(); p && self)
+            self->sliderMoved(p, v);
+    });
+    slider->setSliderDidEndChangingValueBlock([self](double) {
+        if (self)
+            self->sliderReleased();
+    });
+}
+
+void RVColorTemperatureEffectViewController::sliderMoved(const RVEffectParameterPtr& parameter, double sliderValue)
+{
+    const ValueMapper mapper = parameter == m_temperatureParameter ? valueMapper() : ValueMapper{};
+    const double value = mapper ? mapper(sliderValue, false) : sliderValue;
+    // A drag is one undo step, written when the button is let go.
+    const bool dragging = QApplication::mouseButtons() != Qt::NoButton;
+    if (dragging && m_dragged != parameter) {
+        sliderReleased();
+        m_dragged = parameter;
+        parameter->setInContinuousChange(true);
+    }
+    if (!dragging)
+        parameter->setInContinuousChange(true);
+    parameter->setValue(value);
+    if (!dragging)
+        parameter->setInContinuousChange(false);
+    if (const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr)
+        effect->setSelectedPresetId(kCustom);
+    validateCollectionMenuWithIndex(-1);
+}
+
+void RVColorTemperatureEffectViewController::sliderReleased()
+{
+    if (const auto p = std::exchange(m_dragged, nullptr))
+        p->setInContinuousChange(false);
+}
+
+void RVColorTemperatureEffectViewController::configureView()
+{
+    if (!isViewLoaded() || !m_temperatureParameter || !m_tintParameter)
+        return;
+    configureSlider(m_temperatureSlider, m_temperatureParameter);
+    configureSlider(m_tintSlider, m_tintParameter);
+}
+
+void RVColorTemperatureEffectViewController::effectViewModelEffectParameterDidChange(RVEffectViewModel*, const QVariantMap&)
+{
+    if (!isViewLoaded())
+        return;
+    if (m_temperatureParameter)
+        m_temperatureSlider->setValue(sliderValueOf(m_temperatureParameter));
+    if (m_tintParameter)
+        m_tintSlider->setValue(sliderValueOf(m_tintParameter));
+}
+
+QList<double> RVColorTemperatureEffectViewController::colorLocations(double defaultValue, double minimumValue,
+                                                                     double maximumValue, int colourCount,
+                                                                     int defaultIndex, const ValueMapper& mapper)
+{
+    QList<double> positions;
+    if (colourCount <= 0)
+        return positions;
+    if (colourCount == 1)
+        return {0.0};
+    const float d = finiteOr(defaultValue, 0), m = finiteOr(minimumValue, 0), M = finiteOr(maximumValue, 0);
+    const int n = colourCount;
+    const int k = std::clamp(defaultIndex, 0, n - 1);
+    // An empty range has no default to stand at: the colours spread evenly.
+    if (!(M > m)) {
+        for (int i = 0; i < n; ++i)
+            positions << double(float(i) / float(n - 1));
+        return positions;
+    }
+    // A default colour that is the last one leaves nothing above it: it sits at the default.
+    auto aboveShare = [&](int i) { return n - 1 - k > 0 ? float(i - k) / float(n - 1 - k) : 0.0f; };
+    auto belowShare = [&](int i) { return k > 0 ? float(i) / float(k) : 0.0f; };
+    for (int i = 0; i < n; ++i) {
+        float position;
+        if (mapper) {
+            const float v = i < k ? m + (d - m) * belowShare(i) : d + (M - d) * aboveShare(i);
+            position = (float(mapper(v, true)) + 100.0f) / 200.0f;
+        } else {
+            const float p = std::clamp((d - m) / (M - m), 0.0f, 1.0f);
+            position = i < k ? p * belowShare(i) : p + (1 - p) * aboveShare(i);
+        }
+        positions << double(std::isfinite(position) ? std::clamp(position, 0.0f, 1.0f) : 0.0f);
+    }
+    return positions;
+}
+
+// ---- Presets ------------------------------------------------------------------------------------
+
+RVASuperMenu* RVColorTemperatureEffectViewController::collectionMenu()
+{
+    if (m_collectionMenu)
+        return m_collectionMenu.get();
+    m_collectionMenu = std::make_unique<RVASuperMenu>();
+    m_collectionMenu->setSettings(RVSuperMenuSettingsApplicationStyle::applicationStyle());
+    QPointer<RVButton> button = m_collectionButton;
+    m_collectionMenu->setCloseCallback([button] {
+        if (button)
+            button->setPushed(false);
+    });
+    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
+    const auto presets = effect ? effect->presets() : QList<RVEffectPresetPtr>();
+    for (int i = 0; i < presets.size(); ++i) {
+        if (presets[i]->name() == kSeparator) {
+            m_collectionMenu->addItem(RVAppStyleMenuItem::separatorItem());
+            continue;
+        }
+        m_collectionMenu->addItem(RVAppStyleMenuItem::itemWithTitle(presets[i]->name(), [this, i](RVSuperMenuItem*) {
+            collectionSelected(i);
+        }));
+    }
+    return m_collectionMenu.get();
+}
+
+void RVColorTemperatureEffectViewController::onCollectionButton()
+{
+    view();
+    if (!m_collectionButton)
+        return;
+    m_collectionButton->setPushed(true);
+    collectionMenu()->show(m_collectionButton);
+}
+
+void RVColorTemperatureEffectViewController::collectionSelected(int index)
+{
+    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
+    const auto presets = effect ? effect->presets() : QList<RVEffectPresetPtr>();
+    if (index < 0 || index >= presets.size())
+        return;
+    const RVEffectPresetPtr preset = presets[index];
+    if (effect->selectedPresetId() != preset->name())
+        if (const auto doc = document())
+            if (const RVHistoryManagerPtr history = doc->historyManager())
+                history->registerHistoryWithActionName(tr("White Balance: %1").arg(preset->name()));
+    if (index == 0) {
+        effect->resetParamsWithIdentifiers({QStringLiteral("Temperature"), QStringLiteral("Tint")});
+    } else {
+        const QVariantMap values = preset->values();
+        if (values.contains(QStringLiteral("Temperature")) && values.contains(QStringLiteral("Tint")) && m_temperatureParameter
+            && m_tintParameter) {
+            double t = float(values.value(QStringLiteral("Temperature")).toDouble());
+            if (const ValueMapper mapper = valueMapper())
+                t = mapper(t, false);
+            m_temperatureParameter->setValue(t);
+            m_tintParameter->setValue(RVVeskService::percentsTint(values.value(QStringLiteral("Tint")).toDouble(), true));
+        }
+    }
+    effect->setSelectedPresetId(preset->name());
+    validateCollectionMenuWithIndex(index);
+}
+
+bool RVColorTemperatureEffectViewController::isDefaultTemperatureAndTint(double temperature, double defaultTemperature,
+                                                                         double tint, double defaultTint)
+{
+    if (!std::isfinite(temperature) || !std::isfinite(tint))
+        return false;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", temperature);
+    const float rounded = std::strtof(text, nullptr);
+    return std::trunc(rounded) == std::trunc(defaultTemperature) && std::trunc(tint) == std::trunc(defaultTint);
+}
+
+bool RVColorTemperatureEffectViewController::isDefaultValue() const
+{
+    if (!m_temperatureParameter || !m_tintParameter)
+        return true;
+    return isDefaultTemperatureAndTint(m_temperatureParameter->value(), m_temperatureParameter->defaultValue(),
+                                       m_tintParameter->value(), m_tintParameter->defaultValue());
+}
+
+void RVColorTemperatureEffectViewController::validateCollectionMenuWithIndex(int index)
+{
+    view();
+    const bool def = isDefaultValue();
+    if (!def && index == -1 && m_collectionButton)
+        m_collectionButton->setText(kCustom);
+    const int on = def ? 0 : index;
+    const auto& items = collectionMenu()->itemArray();
+    for (int i = 0; i < items.size(); ++i) {
+        items[i]->setState(i == on);
+        if (i == on && m_collectionButton)
+            m_collectionButton->setText(items[i]->title());
+    }
+    if (m_collectionButton)
+        RV_LOG_DEBUG(QStringLiteral("white balance preset: ") + m_collectionButton->text());
+}
+
+void RVColorTemperatureEffectViewController::validateSelectedPreset()
+{
+    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
+    if (!effect)
+        return;
+    const QString selected = effect->selectedPresetId();
+    int index = 0;
+    if (!selected.isEmpty()) {
+        index = -1;
+        const auto presets = effect->presets();
+        for (int i = 0; i < presets.size(); ++i)
+            if (presets[i]->name() == selected) {
+                index = i;
+                break;
+            }
+    }
+    validateCollectionMenuWithIndex(index);
+}
+
+void RVColorTemperatureEffectViewController::configureCollectionMenu() { validateSelectedPreset(); }
+
+void RVColorTemperatureEffectViewController::effectViewModelEffectPresetDidChange(RVEffectViewModel*)
+{
+    validateSelectedPreset();
+}
+
+void RVColorTemperatureEffectViewController::effectViewModelEffectDidResetParams(RVEffectViewModel*)
+{
+    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
+    const auto presets = effect ? effect->presets() : QList<RVEffectPresetPtr>();
+    if (effect && !presets.isEmpty())
+        effect->setSelectedPresetId(presets.first()->name());
+    validateCollectionMenuWithIndex(0);
+    configureView();
+}
+
+// ---- Pipette ------------------------------------------------------------------------------------
+
+void RVColorTemperatureEffectViewController::validateHotSpot(const RVNotification&)
+{
+    const auto doc = document();
+    const auto state = doc ? doc->appState() : nullptr;
+    const auto settings = state ? state->pipetSettings() : nullptr;
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    if (!settings || !processor)
+        return;
+    const QPointF point = settings->hotSpot();
+    const QSizeF canvas = processor->canvasSize();
+    // The far edges belong to the next pixel: outside.
+    if (!(point.x() >= 0 && point.y() >= 0 && point.x() < canvas.width() && point.y() < canvas.height()))
+        return;
+    // The engine gives no temperature for a picked colour yet: the values stay and the mode ends.
+    closeOperation();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The white balance editor of the "Temperature" and "Tint" parameters: a preset button with the
+// effect's presets, a temperature slider on the Kelvin scale, a tint slider, and the pipette
+// button (mode 1006). Moving a slider turns the preset into "Custom".
+#include "Controllers/RVCustomEffectViewController/RVSegmentModeEffectViewController.h"
+
+#include "RVFoundation/RVNotificationCenter.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class RVASuperMenu;
+#include "Common/Controls/RVButton.h"
+#include "Common/Controls/RVCorvaneSliderView.h"
+
+// Posted by the pipette settings when the canvas stores a picked point; the object is the
+// settings' effect.
+inline const QString kRVPipetHotSpotNotification = QStringLiteral("kRVPipetHotSpotNotification");
+
+class RVColorTemperatureEffectViewController : public RVSegmentModeEffectViewController {
+    Q_OBJECT
+public:
+    // (value, reverse) → value: forward turns a slider position into Kelvin.
+    using ValueMapper = std::function<double(double value, bool reverse)>;
+
+    explicit RVColorTemperatureEffectViewController(QObject* parent = nullptr);
+    ~RVColorTemperatureEffectViewController() override;
+
+    static void registerEditor();
+
+    std::uint64_t modeForEffect() const override { return 1006; }
+    std::shared_ptr<RVFilterSettingsProtocol> makeEffectSettings() const override;
+    QString effectSettingsPropertyName() const override { return QStringLiteral("pipetSettings"); }
+    QSize preferredContentSize() override { return QSize(0, 71); }
+
+    void setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel) override;
+
+    RVButton* collectionButton() { view(); return m_collectionButton; }
+    RVCorvaneSliderView* temperatureSlider() { view(); return m_temperatureSlider; }
+    RVCorvaneSliderView* tintSlider() { view(); return m_tintSlider; }
+    RVASuperMenu* collectionMenu();
+    RVEffectParameterPtr temperatureParameter() const { return m_temperatureParameter; }
+    RVEffectParameterPtr tintParameter() const { return m_tintParameter; }
+    // The Kelvin mapping when the temperature parameter holds Kelvin; empty for slider positions.
+    ValueMapper valueMapper() const;
+
+    void effectViewModelEffectParameterDidChange(RVEffectViewModel*, const QVariantMap& info) override;
+    void effectViewModelEffectPresetDidChange(RVEffectViewModel*) override;
+    void effectViewModelEffectDidResetParams(RVEffectViewModel*) override;
+
+    void onCollectionButton();
+    void collectionSelected(int index);
+    void validateSelectedPreset();
+    void configureCollectionMenu();
+    void validateCollectionMenuWithIndex(int index);
+    bool isDefaultValue() const;
+    void validateHotSpot(const RVNotification& notification);
+    void configureView();
+
+    // Positions (0..1 along the track) of the gradient colours: colour `defaultIndex` sits at the
+    // default, the others spread evenly below and above it, on the mapper's scale when given.
+    static QList<double> colorLocations(double defaultValue, double minimumValue, double maximumValue, int colourCount,
+                                        int defaultIndex, const ValueMapper& mapper = {});
+    // Temperature and tint count as default when their whole parts match the defaults' (the
+    // temperature first rounded to three decimals).
+    static bool isDefaultTemperatureAndTint(double temperature, double defaultTemperature, double tint, double defaultTint);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void configureSlider(RVCorvaneSliderView* slider, const RVEffectParameterPtr& parameter);
+    void sliderMoved(const RVEffectParameterPtr& parameter, double sliderValue);
+    void sliderReleased();
+    double sliderValueOf(const RVEffectParameterPtr& parameter) const;
+    void observeHotSpot();
+
+    QPointer<RVButton> m_collectionButton;
+    QPointer<RVCorvaneSliderView> m_temperatureSlider, m_tintSlider;
+    std::unique_ptr<RVASuperMenu> m_collectionMenu;
+    RVEffectParameterPtr m_temperatureParameter, m_tintParameter;
+    RVEffectParameterPtr m_dragged;   // the parameter of the slider being dragged
+    RVObserverRegistration m_hotSpotObservation;
+};
