@@ -104,7 +104,11 @@ TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
     const int rows = editor.logCount(kRows);
     clickAt(curvesRow->center());
     ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    editor.settle(1.0);
+    // The new filter is the last row: the wheel over the panel brings it and the footer into view.
+    moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
+    for (int i = 0; i < 40; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     editor.settle(1.0);
 
     // The curve box is shown; a click at (0.5, 0.8) of it adds a point that lifts the mid-tones.

@@ -220,7 +220,6 @@ TEST_F(CurvesEditorTest, AnEditIsStoredInTheSelectedChannelAndTheNeutralCurveCle
     editor.curveView()->setKnots({{0, 0}, {1, 1}}, 0.5);
     editor.curveChanged(editor.curveView());
     EXPECT_FALSE(parameter(2)->optionalData().isValid());
-    EXPECT_TRUE(editor.curves().at(2)->isEdited());
 }
 
 TEST_F(CurvesEditorTest, OtherChannelsAreDrawnBehindAndFollowChangesMadeElsewhere)

@@ -2,6 +2,7 @@
 #include "PanelTestSupport.h"
 
 #include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
+#include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVLensTransformSlot/RVLensTransformSlot.h"
 #include "Controllers/RVOutlineFooterViewController/RVOutlineFooterViewController.h"
 #include "RVLayerAmountViewController.h"
@@ -63,7 +64,7 @@ protected:
     // Starts a transition and runs it to its end (slides included).
     void enter(std::uint64_t mode)
     {
-        state->transitStart(mode);
+        state->transitStartWithRelease(mode);
         for (int i = 0; i < 20 && state->currentMode() != mode; ++i)
             RVScheduler::main().advance(0.05);
     }
@@ -71,6 +72,7 @@ protected:
 
     std::unique_ptr<RVAdjustListViewController> list;
     std::shared_ptr<RVAppStateService> state;
+    RVLayerPtr develop;
 };
 
 TEST_F(FilterListSlotTest, FooterRowShowsOnlyWithVisibleFilters)
@@ -88,6 +90,7 @@ TEST_F(FilterListSlotTest, FooterRowShowsOnlyWithVisibleFilters)
 
 TEST_F(FilterListSlotTest, LensModesSlideTheEditorInAndOut)
 {
+    develop = addFilter(QStringLiteral("DevelopAdjustmentLayer"));
     enter(RVModeHand);
     ASSERT_EQ(state->currentMode(), RVModeHand);
     EXPECT_FALSE(slot()->showLensController());
@@ -97,8 +100,12 @@ TEST_F(FilterListSlotTest, LensModesSlideTheEditorInAndOut)
     EXPECT_EQ(state->currentMode(), RVModeFilterLensCorrection) << "the slide's hold was released";
     ASSERT_TRUE(slot()->showLensController());
     ASSERT_TRUE(slot()->lensCorrectionVC());
+    // The editor is bound to the develop filter's first effect.
+    auto* editor = qobject_cast<RVEffectViewController*>(slot()->lensCorrectionVC());
+    ASSERT_TRUE(editor && editor->viewModel());
+    EXPECT_EQ(editor->viewModel()->effect(), develop->effects().first());
     const int shown = slot()->slotHeight();
-    EXPECT_GT(shown, 0);
+    EXPECT_GT(shown, 20);
     EXPECT_EQ(slot()->constraintPriority(), 999);
     ASSERT_TRUE(slot()->disableView());
     EXPECT_EQ(slot()->disableView()->cursor().shape(), Qt::ArrowCursor);
@@ -110,7 +117,7 @@ TEST_F(FilterListSlotTest, LensModesSlideTheEditorInAndOut)
     EXPECT_EQ(slot()->slotHeight(), shown);
 
     // Another mode: a 0.2 s slide out, the rows free again.
-    state->transitStart(RVModeHand);
+    state->transitStartWithRelease(RVModeHand);
     RVScheduler::main().advance(0.1);
     EXPECT_NE(state->currentMode(), RVModeHand) << "held while the editor slides out";
     EXPECT_GT(slot()->slotHeight(), 0);

@@ -61,13 +61,13 @@ RVToneCurvePtr RVCurveView::toneCurve()
 
 void RVCurveView::setToneCurve(const RVToneCurvePtr& curve)
 {
-    m_toneCurve = curve;
     if (curve) {
         setPower(curve->power());
         m_knots = curve->controlPoints();
     }
     if (m_knots.size() < 2)
         m_knots = {{0, 0}, {1, 1}};
+    m_toneCurve = curve && curve->controlPoints().size() >= 2 ? curve : nullptr;
     if (m_activeKnot >= m_knots.size())
         m_activeKnot = kNotFound;
     update();
@@ -76,6 +76,7 @@ void RVCurveView::setToneCurve(const RVToneCurvePtr& curve)
 void RVCurveView::setKnots(const QList<QPointF>& knots, float power)
 {
     m_knots = knots.size() >= 2 ? knots : QList<QPointF>{{0, 0}, {1, 1}};
+    m_toneCurve.reset();
     setPower(power);
 }
 
@@ -95,6 +96,7 @@ void RVCurveView::setPower(double power)
             m_knots[i].setX(std::pow(std::pow(r, 1 / oldExponent), newExponent) * (last - first) + first);
         }
     m_power = power;
+    m_toneCurve.reset();
 }
 
 void RVCurveView::setAdditionalCurves(const QList<RVToneCurvePtr>& curves, const QList<QColor>& colors)
