@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,23 @@ protected:
             editor.settle(0.25);
         }
         return std::nullopt;
+    }
+    // Where the editor last said a control is ("control <name> at x,y"); a null point when it did not.
+    QPoint controlAt(const QString& name) const
+    {
+        const QRegularExpression line(QStringLiteral("control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
+        QRegularExpressionMatch last;
+        for (auto it = line.globalMatch(editor.log()); it.hasNext();)
+            last = it.next();
+        return last.hasMatch() ? QPoint(last.captured(1).toInt(), last.captured(2).toInt()) : QPoint();
+    }
+    bool clickControl(const QString& name)
+    {
+        const QPoint at = controlAt(name);
+        if (at.isNull())
+            return false;
+        clickAt(at);
+        return true;
     }
     double brightnessAfterRender(const QString& name, int rendersBefore, const QRect& frame)
     {
@@ -134,6 +152,43 @@ TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
     EXPECT_LT(weakened, curved - 10) << "with the point " << curved << ", amount at zero " << weakened;
     EXPECT_NEAR(weakened, plain, 4);
 
+    editor.requestTermination();
+    editor.waitForWindowCount(2);
+    editor.waitForExit(15);
+}
+
+TEST_F(EditorCurves, LensCorrectionSlidesItsEditorAboveTheFilters)
+{
+    const QString photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060"), photo}),
+              0);
+    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForWindowCount(1));
+    editor.settle(1.5);
+    const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
+    const auto filterRows = editor.lastLoggedBoxes(kRows);
+    ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
+    const QRect firstRow = filterRows.first().second;
+
+    // Lens > Lens Correction... enters the lens correction mode.
+    ASSERT_TRUE(clickControl(QStringLiteral("menu title Lens"))) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("menu Lens holds Defringe|Lens Correction..."), 5));
+    editor.screenshot(QStringLiteral("lens-menu.png"));
+    // Its second row, by the keyboard.
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    editor.settle(1.5);
+    const auto slot = shownBox(QStringLiteral("filter list: "), QStringLiteral("lens and transform slot"), frame);
+    editor.screenshot(QStringLiteral("lens-slot-shown.png"));
+    ASSERT_TRUE(slot) << editor.log().right(4000).toStdString();
+    EXPECT_GT(slot->height(), 20);
+    EXPECT_LE(slot->top(), firstRow.top()) << "the slot sits above the rows";
+
+    // Escape leaves the mode: the editor slides out.
+    editor.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    editor.settle(1.5);
+    editor.screenshot(QStringLiteral("lens-slot-hidden.png"));
     editor.requestTermination();
     editor.waitForWindowCount(2);
     editor.waitForExit(15);

@@ -3,6 +3,7 @@
 #include "Controllers/RVAdjustViewController/RVEffectViewModel.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
+#include "Controllers/RVOutlineFooterViewController/RVShownBoxLog.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVLayerWithLensProtocol.h"
@@ -59,6 +60,7 @@ RVLensTransformSlot::RVLensTransformSlot(QWidget* listView, RVSOutlineView* outl
     m_container->setObjectName(QStringLiteral("additionalFiltersContainer"));
     m_container->setFixedHeight(0);
     m_container->installEventFilter(this);
+    RVShownBoxLog::watch(m_container, QStringLiteral("filter list: "), QStringLiteral("lens and transform slot"));
     if (listView)
         listView->installEventFilter(this);
     if (outline && outline->viewport())
@@ -117,6 +119,9 @@ void RVLensTransformSlot::configureLensTransformView()
     line->setStyleSheet(QStringLiteral("background: black;"));
     line->setGeometry(0, 0, m_container->width(), 1);
     line->raise();
+    // Made inside a container that may already be on screen.
+    m_scroll->show();
+    line->show();
 }
 
 void RVLensTransformSlot::configureLensTransformControllerForShowing()
