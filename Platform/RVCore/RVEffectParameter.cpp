@@ -1,6 +1,7 @@
 #include "RVCore/RVEffectParameter.h"
 
 #include "RVCore/RVImageEffect.h"
+#include "RVCore/Protocols/RVToneCurveOptionalData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,8 +201,16 @@ void RVEffectParameter::apply(const QVariantMap& entry)
 vesk::ParamValue RVEffectParameter::engineValue() const
 {
     switch (m_def.kind) {
-    case vesk::ParamKind::Color:
     case vesk::ParamKind::Curve:
+        // A curve the editor wrote travels as optional data; the engine checks its form.
+        if (m_optionalDataType == kRVOptionalDataTypeToneCurve) {
+            std::vector<double> numbers;
+            for (const QVariant& x : m_optionalData.toList())
+                numbers.push_back(x.toDouble());
+            return numbers;
+        }
+        return std::vector<double>(m_list.begin(), m_list.end());
+    case vesk::ParamKind::Color:
         return std::vector<double>(m_list.begin(), m_list.end());
     case vesk::ParamKind::Text:
         return m_text.toStdString();

@@ -8,6 +8,8 @@
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 #include "Controllers/RVFilterViewController/RVFilterModuleBuilder.h"
 #include "Controllers/RVFilterViewController/RVFilterViewController.h"
+#include "Controllers/RVLensTransformSlot/RVLensTransformSlot.h"
+#include "Controllers/RVOutlineFooterViewController/RVOutlineFooterViewController.h"
 #include "Controllers/RVToolbarParts.h"
 #include "Models/RVFiltersExpansionService.h"
 
@@ -27,6 +29,7 @@
 namespace {
 const QString kWorkspaceItem = QStringLiteral("workspace");
 const QString kFilterPrefix = QStringLiteral("filter:");
+const QString kFooterItem = QStringLiteral("footer");
 
 // The filter row index of an item, or -1.
 int filterIndexOf(const QVariant& item)
@@ -86,10 +89,14 @@ QWidget* RVAdjustListViewController::loadView()
     // The panel's colour behind and between the rows (the scroll area, its viewport, the content).
     m_outline->setStyleSheet(QStringLiteral("RVSOutlineView, RVSOutlineView > QWidget, RVSOutlineView > QWidget > QWidget"
                                             " { background: #1b1f25; }"));
+    m_lensSlot = new RVLensTransformSlot(view, m_outline, this);
+    layout->addWidget(m_lensSlot->additionalFiltersContainer());
     layout->addWidget(m_outline, 1);
     m_workspaceRow = new QWidget;
     m_workspaceRow->setObjectName(QStringLiteral("workspaceContainer"));
     ensurePool(kPoolFilterRows);
+    m_footer = new RVOutlineFooterViewController(this);
+    m_footer->setMainModel(mainModel());
     m_outline->setDataSource(this);
     m_outline->setDelegate(this);
     m_outline->reloadData();
@@ -114,6 +121,10 @@ void RVAdjustListViewController::setMainModel(const std::shared_ptr<RVMainModelP
     } else if (m_header) {
         m_header->setMainModel(model);
     }
+    if (m_footer)
+        m_footer->setMainModel(model);
+    if (m_lensSlot)
+        m_lensSlot->setMainModel(model);
     removeObservers();
     addObservers();
     scheduleReconfigureOutlineView();
@@ -332,6 +343,8 @@ void RVAdjustListViewController::reconfigureOutlineView()
         filterModel->setMainModel(model);
         filterModel->setLayer(i < filters.size() ? filters[i] : nullptr);
     }
+    if (m_footer)
+        m_footer->setMainModel(model);
     if (poolFilterRowCount() != before)
         m_outline->reloadData();
     relayout();
@@ -348,7 +361,7 @@ QList<RVFilterViewController*> RVAdjustListViewController::visibleRows() const
 
 int RVAdjustListViewController::numberOfChildrenOfItem(RVSOutlineView*, const QVariant& item)
 {
-    return item.isValid() ? 0 : (workspacesExist() ? 1 : 0) + poolFilterRowCount();
+    return item.isValid() ? 0 : (workspacesExist() ? 1 : 0) + poolFilterRowCount() + 1;
 }
 
 QVariant RVAdjustListViewController::child(RVSOutlineView*, int index, const QVariant& item)
@@ -358,6 +371,8 @@ QVariant RVAdjustListViewController::child(RVSOutlineView*, int index, const QVa
     const int ws = workspacesExist() ? 1 : 0;
     if (index < ws)
         return kWorkspaceItem;
+    if (index == ws + poolFilterRowCount())
+        return kFooterItem;
     return kFilterPrefix + QString::number(index - ws);
 }
 
@@ -365,12 +380,16 @@ QWidget* RVAdjustListViewController::viewForItem(RVSOutlineView*, const QVariant
 {
     if (item.toString() == kWorkspaceItem)
         return m_workspaceRow;
+    if (item.toString() == kFooterItem)
+        return m_footer ? m_footer->view() : nullptr;
     const int index = filterIndexOf(item);
     return index >= 0 && index < poolFilterRowCount() ? m_filterRows[index]->view() : nullptr;
 }
 
 double RVAdjustListViewController::heightOfRowByItem(RVSOutlineView*, const QVariant& item, QWidget*)
 {
+    if (item.toString() == kFooterItem)
+        return m_footer && !visibleRows().isEmpty() ? RVOutlineFooterViewController::kPreferredHeight : 0;
     const int index = filterIndexOf(item);
     if (index < 0 || index >= poolFilterRowCount())
         return 0;

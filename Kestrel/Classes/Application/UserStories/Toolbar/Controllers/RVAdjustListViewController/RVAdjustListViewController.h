@@ -18,6 +18,8 @@
 
 class RVDocument;
 class RVFilterViewController;
+class RVOutlineFooterViewController;
+class RVLensTransformSlot;
 
 class RVAdjustListViewController : public RVViewController,
                                    public RVAdjustListProtocol,
@@ -46,6 +48,10 @@ public:
     // The rows shown now, top to bottom, each with the filter it shows.
     QList<RVFilterViewController*> visibleRows() const;
     int reconfigurationCount() const { return m_reconfigurations; }
+    // The last row: the active layer's filters amount, shown while it has visible filters.
+    RVOutlineFooterViewController* footerController() { view(); return m_footer; }
+    // The lens and transform editor's slot above the rows (modes 1007 and 1008).
+    RVLensTransformSlot* lensTransformSlot() { view(); return m_lensSlot; }
 
     void scheduleReconfigureOutlineView();
     void reconfigureOutlineView();
@@ -83,6 +89,8 @@ private:
     QPointer<QWidget> m_workspaceRow;
     QList<RVFilterViewController*> m_filterRows;
     RVViewController* m_header = nullptr;
+    RVOutlineFooterViewController* m_footer = nullptr;
+    RVLensTransformSlot* m_lensSlot = nullptr;
     RVOneShotTimer m_reconfigureTimer;
     std::vector<RVObserverRegistration> m_observations;
     int m_reconfigurations = 0;

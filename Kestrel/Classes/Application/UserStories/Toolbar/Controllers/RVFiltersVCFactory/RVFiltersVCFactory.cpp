@@ -2,6 +2,7 @@
 
 #include "Controllers/RVAdjustViewController/RVFilterEditorSource.h"
 #include "Controllers/RVDevelopEditor/RVRawDevelopViewController.h"
+#include "Controllers/RVCurvesEditor/RVCurveEffectViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
 
@@ -51,6 +52,7 @@ void RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(const
 void RVFiltersVCFactory::bindAsEditorSource()
 {
     registerEditor(QStringLiteral("DevelopAdjustmentLayer"), [] { return new RVRawDevelopViewController; });
+    registerEditor(QStringLiteral("VESKCurveEffect"), [] { return new RVCurveEffectViewController; });
     RVFilterEditorSource::bind({&RVFiltersVCFactory::filterVCForIdentifier,
                                 &RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier});
 }
