@@ -72,8 +72,8 @@ protected:
     }
     void type(const QString& text)
     {
-        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-        editor.settle(0.4);
+        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("8"), text});
+        editor.settle(0.3);
     }
     void moveTo(const QPoint& p)
     {
@@ -164,7 +164,7 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
     moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
     for (int i = 0; i < 25; ++i)
         editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
-    editor.settle(1.0);
+    editor.settle(1.5);
     ASSERT_TRUE(editor.waitForLogCount(kButton, buttons + 1, 15)) << editor.log().right(3000).toStdString();
     button = lastNamed(editor.lastLoggedBoxes(kButton), QStringLiteral("button")).value_or(QRect());
     editor.screenshot(QStringLiteral("luts-editor-added.png"));

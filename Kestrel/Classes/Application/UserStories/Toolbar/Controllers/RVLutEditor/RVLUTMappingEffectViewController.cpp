@@ -16,6 +16,7 @@
 #include "RVServices/Views/RVSuperMenuView.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -77,6 +78,7 @@ QWidget* RVLUTMappingEffectViewController::loadView()
     stripLayout->addWidget(m_chooseLutButton);
     layout->addWidget(strip);
     connect(m_chooseLutButton, &QAbstractButton::clicked, this, [this] { onChooseLut(); });
+    m_chooseLutButton->installEventFilter(this);
     return view;
 }
 
@@ -126,6 +128,22 @@ void RVLUTMappingEffectViewController::updateWithParameter(const RVEffectParamet
         m_chooseLutButton->setText(name.isEmpty() ? loc("Choose LUT") : name);
         QTimer::singleShot(200, this, [this] { logControls(); });
     }
+}
+
+bool RVLUTMappingEffectViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The button's place on the screen changes when any widget it sits in moves (the panel scrolls).
+    if (event->type() == QEvent::Show && watched == m_chooseLutButton)
+        for (QWidget* w = m_chooseLutButton->parentWidget(); w; w = w->parentWidget())
+            w->installEventFilter(this);
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Show) && m_chooseLutButton && !m_logPending) {
+        m_logPending = true;
+        QTimer::singleShot(250, this, [this] {
+            m_logPending = false;
+            logControls();
+        });
+    }
+    return RVEffectViewController::eventFilter(watched, event);
 }
 
 void RVLUTMappingEffectViewController::logControls()
@@ -262,6 +280,9 @@ void RVLUTMappingEffectViewController::onChooseLut()
 {
     if (!m_chooseLutButton)
         return;
+    // Built again on every opening, so that files deleted meanwhile are gone from it.
+    if (!m_chooseLutMenu || !m_chooseLutMenu->isOpen())
+        m_menuIsStale = true;
     RVASuperMenu* menu = chooseLutMenu();
     m_chooseLutButton->setPushed(true);
     menu->show(m_chooseLutButton);

@@ -44,6 +44,7 @@ protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
     void configureEffectItems() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void configureView();
@@ -61,6 +62,7 @@ private:
     QPointer<RVButton> m_chooseLutButton;
     std::unique_ptr<RVASuperMenu> m_chooseLutMenu;
     bool m_menuIsStale = false;
+    bool m_logPending = false;
     QPointer<QFileDialog> m_openPanel;
     RVEffectParameterPtr m_currentLUTParameter;
     std::weak_ptr<RVImageEffectProtocol> m_configuredEffect;
