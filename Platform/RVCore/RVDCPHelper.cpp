@@ -6,6 +6,8 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 
+#include "exifscan/ERDCPProfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,4 +84,20 @@ QString RVDCPHelper::copyDcpAtPath(const QString& path, const QString& name)
         return {};
     }
     return target;
+}
+
+bool RVDCPHelper::extractDcpFromDng(const QString& dngPath, const QString& savePath)
+{
+    exifscan::ERDCPProfile profile;
+    if (exifscan::readDCPProfile(QFile::encodeName(dngPath).toStdString(), profile) != exifscan::ERDCPReadResult::Read)
+        return false;
+    // A DNG without a profile name still gives one: its own file name.
+    if (profile.name.empty())
+        profile.name = QFileInfo(savePath).completeBaseName().toStdString();
+    if (!exifscan::writeDCPProfile(profile, QFile::encodeName(savePath).toStdString())) {
+        RV_LOG_ERROR(QStringLiteral("!writeDCPProfile(%1)").arg(savePath));
+        QFile::remove(savePath);
+        return false;
+    }
+    return true;
 }

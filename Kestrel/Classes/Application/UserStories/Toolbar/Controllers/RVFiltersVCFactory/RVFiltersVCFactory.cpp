@@ -1,6 +1,7 @@
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 
 #include "Controllers/RVAdjustViewController/RVFilterEditorSource.h"
+#include "Controllers/RVDevelopEditor/RVRawDevelopViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
 
@@ -49,6 +50,7 @@ void RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(const
 
 void RVFiltersVCFactory::bindAsEditorSource()
 {
+    registerEditor(QStringLiteral("DevelopAdjustmentLayer"), [] { return new RVRawDevelopViewController; });
     RVFilterEditorSource::bind({&RVFiltersVCFactory::filterVCForIdentifier,
                                 &RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier});
 }
