@@ -25,8 +25,6 @@
 #include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarParts.h"
 #include "Application/UserStories/Toolbar/Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
-#include "Application/UserStories/Toolbar/Controllers/RVLutEditor/RVLUTMappingEffectViewController.h"
-#include "Application/UserStories/Toolbar/Controllers/RVPhotoFilterEditor/RVPhotoFilterViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
@@ -122,8 +120,6 @@ void registerProductClasses()
         RVToolbarParts::setMaker(&makePanelPart);
         // The tool areas borrow their editors from the editor pool.
         RVFiltersVCFactory::bindAsEditorSource();
-        RVLUTMappingEffectViewController::registerEditor();
-        RVPhotoFilterViewController::registerEditor();
         return true;
     }();
     (void)registered;

@@ -147,9 +147,9 @@ TEST_F(FilterEditorsII, PreserveLuminosityButtonFollowsAnyPositiveValue)
     const RVEffectParameterPtr pa = a->effects().first()->parameterWithIdentifier("PreserveLuminosity");
     const RVEffectParameterPtr pb = b->effects().first()->parameterWithIdentifier("PreserveLuminosity");
     ASSERT_TRUE(pa && pb);
-    EXPECT_TRUE(editor.controllerForParamIdentifier("Amount"));
-    EXPECT_TRUE(editor.controllerForParamIdentifier("Hue"));
-    EXPECT_TRUE(editor.controllerForParamIdentifier("Saturation"));
+    EXPECT_TRUE(editor.paramViewControllerForIdentifier("Amount"));
+    EXPECT_TRUE(editor.paramViewControllerForIdentifier("Hue"));
+    EXPECT_TRUE(editor.paramViewControllerForIdentifier("Saturation"));
 
     pa->setValue(3);   // as a preset might
     waitForEngine();

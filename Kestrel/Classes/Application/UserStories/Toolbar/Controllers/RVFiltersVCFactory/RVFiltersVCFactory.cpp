@@ -4,6 +4,8 @@
 #include "Controllers/RVDevelopEditor/RVRawDevelopViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
+#include "Controllers/RVLutEditor/RVLUTMappingEffectViewController.h"
+#include "Controllers/RVPhotoFilterEditor/RVPhotoFilterViewController.h"
 
 #include <QHash>
 
@@ -51,6 +53,8 @@ void RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(const
 void RVFiltersVCFactory::bindAsEditorSource()
 {
     registerEditor(QStringLiteral("DevelopAdjustmentLayer"), [] { return new RVRawDevelopViewController; });
+    registerEditor(QStringLiteral("VESKLUTMappingEffect"), [] { return new RVLUTMappingEffectViewController; });
+    registerEditor(QStringLiteral("VESKPhotoFilterEffect"), [] { return new RVPhotoFilterViewController; });
     RVFilterEditorSource::bind({&RVFiltersVCFactory::filterVCForIdentifier,
                                 &RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier});
 }

@@ -1,8 +1,9 @@
 #include "Controllers/RVLutEditor/RVLUTMappingEffectViewController.h"
 
-#include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
+#include "Controllers/RVEffectViewController/RVEffectRowHeight.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Common/Containers/RVContainer.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
@@ -46,28 +47,23 @@ RVHistoryManagerPtr documentHistory(const std::shared_ptr<RVMainModelProtocol>& 
 }
 } // namespace
 
-RVLUTMappingEffectViewController::RVLUTMappingEffectViewController(QObject* parent)
-    : RVEffectViewController(parent), m_rows(new RVEffectViewController(this))
-{
-}
+RVLUTMappingEffectViewController::RVLUTMappingEffectViewController(QObject* parent) : RVCustomEffectViewController(parent) {}
 
 RVLUTMappingEffectViewController::~RVLUTMappingEffectViewController() = default;
 
-void RVLUTMappingEffectViewController::registerEditor()
+void RVLUTMappingEffectViewController::viewDidLoad()
 {
-    RVFiltersVCFactory::registerEditor(QStringLiteral("VESKLUTMappingEffect"),
-                                       [] { return new RVLUTMappingEffectViewController; });
-}
-
-QWidget* RVLUTMappingEffectViewController::loadView()
-{
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("RVLUTMappingEffectViewController"));
-    auto* layout = new QVBoxLayout(view);
+    RVCustomEffectViewController::viewDidLoad();
+    QWidget* content = contentView();
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_rows->view());
-    auto* strip = new QWidget(view);
+    for (QPointer<RVContainer>* container : {&m_amountContainer, &m_zoomContainer, &m_contrastContainer, &m_saturationContainer}) {
+        *container = new RVContainer(content);
+        (*container)->setFixedHeight(0);
+        layout->addWidget(*container);
+    }
+    auto* strip = new QWidget(content);
     strip->setFixedHeight(kButtonStripHeight);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(20, 4, 20, 6);
@@ -77,38 +73,44 @@ QWidget* RVLUTMappingEffectViewController::loadView()
     m_chooseLutButton->setBackgroundColor(QColor(0x3a, 0x3a, 0x3a));
     stripLayout->addWidget(m_chooseLutButton);
     layout->addWidget(strip);
+    layout->addStretch();
     connect(m_chooseLutButton, &QAbstractButton::clicked, this, [this] { onChooseLut(); });
     m_chooseLutButton->installEventFilter(this);
-    return view;
-}
-
-void RVLUTMappingEffectViewController::viewDidLoad()
-{
     configureView();
 }
 
-void RVLUTMappingEffectViewController::setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel)
+QSize RVLUTMappingEffectViewController::preferredContentSize()
 {
-    RVEffectViewController::setViewModel(viewModel);
-    m_rows->setViewModel(viewModel);
-    const RVImageEffectPtr effect = viewModel ? viewModel->effect() : nullptr;
-    if (effect != m_configuredEffect.lock())
-        configureView();
+    int height = kButtonStripHeight + 2 * selectionInset();
+    for (RVContainer* c : {m_amountContainer.data(), m_zoomContainer.data(), m_contrastContainer.data(), m_saturationContainer.data()})
+        if (c)
+            height += c->height();
+    return QSize(0, height);
 }
 
 void RVLUTMappingEffectViewController::configureEffectItems()
 {
-    // The rows are the generic editor's; this editor adds only the LUT button.
+    RVCustomEffectViewController::configureEffectItems();
+    configureView();
 }
 
 void RVLUTMappingEffectViewController::configureView()
 {
-    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
-    m_configuredEffect = effect;
-    m_currentLUTParameter = effect ? effect->parameterWithIdentifier(QStringLiteral("Texture")) : nullptr;
+    m_currentLUTParameter = paramDict().value(QStringLiteral("Texture"));
     m_availableLUTs = RVLUTModelCollection();
     m_menuIsStale = true;
+    if (isViewLoaded()) {
+        const std::pair<RVContainer*, const char*> rows[] = {
+            {m_amountContainer, "Amount"}, {m_zoomContainer, "Zoom"}, {m_contrastContainer, "Contrast"}, {m_saturationContainer, "Saturation"}};
+        for (const auto& [container, identifier] : rows) {
+            configureContainer(container, QString::fromLatin1(identifier));
+            RVSViewController* row = paramViewControllerForIdentifier(QString::fromLatin1(identifier));
+            container->setFixedHeight(row && paramDict().contains(QString::fromLatin1(identifier)) ? RVEffectRowHeight::of(row) : 0);
+        }
+        view()->updateGeometry();
+    }
     updateUI();
+    updateParameters();
 }
 
 void RVLUTMappingEffectViewController::updateUI()
@@ -143,7 +145,7 @@ bool RVLUTMappingEffectViewController::eventFilter(QObject* watched, QEvent* eve
             logControls();
         });
     }
-    return RVEffectViewController::eventFilter(watched, event);
+    return RVCustomEffectViewController::eventFilter(watched, event);
 }
 
 void RVLUTMappingEffectViewController::logControls()
@@ -154,7 +156,7 @@ void RVLUTMappingEffectViewController::logControls()
 
 void RVLUTMappingEffectViewController::effectViewModelEffectParameterDidChange(RVEffectViewModel* model, const QVariantMap& info)
 {
-    RVEffectViewController::effectViewModelEffectParameterDidChange(model, info);
+    RVCustomEffectViewController::effectViewModelEffectParameterDidChange(model, info);
     updateUI();
 }
 

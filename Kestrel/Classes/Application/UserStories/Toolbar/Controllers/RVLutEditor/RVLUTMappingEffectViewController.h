@@ -1,9 +1,10 @@
 #pragma once
-// The editor of the LUT mapping effect: the effect's sliders, and a button that shows the applied
+// The editor of the LUT mapping effect: the sliders of "Amount", "Zoom", "Contrast" and
+// "Saturation", and a button that shows the applied
 // LUT's name and opens the LUT menu (load a file, the download page, recent and built-in files).
 // A chosen file is copied into the edit's history cache first; the "Texture" parameter receives
 // the copy's path as a file reference.
-#include "Controllers/RVEffectViewController/RVEffectViewController.h"
+#include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
 #include "Controllers/RVLutEditor/RVLUTModelCollection.h"
 
 #include <QPointer>
@@ -14,16 +15,13 @@ class RVASuperMenu;
 class RVButton;
 class QFileDialog;
 
-class RVLUTMappingEffectViewController : public RVEffectViewController {
+class RVLUTMappingEffectViewController : public RVCustomEffectViewController {
     Q_OBJECT
 public:
     explicit RVLUTMappingEffectViewController(QObject* parent = nullptr);
     ~RVLUTMappingEffectViewController() override;
 
-    // Makes the editor factory give this editor for "VESKLUTMappingEffect".
-    static void registerEditor();
-
-    void setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel) override;
+    QSize preferredContentSize() override;
 
     RVEffectParameterPtr currentLUTParameter() const { return m_currentLUTParameter; }
     const RVLUTModelCollection& availableLUTs() const { return m_availableLUTs; }
@@ -41,7 +39,6 @@ public:
     void effectViewModelEffectDidResetParams(RVEffectViewModel*) override;
 
 protected:
-    QWidget* loadView() override;
     void viewDidLoad() override;
     void configureEffectItems() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,13 +55,12 @@ private:
     void bundleLutSelectedAction(int64_t tag);
     void logControls();
 
-    RVEffectViewController* m_rows;   // the effect's sliders, as the generic editor shows them
+    QPointer<RVContainer> m_amountContainer, m_zoomContainer, m_contrastContainer, m_saturationContainer;
     QPointer<RVButton> m_chooseLutButton;
     std::unique_ptr<RVASuperMenu> m_chooseLutMenu;
     bool m_menuIsStale = false;
     bool m_logPending = false;
     QPointer<QFileDialog> m_openPanel;
     RVEffectParameterPtr m_currentLUTParameter;
-    std::weak_ptr<RVImageEffectProtocol> m_configuredEffect;
     RVLUTModelCollection m_availableLUTs;
 };

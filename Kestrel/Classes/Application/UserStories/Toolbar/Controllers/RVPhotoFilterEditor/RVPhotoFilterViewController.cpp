@@ -2,13 +2,10 @@
 
 #include "Controllers/RVAdjustViewController/RVEffectViewModel.h"
 #include "Controllers/RVEffectViewController/RVEffectRowHeight.h"
-#include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
-#include "Controllers/RVParamViewController/RVParamViewController.h"
-#include "Controllers/RVParamViewController/RVParamViewControllersFactory.h"
 
+#include "Common/Containers/RVContainer.h"
 #include "Common/Controls/RVButton.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
-#include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -20,32 +17,23 @@ const QString kPreserveLuminosity = QStringLiteral("PreserveLuminosity");
 constexpr int kButtonStripHeight = 34;
 } // namespace
 
-RVPhotoFilterViewController::RVPhotoFilterViewController(QObject* parent) : RVEffectViewController(parent) {}
+RVPhotoFilterViewController::RVPhotoFilterViewController(QObject* parent) : RVCustomEffectViewController(parent) {}
 
-RVPhotoFilterViewController::~RVPhotoFilterViewController()
-{
-    qDeleteAll(m_controls);
-}
+RVPhotoFilterViewController::~RVPhotoFilterViewController() = default;
 
-void RVPhotoFilterViewController::registerEditor()
+void RVPhotoFilterViewController::viewDidLoad()
 {
-    RVFiltersVCFactory::registerEditor(QStringLiteral("VESKPhotoFilterEffect"), [] { return new RVPhotoFilterViewController; });
-}
-
-QWidget* RVPhotoFilterViewController::loadView()
-{
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("RVPhotoFilterViewController"));
-    auto* layout = new QVBoxLayout(view);
+    RVCustomEffectViewController::viewDidLoad();
+    QWidget* content = contentView();
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (QPointer<QWidget>* container : {&m_amountContainer, &m_hueContainer, &m_saturationContainer}) {
-        *container = new QWidget(view);
-        auto* hosted = new QVBoxLayout(*container);
-        hosted->setContentsMargins(0, 0, 0, 0);
+    for (QPointer<RVContainer>* container : {&m_amountContainer, &m_hueContainer, &m_saturationContainer}) {
+        *container = new RVContainer(content);
+        (*container)->setFixedHeight(0);
         layout->addWidget(*container);
     }
-    auto* strip = new QWidget(view);
+    auto* strip = new QWidget(content);
     strip->setFixedHeight(kButtonStripHeight);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(20, 4, 20, 6);
@@ -56,74 +44,46 @@ QWidget* RVPhotoFilterViewController::loadView()
     m_preserveLuminocityButton->setBackgroundColor(QColor(0x3a, 0x3a, 0x3a));
     stripLayout->addWidget(m_preserveLuminocityButton);
     layout->addWidget(strip);
+    layout->addStretch();
     connect(m_preserveLuminocityButton, &QAbstractButton::clicked, this, [this] { preserveLuminocityAction(); });
-    return view;
+    configureView();
 }
 
-void RVPhotoFilterViewController::viewDidLoad()
+QSize RVPhotoFilterViewController::preferredContentSize()
 {
-    configureView();
+    int height = kButtonStripHeight + 2 * selectionInset();
+    for (RVContainer* c : {m_amountContainer.data(), m_hueContainer.data(), m_saturationContainer.data()})
+        if (c)
+            height += c->height();
+    return QSize(0, height);
 }
 
 void RVPhotoFilterViewController::configureEffectItems()
 {
-    // The effect changed: the view model already reports the new effect's parameters.
+    // The effect changed: its parameters are looked up again, so the button follows the new one.
+    RVCustomEffectViewController::configureEffectItems();
     configureView();
-}
-
-RVEffectParameterPtr RVPhotoFilterViewController::parameter(const QString& identifier) const
-{
-    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
-    return effect ? effect->parameterWithIdentifier(identifier) : nullptr;
-}
-
-RVSViewController* RVPhotoFilterViewController::controllerForParamIdentifier(const QString& identifier) const
-{
-    return m_controls.value(identifier);
 }
 
 void RVPhotoFilterViewController::configureView()
 {
     if (!isViewLoaded())
         return;
-    configureContainer(m_amountContainer, QStringLiteral("Amount"));
-    configureContainer(m_hueContainer, QStringLiteral("Hue"));
-    configureContainer(m_saturationContainer, QStringLiteral("Saturation"));
-    int height = kButtonStripHeight;
-    for (RVSViewController* c : std::as_const(m_controls))
-        height += RVEffectRowHeight::of(c);
-    view()->setFixedHeight(height);
+    const std::pair<RVContainer*, const char*> rows[] = {
+        {m_amountContainer, "Amount"}, {m_hueContainer, "Hue"}, {m_saturationContainer, "Saturation"}};
+    for (const auto& [container, identifier] : rows) {
+        configureContainer(container, QString::fromLatin1(identifier));
+        RVSViewController* row = paramViewControllerForIdentifier(QString::fromLatin1(identifier));
+        container->setFixedHeight(row && paramDict().contains(QString::fromLatin1(identifier)) ? RVEffectRowHeight::of(row) : 0);
+    }
+    view()->updateGeometry();
     configureLuminocityButton();
     updateParameters();
 }
 
-void RVPhotoFilterViewController::configureContainer(QWidget* container, const QString& identifier)
-{
-    if (!container)
-        return;
-    const RVEffectParameterPtr p = parameter(identifier);
-    RVSViewController* control = m_controls.value(identifier);
-    auto* row = qobject_cast<RVParamViewController*>(control);
-    if (!p || !row) {
-        delete control;
-        m_controls.remove(identifier);
-        control = p ? RVParamViewControllersFactory::controllerForParameter(p) : nullptr;
-        row = qobject_cast<RVParamViewController*>(control);
-        if (control) {
-            m_controls.insert(identifier, control);
-            container->layout()->addWidget(control->view());
-        }
-    }
-    if (row) {
-        row->setParameter(p);
-        row->setMainModel(mainModel());
-    }
-    container->setFixedHeight(control ? RVEffectRowHeight::of(control) : 0);
-}
-
 void RVPhotoFilterViewController::configureLuminocityButton()
 {
-    const RVEffectParameterPtr p = parameter(kPreserveLuminosity);
+    const RVEffectParameterPtr p = paramDict().value(kPreserveLuminosity);
     if (m_preserveLuminocityButton) {
         m_preserveLuminocityButton->setPushed(p && p->value() > 0);
         m_preserveLuminocityButton->setEnabled(p != nullptr);
@@ -132,7 +92,7 @@ void RVPhotoFilterViewController::configureLuminocityButton()
 
 void RVPhotoFilterViewController::preserveLuminocityAction()
 {
-    const RVEffectParameterPtr p = parameter(kPreserveLuminosity);
+    const RVEffectParameterPtr p = paramDict().value(kPreserveLuminosity);
     if (!p)
         return;
     // The press toggles the shown state; the value follows it.
@@ -142,7 +102,7 @@ void RVPhotoFilterViewController::preserveLuminocityAction()
 
 void RVPhotoFilterViewController::effectViewModelEffectParameterDidChange(RVEffectViewModel* model, const QVariantMap& info)
 {
-    RVEffectViewController::effectViewModelEffectParameterDidChange(model, info);
+    RVCustomEffectViewController::effectViewModelEffectParameterDidChange(model, info);
     const auto changed = info.value(kRVChangedParameterUserInfoKey).value<RVEffectParameterPtr>();
     if (!changed || changed->identifier() == kPreserveLuminosity)
         configureLuminocityButton();
