@@ -1,6 +1,7 @@
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 
 #include "Controllers/RVAdjustViewController/RVFilterEditorSource.h"
+#include "Controllers/RVBlackWhiteHeader/RVBWChannelsViewController.h"
 #include "Controllers/RVDevelopEditor/RVRawDevelopViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
@@ -55,6 +56,7 @@ void RVFiltersVCFactory::bindAsEditorSource()
     registerEditor(QStringLiteral("DevelopAdjustmentLayer"), [] { return new RVRawDevelopViewController; });
     registerEditor(QStringLiteral("VESKLUTMappingEffect"), [] { return new RVLUTMappingEffectViewController; });
     registerEditor(QStringLiteral("VESKPhotoFilterEffect"), [] { return new RVPhotoFilterViewController; });
+    registerEditor(QStringLiteral("VESKBWChannelsEffect"), [] { return new RVBWChannelsViewController; });
     RVFilterEditorSource::bind({&RVFiltersVCFactory::filterVCForIdentifier,
                                 &RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier});
 }
