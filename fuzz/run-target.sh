@@ -2,7 +2,7 @@
 # Builds one of the project's libFuzzer targets with clang (ASan + UBSan) in its own build folder
 # and runs it for SECONDS on a seed corpus. The target's sources are compiled with the fuzzer's
 # coverage; what else it needs comes from the project's build (RV_BUILD_DIR).
-#   fuzz/run-target.sh TARGET [SECONDS]      TARGET: plist, zip or package (default 60 s)
+#   fuzz/run-target.sh TARGET [SECONDS]      TARGET: plist, zip, package or lut (default 60 s)
 # RV_FUZZ_BUILD_DIR overrides the build folder (default build-fuzz-TARGET beside the sources).
 # Exits 77 when clang or the project's build is missing, so CTest reports the test as skipped.
 set -eu

@@ -1,13 +1,58 @@
 #include "RVCore/RVEffectParameter.h"
 
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVImageEffect.h"
 #include "RVCore/Protocols/RVToneCurveOptionalData.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 QList<double> toList(const std::vector<double>& v) { return QList<double>(v.begin(), v.end()); }
+
+// Longest stored list taken (a curve's points). A colour has its table's length; a list of picked
+// colours (an empty default) holds whole triples, at most kMaxStoredColours of them.
+constexpr qsizetype kMaxStoredListLength = 1024;
+constexpr qsizetype kMaxStoredColours = 64;
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A stored list of numbers, or nothing when it is not one or has the wrong length.
+std::optional<QList<double>> storedList(const QVariant& stored, const vesk::ParamDef& def)
+{
+    if (stored.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList entries = stored.toList();
+    if (entries.size() > kMaxStoredListLength)
+        return std::nullopt;
+    if (def.kind == vesk::ParamKind::Color) {
+        const bool fits = def.defaultList.empty()
+                              ? entries.size() % 3 == 0 && entries.size() <= 3 * kMaxStoredColours
+                              : size_t(entries.size()) == def.defaultList.size();
+        if (!fits)
+            return std::nullopt;
+    }
+    QList<double> list;
+    for (const QVariant& x : entries) {
+        if (!isNumber(x))
+            return std::nullopt;
+        list << x.toDouble();
+    }
+    return list;
+}
 } // namespace
 
 RVEffectParameter::RVEffectParameter(const vesk::ParamDef& def, RVImageEffect* parent)
@@ -185,17 +230,42 @@ QVariantMap RVEffectParameter::serialize() const
 void RVEffectParameter::apply(const QVariantMap& entry)
 {
     setValue(entry.value(QStringLiteral("Value"), 0.0).toDouble());
-    if (entry.contains(QStringLiteral("ListValue"))) {
-        QList<double> list;
-        for (const auto& x : entry.value(QStringLiteral("ListValue")).toList())
-            list << x.toDouble();
-        setListValue(list);
+    const auto list = entry.contains(QStringLiteral("ListValue")) ? storedList(entry.value(QStringLiteral("ListValue")), m_def)
+                                                                   : std::nullopt;
+    setListValue(list ? *list : toList(m_def.defaultList));
+    const int64_t type = entry.value(QStringLiteral("OptionalDataType")).toLongLong();
+    if (type == kRVOptionalDataTypeFileInfo) {
+        // A cached file's path is taken as a plain name inside the edit's own cache folder.
+        const QVariantMap info = cachedFileInfo(entry.value(QStringLiteral("OptionalData")));
+        setOptionalData(info.isEmpty() ? QVariant() : QVariant(info), type);
+        if (m_def.kind == vesk::ParamKind::Text) {
+            setTextValue(info.value(QStringLiteral("RVParameterOptionalDataPathKey")).toString());
+            return;
+        }
     } else {
-        setListValue(toList(m_def.defaultList));
+        setOptionalData(entry.value(QStringLiteral("OptionalData")), type);
     }
-    setOptionalData(entry.value(QStringLiteral("OptionalData")), entry.value(QStringLiteral("OptionalDataType")).toLongLong());
     setTextValue(entry.contains(QStringLiteral("TextValue")) ? entry.value(QStringLiteral("TextValue")).toString()
                                                              : QString::fromStdString(m_def.defaultText));
+}
+
+QVariantMap RVEffectParameter::cachedFileInfo(const QVariant& stored) const
+{
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return {};
+    QVariantMap info = stored.toMap();
+    const QString path = info.value(QStringLiteral("RVParameterOptionalDataPathKey")).toString();
+    const RVLayerProtocol* layer = m_parent ? m_parent->parent() : nullptr;
+    const RVHistoryManagerPtr history = layer ? layer->historyManager() : nullptr;
+    if (!history || (path.isEmpty() && !info.contains(QStringLiteral("RVCachedFileNameOptionalDataKey"))))
+        return info;   // nothing to resolve against: an edit without a cache keeps what it holds
+    QString inCache = history->cachedResorceForName(info.value(QStringLiteral("RVCachedFileNameOptionalDataKey")).toString());
+    if (inCache.isEmpty())
+        inCache = history->cachedResorceForName(QFileInfo(path).fileName());
+    if (inCache.isEmpty())
+        return {};
+    info.insert(QStringLiteral("RVParameterOptionalDataPathKey"), inCache);
+    return info;
 }
 
 vesk::ParamValue RVEffectParameter::engineValue() const

@@ -61,6 +61,10 @@ public:
     void detach() { m_parent = nullptr; }
 
 private:
+    // A stored file reference with its path resolved inside the layer's history cache; empty when
+    // it names no file there.
+    QVariantMap cachedFileInfo(const QVariant& stored) const;
+
     void changed();
 
     vesk::ParamDef m_def;

@@ -79,7 +79,10 @@ void applyParameter(const RVEffectParameterPtr& parameter, const QVariantMap& en
         const QVariantMap info = data.toMap();
         const QString path = type == kRVOptionalDataTypeFilePath ? data.toString() : info.value(kPathKey).toString();
         const QString resolved = path.isEmpty() ? QString() : resolvePath(path, info.value(kOrigNameKey).toString(), b);
-        if (!resolved.isEmpty()) {
+        // A path the look's own resources do not hold is not followed.
+        if (!path.isEmpty() && resolved.isEmpty()) {
+            data = QVariant();
+        } else if (!resolved.isEmpty()) {
             if (type == kRVOptionalDataTypeFilePath) {
                 data = resolved;
             } else {

@@ -10,14 +10,22 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kBWChannels{
     .id = ids::bwChannels,
     .name = "Black & White",
-    .params = {kit::scalar("Reds", "Reds", -200, 300, 40).visible(-100, 200).gradient({0x000000, 0xff3030}),
-               kit::scalar("Yellows", "Yellows", -200, 300, 60).visible(-100, 200).gradient({0x000000, 0xffe030}),
-               kit::scalar("Greens", "Greens", -200, 300, 40).visible(-100, 200).gradient({0x000000, 0x30c030}),
-               kit::scalar("Cyans", "Cyans", -200, 300, 60).visible(-100, 200).gradient({0x000000, 0x30e0e0}),
-               kit::scalar("Blues", "Blues", -200, 300, 20).visible(-100, 200).gradient({0x000000, 0x3050ff}),
-               kit::scalar("Magentas", "Magentas", -200, 300, 80).visible(-100, 200).gradient({0x000000, 0xe030e0}),
+    .params = {kit::scalar("Reds", "Reds", -200, 300, 40).visible(-100, 200).gradient({0x000000, 0xff3030}).group("Warm"),
+               kit::scalar("Yellows", "Yellows", -200, 300, 60).visible(-100, 200).gradient({0x000000, 0xffe030}).group("Warm"),
+               kit::scalar("Magentas", "Magentas", -200, 300, 80).visible(-100, 200).gradient({0x000000, 0xe030e0}).group("Warm"),
+               kit::scalar("Greens", "Greens", -200, 300, 40).visible(-100, 200).gradient({0x000000, 0x30c030}).group("Cool"),
+               kit::scalar("Cyans", "Cyans", -200, 300, 60).visible(-100, 200).gradient({0x000000, 0x30e0e0}).group("Cool"),
+               kit::scalar("Blues", "Blues", -200, 300, 20).visible(-100, 200).gradient({0x000000, 0x3050ff}).group("Cool"),
                kit::scalar("Amount", "Amount", 0, 100, 100)},
     .apply = &apply,
+    // Classic glass filters in front of black-and-white film: each brightens its own colour and
+    // darkens the opposite one.
+    .presets = {{"BWDefault", "Default", {{"Reds", 40}, {"Yellows", 60}, {"Greens", 40}, {"Cyans", 60}, {"Blues", 20}, {"Magentas", 80}}},
+                {"BWRedFilter", "Red Filter", {{"Reds", 120}, {"Yellows", 110}, {"Greens", -10}, {"Cyans", -50}, {"Blues", -20}, {"Magentas", 80}}},
+                {"BWYellowFilter", "Yellow Filter", {{"Reds", 60}, {"Yellows", 120}, {"Greens", 40}, {"Cyans", -10}, {"Blues", -50}, {"Magentas", 10}}},
+                {"BWGreenFilter", "Green Filter", {{"Reds", -40}, {"Yellows", 120}, {"Greens", 120}, {"Cyans", 60}, {"Blues", -50}, {"Magentas", -30}}},
+                {"BWBlueFilter", "Blue Filter", {{"Reds", -30}, {"Yellows", -40}, {"Greens", 20}, {"Cyans", 100}, {"Blues", 130}, {"Magentas", 80}}},
+                {"BWInfrared", "Infrared", {{"Reds", -40}, {"Yellows", 235}, {"Greens", 144}, {"Cyans", -68}, {"Blues", -3}, {"Magentas", -107}}}},
 };
 
 // Hue angles (LCh degrees) where each channel acts most.

@@ -4,6 +4,8 @@
 #include "EffectKit.h"
 #include "../src/LutFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 namespace vesk {
@@ -43,10 +45,22 @@ VImage lookUp(const VImage& encoded, const Lut3D& lut)
     return s0 + (s1 - s0) * f;
 }
 
+// Only an absolute path to a file of one of the LUT forms is read; anything else names no table.
+bool isLutPath(const QString& path)
+{
+    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path || path.contains(QLatin1String("/../")))
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == "cube" || suffix == "3dl" || suffix == "csp" || suffix == "look";
+}
+
 VImage apply(const VImage& x, const ParamValues& v, const RenderContext&)
 {
+    const QString path = QString::fromStdString(paramText(kLUTMapping, v, "Texture"));
+    if (!isLutPath(path))
+        return x;
     QString error;
-    const auto lut = loadLut(QString::fromStdString(paramText(kLUTMapping, v, "Texture")), &error);
+    const auto lut = loadLut(path, &error);
     if (!lut)
         return x;
     VImage e = px::encode(x);

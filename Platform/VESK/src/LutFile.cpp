@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -16,15 +17,34 @@ namespace vesk {
 namespace {
 
 constexpr int kMaxSize = 129;
+// No table holds more entries than the largest cube; a file with more is refused before it is all kept.
+constexpr size_t kMaxEntries = size_t(kMaxSize) * kMaxSize * kMaxSize;
+
+// The whole number after a keyword, as in "LUT_3D_SIZE 33"; 0 when there is none.
+int keywordNumber(const QString& line)
+{
+    const QStringList parts = line.simplified().split(u' ');
+    return parts.size() >= 2 ? parts[1].toInt() : 0;
+}
 
 using LutPtr = std::shared_ptr<Lut3D>;
 
+// The numbers of a line, apart by white space or commas; empty when any part is not a number.
 std::vector<double> numbersOf(const QString& line)
 {
     std::vector<double> v;
-    for (const QString& part : line.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n) {
+        while (i < n && (line[i].isSpace() || line[i] == u','))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !line[i].isSpace() && line[i] != u',')
+            ++i;
+        if (i == start)
+            break;
         bool ok = false;
-        const double d = part.toDouble(&ok);
+        const double d = QStringView(line).mid(start, i - start).toDouble(&ok);
         if (!ok)
             return {};
         v.push_back(d);
@@ -68,11 +88,11 @@ LutPtr parseCube(const QStringList& lines, QString* error)
         if (line.startsWith(QLatin1String("TITLE")))
             continue;
         if (line.startsWith(QLatin1String("LUT_3D_SIZE"))) {
-            size3 = line.section(' ', 1, 1, QString::SectionSkipEmpty).toInt();
+            size3 = keywordNumber(line);
             continue;
         }
         if (line.startsWith(QLatin1String("LUT_1D_SIZE"))) {
-            size1 = line.section(' ', 1, 1, QString::SectionSkipEmpty).toInt();
+            size1 = keywordNumber(line);
             continue;
         }
         if (line.startsWith(QLatin1String("DOMAIN_MIN")) || line.startsWith(QLatin1String("DOMAIN_MAX"))) {
@@ -87,6 +107,10 @@ LutPtr parseCube(const QStringList& lines, QString* error)
         const auto v = numbersOf(line);
         if (v.size() != 3) {
             *error = QStringLiteral("Bad line in the LUT: \"%1\".").arg(line.left(40));
+            return nullptr;
+        }
+        if (values.size() >= kMaxEntries * 3) {
+            *error = QStringLiteral("The LUT has too many entries.");
             return nullptr;
         }
         for (int i = 0; i < 3; ++i)
@@ -120,6 +144,10 @@ LutPtr parse3dl(const QStringList& lines, QString* error)
         }
         if (v.size() == 3)
             rows.push_back(std::move(v));
+        if (rows.size() > kMaxEntries) {
+            *error = QStringLiteral("The 3DL table has too many entries.");
+            return nullptr;
+        }
     }
     const int n = int(std::lround(std::cbrt(double(rows.size()))));
     if (n < 2 || n > kMaxSize || size_t(n) * n * n != rows.size()) {
@@ -156,6 +184,10 @@ LutPtr parseCsp(const QStringList& lines, QString* error)
         auto v = numbersOf(line);
         if (!v.empty())
             numeric.push_back(std::move(v));
+        if (numeric.size() > kMaxEntries + 1024) {
+            *error = QStringLiteral("The CSP table has too many entries.");
+            return nullptr;
+        }
     }
     // The cube size is the first line of exactly three equal integers followed by enough triples.
     for (size_t i = 0; i < numeric.size(); ++i) {
@@ -213,12 +245,46 @@ LutPtr parseLook(const QString& text, QString* error)
 
 } // namespace
 
+std::shared_ptr<const Lut3D> parseLut(const QByteArray& bytes, const QString& suffix, QString* error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    // Text forms only: a NUL byte means a binary file under a LUT's name.
+    if (bytes.contains('\0')) {
+        *error = QStringLiteral("The file is not a LUT.");
+        return nullptr;
+    }
+    const QString text = QString::fromUtf8(bytes);
+    const QStringList lines = text.split('\n');
+    const QString form = suffix.toLower();
+    LutPtr lut = form == "3dl" ? parse3dl(lines, error)
+               : form == "csp" ? parseCsp(lines, error)
+               : form == "look" ? parseLook(text, error)
+                                : parseCube(lines, error);
+    if (!lut)
+        return nullptr;
+    // Tables may reach past 0..1 a little; wild or missing numbers would only poison the picture.
+    for (float& f : lut->rgb)
+        f = std::isfinite(f) ? std::clamp(f, -4.f, 4.f) : 0.f;
+    return lut;
+}
+
 std::shared_ptr<const Lut3D> loadLut(const QString& path, QString* error)
 {
+    struct Entry {
+        QDateTime modified;
+        qint64 size = 0;
+        std::shared_ptr<const Lut3D> lut;
+        QString error;
+    };
     static std::mutex lock;
-    static QHash<QString, std::pair<QDateTime, std::shared_ptr<const Lut3D>>> cache;
+    static QHash<QString, Entry> cache;
+    QString ignored;
+    if (!error)
+        error = &ignored;
     const QFileInfo fi(path);
-    if (!fi.isFile()) {
+    if (path.isEmpty() || !fi.isFile()) {
         *error = QStringLiteral("The LUT file \"%1\" is missing.").arg(path);
         return nullptr;
     }
@@ -226,26 +292,23 @@ std::shared_ptr<const Lut3D> loadLut(const QString& path, QString* error)
     {
         std::lock_guard guard(lock);
         auto it = cache.find(key);
-        if (it != cache.end() && it->first == fi.lastModified())
-            return it->second;
+        if (it != cache.end() && it->modified == fi.lastModified() && it->size == fi.size()) {
+            if (!it->lut)
+                *error = it->error;
+            return it->lut;
+        }
     }
     QFile file(path);
-    if (fi.size() > 64 * 1024 * 1024 || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read the LUT file \"%1\".").arg(path);
-        return nullptr;
-    }
-    const QString text = QString::fromUtf8(file.readAll());
-    const QStringList lines = text.split('\n');
-    const QString suffix = fi.suffix().toLower();
-    LutPtr lut = suffix == "3dl" ? parse3dl(lines, error)
-               : suffix == "csp" ? parseCsp(lines, error)
-               : suffix == "look" ? parseLook(text, error)
-                                  : parseCube(lines, error);
-    if (!lut)
-        return nullptr;
+    Entry entry{fi.lastModified(), fi.size(), nullptr, {}};
+    if (fi.size() > kMaxLutFileBytes || !file.open(QIODevice::ReadOnly))
+        entry.error = QStringLiteral("Cannot read the LUT file \"%1\".").arg(path);
+    else
+        entry.lut = parseLut(file.read(kMaxLutFileBytes), fi.suffix(), &entry.error);
+    if (!entry.lut)
+        *error = entry.error;
     std::lock_guard guard(lock);
-    cache.insert(key, {fi.lastModified(), lut});
-    return lut;
+    cache.insert(key, entry);
+    return entry.lut;
 }
 
 } // namespace vesk

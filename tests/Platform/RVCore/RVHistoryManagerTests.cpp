@@ -299,3 +299,134 @@ TEST(RVHistoryManager, StepsReadBeforeAProcessorSurviveItsBinding)
     EXPECT_EQ(reopened->levelsOfHistory(), 1);
     reopened->bindProcessor(nullptr);
 }
+
+namespace {
+// Every string equal to `from` inside a stored state, replaced by `to`.
+QVariant replacedString(const QVariant& v, const QString& from, const QVariant& to)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString() == from ? to : v;
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList out;
+        for (const auto& x : v.toList())
+            out << replacedString(x, from, to);
+        return out;
+    }
+    if (v.typeId() == QMetaType::QVariantMap) {
+        QVariantMap out;
+        const QVariantMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            out.insert(it.key(), replacedString(it.value(), from, to));
+        return out;
+    }
+    return v;
+}
+
+RVEffectParameterPtr restoredParameter(const RVImageProcessor& processor, const QString& layerId, const QString& parameterId)
+{
+    for (const auto& layer : processor.activeLayer()->subLayers())
+        if (layer->identifier() == layerId)
+            return layer->effects().first()->parameterWithIdentifier(parameterId);
+    return nullptr;
+}
+} // namespace
+
+TEST(RVHistoryManager, StoredFilePathsResolveOnlyInsideTheCache)
+{
+    Edit edit;
+    QTemporaryDir dir;
+    const QString source = dir.filePath("warm.cube");
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("LUT_3D_SIZE 2\n");
+    f.close();
+    const QString cached = edit.history->updateCacheTextureWithPath(source);
+    ASSERT_FALSE(cached.isEmpty());
+    const QString cachedName = QFileInfo(cached).fileName();
+
+    auto layer = edit.processor->activeLayer();
+    auto lut = edit.processor->effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("LUTMappingAdjustmentLayer"), layer.get());
+    ASSERT_TRUE(lut);
+    layer->addLayer(lut);
+    const RVEffectParameterPtr texture = lut->effects().first()->parameterWithIdentifier(QStringLiteral("Texture"));
+    ASSERT_TRUE(texture);
+    texture->setOptionalData(QVariantMap{{"RVParameterOptionalDataPathKey", cached}, {"RVParameterOptionalDataOrigFileNameKey", "warm"}},
+                             kRVOptionalDataTypeFileInfo);
+    const QVariantMap state = edit.processor->serializeState();
+
+    struct Case {
+        const char* name;
+        QString stored;     // what a crafted document holds in place of the cached path
+        QString expected;   // the path the parameter ends with
+    };
+    const Case cases[] = {
+        {"the cached path itself", cached, cached},
+        {"a moved document's old cache folder", "/old/place/History/Resources/" + cachedName, cached},
+        {"a system file", "/etc/passwd", {}},
+        {"climbing out of the folder", "../../x", {}},
+        {"climbing back in", dir.path() + "/../" + cachedName, cached},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(edit.processor->restoreState(replacedString(state, cached, c.stored).toMap()));
+        const auto param = restoredParameter(*edit.processor, "LUTMappingAdjustmentLayer", "Texture");
+        ASSERT_TRUE(param);
+        EXPECT_EQ(param->optionalData().toMap().value("RVParameterOptionalDataPathKey").toString(), c.expected);
+        EXPECT_EQ(param->textValue(), c.expected);
+    }
+}
+
+TEST(RVHistoryManager, StoredColourListsAreTypeCheckedAndCapped)
+{
+    Edit edit;
+    auto layer = edit.processor->activeLayer();
+    auto skin = edit.processor->effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("SkinSoftenerAdjustmentLayer"), layer.get());
+    ASSERT_TRUE(skin);
+    layer->addLayer(skin);
+    const auto colours = skin->effects().first()->parameterWithIdentifier(QStringLiteral("Additional colors"));
+    ASSERT_TRUE(colours);
+    colours->setListValue({0.25, 0.5, 0.75});
+    const QVariantMap state = edit.processor->serializeState();
+    // The stored list is found by its first value and replaced whole.
+    auto withList = [&](const QVariant& list) {
+        QVariant v = state;
+        std::function<QVariant(const QVariant&)> swap = [&](const QVariant& x) -> QVariant {
+            if (x.typeId() == QMetaType::QVariantMap) {
+                QVariantMap m = x.toMap();
+                for (auto it = m.begin(); it != m.end(); ++it)
+                    it.value() = it.key() == "ListValue" && it.value().toList().value(0).toDouble() == 0.25 ? list : swap(it.value());
+                return m;
+            }
+            if (x.typeId() == QMetaType::QVariantList) {
+                QVariantList l;
+                for (const auto& e : x.toList())
+                    l << swap(e);
+                return l;
+            }
+            return x;
+        };
+        return swap(v).toMap();
+    };
+    QVariantList tooMany;
+    for (int i = 0; i < 3 * 1000; ++i)
+        tooMany << 0.5;
+    struct Case {
+        const char* name;
+        QVariant stored;
+        QList<double> expected;
+    };
+    const Case cases[] = {
+        {"a whole colour", QVariantList{0.25, 0.5, 1.0}, {0.25, 0.5, 1.0}},
+        {"not a list", QStringLiteral("0.1 0.2 0.3"), {}},
+        {"a string among numbers", QVariantList{0.25, QStringLiteral("x"), 1.0}, {}},
+        {"half a colour", QVariantList{0.25, 0.5}, {}},
+        {"a thousand colours", tooMany, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(edit.processor->restoreState(withList(c.stored)));
+        const auto param = restoredParameter(*edit.processor, "SkinSoftenerAdjustmentLayer", "Additional colors");
+        ASSERT_TRUE(param);
+        EXPECT_EQ(param->listValue(), c.expected);
+    }
+}

@@ -134,9 +134,14 @@ TEST_F(RVLayerManagerFiles, ThumbnailsUseTheReducedCopyAndFullBuildsCopyProfiles
     EXPECT_EQ(param(thumbProfile[0], "Texture")->optionalData().toMap().value("RVParameterOptionalDataPathKey").toString(), profile)
         << "a thumbnail never copies profiles";
 
-    // A path the resources do not hold keeps the stored dictionary; no optional data clears it.
-    const QVariantMap unknown{{"RVParameterOptionalDataPathKey", "/elsewhere/x.cube"}};
-    EXPECT_EQ(param(build(lutLook(5, unknown), resources)[0], "Texture")->optionalData().toMap(), unknown);
+    // A path the resources do not hold is not followed; no optional data clears it.
+    for (const QString& unknownPath : {QStringLiteral("/elsewhere/x.cube"), QStringLiteral("/etc/passwd"), QStringLiteral("../../x")}) {
+        SCOPED_TRACE(unknownPath.toStdString());
+        const QVariantMap unknown{{"RVParameterOptionalDataPathKey", unknownPath}};
+        const auto texture = param(build(lutLook(5, unknown), resources)[0], "Texture");
+        EXPECT_FALSE(texture->optionalData().isValid());
+        EXPECT_TRUE(texture->textValue().isEmpty());
+    }
     auto cleared = build(look({layerEntry("LUTMappingAdjustmentLayer", {effect("VESKLUTMappingEffect", {{"Texture", QVariantMap{}}})})}));
     EXPECT_FALSE(param(cleared[0], "Texture")->optionalData().isValid());
     EXPECT_EQ(param(cleared[0], "Texture")->optionalDataType(), 0);
@@ -156,7 +161,8 @@ TEST_F(RVLayerManagerFiles, ALookTakesFilesOnlyFromInsideItsOwnFolder)
     auto model = RVPresetModel::read(path, "user.G", group.path(), true, false);
     ASSERT_TRUE(model);
     const auto layers = RVLayerManager::createLayersWithPreset(model, nullptr);
-    EXPECT_EQ(param(layers[0], "Texture")->optionalData().toString(), "/orig/a.cube") << "the outside file is not taken";
+    EXPECT_FALSE(param(layers[0], "Texture")->optionalData().isValid()) << "the outside file is not taken";
+    EXPECT_TRUE(param(layers[0], "Texture")->textValue().isEmpty());
 }
 
 class RVLookInstall : public testing::Test {

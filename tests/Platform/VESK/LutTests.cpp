@@ -3,6 +3,9 @@
 #include "VeskTestSupport.h"
 
 #include "vesk/EffectIDs.h"
+#include "LutFile.h"
+
+#include <QRandomGenerator>
 
 #include <QFile>
 #include <QTextStream>
@@ -111,6 +114,73 @@ TEST_F(LutMapping, BrokenOrMissingTableLeavesThePicture)
     EXPECT_LT(maxDifference(mapped(write("short.cube", "LUT_3D_SIZE 9\n0 0 0\n1 1 1\n")), in), 1e-3);
     EXPECT_LT(maxDifference(mapped(write("junk.cube", "LUT_3D_SIZE 2\nnot numbers\n")), in), 1e-3);
     EXPECT_LT(maxDifference(mapped(dir.filePath("none.cube").toStdString()), in), 1e-3);
+}
+
+QByteArray cube2(const char* header, const char* extra = "")
+{
+    return QByteArray(header) + "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n" + extra;
+}
+
+TEST(LutReaders, CraftedFilesAreReadOrRefusedWithAReason)
+{
+    struct Case {
+        const char* name;
+        const char* suffix;
+        QByteArray bytes;
+        int size;   // 0: refused
+    };
+    const Case cases[] = {
+        {"tab after the keyword", "cube", cube2("LUT_3D_SIZE\t2\n", "1 1 1\n"), 2},
+        {"one-dimensional table", "cube", "LUT_1D_SIZE 2\n0 0 0\n1 1 1\n", 33},
+        {"non-numbers become zero", "cube", cube2("LUT_3D_SIZE 2\n", "0 nan -inf\n"), 2},
+        {"size beyond the largest cube", "cube", cube2("LUT_3D_SIZE 100000\n", "1 1 1\n"), 0},
+        {"negative size", "cube", cube2("LUT_3D_SIZE -2\n", "1 1 1\n"), 0},
+        {"one entry short", "cube", cube2("LUT_3D_SIZE 2\n"), 0},
+        {"two numbers on a line", "cube", "LUT_3D_SIZE 2\n0 0\n", 0},
+        {"a NUL byte", "cube", QByteArray("LUT_3D_SIZE 2\n\0", 15), 0},
+        {"empty", "cube", "", 0},
+        {"3dl with eight rows", "3dl", "0 1023\n0 0 0\n0 0 4095\n0 4095 0\n0 4095 4095\n4095 0 0\n4095 0 4095\n4095 4095 0\n4095 4095 4095\n", 2},
+        {"3dl not a cube of rows", "3dl", "0 1023\n0 0 0\n1 1 1\n2 2 2\n", 0},
+        {"csp size without its entries", "csp", "CSPLUTV100\n3D\n2 2 2\n0 0 0\n", 0},
+        {"csp size of 1e9", "csp", "CSPLUTV100\n3D\n1000000000 1000000000 1000000000\n0 0 0\n", 0},
+        {"look with a short table", "look", "<look><size>2</size><data>00000000</data></look>", 0},
+        {"look without a table", "look", "<look></look>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const auto lut = vesk::parseLut(c.bytes, QString::fromLatin1(c.suffix), &error);
+        if (c.size == 0) {
+            EXPECT_EQ(lut, nullptr);
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        ASSERT_NE(lut, nullptr) << error.toStdString();
+        EXPECT_EQ(lut->size, c.size);
+        EXPECT_EQ(lut->rgb.size(), size_t(c.size) * c.size * c.size * 3);
+        for (float f : lut->rgb)
+            EXPECT_TRUE(std::isfinite(f));
+    }
+}
+
+TEST(LutReaders, RandomBytesUnderACubeNameAreRefusedOnceAndRemembered)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.cube");
+    QByteArray noise(10 * 1024 * 1024, '\0');
+    auto* words = reinterpret_cast<quint32*>(noise.data());
+    QRandomGenerator(27).fillRange(words, noise.size() / 4);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(noise);
+    f.close();
+    QString error;
+    EXPECT_EQ(vesk::loadLut(path, &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    // The refusal is kept while the file is unchanged, with its reason.
+    QString again;
+    EXPECT_EQ(vesk::loadLut(path, &again), nullptr);
+    EXPECT_EQ(again, error);
 }
 
 } // namespace

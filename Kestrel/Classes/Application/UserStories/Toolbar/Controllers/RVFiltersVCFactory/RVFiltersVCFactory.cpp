@@ -1,10 +1,13 @@
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 
 #include "Controllers/RVAdjustViewController/RVFilterEditorSource.h"
+#include "Controllers/RVBlackWhiteHeader/RVBWChannelsViewController.h"
 #include "Controllers/RVDevelopEditor/RVRawDevelopViewController.h"
 #include "Controllers/RVCurvesEditor/RVCurveEffectViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
+#include "Controllers/RVLutEditor/RVLUTMappingEffectViewController.h"
+#include "Controllers/RVPhotoFilterEditor/RVPhotoFilterViewController.h"
 
 #include <QHash>
 
@@ -53,6 +56,9 @@ void RVFiltersVCFactory::bindAsEditorSource()
 {
     registerEditor(QStringLiteral("DevelopAdjustmentLayer"), [] { return new RVRawDevelopViewController; });
     registerEditor(QStringLiteral("VESKCurveEffect"), [] { return new RVCurveEffectViewController; });
+    registerEditor(QStringLiteral("VESKLUTMappingEffect"), [] { return new RVLUTMappingEffectViewController; });
+    registerEditor(QStringLiteral("VESKPhotoFilterEffect"), [] { return new RVPhotoFilterViewController; });
+    registerEditor(QStringLiteral("VESKBWChannelsEffect"), [] { return new RVBWChannelsViewController; });
     RVFilterEditorSource::bind({&RVFiltersVCFactory::filterVCForIdentifier,
                                 &RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier});
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The editor of the photo filter: the controls of "Amount", "Hue" and "Saturation", and a push
+// button for "PreserveLuminosity" (written 10 for on, 0 for off; shown pushed for any value above 0).
+#include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
+
+#include <QPointer>
+
+class RVButton;
+class RVContainer;
+
+class RVPhotoFilterViewController : public RVCustomEffectViewController {
+    Q_OBJECT
+public:
+    explicit RVPhotoFilterViewController(QObject* parent = nullptr);
+    ~RVPhotoFilterViewController() override;
+
+    RVButton* preserveLuminocityButton() const { return m_preserveLuminocityButton; }
+    QSize preferredContentSize() override;
+
+    void effectViewModelEffectParameterDidChange(RVEffectViewModel*, const QVariantMap& info) override;
+    void effectViewModelEffectDidResetParams(RVEffectViewModel*) override { configureLuminocityButton(); }
+    void effectViewModelEffectPresetDidChange(RVEffectViewModel*) override { configureLuminocityButton(); }
+
+protected:
+    void viewDidLoad() override;
+    void configureEffectItems() override;
+
+private:
+    void configureView();
+    void configureLuminocityButton();
+    void preserveLuminocityAction();
+
+    QPointer<RVContainer> m_amountContainer, m_hueContainer, m_saturationContainer;
+    QPointer<RVButton> m_preserveLuminocityButton;
+};

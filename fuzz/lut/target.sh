@@ -1,0 +1,4 @@
+SOURCES="Platform/VESK/src/LutFile.cpp"
+PROJECT_LIBS=""
+PKGS="Qt6Core"
+SEEDS="fuzz/lut/seeds/*"
