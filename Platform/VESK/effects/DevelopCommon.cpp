@@ -1,6 +1,7 @@
 // The develop filter: white balance and the basic tone controls in one effect, for raster photos
 // (relative temperature) and for camera data (Kelvin, camera profile).
 #include "BasicAdjustments.h"
+#include "../src/CameraProfile.h"
 
 namespace vesk {
 namespace {
@@ -78,6 +79,9 @@ VImage applyRaw(const VImage& x, const ParamValues& v, const RenderContext& c)
     const EffectDef* wb = EffectRegistry::find(ids::rawWhiteBalance);
     ParamValues wbValues{{"Temperature", paramNumber(kDevelopRaw, v, "Temperature")}, {"Tint", paramNumber(kDevelopRaw, v, "Tint")}};
     VImage y = wb ? wb->apply(x, wbValues, c) : x;
+    // The chosen camera profile; none (the default) or one that cannot be read leaves the decode's colours.
+    if (const auto profile = loadCameraProfile(paramText(kDevelopRaw, v, "Texture")))
+        y = applyCameraProfile(y, profile, paramNumber(kDevelopRaw, v, "Temperature"));
     return tone(kDevelopRaw, y, v, c);
 }
 
