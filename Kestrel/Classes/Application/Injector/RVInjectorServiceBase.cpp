@@ -25,6 +25,7 @@
 #include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarParts.h"
 #include "Application/UserStories/Toolbar/Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
+#include "Application/UserStories/Toolbar/Controllers/CustomEffectViewControllers/Toning/RVToningEditorsRegistration.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
@@ -120,6 +121,7 @@ void registerProductClasses()
         RVToolbarParts::setMaker(&makePanelPart);
         // The tool areas borrow their editors from the editor pool.
         RVFiltersVCFactory::bindAsEditorSource();
+        registerToningEditors();
         return true;
     }();
     (void)registered;
