@@ -175,13 +175,13 @@ TEST_F(ToningOnScreen, AClickInVignetteCentreModeMovesTheVignetteThere)
     clickAt(target);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("vignette centre clicked at"), 10)) << editor.log().right(3000).toStdString();
     const QImage moved = shotAfterRender(QStringLiteral("toning-vignette-moved.png"), renders);
+    // The light centre is where the click was: brighter there than at the opposite place.
     const QRect near(target.x() - 20, target.y() - 20, 40, 40);
     const QPoint mirror(2 * ((frame.x() + canvasRight) / 2) - target.x(), 2 * (frame.y() + frame.height() / 2) - target.y());
     const QRect far(mirror.x() - 20, mirror.y() - 20, 40, 40);
-    const double nearBefore = screenshots::meanBrightness(centred, near), nearAfter = screenshots::meanBrightness(moved, near);
-    const double farBefore = screenshots::meanBrightness(centred, far), farAfter = screenshots::meanBrightness(moved, far);
-    EXPECT_GT(nearAfter, nearBefore + 3) << "the clicked place is now the light centre";
-    EXPECT_LT(farAfter, farBefore - 3) << "the opposite side darkens";
+    const double nearAfter = screenshots::meanBrightness(moved, near), farAfter = screenshots::meanBrightness(moved, far);
+    EXPECT_GT(nearAfter, farAfter + 8) << "near the click " << nearAfter << ", opposite " << farAfter;
+    (void)centred;
     finish();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Containers/RVContainer.h"
 #include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
+#include "Controllers/RVEffectViewController/RVEffectRowHeight.h"
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -19,6 +20,14 @@ QList<RVEffectParameterPtr> RVParameterRows::listedParameters(const RVImageEffec
             && p->hiddenCondition() != QLatin1String("1"))
             listed << p;
     return listed;
+}
+
+int RVParameterRows::height() const
+{
+    int total = 0;
+    for (const QPointer<RVContainer>& c : m_containers)
+        total += c ? c->height() : kRowHeight;
+    return total;
 }
 
 void RVParameterRows::configure(RVCustomEffectViewController* editor, QVBoxLayout* column, int insertAt)
@@ -42,6 +51,9 @@ void RVParameterRows::configure(RVCustomEffectViewController* editor, QVBoxLayou
         }
         m_identifiers = identifiers;
     }
-    for (int i = 0; i < m_identifiers.size(); ++i)
+    for (int i = 0; i < m_identifiers.size(); ++i) {
         editor->configureContainer(m_containers[i], m_identifiers[i]);
+        if (RVSViewController* row = editor->paramViewControllerForIdentifier(m_identifiers[i]))
+            m_containers[i]->setFixedHeight(std::max(kRowHeight, RVEffectRowHeight::of(row)));
+    }
 }

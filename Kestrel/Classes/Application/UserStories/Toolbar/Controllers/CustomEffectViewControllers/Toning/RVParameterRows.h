@@ -17,8 +17,8 @@ public:
 
     // Makes the rows' containers (once) in `column` and binds them to the editor's effect.
     void configure(RVCustomEffectViewController* editor, QVBoxLayout* column, int insertAt);
-    // The list's height: rows × kRowHeight.
-    int height() const { return int(m_containers.size()) * kRowHeight; }
+    // The list's height: the rows' heights.
+    int height() const;
 
     // Parameters a row is made for: numbers, switches and choices; colours, curves and texts are
     // left to the editors that show them.

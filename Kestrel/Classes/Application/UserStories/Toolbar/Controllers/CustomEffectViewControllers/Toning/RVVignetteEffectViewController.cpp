@@ -3,6 +3,7 @@
 #include "Controllers/CustomEffectViewControllers/Toning/RVToningEditorKit.h"
 
 #include "Common/Containers/RVContainer.h"
+#include "Controllers/RVEffectViewController/RVEffectRowHeight.h"
 #include "Controllers/RVCustomEffectViewController/RVFilterSettings.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Settings/RVFilterSettings.h"
@@ -33,6 +34,14 @@ const QList<std::pair<const char*, const char*>>& RVVignetteEffectViewController
         {"cropModeContainer", "CropMode"},
     };
     return table;
+}
+
+QSize RVVignetteEffectViewController::preferredContentSize()
+{
+    int height = 30;   // the button
+    for (const QPointer<RVContainer>& c : std::as_const(m_containers))
+        height += c ? c->height() : 26;
+    return QSize(0, std::max(198 + 30, height + 4));
 }
 
 std::uint64_t RVVignetteEffectViewController::modeForEffect() const
@@ -98,8 +107,13 @@ void RVVignetteEffectViewController::configureView()
 {
     if (m_containers.isEmpty())
         return;
-    for (int i = 0; i < containerTable().size() && i < m_containers.size(); ++i)
-        configureContainer(m_containers[i], QString::fromLatin1(containerTable()[i].second));
+    for (int i = 0; i < containerTable().size() && i < m_containers.size(); ++i) {
+        const QString identifier = QString::fromLatin1(containerTable()[i].second);
+        configureContainer(m_containers[i], identifier);
+        // As tall as the row placed in it asks.
+        if (RVSViewController* row = paramViewControllerForIdentifier(identifier))
+            m_containers[i]->setFixedHeight(std::max(26, RVEffectRowHeight::of(row)));
+    }
     QPointer<RVVignetteEffectViewController> self(this);
     QTimer::singleShot(300, this, [self] {
         if (self)

@@ -18,7 +18,7 @@ public:
     std::uint64_t modeForEffect() const override;
     std::shared_ptr<RVFilterSettingsProtocol> makeEffectSettings() const override;
     QString effectSettingsPropertyName() const override { return QStringLiteral("vignetteSettings"); }
-    QSize preferredContentSize() override { return QSize(0, 198 + 30); }
+    QSize preferredContentSize() override;
 
     void setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel) override;
     void configureView();
