@@ -5,6 +5,9 @@
 #include "RVCore/RVIPEffectsProvider.h"
 #include "RVCore/RVImageEffectID.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "vesk/SkyDetection.h"
 #include "RVFoundation/RVScheduler.h"
 
 #include <QUuid>
@@ -295,6 +298,16 @@ bool RVAdjustmentLayer::hasCorvaneDefaultDCP() const
                            .endsWith(QLatin1String(".dcp"), Qt::CaseInsensitive))
                     return false;
     return true;
+}
+
+void RVAdjustmentLayer::getHasSkyFlag(std::function<void(int64_t flag)> completion) const
+{
+    if (!completion)
+        return;
+    // The picture as loaded and cropped: what the layer's filters see, without their changes.
+    RVImageProcessorProtocol* owner = processor();
+    const RVImagePtr picture = owner ? owner->originalCroppedLowResImage() : nullptr;
+    completion(picture && vesk::hasSky(picture->CGImage()) ? 1 : 0);
 }
 
 bool RVAdjustmentLayer::hasChanges() const

@@ -65,6 +65,7 @@ public:
     bool isRaw() const override;
     bool hasCorvaneDefaultDCP() const override;
     bool hasChanges() const override;
+    void getHasSkyFlag(std::function<void(int64_t flag)> completion) const override;
 
     RVHistoryManagerPtr historyManager() const override;
     RVImageProcessorProtocol* processor() const override;

@@ -6,6 +6,10 @@
 #include "RVCore/Protocols/RVToneCurveOptionalData.h"
 
 #include <QFileInfo>
+#include "RVCore/RVPickedColors.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,12 +170,26 @@ void RVEffectParameter::setTextValue(const QString& text)
     changed();
 }
 
-void RVEffectParameter::setOptionalData(const QVariant& data, int64_t type)
+void RVEffectParameter::setOptionalData(const QVariant& given, int64_t type)
 {
+    // Picked colours come from stored data too: only well-formed pairs, and not too many.
+    const bool picks = type == kRVOptionalDataTypeMarkedPoints && m_def.kind == vesk::ParamKind::Color;
+    const QVariant data = picks && given.isValid() ? QVariant(RVPickedColors::dataFromPicks(RVPickedColors::picksFromData(given)))
+                                                   : given;
     if (type == m_optionalDataType && data == m_optionalData)
         return;
     m_optionalData = data;
     m_optionalDataType = data.isValid() ? type : kRVOptionalDataTypeNone;
+    if (picks && m_optionalDataType == kRVOptionalDataTypeMarkedPoints) {
+        // The engine reads the colours under the points, taken from the picture as loaded. Without
+        // a picture yet (a document being read) the stored colours stay.
+        RVLayerProtocol* layer = m_parent ? m_parent->parent() : nullptr;
+        RVImageProcessorProtocol* processor = layer ? layer->processor() : nullptr;
+        const RVImagePtr picture = processor ? processor->originalCroppedLowResImage() : nullptr;
+        if (picture)
+            m_list = RVPickedColors::engineList(RVPickedColors::picksFromData(m_optionalData), picture->CGImage(),
+                                                processor->canvasSize());
+    }
     // A file the editor chose is what the engine reads.
     if (m_def.kind == vesk::ParamKind::Text) {
         if (m_optionalDataType == kRVOptionalDataTypeFilePath)

@@ -1,4 +1,5 @@
 #include "RVCore/RVHistoryManager.h"
+#include "RVCore/RVTexturePaths.h"
 
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
@@ -399,7 +400,7 @@ QVariant RVHistoryManager::convertMasks(const QVariant& value, const QString& fo
 
 QVariantMap RVHistoryManager::stateForDisk(const QVariantMap& state, const QString& folder)
 {
-    return convertMasks(state, folder, true).toMap();
+    return RVTexturePaths::namedForSaving(convertMasks(state, folder, true).toMap(), resourcesPath());
 }
 
 QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
@@ -441,7 +442,10 @@ QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
             it.value() = walk(it.value());
         return map;
     };
-    return walk(state).toMap();
+    QSet<QString> cachedNames;
+    for (const QVariant& name : m_cachedTextures)
+        cachedNames.insert(name.toString());
+    return RVTexturePaths::resolvedForReading(walk(state).toMap(), resourcesPath(), cachedNames);
 }
 
 QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, bool fullHistory)

@@ -887,6 +887,11 @@ vesk::Stack RVImageProcessor::engineStack() const
     for (const auto& l : m_layers)
         if (auto* a = impl(l))
             stack.layers.push_back(a->engineState());
+    // Effects that follow the frame see the crop (the engine's origin is at the top left).
+    if (!m_crop.isIdentity() && !m_crop.cropRect().isEmpty()) {
+        const QRectF r = m_crop.cropRect();
+        stack.crop = {r.x(), imageSize().height() - r.y() - r.height(), r.width(), r.height()};
+    }
     // The render passes over what the engine does not know; say so once per identifier.
     for (const vesk::UnknownIdentifier& u : vesk::unknownIdentifiers(stack)) {
         const QString effect = QString::fromStdString(u.effect), parameter = QString::fromStdString(u.parameter);

@@ -15,9 +15,11 @@
 // direction 0 maps stored look values into this parameter's range, 1 the other way.
 using RVValueMapper = std::function<double(int direction, double value)>;
 
-// Optional data kinds: 1 curve points, 3 presets, 4 a file path, 5 a dictionary with the path
-// ("RVParameterOptionalDataPathKey") and the shown name ("RVParameterOptionalDataOrigFileNameKey").
+// Optional data kinds: 1 curve points, 3 markers and points (picked colours), 4 a file path, 5 a
+// dictionary with the path ("RVParameterOptionalDataPathKey") and the shown name
+// ("RVParameterOptionalDataOrigFileNameKey").
 inline constexpr int kRVOptionalDataTypeNone = 0;
+inline constexpr int kRVOptionalDataTypeMarkedPoints = 3;
 inline constexpr int kRVOptionalDataTypeFilePath = 4;
 inline constexpr int kRVOptionalDataTypeFileInfo = 5;
 

@@ -72,6 +72,13 @@ public:
 
     virtual RVHistoryManagerPtr historyManager() const = 0;   // may be null (detached)
     virtual RVImageProcessorProtocol* processor() const = 0;
+    // Whether the engine sees sky in the layer's picture: 1 yes, 0 no. The answer may come on
+    // another thread.
+    virtual void getHasSkyFlag(std::function<void(int64_t flag)> completion) const
+    {
+        if (completion)
+            completion(0);
+    }
 
     // The layer entry of the look dictionary: "Identifier", "Sublayers", "Enabled", "Amount",
     // "BlendModeIdentifier", "Effects", and the layer's own keys.

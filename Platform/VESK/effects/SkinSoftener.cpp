@@ -13,7 +13,8 @@ const EffectDef kSkinSoftener{
     .name = "Skin Softener",
     .params = {kit::scalar("Amount", "Amount", 0, 100, 50), kit::scalar("Smoothness", "Smoothness", 0, 100, 50),
                [] {
-                   // Picked skin colours, sRGB triples r, g, b, r, g, b ... in [0, 1].
+                   // Picked colours, four numbers each: 1 (soften) or 0 (leave alone), then sRGB r, g, b
+                   // in [0, 1].
                    ParamDef p = kit::color("Additional colors", "Additional colors", 0, 0, 0);
                    p.defaultList.clear();
                    p.hiddenCondition = "1";
@@ -22,6 +23,8 @@ const EffectDef kSkinSoftener{
     .apply = &apply,
     .margin = &margin,
 };
+
+constexpr size_t kMaxPickedColors = 32;
 
 double hueOf(double r, double g, double b)
 {
@@ -47,9 +50,12 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
     VImage skin = hueBand(hue, 50, 30) * px::smoothstep(5, 12, chroma) * (1.0 - px::smoothstep(50, 70, chroma))
                   * px::smoothstep(15, 30, light);
     const auto picked = paramList(kSkinSoftener, v, "Additional colors");
-    for (size_t i = 0; i + 2 < picked.size() && i < 3 * 16; i += 3) {
-        VImage extra = hueBand(hue, hueOf(picked[i], picked[i + 1], picked[i + 2]), 15) * px::smoothstep(3, 8, chroma);
-        skin = (extra > skin).ifthenelse(extra, skin);
+    for (size_t i = 0; i + 3 < picked.size() && i < 4 * kMaxPickedColors; i += 4) {
+        VImage band = hueBand(hue, hueOf(picked[i + 1], picked[i + 2], picked[i + 3]), 15) * px::smoothstep(3, 8, chroma);
+        if (picked[i] > 0.5)
+            skin = (band > skin).ifthenelse(band, skin);
+        else
+            skin = skin * (1.0 - band);
     }
     const double sigma = (2 + 10 * paramNumber(kSkinSoftener, v, "Smoothness") / 100) * c.scale;
     VImage smooth = px::blur(x, sigma);

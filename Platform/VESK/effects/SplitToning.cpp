@@ -1,5 +1,5 @@
 // Split toning: one colour into the highlights and another into the shadows, the balance moving
-// the boundary between them.
+// the boundary between them; the amount scales both tints.
 #include "EffectKit.h"
 
 namespace vesk {
@@ -10,7 +10,8 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kSplitToning{
     .id = ids::splitToning,
     .name = "Split Toning",
-    .params = {kit::scalar("HighlightsHue", "Highlights Hue", 0, 360, 45).format("%.0f°").gradient(kit::kHueStops)
+    .params = {kit::scalar("Amount", "Amount", 0, 100, 100),
+               kit::scalar("HighlightsHue", "Highlights Hue", 0, 360, 45).format("%.0f°").gradient(kit::kHueStops)
                    .actsWith("HighlightsSaturation", 50),
                kit::scalar("HighlightsSaturation", "Highlights Saturation", 0, 100),
                kit::scalar("ShadowsHue", "Shadows Hue", 0, 360, 220).format("%.0f°").gradient(kit::kHueStops)
@@ -31,8 +32,9 @@ std::array<double, 3> unitGain(double hue)
 
 VImage apply(const VImage& x, const ParamValues& v, const RenderContext&)
 {
-    const double hs = paramNumber(kSplitToning, v, "HighlightsSaturation") / 100 * 0.5;
-    const double ss = paramNumber(kSplitToning, v, "ShadowsSaturation") / 100 * 0.5;
+    const double amount = paramNumber(kSplitToning, v, "Amount") / 100;
+    const double hs = paramNumber(kSplitToning, v, "HighlightsSaturation") / 100 * 0.5 * amount;
+    const double ss = paramNumber(kSplitToning, v, "ShadowsSaturation") / 100 * 0.5 * amount;
     if (hs <= 0 && ss <= 0)
         return x;
     const double pivot = 0.5 - paramNumber(kSplitToning, v, "Balance") / 100 * 0.35;

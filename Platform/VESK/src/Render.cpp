@@ -223,6 +223,16 @@ VImage withThreadsForSize(const VImage& image)
 
 namespace {
 
+void withCrop(RenderContext& context, const CropFrame& crop)
+{
+    if (crop.width <= 0 || crop.height <= 0)
+        return;
+    context.cropLeft = crop.left;
+    context.cropTop = crop.top;
+    context.cropWidth = crop.width;
+    context.cropHeight = crop.height;
+}
+
 Result<QImage> renderThrough(const Source& source, const Stack& stack, int layerLimit, const RenderRequest& request)
 {
     using R = Result<QImage>;
@@ -242,6 +252,7 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
     context.fullWidth = source.width();
     context.fullHeight = source.height();
     context.sourceIsRaw = source.isRaw();
+    withCrop(context, stack.crop);
     context.resourcePath = resourcePath().toStdString();
     context.sourcePath = source.path().toStdString();
     // Spatial effects need the pixels around the region: widen the cut, render, then trim.
@@ -332,6 +343,7 @@ VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& 
     context.fullWidth = source.width();
     context.fullHeight = source.height();
     context.sourceIsRaw = source.isRaw();
+    withCrop(context, stack.crop);
     context.resourcePath = resourcePath().toStdString();
     context.sourcePath = source.path().toStdString();
     const auto* decoded = dynamic_cast<const DecodedSource*>(&source);

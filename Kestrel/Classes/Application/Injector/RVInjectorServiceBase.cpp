@@ -27,6 +27,7 @@
 #include "Application/UserStories/Toolbar/Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Application/UserStories/Toolbar/Controllers/RVLensEditor/RVALCParameterViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVWhiteBalanceEditor/RVColorTemperatureEffectViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/CustomEffectViewControllers/Toning/RVToningEditorsRegistration.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
@@ -124,6 +125,7 @@ void registerProductClasses()
         RVFiltersVCFactory::bindAsEditorSource();
         RVALCParameterViewController::registerRowType();
         RVColorTemperatureEffectViewController::registerEditor();
+        registerToningEditors();
         return true;
     }();
     (void)registered;

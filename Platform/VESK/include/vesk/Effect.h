@@ -63,6 +63,8 @@ struct RenderContext {
     int fullHeight = 0;
     int regionLeft = 0;         // the processed region's origin in output pixels of the whole image
     int regionTop = 0;
+    // The crop frame in full-resolution pixels of the whole image; width 0: no crop.
+    double cropLeft = 0, cropTop = 0, cropWidth = 0, cropHeight = 0;
     bool sourceIsRaw = false;
     std::string resourcePath;   // the engine's resource folder (LUTs, textures)
     std::string sourcePath;     // the photo's file (its EXIF names the camera and lens); may be empty

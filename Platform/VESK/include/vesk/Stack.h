@@ -45,8 +45,16 @@ struct LayerState {
     std::shared_ptr<const Source> content;
 };
 
+// The crop frame in the turned full-size image, top-left origin; an empty one means no crop. Effects
+// that follow the frame (a vignette) read it; the pixels are cropped after the stack.
+struct CropFrame {
+    double left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const CropFrame&) const = default;
+};
+
 struct Stack {
     std::vector<LayerState> layers;   // index 0 is the bottom
+    CropFrame crop;
 };
 
 // An identifier of a stack that the effect registry does not know. A render passes over such an

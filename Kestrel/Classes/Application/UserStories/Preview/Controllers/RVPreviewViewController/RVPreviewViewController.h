@@ -99,6 +99,9 @@ public:
     void imageViewDidBeginDrawing(RVImageView* view) override;
     void imageViewDidDrawAtRelatedPoint(RVImageView* view, QPointF point, double pressure, bool pressureSensitiveStroke) override;
     void imageViewDidEndDrawing(RVImageView* view) override;
+    // Tuning-mode clicks (RVPreviewTuningClicks.cpp): the vignette centre and the pipette's pick.
+    void imageViewDidVignetteClick(RVImageView* view, QPointF postCropOffset, QPointF preCropOffset) override;
+    void imageViewDidPipetClickAtPoint(RVImageView* view, QPointF point) override;
     double brushRadiusForDrawingInImageView(RVImageView*) override;
     QCursor cursorForDrawingInImageView(RVImageView*) override;
     RVImagePtr originalPreviewImageForImageView(RVImageView*) override { return m_comparePreviewImage; }
