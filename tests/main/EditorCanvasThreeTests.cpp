@@ -27,6 +27,13 @@ bool isPicture(QRgb p) { return isLight(p) || isDark(p); }
 // The split line's and the twin cursor's amber.
 bool isAmber(QRgb p) { return near(p, 253, 184, 65, 30); }
 
+// The split line: the amber column over the picture's rows (the panel's sliders are amber too).
+QRect splitLine(const QImage& shot, const QRect& picture)
+{
+    const QRect band(picture.left() - 60, picture.top(), picture.width() + 120, picture.height());
+    return boxOf(shot.copy(band), isAmber).translated(band.topLeft());
+}
+
 QStringList mouseAt(QPoint p) { return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; }
 
 // A drag in small steps, as a hand makes it.
@@ -102,8 +109,9 @@ TEST_F(EditorCanvasThree, ARadialMaskIsDrawnMovedAndStretched)
     editor.settle(1.5);
     const QImage drawn(editor.screenshot(QStringLiteral("radial-drawn.png")));
     // The mask darkens nothing by itself; the control's rings are white over the picture.
-    const QRect ring(centre.x() + 70, centre.y() - 6, 20, 12);
-    EXPECT_GT(shareOf(drawn.copy(ring), [](QRgb p) { return qGray(p) > 200; }), 0.02) << "the inner ring shows";
+    // The outer ring, twice the dragged radius out, is drawn white over the picture.
+    const QRect ring(centre.x() + 150, centre.y() - 30, 20, 60);
+    EXPECT_GT(shareOf(drawn.copy(ring), [](QRgb p) { return qGray(p) > 200; }), 0.02) << "the outer ring shows";
     const double firstX = lastLoggedNumber(editor.log(), QStringLiteral("radial mask drawn: centre ("));
 
     // The centre handle moves the ellipse.
@@ -139,11 +147,23 @@ TEST_F(EditorCanvasThree, TheCompareSplitIsDraggedClampedAndCentred)
     EditorProcess editor;
     const QRect box = open(editor, QStringLiteral("compare-opened.png"));
     ASSERT_FALSE(box.isEmpty()) << editor.log().toStdString();
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("semicolon")});
+    // The top bar's Compare button, where the window logs it.
+    const QRegularExpressionMatch button =
+        QRegularExpression(QStringLiteral("control toggleCompareButton at (\\d+),(\\d+)")).match(editor.log());
+    ASSERT_TRUE(button.hasMatch()) << editor.log().toStdString();
+    editor.xdotool(mouseAt(QPoint(button.captured(1).toInt(), button.captured(2).toInt())));
+    editor.settle(0.3);
+    editor.screenshot(QStringLiteral("compare-button.png"));
+    editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    // The button may have stood pushed already: then this click turned compare off.
+    if (!editor.waitForLog(QStringLiteral("compare mode 1"), 2)) {
+        editor.settle(0.5);
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    }
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("compare mode 1"), 10)) << editor.log().toStdString();
     editor.settle(2.0);
     const QImage shown(editor.screenshot(QStringLiteral("compare-split.png")));
-    const QRect line = boxOf(shown.copy(QRect(0, box.top(), shown.width(), box.height())), isAmber);
+    const QRect line = splitLine(shown, box);
     ASSERT_FALSE(line.isEmpty()) << "no split line";
     const int lineX = line.center().x();
     EXPECT_NEAR(lineX, box.center().x(), box.width() * 0.06) << "the line starts in the middle";
@@ -154,7 +174,7 @@ TEST_F(EditorCanvasThree, TheCompareSplitIsDraggedClampedAndCentred)
     const double pinned = lastLoggedNumber(editor.log(), QStringLiteral("compare split at"));
     editor.settle(1.0);
     const QImage left(editor.screenshot(QStringLiteral("compare-left.png")));
-    const QRect leftLine = boxOf(left.copy(QRect(0, box.top(), left.width(), box.height())), isAmber);
+    const QRect leftLine = splitLine(left, box);
     ASSERT_FALSE(leftLine.isEmpty());
     drag(editor, QPoint(leftLine.center().x(), y), QPoint(0, y));
     EXPECT_DOUBLE_EQ(lastLoggedNumber(editor.log(), QStringLiteral("compare split at")), pinned);
@@ -170,7 +190,7 @@ TEST_F(EditorCanvasThree, TheCompareSplitIsDraggedClampedAndCentred)
                     QStringLiteral("80"), QStringLiteral("1")});
     editor.settle(1.0);
     const QImage centred(editor.screenshot(QStringLiteral("compare-centred.png")));
-    const QRect back = boxOf(centred.copy(QRect(0, box.top(), centred.width(), box.height())), isAmber);
+    const QRect back = splitLine(centred, box);
     ASSERT_FALSE(back.isEmpty());
     EXPECT_NEAR(back.center().x(), lineX, 3);
     editor.terminate(3);

@@ -81,6 +81,10 @@ void RVPreviewCanvasControls::changeCompareModeTo(uint64_t mode)
         before->setPreviewImage(m_controller->comparePreviewImage());
         const QRectF visible = m_controller->imageView()->frameForImageVisiblePart();
         compare->setMainViewContentFrame(widgetRect(visible, m_controller->imageView()->height()));
+        compare->layout();
+        // The before view takes the main view's zoom and place as it stands now.
+        m_controller->imageView()->becomeSendingSyncView();
+        m_controller->imageView()->sendSyncEvent();
     } else if (!m_controller->comparePreviewImage()) {
         before->setPreviewImage(nullptr);
     }
