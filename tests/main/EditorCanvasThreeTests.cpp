@@ -193,6 +193,9 @@ TEST_F(EditorCanvasThree, TheCompareSplitIsDraggedClampedAndCentred)
     const QRect back = splitLine(centred, box);
     ASSERT_FALSE(back.isEmpty());
     EXPECT_NEAR(back.center().x(), lineX, 3);
+    // The picture's halves meet at the middle: the before side lines up with the after side.
+    EXPECT_GT(shareOf(centred.copy(QRect(back.left() - 14, y - 20, 10, 40)), isLight), 0.9);
+    EXPECT_GT(shareOf(centred.copy(QRect(back.right() + 4, y - 20, 10, 40)), isDark), 0.9);
     editor.terminate(3);
 }
 

@@ -78,13 +78,15 @@ void RVPreviewCanvasControls::changeCompareModeTo(uint64_t mode)
     compare->setCompareMode(mode);
     RVImageView* before = m_controller->compareImageView();
     if (mode == 1) {
-        before->setPreviewImage(m_controller->comparePreviewImage());
         const QRectF visible = m_controller->imageView()->frameForImageVisiblePart();
         compare->setMainViewContentFrame(widgetRect(visible, m_controller->imageView()->height()));
         compare->layout();
-        // The before view takes the main view's zoom and place as it stands now.
+        // The before view takes the main view's zoom and place as it stands now, and lays the
+        // unedited render of the region where the main view has its edited one.
         m_controller->imageView()->becomeSendingSyncView();
         m_controller->imageView()->sendSyncEvent();
+        before->setPreviewImage(m_controller->comparePreviewImage());
+        before->showPreviewLayerForceAdjustGeometry(true);
     } else if (!m_controller->comparePreviewImage()) {
         before->setPreviewImage(nullptr);
     }
