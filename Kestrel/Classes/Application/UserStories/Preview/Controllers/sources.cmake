@@ -10,4 +10,8 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
+  Controllers/RVPreviewViewController/RVPreviewRadialControl.cpp
+  Controllers/RVPreviewViewController/RVRadialGradientMask.cpp
+  Controllers/RVPreviewViewController/RVPreviewZoomLabel.cpp
+  Controllers/RVPreviewViewController/RVPreviewBackgroundColor.cpp
 )

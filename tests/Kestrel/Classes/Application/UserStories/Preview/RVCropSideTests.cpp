@@ -18,6 +18,7 @@ TEST(RVCropSide, ClassifiesPointsAgainstTheRectangle)
         {{-30, 50}, 34},         // rotation zone beside the left edge
         {{-30, 130}, 38},        // rotation zone beyond a corner
         {{-200, 50}, 2},         // far away: no edge
+        {{130, 130}, 14},        // rotation zone beyond the top-right corner
         {{50, 110}, 4},          // above the top (larger y)
         {{50, -5}, 16},          // below the bottom
         {{95, 50}, 8},           // right band

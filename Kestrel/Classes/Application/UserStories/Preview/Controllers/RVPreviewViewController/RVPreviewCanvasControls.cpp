@@ -27,7 +27,7 @@ QRect widgetRect(const QRectF& view, int height)
 } // namespace
 
 RVPreviewCanvasControls::RVPreviewCanvasControls(RVPreviewViewController* controller)
-    : m_controller(controller), m_clone(controller), m_sun(controller)
+    : m_controller(controller), m_clone(controller), m_sun(controller), m_radial(controller), m_background(controller)
 {
 }
 
@@ -41,9 +41,55 @@ RVPreviewCanvasControls::~RVPreviewCanvasControls()
 void RVPreviewCanvasControls::layoutControlViews()
 {
     layoutGradientView();
+    m_radial.layout();
     m_sun.layout();
     if (m_transform && !m_transform->isHidden())
         adjustTransformView();
+}
+
+void RVPreviewCanvasControls::showImageScale(double)
+{
+    // The text always follows the image view, whatever scale the caller saw.
+    m_zoomLabel.show(m_controller->view(), m_controller->imageView()->imageScale());
+}
+
+// Compare
+
+RVSCompareViewController* RVPreviewCanvasControls::compareViewController()
+{
+    if (!m_compare) {
+        QWidget* root = m_controller->view();
+        m_compare = new RVSCompareViewController(root, root);
+        m_compare->setMainView(m_controller->imageView());
+        m_compare->setCompareView(m_controller->compareImageView());
+    }
+    return m_compare;
+}
+
+void RVPreviewCanvasControls::validateSegmentMode(uint64_t mode)
+{
+    const auto state = m_controller->appState();
+    changeCompareModeTo(mode == RVModeHand && state && state->compareEnabled() ? 1 : 0);
+}
+
+void RVPreviewCanvasControls::changeCompareModeTo(uint64_t mode)
+{
+    RVSCompareViewController* compare = compareViewController();
+    compare->setCompareMode(mode);
+    RVImageView* before = m_controller->compareImageView();
+    if (mode == 1) {
+        const QRectF visible = m_controller->imageView()->frameForImageVisiblePart();
+        compare->setMainViewContentFrame(widgetRect(visible, m_controller->imageView()->height()));
+        compare->layout();
+        // The before view takes the main view's zoom and place as it stands now, and lays the
+        // unedited render of the region where the main view has its edited one.
+        m_controller->imageView()->becomeSendingSyncView();
+        m_controller->imageView()->sendSyncEvent();
+        before->setPreviewImage(m_controller->comparePreviewImage());
+        before->showPreviewLayerForceAdjustGeometry(true);
+    } else if (!m_controller->comparePreviewImage()) {
+        before->setPreviewImage(nullptr);
+    }
 }
 
 // The gradient mask

@@ -1,12 +1,16 @@
 #pragma once
 // The controls the preview lays over its canvas: the linear gradient control of the gradient mask
-// mode, the free-transform frame and the one-line hint above the picture. Each is made when its
+// mode, the radial control of the radial mask mode, the free-transform frame and the one-line hint above the picture. Each is made when its
 // mode is entered and lives as a child of the main image view, placed over the visible part of
 // the picture after every pan, zoom or resize.
 #include "RVPreviewCanvasControlsProtocol.h"
+#include "RVPreviewBackgroundColor.h"
 #include "RVPreviewCloneAndStamp.h"
+#include "RVPreviewRadialControl.h"
 #include "RVPreviewSunLightRays.h"
+#include "RVPreviewZoomLabel.h"
 
+#include "Views/RVCompareView/RVSCompareViewController.h"
 #include "Views/RVGradientControlView/RVGradientControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
 
@@ -28,6 +32,28 @@ public:
     void enterModeGradient() override;
     void escapeModeGradient() override { resetModeGradient(); }
     void resetModeGradient() override;
+
+    void enterModeRadial() override { m_radial.enter(); }
+    void escapeModeRadial() override { m_radial.escape(); }
+    void resetRadialMode() override { m_radial.reset(); }
+    RVPreviewRadialControl& radial() { return m_radial; }
+
+    void showImageScale(double scale) override;
+    void hideImageScale() override { m_zoomLabel.hide(); }
+    RVPreviewZoomLabel& zoomLabel() { return m_zoomLabel; }
+    bool showBackgroundColorMenu(QWidget* view, QPoint globalPosition) override
+    {
+        m_background.showMenu(view, globalPosition);
+        return true;
+    }
+    void applyBackgroundColor() override { m_background.applySavedColor(); }
+    RVPreviewBackgroundColor& backgroundColor() { return m_background; }
+
+    void validateSegmentMode(uint64_t mode) override;
+    void changeCompareModeTo(uint64_t mode) override;
+    void setBeforeAfterLabelsVisible(bool visible) override { compareViewController()->setBeforeAfterLabelsVisible(visible); }
+    void resetSplitFactor() override { compareViewController()->resetSplitFactor(); }
+    RVSCompareViewController* compareViewController();
 
     void setTransformViewHidden(bool hidden) override;
     void adjustTransformView() override;
@@ -68,5 +94,9 @@ private:
     QPointer<QLabel> m_beginDraw;
     RVPreviewCloneAndStamp m_clone;
     RVPreviewSunLightRays m_sun;
+    RVPreviewRadialControl m_radial;
+    RVPreviewZoomLabel m_zoomLabel;
+    RVPreviewBackgroundColor m_background;
+    QPointer<RVSCompareViewController> m_compare;
     bool m_enteringGradient = false;
 };

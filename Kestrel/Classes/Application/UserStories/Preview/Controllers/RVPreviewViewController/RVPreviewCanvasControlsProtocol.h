@@ -3,7 +3,10 @@
 // gradient, radial, toning and sun-ray controls, the grid, the transform and clone-and-stamp views,
 // the erase mode, the begin-draw prompt, the compare labels and the blur cover. Each does nothing
 // by default; the blur cover calls its completion at once.
+#include <QPoint>
 #include <QString>
+
+class QWidget;
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +36,12 @@ public:
     virtual void validateProgressInfoVisibility() {}
     virtual void brushSettingsStateDidChange() {}
     virtual void showImageScale(double scale) { (void)scale; }
+    virtual void hideImageScale() {}
+    // The background colour menu of a right click at `globalPosition`; false when there is none.
+    virtual bool showBackgroundColorMenu(QWidget* view, QPoint globalPosition) { (void)view, (void)globalPosition; return false; }
+    virtual void applyBackgroundColor() {}
+    // 0 compare off, 1 the before picture beside the after one, split by a line the user drags.
+    virtual void changeCompareModeTo(uint64_t mode) { (void)mode; }
 
     virtual void setTransformViewHidden(bool hidden) { (void)hidden; }
     virtual void adjustTransformView() {}

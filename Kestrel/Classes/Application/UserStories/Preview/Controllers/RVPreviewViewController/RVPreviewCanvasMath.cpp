@@ -2,6 +2,7 @@
 
 #include "Service/Protocols/RVAppStateNotifications.h"
 
+#include <algorithm>
 #include <cmath>
 
 RVZoomCommand RVZoomCommandForUserInfo(const QVariantMap& info)
@@ -114,4 +115,17 @@ std::optional<RVTransformFrame> RVTransformFrameFitToCorners(QPointF topLeft, QP
     const QPointF centre = (topLeft + bottomRight) / 2;   // halfway along the diagonal
     f.center = QPointF(centre.x() / bounds.width(), centre.y() / bounds.height());
     return f;
+}
+
+RVRadialGradientGeometry RVRadialGradientOverImage(const RVRadialGradientGeometry& g, const QRectF& crop, double r,
+                                                   QSizeF image)
+{
+    if (crop.isEmpty() || image.isEmpty() || (r == 0 && crop == QRectF(QPointF(0, 0), image)))
+        return g;
+    const double cw = crop.width(), ch = crop.height();
+    const double dx = g.origin.x() * cw - cw * 0.5, dy = g.origin.y() * ch - ch * 0.5;
+    const double X = std::cos(r) * dx - std::sin(r) * dy + cw * 0.5 + crop.x();
+    const double Y = std::sin(r) * dx + std::cos(r) * dy + ch * 0.5 + crop.y();
+    const double scale = std::min(cw, ch) / std::min(image.width(), image.height());
+    return {g.tilt + r, QPointF(X / image.width(), Y / image.height()), g.innerRadius * scale, g.outerRadius * scale};
 }

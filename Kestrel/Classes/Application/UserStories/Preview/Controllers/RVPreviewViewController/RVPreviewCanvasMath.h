@@ -3,6 +3,7 @@
 // sun positions between the displayed and the stored image, and the free-transform frame fitted to
 // three corners.
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QVariantMap>
 
@@ -30,6 +31,20 @@ QSizeF RVTransformBarSize(QSizeF current, double aspectRatio, bool locked, std::
 // EXIF orientation 1..8; any other orientation gives zeros.
 using RVGradientValues = std::array<double, 3>;
 RVGradientValues ConvertGradientValues(std::int64_t orientation, const RVGradientValues& values);
+
+// A radial gradient as the control reports it over the displayed (cropped) picture, and the same
+// gradient over the whole image: the crop's turn is added to the tilt, the centre is carried
+// through the turned crop rectangle (y up, image pixels) and made relative to the image, and the
+// radii, fractions of the shorter side, follow the shorter side from the crop to the image. An
+// identity or empty crop leaves everything as it is.
+struct RVRadialGradientGeometry {
+    double tilt = 0;
+    QPointF origin;           // relative, y up
+    double innerRadius = 0;   // fraction of the shorter side
+    double outerRadius = 0;
+};
+RVRadialGradientGeometry RVRadialGradientOverImage(const RVRadialGradientGeometry& displayed, const QRectF& cropRect,
+                                                   double cropRotation, QSizeF imageSize);
 
 // The sun-rays filter's shifts (percentages) for a sun at a displayed relative position, and back.
 struct RVSunShift {

@@ -54,6 +54,8 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
             return;
         m_comparePreviewImage = image;
         imageView()->setQuickCompareImage(image);
+        if (const auto state = appState(); state && state->compareEnabled())
+            compareImageView()->setPreviewImage(image);
     });
     m_renderer->setCroppedBackgroundHandler([this](RVImagePtr image, RVImagePtr compare) {
         m_compareCroppedBackgroundImage = compare;
@@ -354,6 +356,7 @@ void RVPreviewViewController::onDocumentDidLoad(const RVNotification& notificati
     if (m_documentDidLoadSeen || !model || notification.sender != model->notificationSender())
         return;
     m_documentDidLoadSeen = true;
+    controls().applyBackgroundColor();
     controls().showImageScale(imageView()->imageScale());
 }
 
@@ -531,8 +534,10 @@ void RVPreviewViewController::imageViewDidReceiveRightClick(RVImageView* view, Q
     const auto window = windowDocument();
     if (!state || !window || !insidePreview || !view)
         return;
-    if (!state->isCurrentMode(modeArray({RVModeBrush, RVModeClone})))
+    if (!state->isCurrentMode(modeArray({RVModeBrush, RVModeClone}))) {
+        controls().showBackgroundColorMenu(view, QCursor::pos());
         return;
+    }
     QPointF at = view->mapFromGlobal(QCursor::pos());
     if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
         at = mouse->position();
@@ -598,6 +603,7 @@ void RVPreviewViewController::imageViewDidChangeImageScale(RVImageView* view, do
     state->setFitToScreen(view->isFit());
     state->setZoomInAvailable(view->isZoomInAvailable());
     state->setZoomOutAvailable(view->isZoomOutAvailable());
+    controls().showImageScale(scale);
     if (const auto model = mainModel())
         RVNotificationCenter::defaultCenter().post(QStringLiteral("RVZoomChangeNotification"), model->notificationSender());
 }

@@ -53,6 +53,7 @@ public:
     void stopObservingNotificationsFromImageProcessor(const RVImageProcessorPtr& processor);
     RVImagePtr savedCroppedBackground() const { return m_savedCroppedBackground; }
     RVImagePtr notCroppedLowResImage() const { return m_notCroppedLowResImage; }
+    RVImagePtr comparePreviewImage() const { return m_comparePreviewImage; }
 
     // Mode transitions.
     void appTransitStart(const RVNotification& notification);
@@ -193,4 +194,6 @@ private:
     friend class RVPreviewCanvasControls;
     friend class RVPreviewCloneAndStamp;
     friend class RVPreviewSunLightRays;
+    friend class RVPreviewRadialControl;
+    friend class RVPreviewBackgroundColor;
 };

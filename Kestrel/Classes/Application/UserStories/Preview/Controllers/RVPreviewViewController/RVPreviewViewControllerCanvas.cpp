@@ -144,8 +144,9 @@ void RVPreviewViewController::compareDidClick(const RVNotification& notification
     } else if (state && state->brushSettings().showMask() && working) {
         working->setShowMask(true);
     }
-    // Without the split view's own window the compare shows the unedited picture in place.
-    imageView()->setCompareVisible(flag);
+    if (flag && !m_comparePreviewImage && working)
+        m_renderer->updatePreview();   // brings the unedited picture of the region with it
+    controls().changeCompareModeTo(flag && state && state->isCurrentMode(modeArray({RVModeHand})) ? 1 : 0);
     imageView()->setFocus();
 }
 
@@ -179,6 +180,8 @@ void RVPreviewViewController::editedLayerDidChange(const RVNotification&)
     }
     if (edited && isToMode({RVModeGradient}))
         controls().enterModeGradient();
+    if (edited && isToMode({RVModeRadial}))
+        controls().enterModeRadial();
     updateMaskPreviewIfNeeded();
 }
 

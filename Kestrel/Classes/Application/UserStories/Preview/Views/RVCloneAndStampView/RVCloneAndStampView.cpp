@@ -1,5 +1,7 @@
 #include "RVCloneAndStampView.h"
 
+#include "RVMirrorpoint.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,11 +13,65 @@ RVCloneAndStampView::RVCloneAndStampView(QWidget* parent) : QWidget(parent)
     setCursor(Qt::BlankCursor);
 }
 
+RVCloneAndStampView::~RVCloneAndStampView() = default;
+
+bool RVCloneAndStampView::drawsSourceMarker() const { return !m_mirrorpoint || !m_mirrorpoint->isConnected(); }
+
+void RVCloneAndStampView::setStampPoint(QPointF point)
+{
+    m_stampPoint = point;
+    adjustMirrorpoint();
+}
+
+void RVCloneAndStampView::adjustMirrorpoint()
+{
+    if (!m_mirrorpoint)
+        return;
+    const QPointF marker = sourceMarker();
+    const bool regionHolds = m_workingRegion.isEmpty() || m_workingRegion.contains(marker);
+    const bool wanted = m_mode == ChooseStamp || (m_mode == Painting && m_cursorShown && regionHolds);
+    const bool shown = isVisible() && window() && window()->isActiveWindow() && !m_optionPressed && !m_hideMirrorpoint
+                       && m_hasClonePoint && wanted;
+    const QPointF clone = mapToGlobal(m_clonePoint);
+    m_mirrorpoint->setFrozen(m_mode != Painting);
+    m_mirrorpoint->setFrozenPosition(clone);
+    m_mirrorpoint->setOffset(clone - mapToGlobal(m_stampPoint));
+    m_mirrorpoint->setHidden(!shown);
+}
+
+void RVCloneAndStampView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_mirrorpoint) {
+        m_mirrorpoint = std::make_unique<RVMirrorpoint>(m_mirrorpointExecutable.isEmpty() ? RVMirrorpoint::defaultExecutable()
+                                                                                         : m_mirrorpointExecutable);
+        m_mirrorpoint->setConnectionHandler([this](bool) {
+            adjustMirrorpoint();
+            update();
+        });
+    }
+    adjustMirrorpoint();
+}
+
+void RVCloneAndStampView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    adjustMirrorpoint();
+}
+
+void RVCloneAndStampView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        adjustMirrorpoint();
+}
+
 void RVCloneAndStampView::setMode(int mode)
 {
     m_mode = mode;
     if (mode == ChooseSource)
         m_hasClonePoint = false;
+    adjustMirrorpoint();
     update();
 }
 
@@ -40,12 +96,14 @@ void RVCloneAndStampView::showBrushCursor()
 void RVCloneAndStampView::setClonePoint(QPointF point)
 {
     m_clonePoint = point;
+    adjustMirrorpoint();
     update();
 }
 
 void RVCloneAndStampView::setForceHideMirrorpoint(bool hide)
 {
     m_hideMirrorpoint = hide;
+    adjustMirrorpoint();
     update();
 }
 
@@ -66,7 +124,7 @@ void RVCloneAndStampView::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Qt::white, 1));
         painter.drawEllipse(at, radius, radius);
     };
-    if (m_hasClonePoint && !m_hideMirrorpoint && m_mode != ChooseSource) {
+    if (m_hasClonePoint && !m_hideMirrorpoint && m_mode != ChooseSource && drawsSourceMarker()) {
         const QPointF s = sourceMarker();
         painter.setPen(QPen(Qt::white, 2));
         painter.drawLine(s - QPointF(8, 0), s + QPointF(8, 0));
@@ -99,6 +157,7 @@ void RVCloneAndStampView::mousePressEvent(QMouseEvent* event)
         m_mode = ChooseStamp;
         if (m_delegate)
             m_delegate->viewChooseClonePoint(this, m_position);
+        adjustMirrorpoint();
         update();
         return;
     }
@@ -110,6 +169,7 @@ void RVCloneAndStampView::mousePressEvent(QMouseEvent* event)
     }
     if (m_delegate)
         m_delegate->viewChooseStampPoint(this, m_position, pressure);
+    adjustMirrorpoint();
     update();
 }
 
@@ -123,6 +183,8 @@ void RVCloneAndStampView::mouseMoveEvent(QMouseEvent* event)
     } else if (m_delegate) {
         m_delegate->viewMoveToPoint(this, m_position);
     }
+    if (m_mode == Painting)
+        adjustMirrorpoint();
     update();
 }
 
@@ -140,6 +202,7 @@ void RVCloneAndStampView::mouseReleaseEvent(QMouseEvent* event)
 void RVCloneAndStampView::leaveEvent(QEvent*)
 {
     m_cursorShown = false;
+    adjustMirrorpoint();
     if (m_delegate)
         m_delegate->viewDidHideBrushCursor(this);
     update();
@@ -164,6 +227,7 @@ void RVCloneAndStampView::setOptionPressed(bool pressed)
     if (pressed == m_optionPressed)
         return;
     m_optionPressed = pressed;
+    adjustMirrorpoint();
     if (m_delegate)
         m_delegate->viewOptionFlagDidChange(this, pressed);
     update();

@@ -3,10 +3,15 @@
 // source with a cross, and turns clicks and drags into the tool's steps for its delegate. The next
 // click chooses the source (mode 0) or the stamp point and starts painting (mode 1); while painting
 // (mode 2) the source cross moves with the brush. A click with Alt always chooses the source.
-// Points are widget coordinates of the overlay.
+// Points are widget coordinates of the overlay. The source marker is the Mirrorpoint helper's
+// window when the helper runs, else drawn here.
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+
+#include <memory>
+
+class RVMirrorpoint;
 
 class RVCloneAndStampView;
 
@@ -28,6 +33,7 @@ public:
     enum Mode { ChooseSource = 0, ChooseStamp = 1, Painting = 2 };
 
     explicit RVCloneAndStampView(QWidget* parent = nullptr);
+    ~RVCloneAndStampView() override;
 
     void setDelegate(RVCloneAndStampViewDelegate* delegate) { m_delegate = delegate; }
     int mode() const { return m_mode; }
@@ -46,8 +52,13 @@ public:
     void setWorkingRegion(const QRectF& region) { m_workingRegion = region; update(); }
     void setClonePoint(QPointF point);
     QPointF clonePoint() const { return m_clonePoint; }
-    void setStampPoint(QPointF point) { m_stampPoint = point; }
+    void setStampPoint(QPointF point);
     void setForceHideMirrorpoint(bool hide);
+    // The helper's client, made when the view is first shown (none where no helper can run).
+    RVMirrorpoint* mirrorpoint() const { return m_mirrorpoint.get(); }
+    void setMirrorpointExecutable(const QString& path) { m_mirrorpointExecutable = path; }
+    // Whether the source marker is drawn in this view (no helper is connected).
+    bool drawsSourceMarker() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,11 +68,16 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setOptionPressed(bool pressed);
     // Where the source cross stands: fixed before painting, moving with the brush while painting.
     QPointF sourceMarker() const;
+    // The helper's hidden, frozen, position and offset from this view's state.
+    void adjustMirrorpoint();
 
     RVCloneAndStampViewDelegate* m_delegate = nullptr;
     int m_mode = ChooseSource;
@@ -78,4 +94,6 @@ private:
     bool m_pressed = false;
     bool m_hideMirrorpoint = false;
     bool m_cursorShown = false;
+    std::unique_ptr<RVMirrorpoint> m_mirrorpoint;
+    QString m_mirrorpointExecutable;
 };

@@ -1,0 +1,21 @@
+#pragma once
+// A layer's mask drawn as the radial control's ellipse: full inside the inner ellipse, fading to
+// none at the outer one (or the other way round, inverted). The geometry is over the whole turned
+// image (relative, y up; radii fractions of its shorter side). History registration is switched
+// off around each change and put back as it was: the radial mode's bar records the drawn mask as
+// one step when it applies.
+#include "RVPreviewCanvasMath.h"
+
+#include "RVCore/Protocols/RVCoreTypes.h"
+
+class RVRadialGradientMask {
+public:
+    explicit RVRadialGradientMask(const RVLayerPtr& layer) : m_layer(layer) {}
+    RVLayerPtr layer() const { return m_layer.lock(); }
+
+    // False when the layer, its mask or its processor is gone, or the image has no size.
+    bool apply(const RVRadialGradientGeometry& overImage, double aspectRatio, bool inverted, bool lowRes);
+
+private:
+    std::weak_ptr<RVLayerProtocol> m_layer;
+};
