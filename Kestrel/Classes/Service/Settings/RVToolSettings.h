@@ -4,10 +4,10 @@
 #include "RVBaseSettings.h"
 
 #include "RVCropModeSettings.h"
+#include "RVDenoiseSettings.h"
 
 #include <optional>
 
-class RVDenoiseSettings {};
 class RVTransformSettings {};
 
 class RVCloneAndStampSettings : public RVBaseSettings {

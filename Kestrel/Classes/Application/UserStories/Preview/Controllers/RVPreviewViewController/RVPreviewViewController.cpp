@@ -172,6 +172,8 @@ void RVPreviewViewController::setMainModel(const std::shared_ptr<RVMainModelProt
     m_modeObservers.removeAll();
     m_documentDidLoadSeen = false;
     m_renderer->setMainModelIdentity(model.get());
+    if (m_tools)
+        m_tools->setMainModel(model);
     RVViewController::setMainModel(model);
     if (const auto state = appState()) {
         if (const auto debug = state->debugModel()) {
