@@ -16,6 +16,7 @@
 
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVServices/Views/RVSSliderView.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -27,7 +28,6 @@ class RVAppStateService;
 
 class RVCropModeSettings;
 class RVDocument;
-class RVSSliderView;
 
 inline const QString kRVCropDescParamDidChangeNotification = QStringLiteral("RVCropDescParamDidChangeNotification");
 

@@ -12,6 +12,7 @@
 
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVServices/Views/RVSSliderView.h"
 
 #include <QPointer>
 
@@ -20,7 +21,6 @@
 
 class RVAppStateService;
 class RVDocument;
-class RVSSliderView;
 
 inline const QString kRVDenoisePresetChangedNotification = QStringLiteral("kRVDenoisePresetChangedNotification");
 
