@@ -115,7 +115,7 @@ TEST_F(EditorCrop, ACropToThreeByTwoTurnedByTenDegreesReachesTheExportedFile)
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().toStdString();
     editor.settle(2.0);
     editor.screenshot(QStringLiteral("crop-applied.png"));
-    EXPECT_EQ(editor.logCount(QStringLiteral("did not show the applied crop")), 0) << "the canvas shows the crop at once";
+    EXPECT_EQ(editor.logCount(QStringLiteral("did not show the applied crop")), 0) << "the canvas shows the crop at once\n" << editor.log().toStdString();
 
     const QStringList windows = editor.visibleWindows();
     ASSERT_FALSE(windows.isEmpty());

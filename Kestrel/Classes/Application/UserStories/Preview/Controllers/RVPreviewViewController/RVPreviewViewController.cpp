@@ -472,6 +472,8 @@ void RVPreviewViewController::cropDescriptionDidChange(const RVNotification& not
         if (self && self->mainModel().get() == model)
             self->showCroppedPicture(crop, picture, compare, endProgress);
     });
+    // The waiter above needs a cropped pass; the uncropped one follows for the next crop session.
+    m_renderer->updateCroppedBackground();
     m_renderer->updateNotCroppedBackground();
 }
 
