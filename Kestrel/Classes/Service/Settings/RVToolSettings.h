@@ -3,19 +3,11 @@
 // give them fields; the application state makes and holds one of each per window.
 #include "RVBaseSettings.h"
 
-#include "RVClasses/RVTCropDescription.h"
+#include "RVCropModeSettings.h"
+#include "RVDenoiseSettings.h"
 
 #include <optional>
 
-// The crop edited by the crop tool; none until the tool has one.
-class RVCropModeSettings {
-public:
-    const std::optional<RVTCropDescription>& cropDescription() const { return m_cropDescription; }
-    void setCropDescription(const RVTCropDescription& description) { m_cropDescription = description; }
-private:
-    std::optional<RVTCropDescription> m_cropDescription;
-};
-class RVDenoiseSettings {};
 class RVTransformSettings {};
 
 class RVCloneAndStampSettings : public RVBaseSettings {

@@ -1,5 +1,7 @@
 #include "RVOptionControllersFactory.h"
 
+#include "RVCropModeViewController.h"
+#include "RVDenoiseModeViewController.h"
 #include "RVDrawingModeController.h"
 #include "RVGradientModeController.h"
 #include "RVTopBottomTuningModeViewController.h"
@@ -17,6 +19,8 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeRadial: bar = new RVRadialGradientModeController(parent); break;
     case RVModeBiColor:
     case RVModeAdjGradient: bar = new RVTopBottomTuningModeViewController(parent); break;
+    case RVModeCrop: bar = new RVCropModeViewController(parent); break;
+    case RVModeDenoise: bar = new RVDenoiseModeViewController(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);

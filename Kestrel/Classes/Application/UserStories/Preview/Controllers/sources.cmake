@@ -9,6 +9,7 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.cpp
   Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
+  Controllers/RVPreviewViewController/RVDenoiseConfigurator.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
   Controllers/RVPreviewViewController/RVPreviewRadialControl.cpp
   Controllers/RVPreviewViewController/RVRadialGradientMask.cpp

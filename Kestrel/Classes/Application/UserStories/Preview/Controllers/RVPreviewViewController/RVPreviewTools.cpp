@@ -1,6 +1,12 @@
 #include "RVPreviewTools.h"
 
+#include "RVDenoiseConfigurator.h"
+
+#include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
+#include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVCropModeSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 
@@ -24,11 +30,52 @@ public:
 private:
     std::weak_ptr<RVDocumentProtocol> m_document;
 };
+
+// The canvas's view of the crop settings that the application state owns.
+class RVCropSettingsLink final : public RVPreviewCropSettingsProtocol {
+public:
+    explicit RVCropSettingsLink(std::weak_ptr<RVAppStateService> state) : m_state(std::move(state)) {}
+    const void* notificationSender() const override
+    {
+        const auto state = m_state.lock();
+        return state ? &state->cropModeSettings() : static_cast<const void*>(this);
+    }
+    RVTCropDescription cropDescription() const override
+    {
+        const auto state = m_state.lock();
+        return state ? state->cropModeSettings().cropDescription().value_or(RVTCropDescription()) : RVTCropDescription();
+    }
+    void setCropDescription(const RVTCropDescription& description) override
+    {
+        if (const auto state = m_state.lock())
+            state->cropModeSettings().setCropDescription(description);
+    }
+    bool isValidCropDescription(const RVTCropDescription& description) const override
+    {
+        return RVCropModeSettings::isValidCropDescription(description);
+    }
+
+private:
+    std::weak_ptr<RVAppStateService> m_state;
+};
 } // namespace
+
+void RVPreviewTools::setMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel)
+{
+    const auto window = RVWindowDocument(mainModel);
+    auto state = std::dynamic_pointer_cast<RVAppStateService>(window ? window->applicationState() : nullptr);
+    m_cropSettings = state ? std::make_unique<RVCropSettingsLink>(state) : nullptr;
+}
+
+RVPreviewCropSettingsProtocol* RVPreviewTools::cropSettings() { return m_cropSettings.get(); }
 
 std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVToolConfiguratorKind kind,
                                                                              const std::shared_ptr<RVMainModelProtocol>& mainModel)
 {
+    if (kind == RVToolConfiguratorKind::Denoise) {
+        auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+        return document ? std::make_unique<RVDenoiseConfigurator>(document) : nullptr;
+    }
     if (kind != RVToolConfiguratorKind::Clone)
         return nullptr;
     auto document = std::dynamic_pointer_cast<RVDocumentProtocol>(mainModel);

@@ -11,7 +11,9 @@ public:
     // Clone and stamp paints on a copy of the document's processor; the other tools bring their own.
     std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind kind,
                                                                  const std::shared_ptr<RVMainModelProtocol>& mainModel) override;
-    RVPreviewCropSettingsProtocol* cropSettings() override { return nullptr; }
+    void setMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel) override;
+    // The application state's crop settings while the document lives.
+    RVPreviewCropSettingsProtocol* cropSettings() override;
     RVPreviewTransformSettingsProtocol* transformSettings() override { return nullptr; }
 
     bool isMaskStrokeInProgress(const RVLayerPtr& layer) override;
@@ -22,6 +24,7 @@ public:
     RVMaskBrushController* brushController() override;
 
 private:
+    std::unique_ptr<RVPreviewCropSettingsProtocol> m_cropSettings;
     std::unique_ptr<RVMaskBrushController> m_brush;
     bool m_painted = false;
 };

@@ -49,6 +49,8 @@ public:
 class RVPreviewToolsProtocol {
 public:
     virtual ~RVPreviewToolsProtocol() = default;
+    // The document whose tools these are; told on every binding of the canvas.
+    virtual void setMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel) { (void)mainModel; }
     // Null when the tool is not available: the preview then lets its transition go on.
     virtual std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind kind,
                                                                          const std::shared_ptr<RVMainModelProtocol>& mainModel) = 0;

@@ -178,6 +178,8 @@ void RVPreviewViewController::setMainModel(const std::shared_ptr<RVMainModelProt
     m_modeObservers.removeAll();
     m_documentDidLoadSeen = false;
     m_renderer->setMainModelIdentity(model.get());
+    if (m_tools)
+        m_tools->setMainModel(model);
     RVViewController::setMainModel(model);
     if (const auto state = appState()) {
         if (const auto debug = state->debugModel()) {
@@ -477,6 +479,8 @@ void RVPreviewViewController::cropDescriptionDidChange(const RVNotification& not
         if (self && self->mainModel().get() == model)
             self->showCroppedPicture(crop, picture, compare, endProgress);
     });
+    // The waiter above needs a cropped pass; the uncropped one follows for the next crop session.
+    m_renderer->updateCroppedBackground();
     m_renderer->updateNotCroppedBackground();
 }
 
