@@ -1,6 +1,8 @@
 #include "RVOptionControllersFactory.h"
 
+#include "RVCloneModeViewController.h"
 #include "RVDrawingModeController.h"
+#include "RVEraseModeOptionSegment.h"
 #include "RVGradientModeController.h"
 #include "RVTopBottomTuningModeViewController.h"
 
@@ -17,6 +19,8 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeRadial: bar = new RVRadialGradientModeController(parent); break;
     case RVModeBiColor:
     case RVModeAdjGradient: bar = new RVTopBottomTuningModeViewController(parent); break;
+    case RVModeClone: bar = new RVCloneModeViewController(parent); break;
+    case RVModeErase: bar = new RVEraseModeOptionSegment(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);

@@ -9,5 +9,7 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.cpp
   Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
+  Controllers/RVPreviewViewController/RVEraseConfigurator.cpp
+  Controllers/RVPreviewViewController/RVEraseModeController.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
 )

@@ -5,6 +5,7 @@ set(RV_PREVIEW_VIEW_SOURCES
   Views/RVGradientControlView/RVGradientControlView.cpp
   Views/RVTransformView/RVTransformView.cpp
   Views/RVCloneAndStampView/RVCloneAndStampView.cpp
+  Views/RVPolygonView/RVPolygonView.cpp
   Views/RVSunLightRaysControlView/RVSunLightRaysControlView.cpp
   Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
   Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp

@@ -4,6 +4,7 @@
 // mode is entered and lives as a child of the main image view, placed over the visible part of
 // the picture after every pan, zoom or resize.
 #include "RVPreviewCanvasControlsProtocol.h"
+#include "RVEraseModeController.h"
 #include "RVPreviewCloneAndStamp.h"
 #include "RVPreviewSunLightRays.h"
 
@@ -49,6 +50,11 @@ public:
     }
     RVPreviewCloneAndStamp& cloneAndStamp() { return m_clone; }
 
+    // The lasso of erase mode, from entry to exit.
+    void openEraseMode() override;
+    void closeEraseMode() override { m_erase.reset(); }
+    RVEraseModeController* eraseModeController() const { return m_erase.get(); }
+
     void showBeginDraw(const QString& message) override;
     void hideBeginDraw() override;
 
@@ -68,5 +74,6 @@ private:
     QPointer<QLabel> m_beginDraw;
     RVPreviewCloneAndStamp m_clone;
     RVPreviewSunLightRays m_sun;
+    std::unique_ptr<RVEraseModeController> m_erase;
     bool m_enteringGradient = false;
 };

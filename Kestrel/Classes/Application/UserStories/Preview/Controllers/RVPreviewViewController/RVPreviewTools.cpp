@@ -1,5 +1,8 @@
 #include "RVPreviewTools.h"
 
+#include "RVEraseConfigurator.h"
+
+#include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -29,6 +32,11 @@ private:
 std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVToolConfiguratorKind kind,
                                                                              const std::shared_ptr<RVMainModelProtocol>& mainModel)
 {
+    if (kind == RVToolConfiguratorKind::Erase) {
+        auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+        return document ? std::make_unique<RVEraseConfigurator>(document, [this](RVLayerPtr layer) { createBrushController(layer); })
+                        : nullptr;
+    }
     if (kind != RVToolConfiguratorKind::Clone)
         return nullptr;
     auto document = std::dynamic_pointer_cast<RVDocumentProtocol>(mainModel);
