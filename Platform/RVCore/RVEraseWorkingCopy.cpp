@@ -145,7 +145,8 @@ bool addPolygonToMarking(const RVImageProcessorPtr& copy, const QList<QPointF>& 
     const RVLayerPtr marking = markingLayer(copy);
     if (!marking || canvasPoints.size() < 3)
         return false;
-    if (!copy->cropDescription().isIdentity()) {
+    const RVTCropDescription crop = copy->cropDescription();
+    if (!crop.isIdentity() && !crop.cropRect().isEmpty()) {
         RV_LOG_WARNING(QStringLiteral("Warning: Not implemented if crop description is not identity."));
         return false;
     }

@@ -19,8 +19,8 @@ std::shared_ptr<RVImageProcessor> processorWithSpot()
     vips::VImage xy = vips::VImage::xyz(64, 48);
     vips::VImage x = xy[0], y = xy[1];
     vips::VImage spot = (x >= 28) & (x < 36) & (y >= 20) & (y < 28);
-    vips::VImage grey = spot.ifthenelse(1.0, 0.2).cast(VIPS_FORMAT_FLOAT);
-    vips::VImage linear = grey.bandjoin({grey, grey});
+    vips::VImage grey = vips::VImage::black(64, 48, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.2;
+    vips::VImage linear = spot.ifthenelse(grey * 0 + 1.0, grey);
     auto source = vesk::sourceFromLinear(linear, QStringLiteral("spot.tif"));
     EXPECT_TRUE(bool(source)) << source.error.toStdString();
     auto p = RVImageProcessor::make();
@@ -144,7 +144,7 @@ TEST(RVEraseWorkingCopy, LassoPointsMapThroughTheOrientationOntoTheVisibleRegion
     const Case cases[] = {
         {6, {0, 0}, overlay, {0, 0, 3000, 4000}, 4000, {0, 4000}},
         {6, {400, 0}, overlay, {0, 0, 3000, 4000}, 4000, {0, 0}},
-        {1, {0, 0}, {10, 20, 400, 300}, {100, 50, 800, 600}, 1000, {100, 350}},
+        {1, {10, 20}, {10, 20, 400, 300}, {100, 50, 800, 600}, 1000, {100, 350}},
         {1, {410, 320}, {10, 20, 400, 300}, {100, 50, 800, 600}, 1000, {900, 950}},
         {3, {0, 0}, overlay, {0, 0, 800, 600}, 600, {800, 600}},
         {9, {200, 150}, overlay, {0, 0, 800, 600}, 600, {400, 300}},   // unknown: as upright

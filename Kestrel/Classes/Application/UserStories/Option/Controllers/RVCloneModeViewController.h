@@ -32,7 +32,6 @@ public:
     RVAbstractButton* brushButton() const { return m_brushButton; }
     RVAbstractButton* applyButton() const { return m_applyButton; }
     RVFineTuneTextField* sizeFineTuneTextField() const { return m_sizeFineTuneTextField; }
-    RVSingleSliderPopoverController* sizeSliderPopoverController() const { return m_sizeSliderPopoverController; }
 
 protected:
     QWidget* loadView() override;

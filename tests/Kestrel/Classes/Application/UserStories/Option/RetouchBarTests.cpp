@@ -79,7 +79,8 @@ TEST(EraseSettings, StepsAndSizesKeepTheRadiusWithinItsRange)
 TEST(EraseSettings, OptionSwapsBrushAndBrushEraserOnlyWhileBrushing)
 {
     RVEraseSettings settings(nullptr);
-    const QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier), release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    // Qt turns the bit of a modifier key itself around: a key other than a modifier carries them as given.
+    const QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::AltModifier), release(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
     settings.showBrushMode();
     EXPECT_FALSE(settings.isEraseBrush());
     settings.flagsChanged(press);
@@ -99,6 +100,7 @@ protected:
     {
         RVScheduler::main().setManualClock(true);
         document->setImageProcessor(documentProcessor);
+        documentProcessor->setHistoryManager(document->historyManager());
         marking = RVEraseWorkingCopy::makeNewEraseLayer(copy);
         state()->setWorkingProcessor(copy);
         state()->forceTransit(RVModeErase);

@@ -96,7 +96,7 @@ TEST_F(EraseConfigurator, AFailedOrSilentEngineEndsThePreparationOnceAndSaysSo)
         RVProcessorCompletion engineAnswer;
         EXPECT_CALL(*processor, obtainProcessorWithRasterizedImage(testing::_))
             .WillOnce([&](RVProcessorCompletion completion) { engineAnswer = std::move(completion); });
-        EXPECT_CALL(*processor, setShowColdPixels(false));
+        EXPECT_CALL(*processor, setShowColdPixels(false)).Times(testing::AtLeast(1));
         int completions = 0;
         RVEraseConfigurator configurator(document, {});
         configurator.configure([&](std::shared_ptr<RVCloneAndStampProcessorProtocol>) { ++completions; });

@@ -54,7 +54,7 @@ void RVEraseModeController::showPolygonView()
 void RVEraseModeController::hidePolygonView()
 {
     if (m_polygonView)
-        m_polygonView->close();
+        m_polygonView->removeFromCanvas();
     m_polygonView = nullptr;
 }
 

@@ -31,7 +31,13 @@ public:
     // The point, or the first corner exactly when it lies in its square (and the highlight with it).
     QPointF validateRangeFirstPoint(QPointF point);
     void clear();
-    void close() { setParent(nullptr); deleteLater(); }
+    // Leaves the canvas and goes once control returns to the event loop.
+    void removeFromCanvas()
+    {
+        hide();
+        setParent(nullptr);
+        deleteLater();
+    }
 
     // The pointer's steps as the events give them; for the events and for tests.
     void mouseDownAt(QPointF point, int clickCount);
