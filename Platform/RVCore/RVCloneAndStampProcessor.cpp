@@ -13,6 +13,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kCloneLayerIdentifier = QStringLiteral("CloneStampAdjustmentLayer");
@@ -46,6 +47,15 @@ RVCloneAndStampProcessor::RVCloneAndStampProcessor(std::shared_ptr<RVImageProces
 }
 
 RVImageProcessorPtr RVCloneAndStampProcessor::processor() const { return m_copy; }
+
+void RVCloneAndStampProcessor::setClonePoint(QPointF point)
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
+    const QSizeF canvas = m_copy->canvasSize();
+    m_clonePoint = QPointF(std::clamp(point.x(), 0.0, std::max(0.0, canvas.width())),
+                           std::clamp(point.y(), 0.0, std::max(0.0, canvas.height())));
+}
 
 QPointF RVCloneAndStampProcessor::uprightRelativePoint(QPointF croppedPoint) const
 {

@@ -11,7 +11,8 @@ class RVCloneAndStampProcessor final : public RVCloneAndStampProcessorProtocol {
 public:
     explicit RVCloneAndStampProcessor(std::shared_ptr<RVImageProcessor> workingCopy);
 
-    void setClonePoint(QPointF point) override { m_clonePoint = point; }
+    // Kept inside the cropped image; a point that is not a number is ignored.
+    void setClonePoint(QPointF point) override;
     QPointF clonePoint() const override { return m_clonePoint; }
     void setBrushRadius(double radius) override { m_radius = radius > 0 ? radius : m_radius; }
     double brushRadius() const override { return m_radius; }

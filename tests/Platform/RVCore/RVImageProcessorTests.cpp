@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 using namespace rvtest;
 
 namespace {
@@ -319,6 +321,14 @@ TEST(RVImageProcessor, CloneAndStampCopiesTheSourceToTheStampAndAppliesAsALayer)
     waitForEngine();
     EXPECT_TRUE(answered);
     EXPECT_FALSE(nothing) << "nothing painted, nothing to apply";
+
+    // A source beyond the image is kept at its edge: the offset never leaves the image.
+    for (const QPointF wild : {QPointF(1e12, -1e12), QPointF(-5, 1e300)}) {
+        clone->setClonePoint(wild);
+        EXPECT_TRUE(QRectF(0, 0, 64, 48).adjusted(0, 0, 1e-9, 1e-9).contains(clone->clonePoint()));
+    }
+    clone->setClonePoint(QPointF(std::nan(""), 3));
+    EXPECT_EQ(clone->clonePoint(), QPointF(0, 48)) << "not a number: the point stays";
 
     clone->setClonePoint(QPointF(8, 24));
     clone->setBrushRadius(8);

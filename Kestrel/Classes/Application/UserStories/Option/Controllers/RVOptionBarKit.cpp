@@ -1,9 +1,11 @@
 #include "RVOptionBarKit.h"
 
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 RVFineTuneTextField::RVFineTuneTextField(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
@@ -131,6 +133,19 @@ void makePushToggle(RVAbstractButton* button)
 {
     // Connected first, so the handlers connected later see the new state.
     QObject::connect(button, &QAbstractButton::clicked, button, [button] { button->setPushed(!button->pushed()); });
+}
+
+void logControlBoxesWhenShown(QWidget* bar, const QString& prefix)
+{
+    QTimer::singleShot(500, bar, [bar, prefix] {
+        QStringList boxes;
+        for (QWidget* w : bar->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && w->isVisible()) {
+                const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+                boxes << QStringLiteral("%1 [%2,%3 %4x%5]").arg(w->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            }
+        RV_LOG_DEBUG(prefix + QStringLiteral(": ") + boxes.join(QStringLiteral("; ")));
+    });
 }
 
 } // namespace RVOptionBarKit

@@ -63,4 +63,7 @@ RVAbstractButton* makeButton(const QString& title, const QString& objectName, QW
 QLabel* makeCaption(const QString& text, QWidget* parent);
 // A button that toggles its pushed state on each click before its handler runs.
 void makePushToggle(RVAbstractButton* button);
+// Logs, once the bar is laid out, where its named controls are on the screen
+// ("<prefix>: name [x,y wxh]; ..."), for reading a session's log.
+void logControlBoxesWhenShown(QWidget* bar, const QString& prefix);
 } // namespace RVOptionBarKit

@@ -1,8 +1,10 @@
 #include "RVOptionControllersFactory.h"
 
+#include "RVCloneModeViewController.h"
 #include "RVCropModeViewController.h"
 #include "RVDenoiseModeViewController.h"
 #include "RVDrawingModeController.h"
+#include "RVEraseModeOptionSegment.h"
 #include "RVGradientModeController.h"
 #include "RVTopBottomTuningModeViewController.h"
 
@@ -21,6 +23,8 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeAdjGradient: bar = new RVTopBottomTuningModeViewController(parent); break;
     case RVModeCrop: bar = new RVCropModeViewController(parent); break;
     case RVModeDenoise: bar = new RVDenoiseModeViewController(parent); break;
+    case RVModeClone: bar = new RVCloneModeViewController(parent); break;
+    case RVModeErase: bar = new RVEraseModeOptionSegment(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);

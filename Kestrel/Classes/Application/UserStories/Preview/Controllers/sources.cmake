@@ -10,6 +10,8 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
   Controllers/RVPreviewViewController/RVDenoiseConfigurator.cpp
+  Controllers/RVPreviewViewController/RVEraseConfigurator.cpp
+  Controllers/RVPreviewViewController/RVEraseModeController.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
   Controllers/RVPreviewViewController/RVPreviewRadialControl.cpp
   Controllers/RVPreviewViewController/RVRadialGradientMask.cpp

@@ -10,6 +10,7 @@ set(RV_PREVIEW_VIEW_SOURCES
   Views/RVTransformView/RVTransformView.cpp
   Views/RVCloneAndStampView/RVCloneAndStampView.cpp
   Views/RVCloneAndStampView/RVMirrorpoint.cpp
+  Views/RVPolygonView/RVPolygonView.cpp
   Views/RVSunLightRaysControlView/RVSunLightRaysControlView.cpp
   Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
   Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp

@@ -5,6 +5,7 @@
 #include "Views/RVGradientControlView/RVGradientControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
 
+#include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
@@ -45,6 +46,14 @@ void RVPreviewCanvasControls::layoutControlViews()
     m_sun.layout();
     if (m_transform && !m_transform->isHidden())
         adjustTransformView();
+    if (m_erase)
+        m_erase->updatePolygonFrame();
+}
+
+void RVPreviewCanvasControls::openEraseMode()
+{
+    m_erase = std::make_unique<RVEraseModeController>(std::dynamic_pointer_cast<RVDocument>(m_controller->document()),
+                                                      m_controller->imageView());
 }
 
 void RVPreviewCanvasControls::showImageScale(double)

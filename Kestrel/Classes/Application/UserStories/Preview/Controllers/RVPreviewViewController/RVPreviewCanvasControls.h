@@ -5,6 +5,7 @@
 // the picture after every pan, zoom or resize.
 #include "RVPreviewCanvasControlsProtocol.h"
 #include "RVPreviewBackgroundColor.h"
+#include "RVEraseModeController.h"
 #include "RVPreviewCloneAndStamp.h"
 #include "RVPreviewRadialControl.h"
 #include "RVPreviewSunLightRays.h"
@@ -75,6 +76,11 @@ public:
     }
     RVPreviewCloneAndStamp& cloneAndStamp() { return m_clone; }
 
+    // The lasso of erase mode, from entry to exit.
+    void openEraseMode() override;
+    void closeEraseMode() override { m_erase.reset(); }
+    RVEraseModeController* eraseModeController() const { return m_erase.get(); }
+
     void showBeginDraw(const QString& message) override;
     void hideBeginDraw() override;
 
@@ -98,5 +104,6 @@ private:
     RVPreviewZoomLabel m_zoomLabel;
     RVPreviewBackgroundColor m_background;
     QPointer<RVSCompareViewController> m_compare;
+    std::unique_ptr<RVEraseModeController> m_erase;
     bool m_enteringGradient = false;
 };

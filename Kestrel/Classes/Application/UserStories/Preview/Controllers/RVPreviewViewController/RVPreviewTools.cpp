@@ -1,6 +1,7 @@
 #include "RVPreviewTools.h"
 
 #include "RVDenoiseConfigurator.h"
+#include "RVEraseConfigurator.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
@@ -75,6 +76,11 @@ std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVT
     if (kind == RVToolConfiguratorKind::Denoise) {
         auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
         return document ? std::make_unique<RVDenoiseConfigurator>(document) : nullptr;
+    }
+    if (kind == RVToolConfiguratorKind::Erase) {
+        auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+        return document ? std::make_unique<RVEraseConfigurator>(document, [this](RVLayerPtr layer) { createBrushController(layer); })
+                        : nullptr;
     }
     if (kind != RVToolConfiguratorKind::Clone)
         return nullptr;

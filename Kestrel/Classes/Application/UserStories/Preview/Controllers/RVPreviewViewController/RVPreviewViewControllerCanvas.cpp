@@ -80,6 +80,10 @@ void RVPreviewViewController::drawAtPoint(QPointF point, double scale, double pr
     // The brush paints only the layer being edited.
     if (c.brush && (!edited || c.brush->layer() != edited))
         c.brush = nullptr;
+    // The erase tool's brush marks only in its brush and brush-eraser modes (not with the lasso).
+    const int eraseDrawMode = state->eraseSettings().drawMode();
+    if (state->currentMode() == RVModeErase && eraseDrawMode != 1 && eraseDrawMode != 2)
+        c.brush = nullptr;
     c.settings = &state->brushSettings();
     c.eraseBrush = state->brushSettings().isEraseBrush();
     c.eraseMode = state->currentMode() == RVModeErase;

@@ -134,6 +134,7 @@ void RVPreviewViewController::appTransitPreEscape(const RVNotification&)
         break;
     case RVModeErase:
         m_eraseConfigurator.reset();
+        controls().closeEraseMode();
         imageView()->setMode(RVImageView::Idle);
         state->setShouldFitReconfiguredImageToScreen(false);
         state->setWorkingProcessor(doc ? doc->imageProcessor() : nullptr);

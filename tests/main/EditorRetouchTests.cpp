@@ -1,0 +1,198 @@
+// Retouching on an X display, tried as a new user tries it: erase a marked spot and apply it as a
+// layer above the active one; clone a patch and apply it as a layer.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace screenshots;
+
+const QString kShown = QStringLiteral("full preview shown");
+const QString kRows = QStringLiteral("layer rows: ");
+
+bool near(QRgb p, int r, int g, int b, int tolerance = 16)
+{
+    return std::abs(qRed(p) - r) < tolerance && std::abs(qGreen(p) - g) < tolerance && std::abs(qBlue(p) - b) < tolerance;
+}
+bool isSpot(QRgb p) { return near(p, 0x20, 0x50, 0xc0, 24); }
+
+QRect boxIn(const QString& text)
+{
+    static const QRegularExpression box(QStringLiteral(R"(\[(-?\d+),(-?\d+) (\d+)x(\d+)\])"));
+    const auto m = box.match(text);
+    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
+                        : QRect();
+}
+
+QString lastLine(const QString& log, const QString& prefix)
+{
+    const qsizetype at = log.lastIndexOf(prefix);
+    return at < 0 ? QString() : log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
+}
+
+// The named entries of the last "<prefix>name [box]; ..." line.
+QList<std::pair<QString, QRect>> entries(const QString& log, const QString& prefix)
+{
+    QList<std::pair<QString, QRect>> found;
+    for (const QString& part : lastLine(log, prefix).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        const qsizetype at = part.lastIndexOf(QLatin1Char('['));
+        if (at > 0)
+            found.append({part.left(at).trimmed(), boxIn(part.mid(at))});
+    }
+    return found;
+}
+
+QRect entry(const QString& log, const QString& prefix, const QString& name)
+{
+    for (const auto& [n, box] : entries(log, prefix))
+        if (n == name)
+            return box;
+    return {};
+}
+
+class EditorRetouch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+    }
+    void move(QPoint p) { editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}); }
+    void clickAt(QPoint p)
+    {
+        move(p);
+        editor.settle(0.3);
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        editor.settle(0.6);
+    }
+    void drag(QPoint from, QPoint to, int steps = 12)
+    {
+        move(from);
+        editor.settle(0.2);
+        editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * i / steps);
+        editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        editor.settle(0.5);
+    }
+    void key(const QString& name, double wait = 0.3)
+    {
+        editor.xdotool({QStringLiteral("key"), name});
+        editor.settle(wait);
+    }
+    // Opens `path` and gives the canvas the keyboard with the picture fitted.
+    void open(const QString& path, QPoint focusAt)
+    {
+        editor.start({path}, QStringLiteral("xcb"), QStringLiteral("debug"));
+        ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
+        editor.settle(1.5);
+        clickAt(focusAt);
+        key(QStringLiteral("ctrl+0"), 1.5);
+    }
+    bool waitForRowNamed(const QString& name, double seconds = 20)
+    {
+        for (double t = 0; t < seconds; t += 0.25) {
+            for (const auto& [n, box] : entries(editor.log(), kRows))
+                if (n == name)
+                    return true;
+            editor.settle(0.25);
+        }
+        return false;
+    }
+
+    rvtest::ScopedHome home;
+    EditorProcess editor;
+};
+
+TEST_F(EditorRetouch, AMarkedSpotIsErasedIntoANewLayerAboveTheActiveOne)
+{
+    const QString path = home.path() + QStringLiteral("/spot.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#909090"),
+                                 QStringLiteral("-fill"), QStringLiteral("#2050c0"), QStringLiteral("-draw"),
+                                 QStringLiteral("circle 600,400 640,400"), path}),
+              0);
+    open(path, QPoint(300, 300));
+    editor.screenshot(QStringLiteral("erase-opened.png"));
+
+    key(QStringLiteral("ctrl+e"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 5 ended"), 30)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("erase bar: "), 10));
+    editor.settle(1.5);
+    const QImage entered(editor.screenshot(QStringLiteral("erase-mode.png")));
+    const QRect spot = boxOf(entered, isSpot);
+    ASSERT_FALSE(spot.isEmpty());
+    // Strokes of the brush (20 points across) side by side over the spot and a little beyond.
+    const QPoint c = spot.center();
+    for (int dy = -spot.height() / 2 - 8; dy <= spot.height() / 2 + 8; dy += 10)
+        drag(QPoint(spot.left() - 12, c.y() + dy), QPoint(spot.right() + 12, c.y() + dy), 8);
+    move(QPoint(c.x(), spot.bottom() + 3 * spot.height()));
+    editor.settle(1.5);
+    editor.screenshot(QStringLiteral("erase-marked.png"));
+
+    const QRect apply = entry(editor.log(), QStringLiteral("erase bar: "), QStringLiteral("applyButton"));
+    ASSERT_FALSE(apply.isEmpty()) << lastLine(editor.log(), QStringLiteral("erase bar: ")).toStdString();
+    clickAt(apply.center());
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 5 to mode 2 ended"), 60)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(waitForRowNamed(QStringLiteral("Erase: Apply"))) << lastLine(editor.log(), kRows).toStdString();
+    editor.settle(2.5);
+    const QImage applied(editor.screenshot(QStringLiteral("erase-applied.png")));
+    const auto rows = entries(editor.log(), kRows);
+    ASSERT_EQ(rows.size(), 2) << lastLine(editor.log(), kRows).toStdString();
+    EXPECT_EQ(rows[0].first, QStringLiteral("Erase: Apply")) << "the new layer is listed above the one that was active";
+    EXPECT_LT(rows[0].second.y(), rows[1].second.y());
+    // Only the original's small row thumbnail may still show a few of its pixels.
+    EXPECT_GT(shareOf(entered, isSpot), 0.0005) << "the spot was there";
+    EXPECT_LT(shareOf(applied, isSpot), 0.00005) << "the blue spot is gone from the canvas";
+    editor.terminate(3);
+}
+
+TEST_F(EditorRetouch, AClonedPatchIsAppliedAsALayer)
+{
+    const QString path = home.path() + QStringLiteral("/halves.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#4060a0"),
+                                 QStringLiteral("-fill"), QStringLiteral("#d09040"), QStringLiteral("-draw"),
+                                 QStringLiteral("rectangle 0,0 599,799"), path}),
+              0);
+    const auto isLight = [](QRgb p) { return near(p, 0xd0, 0x90, 0x40, 14); };
+    const auto isDark = [](QRgb p) { return near(p, 0x40, 0x60, 0xa0, 14); };
+    open(path, QPoint(300, 300));
+    key(QStringLiteral("ctrl+j"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 3 ended"), 15)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("clone bar: "), 10));
+    editor.settle(2.0);
+    const QImage entered(editor.screenshot(QStringLiteral("clone-bar.png")));
+    const QRect lightHalf = solidBoxOf(entered, isLight, 0.15), darkHalf = solidBoxOf(entered, isDark, 0.15);
+    ASSERT_FALSE(lightHalf.isEmpty());
+    ASSERT_FALSE(darkHalf.isEmpty());
+
+    const int y = lightHalf.center().y();
+    clickAt(QPoint(lightHalf.center().x(), y));
+    const QPoint from(darkHalf.left() + darkHalf.width() / 4, y), to(darkHalf.right() - darkHalf.width() / 4, y);
+    drag(from, to);
+    move(QPoint(darkHalf.center().x(), darkHalf.bottom() - 10));
+    editor.settle(2.0);
+
+    const QRect apply = entry(editor.log(), QStringLiteral("clone bar: "), QStringLiteral("applyButton"));
+    ASSERT_FALSE(apply.isEmpty()) << lastLine(editor.log(), QStringLiteral("clone bar: ")).toStdString();
+    clickAt(apply.center());
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 3 to mode 2 ended"), 30)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(waitForRowNamed(QStringLiteral("Clone & Stamp"))) << lastLine(editor.log(), kRows).toStdString();
+    editor.settle(2.5);
+    const QImage applied(editor.screenshot(QStringLiteral("clone-applied.png")));
+    // The panels are back and the picture has moved: the blue half is found again.
+    const QRect blue = boxOf(applied, isDark);
+    ASSERT_FALSE(blue.isEmpty());
+    EXPECT_GT(shareOf(applied.copy(blue), isLight), 0.03) << "the applied layer shows the orange source in the blue half";
+    editor.terminate(3);
+}
+
+} // namespace
