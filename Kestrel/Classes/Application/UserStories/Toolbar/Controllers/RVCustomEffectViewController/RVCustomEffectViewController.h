@@ -19,6 +19,10 @@
 
 class RVContainer;
 
+// Posted (sender the main model) while a slider of an editor is pressed and when it is let go: the
+// canvas shows its grid meanwhile.
+inline const QString kRVSliderViewHighlightedNotification = QStringLiteral("kRVSliderViewHighlightedNotification");
+
 class RVCustomEffectViewController : public RVEffectViewController {
     Q_OBJECT
 public:

@@ -14,7 +14,6 @@
 #include <QStackedWidget>
 
 // Posted with the main model as sender and {"highlighted": pressed} while a grid slider is held.
-inline const QString kRVSliderViewHighlightedNotification = QStringLiteral("kRVSliderViewHighlightedNotification");
 
 class RVRawDevelopViewController : public RVCustomEffectViewController {
     Q_OBJECT

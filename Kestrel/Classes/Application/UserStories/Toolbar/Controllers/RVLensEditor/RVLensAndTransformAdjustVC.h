@@ -12,7 +12,6 @@
 #include <QLabel>
 class RVParamViewController;
 
-inline const QString kRVSliderViewHighlightedNotification = QStringLiteral("kRVSliderViewHighlightedNotification");
 
 class RVLensAndTransformAdjustVC : public RVCustomEffectViewController {
     Q_OBJECT
