@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QLocalSocket>
 #include <QPainter>
+#include <QRegion>
 
 #include <cerrno>
 #include <cmath>
@@ -31,6 +32,12 @@ MirrorpointCursorWindow::MirrorpointCursorWindow()
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(kWindowSide, kWindowSide);
+    // Without a compositor the translucent background is black: the window keeps only the
+    // ring and the cross.
+    const int c = kWindowSide / 2;
+    QRegion shape = QRegion(c - 12, c - 12, 25, 25, QRegion::Ellipse).subtracted(QRegion(c - 8, c - 8, 17, 17, QRegion::Ellipse));
+    shape += QRegion(c - 16, c - 1, 11, 3) + QRegion(c + 6, c - 1, 11, 3) + QRegion(c - 1, c - 16, 3, 11) + QRegion(c - 1, c + 6, 3, 11);
+    setMask(shape);
 }
 
 void MirrorpointCursorWindow::paintEvent(QPaintEvent*)

@@ -212,15 +212,13 @@ TEST_F(EditorCanvasThree, TheZoomLabelShowsTheScaleAndFades)
     sinceShow.start();
     const int faded = editor.logCount(QStringLiteral("zoom label faded"));
     editor.settle(0.8);
-    const QImage visible(editor.screenshot(QStringLiteral("zoom-label.png")));
-    const QRect bottom(box.center().x() - 60, visible.height() / 2, 120, visible.height() / 2);
+    editor.screenshot(QStringLiteral("zoom-label.png"));
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("zoom label faded"), faded + 1, 6));
     const qint64 elapsed = sinceShow.elapsed();
     EXPECT_GT(elapsed, 2500) << "faded before 2.0 s and a fade";
     EXPECT_LT(elapsed, 4500);
     editor.settle(0.3);
     editor.screenshot(QStringLiteral("zoom-faded.png"));
-    (void)bottom;
     editor.terminate(3);
 }
 
