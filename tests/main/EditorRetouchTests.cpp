@@ -1,5 +1,5 @@
-// Retouching on an X display, tried as a new user tries it: erase a marked spot and apply it as a
-// layer above the active one; clone a patch and apply it as a layer.
+// Retouching on an X display, tried as a new user tries it: erase a spot marked with the brush and
+// one inside a lasso, applied as a layer above the active one; clone a patch and apply it as a layer.
 #include "EditorProcess.h"
 #include "Screenshots.h"
 #include "TestPaths.h"
@@ -111,31 +111,44 @@ protected:
     EditorProcess editor;
 };
 
-TEST_F(EditorRetouch, AMarkedSpotIsErasedIntoANewLayerAboveTheActiveOne)
+TEST_F(EditorRetouch, SpotsMarkedWithTheBrushAndTheLassoAreErasedIntoANewLayerAboveTheActiveOne)
 {
-    const QString path = home.path() + QStringLiteral("/spot.jpg");
+    const QString path = home.path() + QStringLiteral("/spots.jpg");
     ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
                                 {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#909090"),
                                  QStringLiteral("-fill"), QStringLiteral("#2050c0"), QStringLiteral("-draw"),
-                                 QStringLiteral("circle 600,400 640,400"), path}),
+                                 QStringLiteral("circle 350,400 390,400"), QStringLiteral("-draw"),
+                                 QStringLiteral("circle 850,400 890,400"), path}),
               0);
     open(path, QPoint(300, 300));
-    editor.screenshot(QStringLiteral("erase-opened.png"));
-
     key(QStringLiteral("ctrl+e"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 5 ended"), 30)) << editor.log().right(3000).toStdString();
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("erase bar: "), 10));
     editor.settle(1.5);
     const QImage entered(editor.screenshot(QStringLiteral("erase-mode.png")));
-    const QRect spot = boxOf(entered, isSpot);
-    ASSERT_FALSE(spot.isEmpty());
-    // Strokes of the brush (20 points across) side by side over the spot and a little beyond.
-    const QPoint c = spot.center();
-    for (int dy = -spot.height() / 2 - 8; dy <= spot.height() / 2 + 8; dy += 10)
-        drag(QPoint(spot.left() - 12, c.y() + dy), QPoint(spot.right() + 12, c.y() + dy), 8);
-    move(QPoint(c.x(), spot.bottom() + 3 * spot.height()));
+    const QRect both = boxOf(entered, isSpot);
+    ASSERT_FALSE(both.isEmpty());
+    const QRect left = boxOf(entered.copy(QRect(0, 0, both.center().x(), entered.height())), isSpot);
+    QRect right = boxOf(entered.copy(QRect(both.center().x(), 0, entered.width() - both.center().x(), entered.height())), isSpot);
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_FALSE(right.isEmpty());
+    right.translate(both.center().x(), 0);
+
+    // The left spot: strokes of the brush (20 points across) side by side over it and a little beyond.
+    for (int dy = -left.height() / 2 - 8; dy <= left.height() / 2 + 8; dy += 10)
+        drag(QPoint(left.left() - 12, left.center().y() + dy), QPoint(left.right() + 12, left.center().y() + dy), 8);
+    // The right spot: a lasso of four corners, closed by a click on the first.
+    clickAt(entry(editor.log(), QStringLiteral("erase bar: "), QStringLiteral("poligonButton")).center());
+    const QRect around = right.adjusted(-15, -15, 15, 15);
+    for (const QPoint corner : {around.topLeft(), around.topRight(), around.bottomRight(), around.bottomLeft()})
+        clickAt(corner);
+    editor.screenshot(QStringLiteral("erase-lasso-open.png"));
+    clickAt(around.topLeft() + QPoint(2, 2));
+    move(QPoint(both.center().x(), both.bottom() + 3 * both.height()));
     editor.settle(1.5);
-    editor.screenshot(QStringLiteral("erase-marked.png"));
+    const QImage marked(editor.screenshot(QStringLiteral("erase-marked.png")));
+    EXPECT_LT(shareOf(marked.copy(left), isSpot), 0.2) << "the brush's marking lies over the left spot";
+    EXPECT_LT(shareOf(marked.copy(right), isSpot), 0.2) << "the lasso's marking lies over the right spot";
 
     const QRect apply = entry(editor.log(), QStringLiteral("erase bar: "), QStringLiteral("applyButton"));
     ASSERT_FALSE(apply.isEmpty()) << lastLine(editor.log(), QStringLiteral("erase bar: ")).toStdString();
@@ -148,9 +161,9 @@ TEST_F(EditorRetouch, AMarkedSpotIsErasedIntoANewLayerAboveTheActiveOne)
     ASSERT_EQ(rows.size(), 2) << lastLine(editor.log(), kRows).toStdString();
     EXPECT_EQ(rows[0].first, QStringLiteral("Erase: Apply")) << "the new layer is listed above the one that was active";
     EXPECT_LT(rows[0].second.y(), rows[1].second.y());
-    // Only the original's small row thumbnail may still show a few of its pixels.
-    EXPECT_GT(shareOf(entered, isSpot), 0.0005) << "the spot was there";
-    EXPECT_LT(shareOf(applied, isSpot), 0.00005) << "the blue spot is gone from the canvas";
+    // Only the original's small row thumbnail may still show a few of their pixels.
+    EXPECT_GT(shareOf(entered, isSpot), 0.001) << "the spots were there";
+    EXPECT_LT(shareOf(applied, isSpot), 0.0001) << "both spots are gone from the canvas";
     editor.terminate(3);
 }
 

@@ -118,3 +118,21 @@ TEST_F(EraseConfigurator, AFailedOrSilentEngineEndsThePreparationOnceAndSaysSo)
         testing::Mock::VerifyAndClearExpectations(processor.get());
     }
 }
+
+TEST_F(EraseConfigurator, ADroppedPreparationLetsGoOnceAndALateCopyIsNotUsed)
+{
+    RVProcessorCompletion engineAnswer;
+    EXPECT_CALL(*processor, obtainProcessorWithRasterizedImage(testing::_))
+        .WillOnce([&](RVProcessorCompletion completion) { engineAnswer = std::move(completion); });
+    int completions = 0;
+    {
+        RVEraseConfigurator configurator(document, {});
+        configurator.configure([&](std::shared_ptr<RVCloneAndStampProcessorProtocol>) { ++completions; });
+    }
+    EXPECT_EQ(completions, 1);
+    engineAnswer(std::make_shared<testing::NiceMock<rvtest::MockImageProcessor>>());
+    RVScheduler::main().advance(RVEraseConfigurator::kTimeoutSeconds + 1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(document->appState()->workingProcessor());
+    EXPECT_EQ(alerts(), 0);
+}

@@ -45,8 +45,13 @@ RVEraseConfigurator::RVEraseConfigurator(std::weak_ptr<RVDocument> document, std
 
 RVEraseConfigurator::~RVEraseConfigurator()
 {
-    if (m_run && m_run->timeout)
-        RVScheduler::main().cancel(m_run->timeout);
+    // A preparation still under way ends now: its holder lets go, and a late copy is dropped.
+    if (!m_run || m_run->answered)
+        return;
+    m_run->answered = true;
+    RVScheduler::main().cancel(m_run->timeout);
+    if (m_run->completion)
+        m_run->completion(nullptr);
 }
 
 void RVEraseConfigurator::configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion)

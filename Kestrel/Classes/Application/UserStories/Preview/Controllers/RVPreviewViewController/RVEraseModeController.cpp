@@ -19,8 +19,9 @@ RVEraseSettings* eraseSettings(const std::shared_ptr<RVDocument>& document)
 }
 } // namespace
 
-RVEraseModeController::RVEraseModeController(std::weak_ptr<RVDocument> document, RVImageView* container)
-    : m_document(std::move(document)), m_container(container)
+RVEraseModeController::RVEraseModeController(std::weak_ptr<RVDocument> document, RVImageView* container,
+                                             std::function<void()> markingDidChange)
+    : m_document(std::move(document)), m_container(container), m_markingDidChange(std::move(markingDidChange))
 {
     RVEraseSettings* settings = eraseSettings(m_document.lock());
     if (!settings)
@@ -92,5 +93,6 @@ void RVEraseModeController::polygonViewPoligonPath(RVPolygonView* view, const QP
     const RVLayerPtr edited = working->editedLayer();
     const QString step = QStringLiteral("%1: %2").arg(edited ? edited->name() : QString(),
                                                        RVSLocalization::localizedStringForKey(QStringLiteral("Polygonal Mask")));
-    RVEraseWorkingCopy::addPolygonToMarking(working, canvasPoints, step);
+    if (RVEraseWorkingCopy::addPolygonToMarking(working, canvasPoints, step) && m_markingDidChange)
+        m_markingDidChange();
 }

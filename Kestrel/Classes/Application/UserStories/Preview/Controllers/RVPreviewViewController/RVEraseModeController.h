@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class RVDocument;
@@ -15,7 +16,9 @@ class RVImageView;
 
 class RVEraseModeController final : public RVPolygonViewDelegate {
 public:
-    RVEraseModeController(std::weak_ptr<RVDocument> document, RVImageView* container);
+    // `markingDidChange` runs after a lasso changed the marking (the canvas renders it).
+    RVEraseModeController(std::weak_ptr<RVDocument> document, RVImageView* container,
+                          std::function<void()> markingDidChange = {});
     ~RVEraseModeController() override;
 
     void updatePolygonFrame();
@@ -31,5 +34,6 @@ private:
     std::weak_ptr<RVDocument> m_document;
     QPointer<RVImageView> m_container;
     QPointer<RVPolygonView> m_polygonView;
+    std::function<void()> m_markingDidChange;
     RVObserverRegistration m_modeObserver, m_handObserver;
 };

@@ -52,8 +52,12 @@ void RVPreviewCanvasControls::layoutControlViews()
 
 void RVPreviewCanvasControls::openEraseMode()
 {
+    QPointer<RVPreviewViewController> controller(m_controller);
     m_erase = std::make_unique<RVEraseModeController>(std::dynamic_pointer_cast<RVDocument>(m_controller->document()),
-                                                      m_controller->imageView());
+                                                      m_controller->imageView(), [controller] {
+                                                          if (controller)
+                                                              controller->renderer().updatePreview();
+                                                      });
 }
 
 void RVPreviewCanvasControls::showImageScale(double)
