@@ -87,14 +87,20 @@ TEST_F(ParameterSweep, EveryScalarParameterChangesThePicture)
             }
             // Each end of the range that is not the default changes the picture (both ends of a
             // hue or an angle are the same colour or line, so they are not compared with each other).
-            const VImage atDefault = applyStack(in, singleEffect(def->id, base));
+            // A crop frame on part of the picture, for what follows the frame (the vignette's crop mode).
+            auto render = [&](const vesk::ParamValues& values) {
+                vesk::Stack stack = singleEffect(def->id, values);
+                stack.crop = {0, 0, in.width() / 2.0, in.height() / 2.0};
+                return applyStack(in, stack);
+            };
+            const VImage atDefault = render(base);
             for (const double end : {p.min, p.max}) {
                 if (end == p.def)
                     continue;
                 vesk::ParamValues values = base;
                 values[p.id] = end;
                 try {
-                    const VImage out = applyStack(in, singleEffect(def->id, values));
+                    const VImage out = render(values);
                     EXPECT_GT(maxDifference(out, atDefault), 1e-3) << "no change at " << end;
                 } catch (const vips::VError& e) {
                     ADD_FAILURE() << "at " << end << ": " << e.what();

@@ -69,12 +69,15 @@ void RVTextureEffectViewController::viewDidLoad()
 {
     RVCustomEffectViewController::viewDidLoad();
     QWidget* content = contentView();
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(8, 4, 8, 4);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     auto* left = new QVBoxLayout;
     m_textureView = new QLabel(content);
     m_textureView->setObjectName(QStringLiteral("textureView"));
-    m_textureView->setFixedSize(96, 96);
+    m_textureView->setFixedSize(80, 80);
     m_textureView->setAlignment(Qt::AlignCenter);
     m_textureView->setStyleSheet(QStringLiteral("background: #202020;"));
     m_progress = new QLabel(QStringLiteral("…"), m_textureView);
@@ -103,12 +106,14 @@ void RVTextureEffectViewController::viewDidLoad()
     QObject::connect(m_flipVButton, &QAbstractButton::clicked, this, [this] { flipVPressed(!m_flipVButton->pushed()); });
     right->addWidget(m_amountSlider);
     right->addWidget(m_zoomSlider);
+    right->addStretch(1);
+    row->addLayout(right, 1);
     auto* switches = new QHBoxLayout;
     switches->addWidget(m_keepAspectRatioButton);
+    switches->addStretch(1);
     switches->addWidget(m_flipHButton);
     switches->addWidget(m_flipVButton);
-    right->addLayout(switches);
-    row->addLayout(right, 1);
+    column->addLayout(switches);
 
     configureView();
     m_cache->cgPreview = QImage();
