@@ -119,7 +119,14 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     ASSERT_TRUE(slider) << editor.log().right(4000).toStdString();
     ASSERT_LT(slider->bottom(), frame.bottom()) << "the added filter's slider is on screen";
 
-    // Dragging the slider to the right brightens the picture.
+    // Dragging the slider to the right brightens the picture, and the histogram follows.
+    const auto histogram = [this] {
+        const QString log = editor.log();
+        const qsizetype at = log.lastIndexOf(QStringLiteral("histogram shown"));
+        return at < 0 ? QString() : log.mid(at).section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(" hash "), 1);
+    };
+    const QString histogramBefore = histogram();
+    ASSERT_FALSE(histogramBefore.isEmpty()) << "the histogram is shown";
     int renders = editor.logCount(kShown);
     const QPoint start(slider->x() + slider->width() / 2, slider->bottom() - 6);
     editor.moveTo(start);
@@ -129,6 +136,9 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     const double brighter = canvasBrightness(shotAfterRender(QStringLiteral("editors-exposure-dragged.png"), renders), frame);
     EXPECT_GT(brighter, plain + 15) << "plain " << plain << ", after the drag " << brighter;
+    for (int i = 0; i < 40 && histogram() == histogramBefore; ++i)
+        editor.settle(0.25);
+    EXPECT_NE(histogram(), histogramBefore) << "the histogram changes after the exposure change";
 
     // Denoise has strength presets: picking a swatch renders again.
     const auto field = lastNamed(editor.lastLoggedBoxes(kCatalogue), QStringLiteral("search field"));

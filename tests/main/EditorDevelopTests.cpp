@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <optional>
 
 namespace {
@@ -72,17 +75,6 @@ protected:
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
     }
-    void moveTo(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.2);
-    }
-    void clickAt(const QPoint& p)
-    {
-        moveTo(p);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.5);
-    }
     // Opens `photo` and shows the develop filter's editor; its last logged boxes.
     QList<std::pair<QString, QRect>> openWithDevelopEditor(const QString& photo)
     {
@@ -96,19 +88,34 @@ protected:
             const auto develop = lastNamed(editor.lastLoggedBoxes(kRows), QStringLiteral("Develop"));
             EXPECT_TRUE(develop) << namesOf(editor.lastLoggedBoxes(kRows)).join(u',').toStdString();
             if (develop)
-                clickAt(QPoint(develop->x() + 60, develop->center().y()));
+                editor.clickAt(QPoint(develop->x() + 60, develop->center().y()));
             EXPECT_TRUE(editor.waitForLog(kDevelop, 10)) << editor.log().right(3000).toStdString();
         }
         // The develop filter is the last row: the wheel over the panel brings it into view.
         const auto rows = editor.lastLoggedBoxes(kRows);
         const int lines = editor.logCount(kDevelop);
         if (!rows.isEmpty())
-            moveTo(QPoint(rows.first().second.center().x(), frame.y() + frame.height() * 6 / 10));
+            editor.moveTo(QPoint(rows.first().second.center().x(), frame.y() + frame.height() * 6 / 10));
         for (int i = 0; i < 30; ++i)
             editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
         editor.waitForLogCount(kDevelop, lines + 1, 5);
         editor.settle(1.0);
+        // Below it the footer may take the bottom of the list: back up until its top shows.
+        const int listTop = frame.y() + frame.height() / 2;
+        for (int i = 0; i < 15 && topOf(editor.lastLoggedBoxes(kDevelop)) < listTop; ++i) {
+            const int before = editor.logCount(kDevelop);
+            editor.xdotool({QStringLiteral("click"), QStringLiteral("4")});
+            editor.waitForLogCount(kDevelop, before + 1, 2);
+        }
+        editor.settle(1.0);
         return editor.lastLoggedBoxes(kDevelop);
+    }
+    static int topOf(const QList<std::pair<QString, QRect>>& boxes)
+    {
+        int top = std::numeric_limits<int>::max();
+        for (const auto& box : boxes)
+            top = std::min(top, box.second.top());
+        return top;
     }
     // The develop editor's boxes once it logs again after `before` lines.
     QList<std::pair<QString, QRect>> developAfter(int before)
@@ -139,7 +146,7 @@ TEST_F(DevelopEditor, OnAJpegTheTabsShowWithoutTheCameraRows)
     const auto lens = lastNamed(boxes, QStringLiteral("tab Lens"));
     ASSERT_TRUE(lens);
     const int lines = editor.logCount(kDevelop);
-    clickAt(lens->center());
+    editor.clickAt(lens->center());
     boxes = developAfter(lines);
     editor.screenshot(QStringLiteral("develop-jpeg-lens.png"));
     const QStringList lensNames = namesOf(boxes);
@@ -176,7 +183,7 @@ TEST_F(DevelopEditor, OnADngTheProfileRowListsProfilesAndChoosingOneChangesThePi
     ASSERT_TRUE(row) << namesOf(boxes).join(u',').toStdString();
 
     const int menus = editor.logCount(kProfiles);
-    clickAt(QPoint(row->right() - 80, row->center().y()));
+    editor.clickAt(QPoint(row->right() - 80, row->center().y()));
     ASSERT_TRUE(editor.waitForLogCount(kProfiles, menus + 1, 10)) << editor.log().right(3000).toStdString();
     const auto items = editor.lastLoggedBoxes(kProfiles);
     editor.screenshot(QStringLiteral("develop-dng-profiles.png"));
@@ -187,7 +194,7 @@ TEST_F(DevelopEditor, OnADngTheProfileRowListsProfilesAndChoosingOneChangesThePi
     ASSERT_TRUE(vivid) << titles.join(u',').toStdString();
 
     const int renders = editor.logCount(kShown);
-    clickAt(vivid->center());
+    editor.clickAt(vivid->center());
     EXPECT_TRUE(editor.waitForLogCount(kShown, renders + 1, 30));
     editor.settle(1.0);
     const QImage after(editor.screenshot(QStringLiteral("develop-dng-profile-chosen.png")));

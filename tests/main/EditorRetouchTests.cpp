@@ -156,6 +156,15 @@ TEST_F(EditorRetouch, SpotsMarkedWithTheBrushAndTheLassoAreErasedIntoANewLayerAb
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 5 to mode 2 ended"), 60)) << editor.log().right(3000).toStdString();
     ASSERT_TRUE(waitForRowNamed(QStringLiteral("Erase: Apply"))) << lastLine(editor.log(), kRows).toStdString();
     editor.settle(2.5);
+    // Back in hand mode side-by-side compare may be on (the user level turns it on): its Before
+    // half would show the spots. The top bar's Compare turns it off.
+    if (lastLine(editor.log(), QStringLiteral("compare mode ")).endsWith(QLatin1Char('1'))) {
+        const QStringList at = lastLine(editor.log(), QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
+        ASSERT_EQ(at.size(), 2) << "the top bar logs its Compare button";
+        editor.clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
+        EXPECT_TRUE(lastLine(editor.log(), QStringLiteral("compare mode ")).endsWith(QLatin1Char('0')));
+        editor.settle(1.5);
+    }
     const QImage applied(editor.screenshot(QStringLiteral("erase-applied.png")));
     const auto rows = entries(editor.log(), kRows);
     ASSERT_EQ(rows.size(), 2) << lastLine(editor.log(), kRows).toStdString();
