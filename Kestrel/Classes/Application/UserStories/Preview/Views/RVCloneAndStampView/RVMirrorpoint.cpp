@@ -61,8 +61,9 @@ void RVMirrorpoint::start(const QString& executable)
     QObject::connect(process, &QProcess::finished, process, [this] { dropConnection(); });
     m_process = process;
     process->start(QIODevice::ReadOnly);
-    // A helper that cannot be launched counts as missing.
-    if (m_process && !m_process->waitForStarted(kMessageTimeoutMs)) {
+    // A helper that cannot be launched counts as missing. Its error handler may already have let
+    // it go while it was waited for.
+    if (m_process && !m_process->waitForStarted(kMessageTimeoutMs) && m_process) {
         RV_LOG_INFO(QStringLiteral("Mirrorpoint: the helper cannot be started: %1").arg(process->errorString()));
         m_process->disconnect();
         delete m_process.data();
