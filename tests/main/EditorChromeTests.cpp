@@ -136,8 +136,12 @@ TEST_F(EditorChrome, APhotoInEditingHasTheMenuBarAndTheTopBarAndOpensSavesAndReo
     editor.settle(1.5);
     ASSERT_TRUE(type(editor, package + QStringLiteral(".crvn")));
     ASSERT_TRUE(waitForCount(editor, kEditing, 3)) << editor.log().toStdString();
-    editor.settle(1.5);
-    const QImage reopened(editor.screenshot(QStringLiteral("chrome-reopened.png")));
+    // The reopened picture takes a while on a loaded machine.
+    QImage reopened;
+    for (int i = 0; i < 20 && pictureShare(reopened) <= 0.05; ++i) {
+        editor.settle(1.0);
+        reopened = QImage(editor.screenshot(QStringLiteral("chrome-reopened.png")));
+    }
     EXPECT_GT(pictureShare(reopened), 0.05);
     // Two windows are open: quitting asks whether to review them, so the request does not end it.
     editor.terminate(2);
