@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 
 QString RVMirrorpoint::defaultExecutable()
@@ -16,6 +18,23 @@ QString RVMirrorpoint::defaultExecutable()
 }
 
 RVMirrorpoint::RVMirrorpoint(const QString& executable) { start(executable); }
+
+namespace {
+// Helpers whose clients went: each is freed when it ends, or with the application at the latest
+// (the helper ends with the editor anyway).
+QList<QPointer<QProcess>>& releasedHelpers()
+{
+    static QList<QPointer<QProcess>> helpers;
+    return helpers;
+}
+
+void freeReleasedHelpers()
+{
+    for (const QPointer<QProcess>& helper : std::as_const(releasedHelpers()))
+        delete helper.data();
+    releasedHelpers().clear();
+}
+} // namespace
 
 RVMirrorpoint::~RVMirrorpoint()
 {
@@ -29,8 +48,16 @@ RVMirrorpoint::~RVMirrorpoint()
         m_process->setParent(nullptr);
         QProcess* process = m_process;
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        if (process->state() == QProcess::NotRunning)
+        if (process->state() == QProcess::NotRunning) {
             process->deleteLater();
+        } else {
+            static const bool freedAtExit = [] {
+                qAddPostRoutine(&freeReleasedHelpers);
+                return true;
+            }();
+            (void)freedAtExit;
+            releasedHelpers().append(process);
+        }
     }
 }
 
