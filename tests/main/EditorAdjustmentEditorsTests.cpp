@@ -17,22 +17,6 @@ const QString kCatalogue = QStringLiteral("catalogue rows: ");
 const QString kControls = QStringLiteral("editor controls: ");
 const QString kRows = QStringLiteral("filter rows: ");
 
-std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
-{
-    std::optional<QRect> found;
-    for (const auto& [n, box] : entries)
-        if (n == name)
-            found = box;
-    return found;
-}
-
-// The mean brightness (0..255) of the middle of the canvas.
-double canvasBrightness(const QImage& shot, const QRect& window)
-{
-    return screenshots::meanBrightness(shot, QRect(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
-                                                   window.width() * 25 / 100, window.height() * 25 / 100));
-}
-
 class AdjustmentEditors : public testing::Test {
 protected:
     void SetUp() override
@@ -85,7 +69,7 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     editor.settle(1.5);
     const QString window = editor.visibleWindows().value(0);
     const QRect frame = editor.windowGeometry(window);
-    const double plain = canvasBrightness(QImage(editor.screenshot(QStringLiteral("editors-opened.png"))), frame);
+    const double plain = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("editors-opened.png"))), frame);
 
     // The panel header's "+ Add Filters" button, at the right end of the strip above the first row,
     // opens the catalogue; typing finds Exposure.
@@ -134,7 +118,7 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     for (int step = 1; step <= 8; ++step)
         editor.moveTo(start + QPoint(slider->width() * step / 20, 0));
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    const double brighter = canvasBrightness(shotAfterRender(QStringLiteral("editors-exposure-dragged.png"), renders), frame);
+    const double brighter = screenshots::canvasBrightness(shotAfterRender(QStringLiteral("editors-exposure-dragged.png"), renders), frame);
     EXPECT_GT(brighter, plain + 15) << "plain " << plain << ", after the drag " << brighter;
     for (int i = 0; i < 40 && histogram() == histogramBefore; ++i)
         editor.settle(0.25);

@@ -24,15 +24,6 @@ const QString kRatioRows = QStringLiteral("crop ratio rows: ");
 constexpr QPoint kFileMenu(126, 9);
 constexpr QPoint kExportItem(165, 163);
 
-std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
-{
-    std::optional<QRect> found;
-    for (const auto& [n, box] : entries)
-        if (n == name)
-            found = box;
-    return found;
-}
-
 class EditorCrop : public testing::Test {
 protected:
     void SetUp() override

@@ -20,38 +20,12 @@ const QString kRows = QStringLiteral("filter rows: ");
 const QString kCurveBox = QStringLiteral("curves editor: ");
 const QString kFooter = QStringLiteral("footer: ");
 
-std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
-{
-    std::optional<QRect> found;
-    for (const auto& [n, box] : entries)
-        if (n == name)
-            found = box;
-    return found;
-}
-
-double canvasBrightness(const QImage& shot, const QRect& window)
-{
-    return screenshots::meanBrightness(shot, QRect(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
-                                                   window.width() * 25 / 100, window.height() * 25 / 100));
-}
-
 class EditorCurves : public testing::Test {
 protected:
     void SetUp() override
     {
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
-    }
-    void moveTo(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.2);
-    }
-    void clickAt(const QPoint& p)
-    {
-        moveTo(p);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.5);
     }
     // The newest box logged under `prefix` with `name`, waited for; must lie inside `frame`.
     std::optional<QRect> shownBox(const QString& prefix, const QString& name, const QRect& frame)
@@ -77,14 +51,14 @@ protected:
         const QPoint at = controlAt(name);
         if (at.isNull())
             return false;
-        clickAt(at);
+        editor.clickAt(at);
         return true;
     }
     double brightnessAfterRender(const QString& name, int rendersBefore, const QRect& frame)
     {
         EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
         editor.settle(1.0);
-        return canvasBrightness(QImage(editor.screenshot(name)), frame);
+        return screenshots::canvasBrightness(QImage(editor.screenshot(name)), frame);
     }
 
     rvtest::ScopedHome home;
@@ -102,14 +76,14 @@ TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
     ASSERT_TRUE(editor.waitForWindowCount(1));
     editor.settle(1.5);
     const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
-    const double plain = canvasBrightness(QImage(editor.screenshot(QStringLiteral("curves-opened.png"))), frame);
+    const double plain = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("curves-opened.png"))), frame);
 
     // "+ Add Filters" above the first row opens the catalogue; "curves" finds the filter.
     const auto filterRows = editor.lastLoggedBoxes(kRows);
     ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
     const QRect first = filterRows.first().second;
     const int catalogueLines = editor.logCount(kCatalogue);
-    clickAt(QPoint(first.right() - 50, first.top() - 15));
+    editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
     ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10)) << editor.log().right(3000).toStdString();
     editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("curves")});
     editor.settle(0.5);
@@ -120,11 +94,11 @@ TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
     }
     ASSERT_TRUE(curvesRow) << editor.log().right(3000).toStdString();
     const int rows = editor.logCount(kRows);
-    clickAt(curvesRow->center());
+    editor.clickAt(curvesRow->center());
     ASSERT_TRUE(editor.waitForLogCount(kRows, rows + 1, 15));
     editor.settle(1.0);
     // The new filter is the last row: the wheel over the panel brings it and the footer into view.
-    moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
+    editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
     for (int i = 0; i < 40; ++i)
         editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     editor.settle(1.0);
@@ -134,7 +108,7 @@ TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
     editor.screenshot(QStringLiteral("curves-added.png"));
     ASSERT_TRUE(box) << editor.log().right(4000).toStdString();
     int renders = editor.logCount(kShown);
-    clickAt(box->topLeft() + QPoint(5 + 100, 222 - (21 + 159)));
+    editor.clickAt(box->topLeft() + QPoint(5 + 100, 222 - (21 + 159)));
     const double curved = brightnessAfterRender(QStringLiteral("curves-point-added.png"), renders, frame);
     EXPECT_GT(curved, plain + 15) << "plain " << plain << ", with the point " << curved;
 
@@ -143,10 +117,10 @@ TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
     ASSERT_TRUE(amount) << editor.log().right(4000).toStdString();
     renders = editor.logCount(kShown);
     const QPoint start(amount->center().x(), amount->bottom() - 6);
-    moveTo(start);
+    editor.moveTo(start);
     editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 6; ++step)
-        moveTo(start - QPoint(amount->width() * step / 5, 0));
+        editor.moveTo(start - QPoint(amount->width() * step / 5, 0));
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     const double weakened = brightnessAfterRender(QStringLiteral("curves-amount-zero.png"), renders, frame);
     EXPECT_LT(weakened, curved - 10) << "with the point " << curved << ", amount at zero " << weakened;

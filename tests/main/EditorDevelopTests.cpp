@@ -26,15 +26,6 @@ const QString kRows = QStringLiteral("filter rows: ");
 const QString kDevelop = QStringLiteral("develop editor: ");
 const QString kProfiles = QStringLiteral("camera profiles: ");
 
-std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
-{
-    std::optional<QRect> found;
-    for (const auto& [n, box] : entries)
-        if (n == name)
-            found = box;
-    return found;
-}
-
 QStringList namesOf(const QList<std::pair<QString, QRect>>& entries)
 {
     QStringList names;

@@ -21,15 +21,6 @@ const QString kRows = QStringLiteral("filter rows: ");
 const QString kLensSwitch = QStringLiteral("lens switch AutoLensCorrectionOn: ");
 const QString kPreset = QStringLiteral("white balance preset: ");
 
-std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
-{
-    std::optional<QRect> found;
-    for (const auto& [n, box] : entries)
-        if (n == name)
-            found = box;
-    return found;
-}
-
 // Mean red minus mean blue over a box of the screenshot.
 double warmth(const QImage& shot, const QRect& box)
 {
@@ -51,17 +42,6 @@ protected:
     {
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
-    }
-    void moveTo(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.2);
-    }
-    void clickAt(const QPoint& p)
-    {
-        moveTo(p);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.5);
     }
     // A flat grey JPEG of 1200 × 800.
     QString greyPhoto(const QString& name, const QString& colour)
@@ -89,7 +69,7 @@ protected:
             return false;
         const QRect first = filterRows.first().second;
         const int catalogueLines = editor.logCount(kCatalogue);
-        clickAt(QPoint(first.right() - 50, first.top() - 15));
+        editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
         if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
             return false;
         editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), search});
@@ -103,12 +83,12 @@ protected:
         if (!row)
             return false;
         const int rows = editor.logCount(kRows);
-        clickAt(row->center());
+        editor.clickAt(row->center());
         if (!editor.waitForLogCount(kRows, rows + 1, 15))
             return false;
         editor.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         editor.settle(1.0);
-        moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
+        editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
         for (int i = 0; i < 25; ++i)
             editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
         editor.settle(1.0);
@@ -175,7 +155,7 @@ TEST_F(LensAndWhiteBalance, LensProfileCorrectionLiftsTheCornersOfAKnownLens)
     ASSERT_TRUE(distortion) << editor.log().right(4000).toStdString();
     const int renders = editor.logCount(kShown);
     const int switches = editor.logCount(kLensSwitch);
-    clickAt(QPoint(distortion->x() + 40, distortion->top() - 3 * 23 + 11));
+    editor.clickAt(QPoint(distortion->x() + 40, distortion->top() - 3 * 23 + 11));
     ASSERT_TRUE(editor.waitForLogCount(kLensSwitch, switches + 1, 10)) << editor.log().right(3000).toStdString();
     EXPECT_TRUE(editor.log().mid(editor.log().lastIndexOf(kLensSwitch)).startsWith(kLensSwitch + QStringLiteral("on")));
     const QImage after = shotAfterRender(QStringLiteral("lens-profile-on.png"), renders);
@@ -201,10 +181,10 @@ TEST_F(LensAndWhiteBalance, DraggingTheTemperatureWarmsThePictureAndMakesThePres
     const int renders = editor.logCount(kShown);
     const int presets = editor.logCount(kPreset);
     const QPoint start(slider->x() + slider->width() / 2, slider->bottom() - 6);
-    moveTo(start);
+    editor.moveTo(start);
     editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int step = 1; step <= 8; ++step)
-        moveTo(start + QPoint(slider->width() * step / 20, 0));
+        editor.moveTo(start + QPoint(slider->width() * step / 20, 0));
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     const double warmer = warmth(shotAfterRender(QStringLiteral("white-balance-dragged.png"), renders), middle);
     EXPECT_GT(warmer, plain + 10) << "red minus blue before " << plain << ", after " << warmer;

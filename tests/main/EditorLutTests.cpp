@@ -23,27 +23,12 @@ const QString kButton = QStringLiteral("lut editor: ");
 const QString kMenu = QStringLiteral("lut menu: ");
 const QString kPanel = QStringLiteral("lut open panel: ");
 
-std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
-{
-    std::optional<QRect> found;
-    for (const auto& [n, box] : entries)
-        if (n == name)
-            found = box;
-    return found;
-}
-
 QStringList namesOf(const QList<std::pair<QString, QRect>>& entries)
 {
     QStringList names;
     for (const auto& e : entries)
         names << e.first;
     return names;
-}
-
-double canvasBrightness(const QImage& shot, const QRect& window)
-{
-    return screenshots::meanBrightness(shot, QRect(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
-                                                   window.width() * 25 / 100, window.height() * 25 / 100));
 }
 
 // A table that turns every colour into its opposite.
@@ -75,17 +60,6 @@ protected:
         editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("8"), text});
         editor.settle(0.3);
     }
-    void moveTo(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.2);
-    }
-    void clickAt(const QPoint& p)
-    {
-        moveTo(p);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.5);
-    }
     // Waits for a new line with `prefix` after `before` of them; the box named `name` in it.
     std::optional<QRect> logged(const QString& prefix, int before, const QString& name, double seconds = 10)
     {
@@ -97,7 +71,7 @@ protected:
     QStringList openMenu()
     {
         const int menus = editor.logCount(kMenu);
-        clickAt(button.center());
+        editor.clickAt(button.center());
         if (!editor.waitForLogCount(kMenu, menus + 1, 10))
             return {};
         return namesOf(editor.lastLoggedBoxes(kMenu));
@@ -111,11 +85,11 @@ protected:
         if (!load)
             return false;
         const int panels = editor.logCount(kPanel);
-        clickAt(load->center());
+        editor.clickAt(load->center());
         const auto field = logged(kPanel, panels, QStringLiteral("file name"));
         if (!field)
             return false;
-        clickAt(field->center());
+        editor.clickAt(field->center());
         key(QStringLiteral("ctrl+a"));
         type(path);
         key(QStringLiteral("Return"));
@@ -144,14 +118,14 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
     ASSERT_TRUE(editor.waitForWindowCount(1));
     editor.settle(1.5);
     const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
-    const double plain = canvasBrightness(QImage(editor.screenshot(QStringLiteral("luts-opened.png"))), frame);
+    const double plain = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("luts-opened.png"))), frame);
 
     // LUT Mapping from the catalogue.
     const auto filterRows = editor.lastLoggedBoxes(kRows);
     ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
     const QRect first = filterRows.first().second;
     const int catalogueLines = editor.logCount(kCatalogue);
-    clickAt(QPoint(first.right() - 50, first.top() - 15));
+    editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
     ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10));
     type(QStringLiteral("lut"));
     std::optional<QRect> row;
@@ -159,9 +133,9 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
         row = lastNamed(editor.lastLoggedBoxes(kCatalogue), QStringLiteral("LUT Mapping"));
     ASSERT_TRUE(row) << editor.log().right(3000).toStdString();
     const int buttons = editor.logCount(kButton);
-    clickAt(row->center());
+    editor.clickAt(row->center());
     key(QStringLiteral("Escape"));
-    moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
+    editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
     for (int i = 0; i < 25; ++i)
         editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
     editor.settle(1.5);
@@ -176,7 +150,7 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
     ASSERT_TRUE(loadThroughPanel(luts[0])) << editor.log().right(3000).toStdString();
     ASSERT_TRUE(editor.waitForLogCount(kShown, renders + 1, 30));
     editor.settle(1.0);
-    const double mapped = canvasBrightness(QImage(editor.screenshot(QStringLiteral("luts-first-applied.png"))), frame);
+    const double mapped = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("luts-first-applied.png"))), frame);
     EXPECT_GT(mapped, plain + 60) << "plain " << plain << ", mapped " << mapped;
 
     // Five more: the recent list holds the newest five, newest first.
@@ -213,7 +187,7 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
     ASSERT_TRUE(loadThroughPanel(noise));
     editor.waitForLogCount(kShown, renders + 1, 30);
     editor.settle(1.0);
-    const double noisy = canvasBrightness(QImage(editor.screenshot(QStringLiteral("luts-noise-loaded.png"))), frame);
+    const double noisy = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("luts-noise-loaded.png"))), frame);
     EXPECT_LT(std::abs(noisy - plain), 12) << "plain " << plain << ", after the noise " << noisy;
     entries = openMenu();
     EXPECT_FALSE(entries.isEmpty()) << "the editor still answers";

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 class EditorProcess {
@@ -70,6 +71,16 @@ private:
     QString m_log;
     QString m_out;
 };
+
+// The box of the last of `boxes` named `name`.
+inline std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& boxes, const QString& name)
+{
+    std::optional<QRect> found;
+    for (const auto& [n, box] : boxes)
+        if (n == name)
+            found = box;
+    return found;
+}
 
 // Whether the test runs with an X display (under xvfb-run).
 bool hasDisplay();

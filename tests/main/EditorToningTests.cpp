@@ -17,15 +17,6 @@ const QString kRows = QStringLiteral("filter rows: ");
 const QString kToning = QStringLiteral("toning controls: ");
 const QString kPresetRows = QStringLiteral("bi-colour preset rows: ");
 
-std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& entries, const QString& name)
-{
-    std::optional<QRect> found;
-    for (const auto& [n, box] : entries)
-        if (n == name)
-            found = box;
-    return found;
-}
-
 // Mean red, green and blue of a part of a screenshot.
 std::array<double, 3> meanColour(const QImage& shot, const QRect& r)
 {
@@ -57,17 +48,6 @@ protected:
         editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
         editor.settle(0.5);
     }
-    void moveTo(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.2);
-    }
-    void clickAt(const QPoint& p)
-    {
-        moveTo(p);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.5);
-    }
     // Opens a grey photo; the window's frame.
     QRect open(const QString& colour = QStringLiteral("#707070"))
     {
@@ -89,7 +69,7 @@ protected:
             return std::nullopt;
         const QRect first = filterRows.first().second;
         const int catalogueLines = editor.logCount(kCatalogue);
-        clickAt(QPoint(first.right() - 50, first.top() - 15));
+        editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
         if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
             return std::nullopt;
         type(search);
@@ -99,13 +79,13 @@ protected:
         if (!row)
             return std::nullopt;
         const int rows = editor.logCount(kRows);
-        clickAt(row->center());
+        editor.clickAt(row->center());
         if (!editor.waitForLogCount(kRows, rows + 1, 15))
             return std::nullopt;
         key(QStringLiteral("Escape"));   // the catalogue closes
         editor.settle(1.0);
         const int logged = editor.logCount(kToning);
-        moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
+        editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
         for (int i = 0; i < 25; ++i)
             editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
         editor.waitForLogCount(kToning, logged + 1, 10);
@@ -140,13 +120,13 @@ TEST_F(ToningOnScreen, BiColorTakesTheMossPair)
     const auto before = meanColour(QImage(editor.screenshot(QStringLiteral("toning-bicolor-before.png"))), canvas);
 
     const int menus = editor.logCount(kPresetRows);
-    clickAt(presets->center());
+    editor.clickAt(presets->center());
     ASSERT_TRUE(editor.waitForLogCount(kPresetRows, menus + 1, 10)) << editor.log().right(3000).toStdString();
     editor.screenshot(QStringLiteral("toning-bicolor-menu.png"));
     const auto moss = lastNamed(editor.lastLoggedBoxes(kPresetRows), QStringLiteral("10"));
     ASSERT_TRUE(moss) << editor.log().right(3000).toStdString();
     const int renders = editor.logCount(kShown);
-    clickAt(moss->center());
+    editor.clickAt(moss->center());
     const auto after = meanColour(shotAfterRender(QStringLiteral("toning-bicolor-moss.png"), renders), canvas);
     // Moss is dark green over light yellow-green: the grey turns green.
     EXPECT_GT(after[1] - after[2], before[1] - before[2] + 8) << "before " << before[1] << "/" << before[2] << ", after "
@@ -163,7 +143,7 @@ TEST_F(ToningOnScreen, AClickInVignetteCentreModeMovesTheVignetteThere)
     editor.settle(2.0);
     const QImage centred(editor.screenshot(QStringLiteral("toning-vignette-centred.png")));
 
-    clickAt(operation->center());
+    editor.clickAt(operation->center());
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("toning-vignette-mode.png"));
     // The picture fills the canvas left of the panel; a click near its top-left corner.
@@ -172,7 +152,7 @@ TEST_F(ToningOnScreen, AClickInVignetteCentreModeMovesTheVignetteThere)
     const int canvasRight = rows.first().second.left() - 20;
     const QPoint target(frame.x() + (canvasRight - frame.x()) * 30 / 100, frame.y() + frame.height() * 35 / 100);
     renders = editor.logCount(kShown);
-    clickAt(target);
+    editor.clickAt(target);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("vignette centre clicked at"), 10)) << editor.log().right(3000).toStdString();
     const QImage moved = shotAfterRender(QStringLiteral("toning-vignette-moved.png"), renders);
     // The light centre is where the click was: brighter there than at the opposite place.
@@ -200,7 +180,7 @@ TEST_F(ToningOnScreen, ATooSmallTextureIsRefusedAndThePreviousOneStays)
     ASSERT_TRUE(choose) << editor.log().right(4000).toStdString();
     auto pick = [&](const QString& path, const QString& shot) {
         const int panels = editor.logCount(QStringLiteral("texture file panel shown"));
-        clickAt(choose->center());
+        editor.clickAt(choose->center());
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("texture file panel shown"), panels + 1, 10));
         editor.settle(1.0);
         editor.screenshot(shot);

@@ -94,6 +94,13 @@ inline double meanBrightness(const QImage& image, const QRect& box)
     return count ? sum / double(count) : 0;
 }
 
+// The mean brightness (0..255) of the middle of the canvas of `window`.
+inline double canvasBrightness(const QImage& shot, const QRect& window)
+{
+    return meanBrightness(shot, QRect(window.x() + window.width() * 25 / 100, window.y() + window.height() * 35 / 100,
+                                      window.width() * 25 / 100, window.height() * 25 / 100));
+}
+
 inline bool isRed(QRgb p) { return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90; }
 inline bool isBlue(QRgb p) { return qBlue(p) > 150 && qRed(p) < 90 && qGreen(p) < 120; }
 // The "Open Image" button of the open-image screen.
