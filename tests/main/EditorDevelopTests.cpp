@@ -26,13 +26,6 @@ const QString kRows = QStringLiteral("filter rows: ");
 const QString kDevelop = QStringLiteral("develop editor: ");
 const QString kProfiles = QStringLiteral("camera profiles: ");
 
-QStringList namesOf(const QList<std::pair<QString, QRect>>& entries)
-{
-    QStringList names;
-    for (const auto& entry : entries)
-        names << entry.first;
-    return names;
-}
 
 // Mean colour of the middle of the canvas.
 std::array<double, 3> canvasColour(const QImage& shot, const QRect& window)

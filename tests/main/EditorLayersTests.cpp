@@ -21,19 +21,7 @@ const QString kHeader = QStringLiteral("layers header: add ");
 const QString kTitles = QStringLiteral("layers header shows: ");
 const QString kHistogram = QStringLiteral("histogram shown ");
 
-QRect boxOf(const QString& text)
-{
-    static const QRegularExpression box(QStringLiteral(R"(\[(-?\d+),(-?\d+) (\d+)x(\d+)\])"));
-    const auto m = box.match(text);
-    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
-                        : QRect();
-}
 
-QString lastLine(const QString& log, const QString& prefix)
-{
-    const qsizetype at = log.lastIndexOf(prefix);
-    return at < 0 ? QString() : log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
-}
 
 struct Row {
     QString name;
@@ -46,7 +34,7 @@ QList<Row> rowsIn(const QString& line)
     for (const QString& part : line.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
         const qsizetype at = part.lastIndexOf(QLatin1Char('['));
         if (at > 0)
-            rows.append({part.left(at).trimmed(), boxOf(part.mid(at))});
+            rows.append({part.left(at).trimmed(), loggedBox(part.mid(at))});
     }
     return rows;
 }
@@ -58,7 +46,7 @@ protected:
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
     }
-    QList<Row> rows() { return rowsIn(lastLine(editor.log(), kRows)); }
+    QList<Row> rows() { return rowsIn(editor.lastLoggedLine(kRows)); }
     // Waits until the layer rows count `count`.
     bool waitForRows(int count, double seconds = 20)
     {
@@ -72,7 +60,7 @@ protected:
     bool waitForTitles(const QString& text, double seconds = 10)
     {
         for (double t = 0; t < seconds; t += 0.25) {
-            if (lastLine(editor.log(), kTitles).contains(text))
+            if (editor.lastLoggedLine(kTitles).contains(text))
                 return true;
             editor.settle(0.25);
         }
@@ -80,13 +68,13 @@ protected:
     }
     QRect headerButton(const QString& name)
     {
-        const QString line = kHeader + lastLine(editor.log(), kHeader);
+        const QString line = kHeader + editor.lastLoggedLine(kHeader);
         for (const QString& part : line.split(QStringLiteral("; ")))
             if (part.contains(name + QLatin1Char(' ')))
-                return boxOf(part);
+                return loggedBox(part);
         return {};
     }
-    QString histogramHash() { return lastLine(editor.log(), kHistogram).section(QStringLiteral("hash "), 1); }
+    QString histogramHash() { return editor.lastLoggedLine(kHistogram).section(QStringLiteral("hash "), 1); }
     void chooseFile(const QString& path)
     {
         editor.settle(1.5);   // the file panel opens
@@ -192,9 +180,9 @@ TEST_F(EditorLayers, AUserBuildsAndMergesALayerStack)
     // Opacity 75 %.
     editor.clickAt(headerButton(QStringLiteral("opacity")).center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("opacity slider track"), 5));
-    const QRect track = boxOf(lastLine(editor.log(), QStringLiteral("opacity slider track ")));
+    const QRect track = loggedBox(editor.lastLoggedLine(QStringLiteral("opacity slider track ")));
     editor.clickAt(QPoint(track.left() + int(track.width() * 0.753), track.center().y()), {}, 0.6);
-    EXPECT_TRUE(waitForTitles(QStringLiteral("opacity 75%"))) << lastLine(editor.log(), kTitles).toStdString();
+    EXPECT_TRUE(waitForTitles(QStringLiteral("opacity 75%"))) << editor.lastLoggedLine(kTitles).toStdString();
     editor.screenshot(QStringLiteral("layers-opacity.png"));
     editor.key(QStringLiteral("Escape"), 0.4);
     editor.clickAt(headerButton(QStringLiteral("delete")).center() + QPoint(45, 0), {}, 0.6);   // an empty spot closes the popover

@@ -23,13 +23,6 @@ const QString kButton = QStringLiteral("lut editor: ");
 const QString kMenu = QStringLiteral("lut menu: ");
 const QString kPanel = QStringLiteral("lut open panel: ");
 
-QStringList namesOf(const QList<std::pair<QString, QRect>>& entries)
-{
-    QStringList names;
-    for (const auto& e : entries)
-        names << e.first;
-    return names;
-}
 
 // A table that turns every colour into its opposite.
 void writeInvertingCube(const QString& path)
@@ -49,16 +42,6 @@ protected:
     {
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
-    }
-    void key(const QString& name)
-    {
-        editor.xdotool({QStringLiteral("key"), name});
-        editor.settle(0.3);
-    }
-    void type(const QString& text)
-    {
-        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("8"), text});
-        editor.settle(0.3);
     }
     // Waits for a new line with `prefix` after `before` of them; the box named `name` in it.
     std::optional<QRect> logged(const QString& prefix, int before, const QString& name, double seconds = 10)
@@ -90,9 +73,9 @@ protected:
         if (!field)
             return false;
         editor.clickAt(field->center());
-        key(QStringLiteral("ctrl+a"));
-        type(path);
-        key(QStringLiteral("Return"));
+        editor.key(QStringLiteral("ctrl+a"));
+        editor.type(path, 8, 0.3);
+        editor.key(QStringLiteral("Return"));
         editor.settle(0.5);
         return true;
     }
@@ -127,14 +110,14 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
     const int catalogueLines = editor.logCount(kCatalogue);
     editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
     ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10));
-    type(QStringLiteral("lut"));
+    editor.type(QStringLiteral("lut"), 8, 0.3);
     std::optional<QRect> row;
     for (int i = 0; i < 40 && !row; ++i, editor.settle(0.25))
         row = lastNamed(editor.lastLoggedBoxes(kCatalogue), QStringLiteral("LUT Mapping"));
     ASSERT_TRUE(row) << editor.log().right(3000).toStdString();
     const int buttons = editor.logCount(kButton);
     editor.clickAt(row->center());
-    key(QStringLiteral("Escape"));
+    editor.key(QStringLiteral("Escape"));
     editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
     for (int i = 0; i < 25; ++i)
         editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
@@ -164,7 +147,7 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
               (QStringList{"lut-6", "lut-5", "lut-4", "lut-3", "lut-2"}));
     EXPECT_FALSE(entries.contains(QStringLiteral("lut-1")));
     EXPECT_TRUE(entries.contains(QStringLiteral("Warm"))) << "the built-in LUTs follow";
-    key(QStringLiteral("Escape"));
+    editor.key(QStringLiteral("Escape"));
 
     // A recent file deleted on disk leaves the menu.
     ASSERT_TRUE(QFile::remove(luts[3]));
@@ -172,7 +155,7 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
     editor.screenshot(QStringLiteral("luts-deleted-gone.png"));
     EXPECT_FALSE(entries.contains(QStringLiteral("lut-4"))) << entries.join(", ").toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("lut-5")));
-    key(QStringLiteral("Escape"));
+    editor.key(QStringLiteral("Escape"));
 
     // Ten megabytes of noise named x.cube: no table, the picture as without one, the editor answers.
     const QString noise = QDir(home.path()).filePath(QStringLiteral("x.cube"));
@@ -192,7 +175,7 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
     entries = openMenu();
     EXPECT_FALSE(entries.isEmpty()) << "the editor still answers";
     editor.screenshot(QStringLiteral("luts-still-answering.png"));
-    key(QStringLiteral("Escape"));
+    editor.key(QStringLiteral("Escape"));
 
     editor.requestTermination();
     editor.waitForWindowCount(2);

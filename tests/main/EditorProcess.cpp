@@ -264,19 +264,29 @@ bool canCloseWindows()
 }
 #endif
 
-QList<std::pair<QString, QRect>> EditorProcess::lastLoggedBoxes(const QString& prefix) const
+QString EditorProcess::lastLoggedLine(const QString& prefix) const
 {
     const qsizetype at = m_log.lastIndexOf(prefix);
+    return at < 0 ? QString() : m_log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
+}
+
+QList<std::pair<QString, QRect>> EditorProcess::lastLoggedBoxes(const QString& prefix) const
+{
     QList<std::pair<QString, QRect>> entries;
-    if (at < 0)
-        return entries;
-    const QString line = m_log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
     static const QRegularExpression entry(QStringLiteral(R"(^(.+) \[(-?\d+),(-?\d+) (\d+)x(\d+)\]$)"));
-    for (const QString& part : line.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+    for (const QString& part : lastLoggedLine(prefix).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
         const auto m = entry.match(part.trimmed());
         if (m.hasMatch())
             entries.append({m.captured(1), QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
                                                  m.captured(5).toInt())});
     }
     return entries;
+}
+
+QRect loggedBox(const QString& text)
+{
+    static const QRegularExpression box(QStringLiteral(R"(\[(-?\d+),(-?\d+) (\d+)x(\d+)\])"));
+    const auto m = box.match(text);
+    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
+                        : QRect();
 }

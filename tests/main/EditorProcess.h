@@ -62,6 +62,8 @@ public:
     // The "name [x,y wxh]" entries ("; " apart) of the last log line that holds `prefix`: the
     // screen boxes the editor logs of its rows and controls at debug level.
     QList<std::pair<QString, QRect>> lastLoggedBoxes(const QString& prefix) const;
+    // The rest of the last log line that holds `prefix`, after it; empty when none does.
+    QString lastLoggedLine(const QString& prefix) const;
     QString output() const { return m_out; }
 
 private:
@@ -81,6 +83,18 @@ inline std::optional<QRect> lastNamed(const QList<std::pair<QString, QRect>>& bo
             found = box;
     return found;
 }
+
+// The names of `boxes`, in order.
+inline QStringList namesOf(const QList<std::pair<QString, QRect>>& boxes)
+{
+    QStringList names;
+    for (const auto& entry : boxes)
+        names << entry.first;
+    return names;
+}
+
+// The first "[x,y wxh]" box in `text`; empty when there is none.
+QRect loggedBox(const QString& text);
 
 // Whether the test runs with an X display (under xvfb-run).
 bool hasDisplay();

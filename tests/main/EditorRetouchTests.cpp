@@ -23,39 +23,9 @@ bool near(QRgb p, int r, int g, int b, int tolerance = 16)
 }
 bool isSpot(QRgb p) { return near(p, 0x20, 0x50, 0xc0, 24); }
 
-QRect boxIn(const QString& text)
-{
-    static const QRegularExpression box(QStringLiteral(R"(\[(-?\d+),(-?\d+) (\d+)x(\d+)\])"));
-    const auto m = box.match(text);
-    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
-                        : QRect();
-}
 
-QString lastLine(const QString& log, const QString& prefix)
-{
-    const qsizetype at = log.lastIndexOf(prefix);
-    return at < 0 ? QString() : log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
-}
 
-// The named entries of the last "<prefix>name [box]; ..." line.
-QList<std::pair<QString, QRect>> entries(const QString& log, const QString& prefix)
-{
-    QList<std::pair<QString, QRect>> found;
-    for (const QString& part : lastLine(log, prefix).split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
-        const qsizetype at = part.lastIndexOf(QLatin1Char('['));
-        if (at > 0)
-            found.append({part.left(at).trimmed(), boxIn(part.mid(at))});
-    }
-    return found;
-}
 
-QRect entry(const QString& log, const QString& prefix, const QString& name)
-{
-    for (const auto& [n, box] : entries(log, prefix))
-        if (n == name)
-            return box;
-    return {};
-}
 
 class EditorRetouch : public testing::Test {
 protected:
@@ -99,7 +69,7 @@ protected:
     bool waitForRowNamed(const QString& name, double seconds = 20)
     {
         for (double t = 0; t < seconds; t += 0.25) {
-            for (const auto& [n, box] : entries(editor.log(), kRows))
+            for (const auto& [n, box] : editor.lastLoggedBoxes(kRows))
                 if (n == name)
                     return true;
             editor.settle(0.25);
@@ -138,7 +108,7 @@ TEST_F(EditorRetouch, SpotsMarkedWithTheBrushAndTheLassoAreErasedIntoANewLayerAb
     for (int dy = -left.height() / 2 - 8; dy <= left.height() / 2 + 8; dy += 10)
         drag(QPoint(left.left() - 12, left.center().y() + dy), QPoint(left.right() + 12, left.center().y() + dy), 8);
     // The right spot: a lasso of four corners, closed by a click on the first.
-    clickAt(entry(editor.log(), QStringLiteral("erase bar: "), QStringLiteral("poligonButton")).center());
+    clickAt(lastNamed(editor.lastLoggedBoxes(QStringLiteral("erase bar: ")), QStringLiteral("poligonButton")).value_or(QRect()).center());
     const QRect around = right.adjusted(-15, -15, 15, 15);
     for (const QPoint corner : {around.topLeft(), around.topRight(), around.bottomRight(), around.bottomLeft()})
         clickAt(corner);
@@ -150,24 +120,24 @@ TEST_F(EditorRetouch, SpotsMarkedWithTheBrushAndTheLassoAreErasedIntoANewLayerAb
     EXPECT_LT(shareOf(marked.copy(left), isSpot), 0.2) << "the brush's marking lies over the left spot";
     EXPECT_LT(shareOf(marked.copy(right), isSpot), 0.2) << "the lasso's marking lies over the right spot";
 
-    const QRect apply = entry(editor.log(), QStringLiteral("erase bar: "), QStringLiteral("applyButton"));
-    ASSERT_FALSE(apply.isEmpty()) << lastLine(editor.log(), QStringLiteral("erase bar: ")).toStdString();
+    const QRect apply = lastNamed(editor.lastLoggedBoxes(QStringLiteral("erase bar: ")), QStringLiteral("applyButton")).value_or(QRect());
+    ASSERT_FALSE(apply.isEmpty()) << editor.lastLoggedLine(QStringLiteral("erase bar: ")).toStdString();
     clickAt(apply.center());
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 5 to mode 2 ended"), 60)) << editor.log().right(3000).toStdString();
-    ASSERT_TRUE(waitForRowNamed(QStringLiteral("Erase: Apply"))) << lastLine(editor.log(), kRows).toStdString();
+    ASSERT_TRUE(waitForRowNamed(QStringLiteral("Erase: Apply"))) << editor.lastLoggedLine(kRows).toStdString();
     editor.settle(2.5);
     // Back in hand mode side-by-side compare may be on (the user level turns it on): its Before
     // half would show the spots. The top bar's Compare turns it off.
-    if (lastLine(editor.log(), QStringLiteral("compare mode ")).endsWith(QLatin1Char('1'))) {
-        const QStringList at = lastLine(editor.log(), QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
+    if (editor.lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('1'))) {
+        const QStringList at = editor.lastLoggedLine(QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
         ASSERT_EQ(at.size(), 2) << "the top bar logs its Compare button";
         editor.clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
-        EXPECT_TRUE(lastLine(editor.log(), QStringLiteral("compare mode ")).endsWith(QLatin1Char('0')));
+        EXPECT_TRUE(editor.lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('0')));
         editor.settle(1.5);
     }
     const QImage applied(editor.screenshot(QStringLiteral("erase-applied.png")));
-    const auto rows = entries(editor.log(), kRows);
-    ASSERT_EQ(rows.size(), 2) << lastLine(editor.log(), kRows).toStdString();
+    const auto rows = editor.lastLoggedBoxes(kRows);
+    ASSERT_EQ(rows.size(), 2) << editor.lastLoggedLine(kRows).toStdString();
     EXPECT_EQ(rows[0].first, QStringLiteral("Erase: Apply")) << "the new layer is listed above the one that was active";
     EXPECT_LT(rows[0].second.y(), rows[1].second.y());
     // Only the original's small row thumbnail may still show a few of their pixels.
@@ -203,11 +173,11 @@ TEST_F(EditorRetouch, AClonedPatchIsAppliedAsALayer)
     move(QPoint(darkHalf.center().x(), darkHalf.bottom() - 10));
     editor.settle(2.0);
 
-    const QRect apply = entry(editor.log(), QStringLiteral("clone bar: "), QStringLiteral("applyButton"));
-    ASSERT_FALSE(apply.isEmpty()) << lastLine(editor.log(), QStringLiteral("clone bar: ")).toStdString();
+    const QRect apply = lastNamed(editor.lastLoggedBoxes(QStringLiteral("clone bar: ")), QStringLiteral("applyButton")).value_or(QRect());
+    ASSERT_FALSE(apply.isEmpty()) << editor.lastLoggedLine(QStringLiteral("clone bar: ")).toStdString();
     clickAt(apply.center());
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 3 to mode 2 ended"), 30)) << editor.log().right(3000).toStdString();
-    ASSERT_TRUE(waitForRowNamed(QStringLiteral("Clone & Stamp"))) << lastLine(editor.log(), kRows).toStdString();
+    ASSERT_TRUE(waitForRowNamed(QStringLiteral("Clone & Stamp"))) << editor.lastLoggedLine(kRows).toStdString();
     editor.settle(2.5);
     const QImage applied(editor.screenshot(QStringLiteral("clone-applied.png")));
     // The panels are back and the picture has moved: the blue half is found again.

@@ -38,16 +38,6 @@ protected:
         if (!hasDisplay())
             GTEST_SKIP() << "no display (the _X11 run has one)";
     }
-    void key(const QString& name)
-    {
-        editor.xdotool({QStringLiteral("key"), name});
-        editor.settle(0.3);
-    }
-    void type(const QString& text)
-    {
-        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
-        editor.settle(0.5);
-    }
     // Opens a grey photo; the window's frame.
     QRect open(const QString& colour = QStringLiteral("#707070"))
     {
@@ -72,7 +62,7 @@ protected:
         editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
         if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
             return std::nullopt;
-        type(search);
+        editor.type(search, 60);
         std::optional<QRect> row;
         for (int i = 0; i < 40 && !row; ++i, editor.settle(0.25))
             row = lastNamed(editor.lastLoggedBoxes(kCatalogue), catalogueName);
@@ -82,7 +72,7 @@ protected:
         editor.clickAt(row->center());
         if (!editor.waitForLogCount(kRows, rows + 1, 15))
             return std::nullopt;
-        key(QStringLiteral("Escape"));   // the catalogue closes
+        editor.key(QStringLiteral("Escape"));   // the catalogue closes
         editor.settle(1.0);
         const int logged = editor.logCount(kToning);
         editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
@@ -184,9 +174,9 @@ TEST_F(ToningOnScreen, ATooSmallTextureIsRefusedAndThePreviousOneStays)
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("texture file panel shown"), panels + 1, 10));
         editor.settle(1.0);
         editor.screenshot(shot);
-        key(QStringLiteral("ctrl+a"));
-        type(path);
-        key(QStringLiteral("Return"));
+        editor.key(QStringLiteral("ctrl+a"));
+        editor.type(path, 60);
+        editor.key(QStringLiteral("Return"));
         editor.settle(1.0);
     };
     pick(paper, QStringLiteral("toning-texture-panel.png"));
@@ -199,7 +189,7 @@ TEST_F(ToningOnScreen, ATooSmallTextureIsRefusedAndThePreviousOneStays)
     editor.settle(1.0);
     EXPECT_EQ(editor.visibleWindows().size(), 2) << "the alert is shown";
     editor.screenshot(QStringLiteral("toning-texture-refused.png"));
-    key(QStringLiteral("Return"));
+    editor.key(QStringLiteral("Return"));
     editor.settle(1.0);
     EXPECT_EQ(editor.logCount(QStringLiteral("texture chosen: ")), 1) << "the previous texture stays";
     editor.screenshot(QStringLiteral("toning-texture-kept.png"));
