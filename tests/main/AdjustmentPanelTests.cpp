@@ -76,13 +76,8 @@ protected:
 TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
 {
     const QString photo = home.path() + QStringLiteral("/grey.jpg");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060"), photo}),
-              0);
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
-    ASSERT_TRUE(editor.waitForWindowCount(1));
-    editor.settle(1.5);
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const QString window = editor.visibleWindows().value(0);
     const QRect frame = editor.windowGeometry(window);
 

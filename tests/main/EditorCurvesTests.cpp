@@ -68,13 +68,8 @@ protected:
 TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
 {
     const QString photo = home.path() + QStringLiteral("/grey.jpg");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060"), photo}),
-              0);
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
-    ASSERT_TRUE(editor.waitForWindowCount(1));
-    editor.settle(1.5);
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
     const double plain = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("curves-opened.png"))), frame);
 
@@ -134,13 +129,8 @@ TEST_F(EditorCurves, APointBrightensAndTheFiltersAmountWeakensIt)
 TEST_F(EditorCurves, LensCorrectionSlidesItsEditorAboveTheFilters)
 {
     const QString photo = home.path() + QStringLiteral("/grey.jpg");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060"), photo}),
-              0);
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
-    ASSERT_TRUE(editor.waitForWindowCount(1));
-    editor.settle(1.5);
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
     const auto filterRows = editor.lastLoggedBoxes(kRows);
     ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();

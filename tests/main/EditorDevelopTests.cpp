@@ -62,10 +62,7 @@ protected:
     // Opens `photo` and shows the develop filter's editor; its last logged boxes.
     QList<std::pair<QString, QRect>> openWithDevelopEditor(const QString& photo)
     {
-        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-        EXPECT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().right(3000).toStdString();
-        EXPECT_TRUE(editor.waitForWindowCount(1));
-        editor.settle(1.5);
+        EXPECT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
         frame = editor.windowGeometry(editor.visibleWindows().value(0));
         if (!editor.waitForLog(kDevelop, 3)) {
             // The row is folded: its header opens it.

@@ -55,10 +55,7 @@ protected:
     // Opens the photo and waits for its first full picture; the window's frame.
     QRect open(const QString& photo)
     {
-        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-        EXPECT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
-        EXPECT_TRUE(editor.waitForWindowCount(1));
-        editor.settle(1.5);
+        EXPECT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
         return editor.windowGeometry(editor.visibleWindows().value(0));
     }
     // Adds the catalogue's filter found by typing `search`, then scrolls the panel to its end.

@@ -96,10 +96,7 @@ TEST_F(EditorLuts, AUserLoadsLutsAndTheRecentListFollowsTheFiles)
         luts << QDir(home.path()).filePath(QStringLiteral("lut-%1.cube").arg(i));
         writeInvertingCube(luts.last());
     }
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
-    ASSERT_TRUE(editor.waitForWindowCount(1));
-    editor.settle(1.5);
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
     const double plain = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("luts-opened.png"))), frame);
 

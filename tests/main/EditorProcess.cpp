@@ -290,3 +290,19 @@ QRect loggedBox(const QString& text)
     return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
                         : QRect();
 }
+
+bool EditorProcess::openOnScreen(const QStringList& files)
+{
+    start(files, QStringLiteral("xcb"), QStringLiteral("debug"));
+    if (!waitForLog(QStringLiteral("full preview shown"), 60) || !waitForWindowCount(1))
+        return false;
+    settle(1.5);
+    return true;
+}
+
+bool writeFlatPhoto(const QString& path, const QString& colour, QSize size)
+{
+    return QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"),
+                                                         QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                                                         QStringLiteral("xc:%1").arg(colour), path}) == 0;
+}

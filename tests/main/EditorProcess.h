@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ public:
                       const QString& platform = QStringLiteral("offscreen"), const QString& logLevel = QStringLiteral("info"));
     // Waits until the log has a line containing `text`; false after `seconds`.
     bool waitForLog(const QString& text, double seconds = 30);
+    // Starts the editor on screen with debug logging on `files`, and waits for its first window's
+    // full preview; false (the log says why) when it does not come within 60 s.
+    bool openOnScreen(const QStringList& files);
     // Lets the event loop of the editor run for `seconds` of real time (for painting).
     void settle(double seconds);
     // The whole screen as a PNG in the test output folder; its path, empty on failure.
@@ -95,6 +99,9 @@ inline QStringList namesOf(const QList<std::pair<QString, QRect>>& boxes)
 
 // The first "[x,y wxh]" box in `text`; empty when there is none.
 QRect loggedBox(const QString& text);
+
+// Writes a `size` JPEG of one colour ("#606060") at `path`; false when it cannot.
+bool writeFlatPhoto(const QString& path, const QString& colour = QStringLiteral("#606060"), QSize size = QSize(1200, 800));
 
 // Whether the test runs with an X display (under xvfb-run).
 bool hasDisplay();
