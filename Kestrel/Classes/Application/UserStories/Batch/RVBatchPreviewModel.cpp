@@ -1,6 +1,7 @@
 #include "RVBatchPreviewModel.h"
 
 #include "Common/Helpers/RVCommonHelper.h"
+#include "RVBatchColourModel.h"
 #include "RVBatchHelper.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVScheduler.h"
@@ -75,7 +76,7 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
 }
 
 bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions,
-                                bool* tooSmall) const
+                                bool* tooSmall, const QString* canonical) const
 {
     auto answer = [&](bool ok, RVBatchFileKind value) {
         if (kind)
@@ -89,12 +90,14 @@ bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QS
         return answer(true, RVBatchFileFolder);
     if (!extensions.contains(info.suffix().toLower()))
         return answer(false, RVBatchFileInvalid);
-    if (known.contains(canonicalPath(url)))
+    if (known.contains(canonical ? *canonical : canonicalPath(url)))
         return answer(false, RVBatchFileImage);
     if (!info.isReadable() || !readable(info.absoluteFilePath(), tooSmall))
         return answer(false, RVBatchFileInvalid);
     if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
         return answer(false, RVBatchFileRefusedRaw);
+    if (colourModelOfFile(info.absoluteFilePath()) != RVBatchColourModel::Other)
+        return answer(false, RVBatchFileInvalid);
     return answer(true, RVBatchFileImage);
 }
 
@@ -129,7 +132,7 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
         Checked r;
         r.canonical = canonicalPath(c.url);
         bool tooSmall = false;
-        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall);
+        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical);
         if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
@@ -144,6 +147,7 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
                 continue;
             known.insert(c.canonical);
             result.found.append(candidates[i].url);
+            result.foundCanonical.append(c.canonical);
         } else if (!c.ok && c.kind == RVBatchFileRefusedRaw) {
             result.raw.append(candidates[i].url);
         } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates[i].topLevel) {
@@ -174,12 +178,12 @@ void RVBatchPreviewModel::addURLs(const QList<QUrl>& urls, bool includeSubfolder
                 emit self->foundInvalidFile(path);
             if (!r.raw.isEmpty() && self->m_unsupportedRawHandler)
                 self->m_unsupportedRawHandler(r.raw);
-            for (const QUrl& url : r.found) {
-                const QString c = canonicalPath(url);
+            for (int i = 0; i < r.found.size(); ++i) {
+                const QString& c = r.foundCanonical[i];
                 if (self->m_canonicalPaths.contains(c))
                     continue;   // a run queued behind another found it too
                 self->m_canonicalPaths.insert(c);
-                self->m_urls.append(url);
+                self->m_urls.append(r.found[i]);
             }
             --self->m_parsing;
             emit self->batchPreviewModelDidChange();
