@@ -20,6 +20,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent*) override
     {
+        std::printf("pressed\n");
+        std::fflush(stdout);
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
         mime->setUrls(m_urls);

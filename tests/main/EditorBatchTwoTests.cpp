@@ -45,12 +45,15 @@ protected:
     }
 
     // Drags `paths` from the drag-source window onto the grid; answers what the source saw.
-    QString dropOnGrid(EditorProcess& editor, const QStringList& paths)
+    std::string dropOnGrid(EditorProcess& editor, const QStringList& paths)
     {
         const auto grid = lastNamed(editor.lastLoggedBoxes(QStringLiteral("batch: grid boxes:")), QStringLiteral("batchGrid"));
         if (!grid)
-            return QStringLiteral("no grid");
+            return "no grid";
         QProcess source;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));   // on the display, beside the editor
+        source.setProcessEnvironment(env);
         source.start(QStringLiteral(RV_BATCH_DRAG_SOURCE), paths);
         QString printed;
         QRect box;
@@ -62,8 +65,10 @@ protected:
                 box = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
         }
         if (box.isEmpty())
-            return QStringLiteral("no source");
+            return "no source";
         const QPoint from = box.center(), to = grid->center();
+        editor.xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^drag source$"), QStringLiteral("windowraise")});
+        editor.settle(0.3);
         editor.xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())});
         editor.settle(0.3);
         editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -75,11 +80,12 @@ protected:
         }
         editor.settle(0.4);
         editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        source.waitForFinished(10000);
-        printed += QString::fromUtf8(source.readAllStandardOutput());
-        return printed.contains(QLatin1String("dropped")) ? QStringLiteral("dropped")
-             : printed.contains(QLatin1String("refused")) ? QStringLiteral("refused")
-                                                          : QStringLiteral("no answer");
+        if (!source.waitForFinished(10000))
+            source.kill();
+        printed += QString::fromUtf8(source.readAllStandardOutput()) + QString::fromUtf8(source.readAllStandardError());
+        return printed.contains(QLatin1String("dropped")) ? "dropped"
+             : printed.contains(QLatin1String("refused")) ? "refused"
+                                                          : "no answer: " + printed.toStdString();
     }
 
     rvtest::ScopedHome home;
@@ -142,7 +148,7 @@ TEST_F(EditorBatchTwo, TheProgressBarFillsWhileARunGoes)
     editor.key(QStringLiteral("alt+s"), 0.4);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: progress 1 of 3"), 120)) << editor.log().toStdString();
     const QImage shot(editor.screenshot(QStringLiteral("editor-batch-two-progress.png")));
-    const auto bar = lastNamed(editor.lastLoggedBoxes(QStringLiteral("batch: progress 1 of 3")), QStringLiteral("batchProgress"));
+    const auto bar = lastNamed(editor.lastLoggedBoxes(QStringLiteral("batch: progress 1 of 3, boxes:")), QStringLiteral("batchProgress"));
     ASSERT_TRUE(bar.has_value());
     ASSERT_FALSE(shot.isNull());
     const bool stillRunning = editor.logCount(QStringLiteral("batch: progress 2 of 3")) == 0;

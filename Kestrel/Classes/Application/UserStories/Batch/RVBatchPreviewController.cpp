@@ -204,6 +204,7 @@ bool RVBatchPreviewController::acceptsDropOfURLs(const QList<QUrl>& urls) const
 void RVBatchPreviewController::dropURLs(const QList<QUrl>& urls)
 {
     RV_LOG_INFO(QStringLiteral("batch: dropped %1 items").arg(urls.size()));
+    window()->activateWindow();   // the keyboard comes to the batch window, as after the open panel
     m_processButton->setEnabled(false);
     m_model->addURLs(urls, m_includeSubfolders->isChecked());
 }

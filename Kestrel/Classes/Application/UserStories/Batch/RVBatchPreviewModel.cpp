@@ -28,9 +28,10 @@ QString canonicalPath(const QUrl& url)
 bool readable(const QString& path, bool* tooSmall)
 {
     *tooSmall = false;
-    if (auto metadata = RVMetadata::metadataWithContentsOfFile(path)) {
-        *tooSmall = metadata->width() < RVBatchHelper::kMinimumImageSide || metadata->height() < RVBatchHelper::kMinimumImageSide;
-        return metadata->width() > 0 && metadata->height() > 0;
+    int width = 0, height = 0;
+    if (RVMetadata::pixelSizeOfFile(path, &width, &height)) {
+        *tooSmall = width < RVBatchHelper::kMinimumImageSide || height < RVBatchHelper::kMinimumImageSide;
+        return width > 0 && height > 0;
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
