@@ -2,16 +2,16 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Reads stay inside the file: every offset is checked against its size before it is used.
+// Reads stay inside the file and the buffer: a read that the file cannot fill in full fails.
 // Unbuffered: a header needs a few small reads, and the input list reads thousands of them.
 class HeaderReader {
 public:
@@ -19,12 +19,8 @@ public:
     {
         // Non-blocking, so that a FIFO cannot hold the open.
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        struct stat st {};
-        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-        m_size = m_fd >= 0 ? st.st_size : 0;
+        if (m_fd >= 0)
+            m_headLength = std::max<std::int64_t>(0, read(m_head, sizeof m_head, 0));
     }
     ~HeaderReader()
     {
@@ -37,15 +33,14 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     bool bytes(std::int64_t at, std::int64_t count, unsigned char* out)
     {
-        if (m_fd < 0 || at < 0 || count < 0 || at + count > m_size)
+        if (m_fd < 0 || at < 0 || count < 0)
             return false;
-        if (m_headLength < 0)
-            m_headLength = read(m_head, sizeof m_head, 0);
         if (at + count <= m_headLength) {   // most headers lie in the first block
             std::memcpy(out, m_head + at, size_t(count));
             return true;
         }
-        return read(out, count, at) == count;
+        // Beyond the first block: a read past the end comes back short.
+        return m_headLength == std::int64_t(sizeof m_head) && read(out, count, at) == count;
     }
 
 private:
@@ -59,9 +54,8 @@ private:
     }
 
     int m_fd = -1;
-    std::int64_t m_size = 0;
     unsigned char m_head[4096];
-    std::int64_t m_headLength = -1;
+    std::int64_t m_headLength = 0;
 };
 
 std::uint32_t big16(const unsigned char* p) { return std::uint32_t(p[0]) << 8 | p[1]; }

@@ -33,6 +33,8 @@ bool readable(const QString& path, bool* tooSmall)
         *tooSmall = width < RVBatchHelper::kMinimumImageSide || height < RVBatchHelper::kMinimumImageSide;
         return width > 0 && height > 0;
     }
+    if (!QFileInfo(path).isReadable())
+        return false;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
@@ -93,7 +95,7 @@ bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QS
         return answer(false, RVBatchFileInvalid);
     if (known.contains(canonical ? *canonical : canonicalPath(url)))
         return answer(false, RVBatchFileImage);
-    if (!info.isReadable() || !readable(info.absoluteFilePath(), tooSmall))
+    if (!readable(info.absoluteFilePath(), tooSmall))   // a file that cannot be read is not readable there
         return answer(false, RVBatchFileInvalid);
     if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
         return answer(false, RVBatchFileRefusedRaw);
@@ -109,17 +111,25 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     struct Candidate {
         QUrl url;
         bool topLevel = false;
+        QString canonical;   // known without asking the file system again, or empty
     };
     QList<Candidate> candidates;
     for (const QUrl& url : urls) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.isDir()) {
-            QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::NoDotAndDotDot,
+            // Links among the entries are resolved each; every other entry's canonical path is
+            // the folder's own followed by its path inside it (links to folders are not descended).
+            const QString folder = info.absoluteFilePath();
+            const QString canonicalFolder = info.canonicalFilePath();
+            QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
                             includeSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-            while (it.hasNext())
-                candidates.append({QUrl::fromLocalFile(it.next()), false});
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const bool direct = !canonicalFolder.isEmpty() && !it.fileInfo().isSymLink() && path.startsWith(folder);
+                candidates.append({QUrl::fromLocalFile(path), false, direct ? canonicalFolder + path.mid(folder.size()) : QString()});
+            }
         } else {
-            candidates.append({url, true});
+            candidates.append({url, true, QString()});
         }
     }
     struct Checked {
@@ -131,7 +141,7 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     const QSet<QString> extensions = imageExtensions();
     const QList<Checked> checked = QtConcurrent::blockingMapped<QList<Checked>>(candidates, [this, &before, &extensions](const Candidate& c) {
         Checked r;
-        r.canonical = canonicalPath(c.url);
+        r.canonical = c.canonical.isEmpty() ? canonicalPath(c.url) : c.canonical;
         bool tooSmall = false;
         r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical);
         if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
