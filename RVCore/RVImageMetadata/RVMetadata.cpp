@@ -22,6 +22,19 @@ std::shared_ptr<const RVMetadata> RVMetadata::metadataWithContentsOfFile(const Q
     return metadata;
 }
 
+bool RVMetadata::pixelSizeOfFile(const QString& path, int* width, int* height)
+{
+    if (path.isEmpty())
+        return false;
+    exifscan::ERReader reader(path.toUtf8().toStdString());
+    const auto& record = reader.metadata;
+    if (!record || record->width == -1 || record->height == -1 || record->orientation == -1)
+        return false;
+    *width = record->width;
+    *height = record->height;
+    return true;
+}
+
 QDateTime RVMetadata::dateFromExifText(const std::string& text)
 {
     const QByteArray bytes(text.data(), static_cast<qsizetype>(strnlen(text.data(), text.size())));

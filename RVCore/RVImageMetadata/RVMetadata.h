@@ -9,6 +9,9 @@ class RVMetadata {
 public:
     // Reads the file synchronously; nullptr when it gives no complete answer.
     static std::shared_ptr<const RVMetadata> metadataWithContentsOfFile(const QString& path);
+    // The pixel size alone, from the same read, when metadataWithContentsOfFile would answer;
+    // without the capture date's parsing (the input list reads thousands of files).
+    static bool pixelSizeOfFile(const QString& path, int* width, int* height);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

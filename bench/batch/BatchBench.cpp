@@ -1,7 +1,8 @@
 // The batch pipeline beside the standard tools, in one run on the same inputs.
 //
-//   batch_bench [INPUT_DIR]
-//       INPUT_DIR holds batch12/ from make-inputs.sh (default $VESK_BENCH_INPUTS or /tmp/cv-peers)
+//   batch_bench [--metadata-only] [INPUT_DIR]
+//       INPUT_DIR holds batch12/ from make-inputs.sh (default $VESK_BENCH_INPUTS or /tmp/cv-peers);
+//       --metadata-only runs the metadata rows alone
 //
 //   batch        50 JPEGs of 12 MP, one look, to JPEG Q90 at full size, through our pipeline
 //                vs  the one-process libvips pipeline in its batch form (one process per core, each
@@ -168,7 +169,9 @@ int main(int argc, char** argv)
     if (argc >= 4 && std::string(argv[1]) == "--child-batch")
         return childBatch(argc, argv);
 
-    std::string dir = argc > 1 ? argv[1] : (std::getenv("VESK_BENCH_INPUTS") ? std::getenv("VESK_BENCH_INPUTS") : "/tmp/cv-peers");
+    const bool metadataOnly = argc > 1 && std::string(argv[1]) == "--metadata-only";
+    const int dirArg = metadataOnly ? 2 : 1;
+    std::string dir = argc > dirArg ? argv[dirArg] : (std::getenv("VESK_BENCH_INPUTS") ? std::getenv("VESK_BENCH_INPUTS") : "/tmp/cv-peers");
     const std::vector<std::string> inputs = jpegsIn(dir + "/batch12");
     if (inputs.size() < 50) {
         std::printf("batch_bench: %s/batch12 is missing; make it with %s/make-inputs.sh %s. Skipping.\n", dir.c_str(), BATCH_PEERS_DIR, dir.c_str());
@@ -180,49 +183,51 @@ int main(int argc, char** argv)
     QDir().mkpath(QString::fromStdString(ours));
     QDir().mkpath(QString::fromStdString(peer));
 
-    std::vector<std::string> oursCommand{self, "--child-batch", ours};
-    oursCommand.insert(oursCommand.end(), inputs.begin(), inputs.end());
-    const int cores = std::max(1, QThread::idealThreadCount());
-    std::vector<std::vector<std::string>> peerCommands(std::min<size_t>(cores, inputs.size()));
-    for (auto& c : peerCommands)
-        c = {BATCH_PEER_PIPELINE, peer};
-    for (size_t i = 0; i < inputs.size(); ++i)
-        peerCommands[i % peerCommands.size()].push_back(inputs[i]);
+    if (!metadataOnly) {
+        std::vector<std::string> oursCommand{self, "--child-batch", ours};
+        oursCommand.insert(oursCommand.end(), inputs.begin(), inputs.end());
+        const int cores = std::max(1, QThread::idealThreadCount());
+        std::vector<std::vector<std::string>> peerCommands(std::min<size_t>(cores, inputs.size()));
+        for (auto& c : peerCommands)
+            c = {BATCH_PEER_PIPELINE, peer};
+        for (size_t i = 0; i < inputs.size(); ++i)
+            peerCommands[i % peerCommands.size()].push_back(inputs[i]);
 
-    // Alternately, so a busy machine slows both alike; the median of three each.
-    std::vector<Measure> a, b;
-    for (int i = 0; i < 3; ++i) {
-        a.push_back(runTogether({oursCommand}));
-        b.push_back(runTogether(peerCommands, {{"VIPS_CONCURRENCY", "1"}}));
-    }
-    auto median = [](std::vector<Measure> v) {
-        std::sort(v.begin(), v.end(), [](const Measure& x, const Measure& y) { return x.seconds < y.seconds; });
-        Measure m = v[v.size() / 2];
-        for (const Measure& x : v)
-            m.peakMiB = std::max(m.peakMiB, x.peakMiB), m.ok = m.ok && x.ok;
-        return m;
-    };
-    const Measure o = median(a), p = median(b);
-    const double n = double(inputs.size());
-    std::printf("batch of %zu 12 MP JPEGs, one look, JPEG Q90:\n", inputs.size());
-    std::printf("  ours                 %6.2f files/s  peak %6.0f MiB %s\n", n / o.seconds, o.peakMiB, o.ok ? "" : "(FAILED)");
-    std::printf("  libvips, %2zu procs    %6.2f files/s  peak %6.0f MiB per process %s\n", peerCommands.size(), n / p.seconds, p.peakMiB, p.ok ? "" : "(FAILED)");
-    std::printf("  ratio ours/libvips   %6.2f (goal >= 1); peak under 1024 MiB: %s\n", p.seconds / o.seconds, o.peakMiB < 1024 ? "yes" : "NO");
-    const QString darktable = QStandardPaths::findExecutable(QStringLiteral("darktable-cli"));
-    const QString xmp = QStringLiteral(BATCH_PEERS_DIR "/dt-5adj.xmp");
-    if (!darktable.isEmpty() && QFileInfo::exists(xmp)) {
-        QTemporaryDir config;
-        const std::string dt = scratch.path().toStdString() + "/dt";
-        QDir().mkpath(QString::fromStdString(dt));
-        std::vector<std::string> command{darktable.toStdString()};
-        // darktable-cli takes a folder of inputs and writes into a folder.
-        command.insert(command.end(), {dir + "/batch12", xmp.toStdString(), dt + "/$(FILE_NAME).jpg", "--core", "--configdir",
-                                       config.path().toStdString(), "--library", ":memory:"});
-        const Measure d = runTogether({command});
-        std::printf("  darktable-cli        %6.2f files/s  peak %6.0f MiB %s\n", n / d.seconds, d.peakMiB, d.ok ? "" : "(FAILED)");
-        std::printf("  ratio ours/darktable %6.2f (goal >= 3)\n", d.seconds / o.seconds);
-    } else {
-        std::printf("  darktable-cli        not installed; skipped\n");
+        // Alternately, so a busy machine slows both alike; the median of three each.
+        std::vector<Measure> a, b;
+        for (int i = 0; i < 3; ++i) {
+            a.push_back(runTogether({oursCommand}));
+            b.push_back(runTogether(peerCommands, {{"VIPS_CONCURRENCY", "1"}}));
+        }
+        auto median = [](std::vector<Measure> v) {
+            std::sort(v.begin(), v.end(), [](const Measure& x, const Measure& y) { return x.seconds < y.seconds; });
+            Measure m = v[v.size() / 2];
+            for (const Measure& x : v)
+                m.peakMiB = std::max(m.peakMiB, x.peakMiB), m.ok = m.ok && x.ok;
+            return m;
+        };
+        const Measure o = median(a), p = median(b);
+        const double n = double(inputs.size());
+        std::printf("batch of %zu 12 MP JPEGs, one look, JPEG Q90:\n", inputs.size());
+        std::printf("  ours                 %6.2f files/s  peak %6.0f MiB %s\n", n / o.seconds, o.peakMiB, o.ok ? "" : "(FAILED)");
+        std::printf("  libvips, %2zu procs    %6.2f files/s  peak %6.0f MiB per process %s\n", peerCommands.size(), n / p.seconds, p.peakMiB, p.ok ? "" : "(FAILED)");
+        std::printf("  ratio ours/libvips   %6.2f (goal >= 1); peak under 1024 MiB: %s\n", p.seconds / o.seconds, o.peakMiB < 1024 ? "yes" : "NO");
+        const QString darktable = QStandardPaths::findExecutable(QStringLiteral("darktable-cli"));
+        const QString xmp = QStringLiteral(BATCH_PEERS_DIR "/dt-5adj.xmp");
+        if (!darktable.isEmpty() && QFileInfo::exists(xmp)) {
+            QTemporaryDir config;
+            const std::string dt = scratch.path().toStdString() + "/dt";
+            QDir().mkpath(QString::fromStdString(dt));
+            std::vector<std::string> command{darktable.toStdString()};
+            // darktable-cli takes a folder of inputs and writes into a folder.
+            command.insert(command.end(), {dir + "/batch12", xmp.toStdString(), dt + "/$(FILE_NAME).jpg", "--core", "--configdir",
+                                           config.path().toStdString(), "--library", ":memory:"});
+            const Measure d = runTogether({command});
+            std::printf("  darktable-cli        %6.2f files/s  peak %6.0f MiB %s\n", n / d.seconds, d.peakMiB, d.ok ? "" : "(FAILED)");
+            std::printf("  ratio ours/darktable %6.2f (goal >= 3)\n", d.seconds / o.seconds);
+        } else {
+            std::printf("  darktable-cli        not installed; skipped\n");
+        }
     }
 
     // Metadata of 1000 files.

@@ -27,7 +27,20 @@ public:
     void addImages();
     void addFolder();
 
+    // Whether a drop of `urls` is taken: at least one is a folder or a file not listed yet. Files
+    // the list then refuses are named in an alert, so a refused drop is never silent.
+    bool acceptsDropOfURLs(const QList<QUrl>& urls) const;
+    void dropURLs(const QList<QUrl>& urls);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showInvalidFileAlertForPath(const QString& path);
+    void logGridBox() const;
     void process();
     void removeSelected();
 

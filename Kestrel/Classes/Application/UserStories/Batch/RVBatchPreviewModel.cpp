@@ -1,6 +1,7 @@
 #include "RVBatchPreviewModel.h"
 
 #include "Common/Helpers/RVCommonHelper.h"
+#include "RVBatchColourModel.h"
 #include "RVBatchHelper.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVScheduler.h"
@@ -27,10 +28,13 @@ QString canonicalPath(const QUrl& url)
 bool readable(const QString& path, bool* tooSmall)
 {
     *tooSmall = false;
-    if (auto metadata = RVMetadata::metadataWithContentsOfFile(path)) {
-        *tooSmall = metadata->width() < RVBatchHelper::kMinimumImageSide || metadata->height() < RVBatchHelper::kMinimumImageSide;
-        return metadata->width() > 0 && metadata->height() > 0;
+    int width = 0, height = 0;
+    if (RVMetadata::pixelSizeOfFile(path, &width, &height)) {
+        *tooSmall = width < RVBatchHelper::kMinimumImageSide || height < RVBatchHelper::kMinimumImageSide;
+        return width > 0 && height > 0;
     }
+    if (!QFileInfo(path).isReadable())
+        return false;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
@@ -75,7 +79,7 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
 }
 
 bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions,
-                                bool* tooSmall) const
+                                bool* tooSmall, const QString* canonical) const
 {
     auto answer = [&](bool ok, RVBatchFileKind value) {
         if (kind)
@@ -89,12 +93,14 @@ bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QS
         return answer(true, RVBatchFileFolder);
     if (!extensions.contains(info.suffix().toLower()))
         return answer(false, RVBatchFileInvalid);
-    if (known.contains(canonicalPath(url)))
+    if (known.contains(canonical ? *canonical : canonicalPath(url)))
         return answer(false, RVBatchFileImage);
-    if (!info.isReadable() || !readable(info.absoluteFilePath(), tooSmall))
+    if (!readable(info.absoluteFilePath(), tooSmall))   // a file that cannot be read is not readable there
         return answer(false, RVBatchFileInvalid);
     if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
         return answer(false, RVBatchFileRefusedRaw);
+    if (colourModelOfFile(info.absoluteFilePath()) != RVBatchColourModel::Other)
+        return answer(false, RVBatchFileInvalid);
     return answer(true, RVBatchFileImage);
 }
 
@@ -105,17 +111,25 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     struct Candidate {
         QUrl url;
         bool topLevel = false;
+        QString canonical;   // known without asking the file system again, or empty
     };
     QList<Candidate> candidates;
     for (const QUrl& url : urls) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.isDir()) {
-            QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::NoDotAndDotDot,
+            // Links among the entries are resolved each; every other entry's canonical path is
+            // the folder's own followed by its path inside it (links to folders are not descended).
+            const QString folder = info.absoluteFilePath();
+            const QString canonicalFolder = info.canonicalFilePath();
+            QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
                             includeSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-            while (it.hasNext())
-                candidates.append({QUrl::fromLocalFile(it.next()), false});
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const bool direct = !canonicalFolder.isEmpty() && !it.fileInfo().isSymLink() && path.startsWith(folder);
+                candidates.append({QUrl::fromLocalFile(path), false, direct ? canonicalFolder + path.mid(folder.size()) : QString()});
+            }
         } else {
-            candidates.append({url, true});
+            candidates.append({url, true, QString()});
         }
     }
     struct Checked {
@@ -127,9 +141,9 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     const QSet<QString> extensions = imageExtensions();
     const QList<Checked> checked = QtConcurrent::blockingMapped<QList<Checked>>(candidates, [this, &before, &extensions](const Candidate& c) {
         Checked r;
-        r.canonical = canonicalPath(c.url);
+        r.canonical = c.canonical.isEmpty() ? canonicalPath(c.url) : c.canonical;
         bool tooSmall = false;
-        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall);
+        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical);
         if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
@@ -144,6 +158,7 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
                 continue;
             known.insert(c.canonical);
             result.found.append(candidates[i].url);
+            result.foundCanonical.append(c.canonical);
         } else if (!c.ok && c.kind == RVBatchFileRefusedRaw) {
             result.raw.append(candidates[i].url);
         } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates[i].topLevel) {
@@ -174,12 +189,12 @@ void RVBatchPreviewModel::addURLs(const QList<QUrl>& urls, bool includeSubfolder
                 emit self->foundInvalidFile(path);
             if (!r.raw.isEmpty() && self->m_unsupportedRawHandler)
                 self->m_unsupportedRawHandler(r.raw);
-            for (const QUrl& url : r.found) {
-                const QString c = canonicalPath(url);
+            for (int i = 0; i < r.found.size(); ++i) {
+                const QString& c = r.foundCanonical[i];
                 if (self->m_canonicalPaths.contains(c))
                     continue;   // a run queued behind another found it too
                 self->m_canonicalPaths.insert(c);
-                self->m_urls.append(url);
+                self->m_urls.append(r.found[i]);
             }
             --self->m_parsing;
             emit self->batchPreviewModelDidChange();

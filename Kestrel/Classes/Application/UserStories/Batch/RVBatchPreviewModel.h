@@ -21,7 +21,7 @@ enum RVBatchFileKind : std::uint64_t {
     RVBatchFileImage = 0,        // acceptable (or a duplicate)
     RVBatchFileRefusedRaw = 1,   // camera RAW refused because an unsupported-RAW handler is set
     RVBatchFileFolder = 2,
-    RVBatchFileInvalid = 3,      // missing, not an image, unreadable
+    RVBatchFileInvalid = 3,      // missing, not an image, unreadable, CMYK or Lab
 };
 
 class RVBatchPreviewModel : public QObject {
@@ -60,12 +60,14 @@ signals:
 private:
     struct RunResult {
         QList<QUrl> found;
+        QStringList foundCanonical;
         QList<QUrl> raw;
         QStringList invalid;
     };
     RunResult parse(const QList<QUrl>& urls, bool includeSubfolders, QSet<QString> known) const;
     // The validity test and the size check from one read of the file.
-    bool check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions, bool* tooSmall) const;
+    bool check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions, bool* tooSmall,
+               const QString* canonical = nullptr) const;
 
     QList<QUrl> m_urls;
     QSet<QString> m_canonicalPaths;

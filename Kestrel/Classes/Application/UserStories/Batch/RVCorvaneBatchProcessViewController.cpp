@@ -4,6 +4,7 @@
 #include "RVBatchCompletionWindowController.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVCorvaneBatchProcessingController.h"
+#include "RVCorvaneBatchProgressIndicator.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -41,7 +41,7 @@ RVCorvaneBatchProcessViewController::RVCorvaneBatchProcessViewController(QWidget
     m_preview->setFixedSize(kPreviewBox);
     m_preview->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
-    m_progress = new QProgressBar(processing);
+    m_progress = new RVCorvaneBatchProgressIndicator(processing);
     m_progress->setObjectName(QStringLiteral("batchProgress"));
     layout->addWidget(m_progress);
     m_outputLabel = new QLabel(processing);
@@ -89,7 +89,7 @@ QStringList RVCorvaneBatchProcessViewController::failedPaths() const
 
 void RVCorvaneBatchProcessViewController::updateStatusLabel()
 {
-    const int total = m_progress->maximum();
+    const int total = int(m_progress->maxValue());
     m_statusLabel->setText(tr_("%1 of %2").arg(m_done).arg(total));
 }
 
@@ -114,8 +114,9 @@ void RVCorvaneBatchProcessViewController::startProcessing()
     m_done = 0;
     m_ended = false;
     m_stack->setCurrentIndex(0);
-    m_progress->setRange(0, int(std::max<std::int64_t>(1, controller->itemCount())));
-    m_progress->setValue(0);
+    m_progress->setMinValue(0);
+    m_progress->setMaxValue(double(controller->itemCount()));
+    m_progress->setCurrentValue(0);
     m_preview->clear();
     updateStatusLabel();
     QPointer<RVCorvaneBatchProcessViewController> self(this);
@@ -159,8 +160,11 @@ void RVCorvaneBatchProcessViewController::startProcessing()
                     return;
             }
             self->m_done = int(index + 1);
-            self->m_progress->setValue(int(index + 1));
+            self->m_progress->setCurrentValue(double(index + 1));
             self->updateStatusLabel();
+            const QRect g(self->m_progress->mapToGlobal(QPoint(0, 0)), self->m_progress->size());
+            RV_LOG_INFO(QStringLiteral("batch: progress %1 of %2, boxes: batchProgress [%3,%4 %5x%6]")
+                            .arg(index + 1).arg(self->m_progress->maxValue()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
         },
         [self](bool finished) {
             if (self)

@@ -13,10 +13,10 @@
 
 class QLabel;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class RVCorvaneBatchProcessingController;
+class RVCorvaneBatchProgressIndicator;
 struct RVBatchError;
 
 class RVCorvaneBatchProcessViewController : public QWidget {
@@ -53,7 +53,7 @@ private:
     bool m_closing = false;
 
     QStackedWidget* m_stack = nullptr;
-    QProgressBar* m_progress = nullptr;
+    RVCorvaneBatchProgressIndicator* m_progress = nullptr;
     QLabel* m_outputLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_preview = nullptr;

@@ -1,10 +1,17 @@
 // The batch's models without the engine's rendering: output names, options records and their
 // presets, the size check, the input list and the bracket groups.
+#include <vips/vips8>   // before Qt, whose keywords glib's headers use as names
+
 #include "Application/UserStories/Batch/RVBatchBracketGroups.h"
 #include "Application/UserStories/Batch/RVBatchHelper.h"
 #include "Application/UserStories/Batch/RVBatchOptionPresets.h"
 #include "Application/UserStories/Batch/RVBatchOptions.h"
 #include "Application/UserStories/Batch/RVBatchPreviewModel.h"
+#include "Application/UserStories/Batch/RVBatchColourModel.h"
+#include "Application/UserStories/Batch/RVBatchPreviewBracketViewController.h"
+#include "Application/UserStories/Batch/RVBatchPreviewController.h"
+#include "Application/UserStories/Batch/RVQuentaBracketCellView.h"
+#include "Application/UserStories/Batch/RVCorvaneBatchProgressIndicator.h"
 #include "Application/UserStories/Batch/RVBatchCompletionWindowController.h"
 #include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
 #include "Application/UserStories/Batch/RVVertCenteredTextFieldCell.h"
@@ -13,6 +20,9 @@
 #include "RVFoundation/RVScheduler.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -235,6 +245,90 @@ TEST(BatchPreviewModel, EachFileIsListedOnceHoweverItIsPicked)
     EXPECT_EQ(model.URLs().size(), 3);
 }
 
+// An image in `space` written by libvips, as a camera or a prepress tool writes it.
+QString makeImageIn(const QDir& dir, const QString& name, VipsInterpretation space)
+{
+    const QString path = dir.filePath(name);
+    vips::VImage image = vips::VImage::black(120, 80, vips::VImage::option()->set("bands", 3)).linear({1, 1, 1}, {200, 120, 60});
+    image = image.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB)).cast(VIPS_FORMAT_UCHAR);
+    if (space != VIPS_INTERPRETATION_sRGB)
+        image = image.colourspace(space);
+    image.write_to_file(path.toUtf8().constData());
+    return path;
+}
+
+TEST(BatchPreviewModel, CmykAndLabAreRefusedAloneAndSkippedInFolders)
+{
+    const QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    dir.mkpath("folder");
+    const QDir folder(dir.filePath("folder"));
+    struct Case {
+        const char* name;
+        VipsInterpretation space;
+        RVBatchColourModel model;
+    };
+    const QList<Case> cases{
+        {"rgb.jpg", VIPS_INTERPRETATION_sRGB, RVBatchColourModel::Other},
+        {"grey.jpg", VIPS_INTERPRETATION_B_W, RVBatchColourModel::Other},
+        {"inks.jpg", VIPS_INTERPRETATION_CMYK, RVBatchColourModel::CMYK},
+        {"inks.tif", VIPS_INTERPRETATION_CMYK, RVBatchColourModel::CMYK},
+        {"lab.tif", VIPS_INTERPRETATION_LAB, RVBatchColourModel::Lab},
+        {"rgb.tif", VIPS_INTERPRETATION_sRGB, RVBatchColourModel::Other},
+    };
+    QList<QUrl> picked;
+    QStringList expectedInvalid, expectedListed;
+    for (const Case& c : cases) {
+        const QString top = makeImageIn(dir, c.name, c.space);
+        makeImageIn(folder, QStringLiteral("in-") + QLatin1String(c.name), c.space);
+        EXPECT_EQ(colourModelOfFile(top), c.model) << c.name;
+        picked << QUrl::fromLocalFile(top);
+        (c.model == RVBatchColourModel::Other ? expectedListed : expectedInvalid) << QLatin1String(c.name);
+        if (c.model == RVBatchColourModel::Other)
+            expectedListed << QStringLiteral("in-") + QLatin1String(c.name);
+    }
+    // A header that stops short, and one that points past the file's end, read as no model.
+    QFile cut(dir.filePath("cut.tif"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray("II*\0\xff\xff\xff\x7f", 8));
+    cut.close();
+    EXPECT_EQ(colourModelOfFile(dir.filePath("cut.tif")), RVBatchColourModel::Other);
+    EXPECT_EQ(colourModelOfFile(dir.filePath("missing.jpg")), RVBatchColourModel::Other);
+
+    RVBatchPreviewModel model;
+    QStringList invalid;
+    QObject::connect(&model, &RVBatchPreviewModel::foundInvalidFile, [&](const QString& p) { invalid << QFileInfo(p).fileName(); });
+    picked << QUrl::fromLocalFile(folder.path());
+    model.addURLs(picked, false);
+    waitForModel(model);
+    QStringList listed;
+    for (const QUrl& u : model.URLs())
+        listed << QFileInfo(u.toLocalFile()).fileName();
+    listed.sort();
+    expectedListed.sort();
+    EXPECT_EQ(listed, expectedListed) << listed.join(' ').toStdString();
+    EXPECT_EQ(invalid, expectedInvalid);   // the same files inside the folder: no message
+}
+
+TEST(BatchProgressIndicator, FillIsTheDoneShareOfTheBar)
+{
+    RVCorvaneBatchProgressIndicator bar;
+    EXPECT_EQ(bar.fillWidth(300), 0);   // no items: the bare track
+    bar.setMaxValue(3);
+    for (auto [current, width] : QList<std::pair<double, double>>{{0, 0}, {1, 100}, {3, 300}, {5, 300}, {-1, 0}}) {
+        bar.setCurrentValue(current);
+        EXPECT_DOUBLE_EQ(bar.fillWidth(300), width) << current;
+    }
+    bar.resize(300, 10);
+    bar.setCurrentValue(1);
+    QImage shot(bar.size(), QImage::Format_ARGB32);
+    shot.fill(Qt::transparent);
+    bar.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);   // without the window background
+    EXPECT_EQ(QColor(shot.pixel(50, 5)), bar.fillColor());
+    EXPECT_EQ(QColor(shot.pixel(250, 5)), bar.progressColor());
+    EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0);   // the rounded end leaves the corner clear
+}
+
 TEST(BatchBracketGroups, RowsMovesAndDeletes)
 {
     for (auto [n, height] : QList<std::pair<int, double>>{{1, 133}, {3, 133}, {4, 227}, {7, 321}})
@@ -262,6 +356,95 @@ TEST(BatchBracketGroups, RowsMovesAndDeletes)
     EXPECT_EQ(groups.allURLs().size(), 5);
     groups.deleteURLs({u("a2")}, true);
     EXPECT_EQ(groups.groups(), (QList<QList<QUrl>>{{u("a3"), u("a5"), u("b1")}}));
+}
+
+// Sends a drag of `mime` into `target` and drops it at `at`; answers whether the drop was taken.
+bool dragAndDrop(QWidget* target, QMimeData* mime, QPoint at)
+{
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+TEST(BatchBracketList, OneRowPerGroupAndOnlyTheListsOwnImagesMove)
+{
+    auto u = [](const char* name) { return QUrl::fromLocalFile(QStringLiteral("/p/") + QLatin1String(name)); };
+    RVBatchBracketGroups groups({{u("a1"), u("a2"), u("a3")}, {u("b1"), u("b2"), u("b3"), u("b4")}});
+    RVBatchPreviewBracketViewController list(&groups, nullptr);
+    ASSERT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(list.rows()[0]->title(), QStringLiteral("a1"));
+    EXPECT_EQ(list.rows()[0]->height(), 133);
+    EXPECT_EQ(list.rows()[1]->height(), 227);
+    EXPECT_TRUE(list.rows()[0]->showViewCreateBracketAbove());
+    EXPECT_FALSE(list.rows()[1]->showViewCreateBracketAbove());
+
+    // Plain files dragged in from elsewhere are not the list's: refused.
+    auto* files = new QMimeData;
+    files->setUrls({u("x")});
+    EXPECT_FALSE(dragAndDrop(list.rows()[1], files, {60, 100}));
+    delete files;
+
+    auto own = [](const QUrl& url) {
+        auto* mime = new QMimeData;
+        mime->setData(QLatin1String(kRVBatchBracketImageMimeType), url.toEncoded());
+        return mime;
+    };
+    // Into the middle of the second row; then onto the first row's bottom band: a new group below it.
+    std::unique_ptr<QMimeData> m(own(u("a2")));
+    EXPECT_TRUE(dragAndDrop(list.rows()[1], m.get(), {60, 100}));
+    EXPECT_EQ(groups.groups(), (QList<QList<QUrl>>{{u("a1"), u("a3")}, {u("b1"), u("b2"), u("b3"), u("b4"), u("a2")}}));
+    ASSERT_EQ(list.rows().size(), 2);
+    m.reset(own(u("a3")));
+    EXPECT_TRUE(dragAndDrop(list.rows()[0], m.get(), {60, list.rows()[0]->height() - 2}));
+    EXPECT_EQ(groups.groups(), (QList<QList<QUrl>>{{u("a1")}, {u("a3")}, {u("b1"), u("b2"), u("b3"), u("b4"), u("a2")}}));
+    ASSERT_EQ(list.rows().size(), 3);
+    // An image the groups do not hold changes nothing.
+    m.reset(own(u("elsewhere")));
+    dragAndDrop(list.rows()[0], m.get(), {60, 60});
+    list.itemAtPathDidMoveToRow(QStringLiteral("/p/none"), 0, RVBracketDragMoveInto);
+    EXPECT_EQ(groups.count(), 3);
+
+    // The row's delete button takes its whole group.
+    list.rows()[2]->findChild<QPushButton*>()->click();
+    EXPECT_EQ(groups.groups(), (QList<QList<QUrl>>{{u("a1")}, {u("a3")}}));
+    EXPECT_EQ(list.rows().size(), 2);
+
+    RVToneMappingBracketViewController toneMapping;
+    int changes = 0;
+    QObject::connect(&toneMapping, &RVToneMappingBracketViewController::controllerDidChange, [&] { ++changes; });
+    toneMapping.setToneMappingOn(true);
+    toneMapping.setToneMappingOn(true);
+    EXPECT_TRUE(toneMapping.toneMappingOn());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(BatchPickingPage, DropsListEachFileOnceAndRefuseWhatIsListed)
+{
+    const QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    const QString a = makeImage(dir, "a.jpg", {120, 80});
+    makeImage(dir, "b.jpg", {120, 80});
+    RVBatchPreviewController page;
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(tmp.path()), QUrl::fromLocalFile(a)});
+    EXPECT_TRUE(dragAndDrop(&page, mime, {20, 20}));
+    delete mime;
+    waitForModel(*page.model());
+    EXPECT_EQ(page.model()->URLs().size(), 2);
+    EXPECT_FALSE(page.acceptsDropOfURLs({QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.filePath("b.jpg"))}));
+    EXPECT_FALSE(page.acceptsDropOfURLs({QUrl(QStringLiteral("https://example.com/c.jpg")), QUrl::fromLocalFile(dir.filePath("gone.jpg"))}));
+    // A file the list will refuse is taken, so that its alert says why.
+    QFile text(dir.filePath("notes.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_TRUE(page.acceptsDropOfURLs({QUrl::fromLocalFile(dir.filePath("notes.jpg"))}));
 }
 
 TEST(BatchCompletionWindow, OutputFolderOnlyWhenAllShareOne)
