@@ -105,7 +105,7 @@ TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedA
     editor.clickAt(paint->center());
     ASSERT_TRUE(editor.waitForLogCount(kBar, bars + 1, 10)) << editor.log().right(3000).toStdString();
     editor.settle(1.0);
-    EXPECT_EQ(lastValues(), QStringLiteral("size 100, strength 50%, softness 100%, dodgeButton"));
+    EXPECT_EQ(lastValues(), QStringLiteral("size 100, strength 50%, softness 100%, dodgeButton")) << lastValues().toStdString();
     const auto bar = editor.lastLoggedBoxes(kBar);
     const auto burn = lastNamed(bar, QStringLiteral("burnButton"));
     const auto dodge = lastNamed(bar, QStringLiteral("dodgeButton"));
@@ -117,9 +117,9 @@ TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedA
     EXPECT_EQ(lastValues(), QStringLiteral("size 136, strength 50%, softness 100%, dodgeButton"));
     key(QStringLiteral("bracketleft"));
     EXPECT_EQ(lastValues(), QStringLiteral("size 124, strength 50%, softness 100%, dodgeButton"));
-    for (int i = 0; i < 6; ++i)
-        key(QStringLiteral("shift+bracketright"));
-    EXPECT_EQ(lastValues(), QStringLiteral("size 124, strength 80%, softness 100%, dodgeButton"));
+    // Shift with a bracket is the softness command's key.
+    key(QStringLiteral("shift+bracketleft"));
+    EXPECT_EQ(lastValues(), QStringLiteral("size 124, strength 50%, softness 90%, dodgeButton")) << lastValues().toStdString();
     const QImage before(editor.screenshot(QStringLiteral("dodgeburn-bar.png")));
 
     // The picture lies left of the panel, between the bars and the bottom strip.
@@ -147,7 +147,8 @@ TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedA
     renders = editor.logCount(kShown);
     key(QStringLiteral("ctrl+z"));
     const QImage undone = shotAfterRender(QStringLiteral("dodgeburn-undone.png"), renders);
-    EXPECT_NEAR(screenshots::meanBrightness(undone, box(darken)), screenshots::meanBrightness(before, box(darken)), 3);
+    EXPECT_NEAR(screenshots::meanBrightness(undone, box(darken)), screenshots::meanBrightness(before, box(darken)), 3)
+        << editor.log().right(8000).toStdString();
     EXPECT_GT(screenshots::meanBrightness(undone, box(lighten)), screenshots::meanBrightness(before, box(lighten)) + 12);
     const int barsNow = editor.logCount(kValues);
     editor.clickAt(dodge->center());
