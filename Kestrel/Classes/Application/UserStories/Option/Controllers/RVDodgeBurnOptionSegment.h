@@ -11,7 +11,7 @@ class RVAbstractButton;
 class RVDocument;
 class RVDodgeBurnSettings;
 class RVFineTuneTextField;
-class RVSingleSliderPopoverController;
+#include "Common/Menus/RVSingleSliderPopoverController.h"
 
 class RVDodgeBurnOptionSegment : public RVViewController {
     Q_OBJECT
