@@ -72,7 +72,13 @@ const std::vector<RVAdjustmentLayerDef>& RVAdjustmentLayerCatalog::definitions()
         def("GraduatedNeutralDensityAdjustmentLayer", kProfessional, "Graduated Neutral Density",
             "Darkens the sky side of a gradient.", {graduatedND}),
         def("RadialAdjustmentLayer", kProfessional, "Radial Filter", "Adjusts inside or outside an ellipse.", {radial}),
-        def("DodgeBurnAdjustmentLayer", kProfessional, "Dodge & Burn", "Paints light and shade.", {dodgeBurn}),
+        // Its tone sublayer (Overlay, the amount) is black; the painted sublayer in it adds the
+        // dodge tone through its brush mask, which the brush moves above or below neutral grey.
+        def("DodgeBurnAdjustmentLayer", kProfessional, "Dodge & Burn", "Paints light and shade.", {}, {},
+            {"DodgeBurnToneSubLayer"}),
+        def("DodgeBurnToneSubLayer", {}, "Dodge & Burn", "The tone the painted mask lays over the image.", {dodgeBurn},
+            {}, {"DodgeBurnPaintSubLayer"}),
+        def("DodgeBurnPaintSubLayer", {}, "Dodge & Burn", "The dodge and burn strokes.", {dodgeBurn}),
         def("SkinSoftenerAdjustmentLayer", kProfessional, "Skin Softener", "Smooths skin tones.", {skinSoftener}),
         def("SkyEnhancerAdjustmentLayer", kProfessional, "Sky Enhancer", "Deepens the colour of the sky.", {skyEnhancer}),
 

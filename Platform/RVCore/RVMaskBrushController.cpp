@@ -8,6 +8,7 @@
 #include "RVCore/RVEnginePost.h"
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
+#include "vesk/MaskTowards.h"
 
 
 #include <algorithm>
@@ -17,6 +18,7 @@ struct RVMaskBrushController::Stroke {
     vesk::BrushStroke stroke;
     RVHistoryManagerPtr history;                    // holds the step open until the end
     bool dirty = false;
+    int target = -1;                                // 0..255: a stroke towards it (dodge and burn)
 };
 
 RVMaskBrushController::RVMaskBrushController(const RVLayerPtr& layer) : m_layer(layer) {}
@@ -59,13 +61,20 @@ void RVMaskBrushController::beginStrokeUpdatePreview(bool lowResPreview)
         const QSize size = RVUserOrientation::uprightSize(int(p->userOrientation()), p->imageSize()).toSize();
         if (size.isEmpty())
             return;
-        s->base = vesk::makeMask(size.width(), size.height(), m_eraseMode ? 255 : 0);
+        const int start = m_brushMode != BrushMode::Plain ? 128 : m_eraseMode ? 255 : 0;
+        s->base = vesk::makeMask(size.width(), size.height(), static_cast<unsigned char>(start));
     }
     s->stroke.erase = m_eraseMode;
+    switch (m_brushMode) {
+    case BrushMode::Darken: s->target = 0; break;
+    case BrushMode::Lighten: s->target = 255; break;
+    case BrushMode::Neutral: s->target = 128; break;
+    case BrushMode::Plain: break;
+    }
     s->history = l->historyManager();
     if (s->history) {
         s->history->registerHistoryWithActionName(
-            QStringLiteral("%1: Brush Stroke").arg(l->name()));
+            m_strokeActionName.isEmpty() ? QStringLiteral("%1: Brush Stroke").arg(l->name()) : m_strokeActionName);
         s->history->beginContinuousChange();
     }
     m_stroke = std::move(s);
@@ -110,7 +119,9 @@ void RVMaskBrushController::paintPending()
     if (!m_stroke || !m_stroke->dirty || !mask)
         return;
     m_stroke->dirty = false;
-    mask->setBuffer(vesk::paintStroke(*m_stroke->base, m_stroke->stroke));
+    const int target = m_stroke->target;
+    mask->setBuffer(target >= 0 ? vesk::paintStrokeTowards(*m_stroke->base, m_stroke->stroke, static_cast<unsigned char>(target))
+                                : vesk::paintStroke(*m_stroke->base, m_stroke->stroke));
     renderRegion();
 }
 

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,13 @@ public:
     bool eraseMode() const { return m_eraseMode; }
     void setEraseMode(bool erase) { m_eraseMode = erase; }
     bool strokeInProgress() const { return m_strokeOpen; }
+    // The dodge-and-burn brush: each stroke moves the mask towards dark (0), light (255) or the
+    // neutral middle (128) instead of painting or erasing. Plain is the mask brush.
+    enum class BrushMode { Darken = 0, Lighten = 1, Neutral = 2, Plain = -1 };
+    BrushMode brushMode() const { return m_brushMode; }
+    void setBrushMode(BrushMode mode) { m_brushMode = mode; }
+    // The name of each stroke's history step; empty: "<layer>: Brush Stroke".
+    void setStrokeActionName(const QString& name) { m_strokeActionName = name; }
 
     void setUpdatePreviewCallback(PreviewCallback callback) { m_preview = std::move(callback); }
     void setUpdateMaskPreviewCallback(PreviewCallback callback) { m_maskPreview = std::move(callback); }
@@ -58,6 +66,8 @@ private:
     QRectF m_roi;
     QSizeF m_size;
     bool m_eraseMode = false;
+    BrushMode m_brushMode = BrushMode::Plain;
+    QString m_strokeActionName;
     bool m_strokeOpen = false;
     bool m_lowRes = false;
     PreviewCallback m_preview;

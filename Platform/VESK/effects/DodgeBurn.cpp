@@ -1,6 +1,8 @@
-// Dodge and burn: a flat tone for an Overlay layer; where the layer's mask is painted, the
-// picture lightens (A > 0, the dodge layer) or darkens (A < 0, the burn layer). Brush mode 0
-// paints the dodge layer's mask, 1 the burn layer's, 2 erases both.
+// Dodge and burn: a flat grey tone, A (0..1) of the dodge tone. The dodge-and-burn layer lays it
+// under an Overlay blend: its tone sublayer is black (A 0), and the painted sublayer (A 1) is mixed
+// in through its brush mask, so the tone follows the mask. The full tone is 127.5/128 so that the
+// mask's neutral fill of 128 gives exactly 0.5, which Overlay leaves unchanged; a mask painted
+// towards 255 lightens, towards 0 darkens.
 #include "EffectKit.h"
 
 namespace vesk {
@@ -8,17 +10,18 @@ namespace {
 
 VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 
+constexpr double kFullTone = 127.5 / 128.0;
+
 const EffectDef kDodgeBurn{
     .id = ids::dodgeBurn,
     .name = "Dodge & Burn",
-    .params = {kit::scalar("A", "Strength", -100, 100, 50)},
+    .params = {kit::scalar("A", "Tone", 0, 1, 0)},
     .apply = &apply,
 };
 
 VImage apply(const VImage& x, const ParamValues& v, const RenderContext&)
 {
-    // Overlay with 0.5 leaves a pixel as it is; above lightens, below darkens.
-    const double tone = 0.5 + 0.25 * paramNumber(kDodgeBurn, v, "A") / 100;
+    const double tone = kFullTone * std::clamp(paramNumber(kDodgeBurn, v, "A"), 0.0, 1.0);
     return x * 0.0 + tone;
 }
 

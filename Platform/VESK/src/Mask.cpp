@@ -1,4 +1,5 @@
 #include "vesk/Mask.h"
+#include "vesk/MaskTowards.h"
 
 #include "ColorMath.h"
 #include "StackRenderer.h"
@@ -57,7 +58,8 @@ MaskPtr makeMask(int width, int height, unsigned char value)
     return m;
 }
 
-MaskPtr paintStroke(const MaskBuffer& mask, const BrushStroke& stroke)
+namespace {
+MaskPtr paintTowards(const MaskBuffer& mask, const BrushStroke& stroke, double to)
 {
     auto out = copyOf(mask);
     const int w = mask.width, h = mask.height;
@@ -118,11 +120,22 @@ MaskPtr paintStroke(const MaskBuffer& mask, const BrushStroke& stroke)
             if (c <= 0)
                 continue;
             const double v = m[x];
-            const double next = stroke.erase ? v * (1 - c) : v + (255 - v) * c;
+            const double next = v + (to - v) * c;
             m[x] = static_cast<unsigned char>(std::lround(std::clamp(next, 0.0, 255.0)));
         }
     }
     return out;
+}
+} // namespace
+
+MaskPtr paintStroke(const MaskBuffer& mask, const BrushStroke& stroke)
+{
+    return paintTowards(mask, stroke, stroke.erase ? 0.0 : 255.0);
+}
+
+MaskPtr paintStrokeTowards(const MaskBuffer& mask, const BrushStroke& stroke, unsigned char target)
+{
+    return paintTowards(mask, stroke, double(target));
 }
 
 MaskPtr fillMask(const MaskBuffer& mask, unsigned char value)

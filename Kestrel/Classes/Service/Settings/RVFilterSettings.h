@@ -2,6 +2,7 @@
 // The filter-tuning settings the application state tells apart by class. The filter editors fill
 // them in; here they carry only what the canvas reads while a tuning mode runs.
 #include "RVBaseSettings.h"
+#include "RVDodgeBurnSettings.h"
 #include "RVFilterSettingsProtocol.h"
 
 #include <QPointF>
@@ -31,20 +32,3 @@ private:
 class RVBiColorSettings : public RVFilterSettingsProtocol {};
 class RVAdjustableGradientSettings : public RVFilterSettingsProtocol {};
 class RVSunLightRaysSettings : public RVFilterSettingsProtocol {};
-// Dodge and burn: state 1 lightens, 2 darkens; radius 5 to 200, softness 0 to 100.
-class RVDodgeBurnSettings : public RVFilterSettingsProtocol, public RVBaseSettings {
-public:
-    RVDodgeBurnSettings() { m_sizeValues = {5, 200, 50}; }
-    int state() const { return m_state; }
-    void setState(int state) { m_state = state; }
-    double strength() const { return m_strength; }
-    // 5 per unit, kept between 1 and 100; only while lightening or darkening.
-    void changeStrengthWithStep(int step)
-    {
-        if (m_state == 1 || m_state == 2)
-            m_strength = std::clamp(m_strength + 5.0 * step, 1.0, 100.0);
-    }
-private:
-    int m_state = 1;
-    double m_strength = 50;
-};

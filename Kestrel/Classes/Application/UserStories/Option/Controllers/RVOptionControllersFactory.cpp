@@ -3,6 +3,7 @@
 #include "RVCloneModeViewController.h"
 #include "RVCropModeViewController.h"
 #include "RVDenoiseModeViewController.h"
+#include "RVDodgeBurnOptionSegment.h"
 #include "RVDrawingModeController.h"
 #include "RVEraseModeOptionSegment.h"
 #include "RVGradientModeController.h"
@@ -25,6 +26,7 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeDenoise: bar = new RVDenoiseModeViewController(parent); break;
     case RVModeClone: bar = new RVCloneModeViewController(parent); break;
     case RVModeErase: bar = new RVEraseModeOptionSegment(parent); break;
+    case RVModeDodgeBurn: bar = new RVDodgeBurnOptionSegment(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);

@@ -8,6 +8,7 @@
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVCropModeSettings.h"
+#include "Service/Settings/RVDodgeBurnSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 
@@ -66,6 +67,21 @@ void RVPreviewTools::setMainModel(const std::shared_ptr<RVMainModelProtocol>& ma
     const auto window = RVWindowDocument(mainModel);
     auto state = std::dynamic_pointer_cast<RVAppStateService>(window ? window->applicationState() : nullptr);
     m_cropSettings = state ? std::make_unique<RVCropSettingsLink>(state) : nullptr;
+    m_state = state;
+}
+
+RVLayerPtr RVPreviewTools::dodgeBurnLayer()
+{
+    const auto state = m_state.lock();
+    const auto settings = state ? state->dodgeBurnSettings() : nullptr;
+    return settings ? settings->dodgeBurnLayer() : nullptr;
+}
+
+void RVPreviewTools::prepareDodgeLayer()
+{
+    const auto state = m_state.lock();
+    if (const auto settings = state ? state->dodgeBurnSettings() : nullptr)
+        settings->prepareDodgeLayer();
 }
 
 RVPreviewCropSettingsProtocol* RVPreviewTools::cropSettings() { return m_cropSettings.get(); }

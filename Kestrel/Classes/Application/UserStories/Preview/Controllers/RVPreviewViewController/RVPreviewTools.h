@@ -6,6 +6,8 @@
 
 #include "RVCore/RVMaskBrushController.h"
 
+class RVAppStateService;
+
 class RVPreviewTools : public RVPreviewToolsProtocol {
 public:
     // Clone and stamp paints on a copy of the document's processor; the other tools bring their own.
@@ -22,8 +24,12 @@ public:
 
     // The brush of the layer last given to createBrushController(), while that layer lives.
     RVMaskBrushController* brushController() override;
+    // The dodge-and-burn settings' painted layer while mode 1003 runs.
+    RVLayerPtr dodgeBurnLayer() override;
+    void prepareDodgeLayer() override;
 
 private:
+    std::weak_ptr<RVAppStateService> m_state;
     std::unique_ptr<RVPreviewCropSettingsProtocol> m_cropSettings;
     std::unique_ptr<RVMaskBrushController> m_brush;
     bool m_painted = false;

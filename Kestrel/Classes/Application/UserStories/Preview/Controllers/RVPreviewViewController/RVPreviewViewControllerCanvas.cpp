@@ -9,8 +9,10 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVBrushCursor.h"
 #include "Service/Settings/RVBrushSettings.h"
+#include "Service/Settings/RVDodgeBurnSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
 
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVMaskBrushController.h"
@@ -27,6 +29,16 @@
 namespace {
 constexpr double kMaskPreviewDelay = 0.1;
 constexpr double kProgressInfoDelay = 0.1;
+
+// Dodge and burn paints with its own settings' brush; every other mode with the edited layer's.
+RVMaskBrushController* strokeBrush(const std::shared_ptr<RVAppStateService>& state, RVPreviewToolsProtocol* tools)
+{
+    if (state && state->currentMode() == RVModeDodgeBurn) {
+        const auto settings = state->dodgeBurnSettings();
+        return settings ? settings->brushController() : nullptr;
+    }
+    return tools ? tools->brushController() : nullptr;
+}
 } // namespace
 
 // Brush strokes
@@ -36,7 +48,7 @@ void RVPreviewViewController::imageViewDidBeginDrawing(RVImageView*)
     if (m_renderer->lowResPreview())
         m_renderer->updatePreview();
     m_strokeInProgress = true;
-    if (RVMaskBrushController* brush = m_tools ? m_tools->brushController() : nullptr) {
+    if (RVMaskBrushController* brush = strokeBrush(appState(), m_tools.get())) {
         const RVUpdatePreviewRequestParameters request = m_renderer->obtainPreviewRequestParametersForScale(1);
         brush->setRoi(request.roi);
         brush->setSize(request.size);
@@ -61,7 +73,7 @@ void RVPreviewViewController::imageViewDidDrawAtRelatedPoint(RVImageView* view, 
 void RVPreviewViewController::imageViewDidEndDrawing(RVImageView*)
 {
     m_strokeInProgress = false;
-    if (RVMaskBrushController* brush = m_tools ? m_tools->brushController() : nullptr) {
+    if (RVMaskBrushController* brush = strokeBrush(appState(), m_tools.get())) {
         brush->setUpdatePreviewCallback({});
         brush->setUpdateMaskPreviewCallback({});
     }
@@ -72,8 +84,19 @@ void RVPreviewViewController::drawAtPoint(QPointF point, double scale, double pr
 {
     const auto state = appState();
     const RVImageProcessorPtr working = workingProcessor();
-    if (!state || !working || state->currentMode() == RVModeDodgeBurn)
+    if (!state || !working)
         return;
+    if (state->currentMode() == RVModeDodgeBurn) {
+        const auto settings = state->dodgeBurnSettings();
+        if (!settings)
+            return;
+        if (drawingState == RVPreviewBrushStroke::Begin)
+            if (const RVHistoryManagerPtr history = working->historyManager())
+                history->registerHistoryWithActionName(RVDodgeBurnSettings::strokeActionName(settings->state()));
+        // Pen pressure plays no part here.
+        settings->updateWithValues({drawingState, point, scale, working->canvasSize(), m_renderer->lowResPreview()});
+        return;
+    }
     const RVLayerPtr edited = working->editedLayer();
     RVPreviewBrushStroke::Context c;
     c.brush = m_tools ? m_tools->brushController() : nullptr;
@@ -105,6 +128,10 @@ double RVPreviewViewController::brushRadiusForDrawingInImageView(RVImageView*)
     switch (state->currentMode()) {
     case RVModeBrush: return state->brushSettings().brushRadius();
     case RVModeErase: return state->eraseSettings().brushRadius();
+    case RVModeDodgeBurn: {
+        const auto settings = state->dodgeBurnSettings();
+        return settings ? settings->brushRadius() : 0;
+    }
     default: return 0;
     }
 }
@@ -119,6 +146,10 @@ QCursor RVPreviewViewController::cursorForDrawingInImageView(RVImageView*)
     case RVModeErase:
         return RVBrushCursor::brushCursorWithDiameter(2 * state->eraseSettings().brushRadius(), 0,
                                                       state->eraseSettings().isEraseBrush(), false);
+    case RVModeDodgeBurn: {
+        const auto settings = state->dodgeBurnSettings();
+        return settings ? settings->dodgeBurnCursor() : QCursor(Qt::ArrowCursor);
+    }
     default: return Qt::ArrowCursor;
     }
 }

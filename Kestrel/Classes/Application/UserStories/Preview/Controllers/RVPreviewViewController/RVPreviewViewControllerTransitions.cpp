@@ -173,6 +173,7 @@ void RVPreviewViewController::appTransitPreEscape(const RVNotification&)
         hold->release();
         break;
     case RVModeDodgeBurn:
+        m_modeObservers.remove(RVHistoryStateDidRestoreNotification, nullptr);
         if (working)
             working->setEditedLayer(nullptr);
         controls().resetRadialMode();
@@ -366,6 +367,16 @@ void RVPreviewViewController::appTransitPreEnter(const RVNotification&)
             m_tools->prepareDodgeLayer();
         if (history)
             history->setDisableHistoryRegistration(false);
+        // Undo and redo restore the stack without painting it, and the restored edited layer is
+        // a top layer: the painted layer is edited again and the picture drawn again.
+        if (history)
+            m_modeObservers.add(RVHistoryStateDidRestoreNotification, static_cast<const RVHistoryManagerProtocol*>(history.get()),
+                                [this](const RVNotification&) {
+                                    const RVImageProcessorPtr processor = workingProcessor();
+                                    if (processor && m_tools)
+                                        processor->setEditedLayer(m_tools->dodgeBurnLayer());
+                                    m_renderer->updatePreview();
+                                });
         controls().brushSettingsStateDidChange();
         controls().startListenLayerDidChangeSublayers();
         hold->release();

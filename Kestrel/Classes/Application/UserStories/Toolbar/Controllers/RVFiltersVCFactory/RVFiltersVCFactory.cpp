@@ -3,6 +3,7 @@
 #include "Controllers/RVAdjustViewController/RVFilterEditorSource.h"
 #include "Controllers/RVBlackWhiteHeader/RVBWChannelsViewController.h"
 #include "Controllers/RVDevelopEditor/RVRawDevelopViewController.h"
+#include "Controllers/RVDodgeBurnEditor/RVDodgeBurnViewController.h"
 #include "Controllers/RVCurvesEditor/RVCurveEffectViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
@@ -55,6 +56,7 @@ void RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(const
 void RVFiltersVCFactory::bindAsEditorSource()
 {
     registerEditor(QStringLiteral("DevelopAdjustmentLayer"), [] { return new RVRawDevelopViewController; });
+    registerEditor(QStringLiteral("DodgeBurnAdjustmentLayer"), [] { return new RVDodgeBurnViewController; });
     registerEditor(QStringLiteral("VESKCurveEffect"), [] { return new RVCurveEffectViewController; });
     registerEditor(QStringLiteral("VESKLUTMappingEffect"), [] { return new RVLUTMappingEffectViewController; });
     registerEditor(QStringLiteral("VESKPhotoFilterEffect"), [] { return new RVPhotoFilterViewController; });
