@@ -1,6 +1,7 @@
 #include "Application/UserStories/HDRMerge/RVQueInfoViewController.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/UserStories/HDRMerge/RVQueDocument.h"
 #include "Application/Protocols/RVQueMainModelProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -42,10 +43,14 @@ QWidget* RVQueInfoViewController::loadView()
 void RVQueInfoViewController::updateWithImageInfo(const RVExifInfo* info)
 {
     view();
+    // The merge document keeps the exposures it merged; a processor may carry them too.
     QList<double> values;
-    if (const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel()))
-        if (const RVImageProcessorPtr processor = doc->imageProcessor())
-            values = processor->hdrEVValues();
+    if (const auto hdr = std::dynamic_pointer_cast<RVQueDocument>(mainModel()))
+        values = hdr->hdrEVValues();
+    if (values.isEmpty())
+        if (const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel()))
+            if (const RVImageProcessorPtr processor = doc->imageProcessor())
+                values = processor->hdrEVValues();
     const bool exifLoaded = info && (info->isoSpeed >= 0 || info->fNumber >= 0 || info->focalLength >= 0);
     setupEVTextFieldForHDRValues(values);
     setupImagesCountWithEXIFLoadFlag(exifLoaded);
