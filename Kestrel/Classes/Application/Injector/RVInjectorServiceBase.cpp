@@ -5,6 +5,8 @@
 #include "Application/Document/RVUIValidator/RVUIReaction.h"
 #include "Application/Document/RVUIValidator/RVUIValidator.h"
 #include "Application/UserStories/NavigationTool/RVNavigationToolViewController.h"
+#include "Application/Protocols/RVQueMainModelProtocol.h"
+#include "Application/UserStories/HDRMerge/RVQueInfoViewController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
 #include "Application/UserStories/Onboarding/RVUserLevelViewController.h"
 #include "Application/UserStories/Topbar/RVTopbarViewController.h"
@@ -96,6 +98,12 @@ RVViewController* viewControllerOf(std::type_index protocol, void* made)
 RVViewController* makePanelPart(std::type_index protocol, const std::shared_ptr<RVMainModelProtocol>& model,
                                 QObject* parent)
 {
+    // A main model of the HDR kind has its own information bar.
+    if (protocol == typeid(RVImageInfoProtocol) && dynamic_cast<const RVQueMainModelProtocol*>(model.get())) {
+        auto* controller = new RVQueInfoViewController(parent);
+        controller->setMainModel(model);
+        return controller;
+    }
     void* made = RVInjectorServiceBase::instanceToolbar(protocol);
     if (!made)
         made = RVInjectorServiceBase::instanceDeepLayer(protocol);

@@ -5,6 +5,7 @@
 #include "Application/UserStories/Share/RVDesktopApplications.h"
 #include "Application/UserStories/Share/RVShareFiles.h"
 #include "Application/UserStories/Share/RVShareManager.h"
+#include "Common/Menus/RVASuperMenu.h"
 
 #include "CoreTestSupport.h"
 
@@ -117,6 +118,7 @@ protected:
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         return path.value_or(QString());
     }
+    QWidget anchor;   // the share button; its window owns the pop-up's window, so it outlives the model
     std::shared_ptr<RVCorDocument> document = RVCorDocument::newInstance();
     RVCorShareModel model{[this] { return std::static_pointer_cast<RVDocument>(document); }};
 };
@@ -150,6 +152,38 @@ TEST_F(SharePreparation, TheMenuOffersMailOpenInAndTheBoundServicesOnlyWhenExpor
             EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
         }
     }
+    RVShareManager::removeSharingWithIdentifier("500px");
+}
+
+TEST_F(SharePreparation, ThePopupStartsWithExportThenTheServicesThenOpenInWithTheApplications)
+{
+    RVCorShareModel::Hooks hooks = RVCorShareModel::standardHooks();
+    hooks.applications = [](const QString&) {
+        return QList<RVDesktopApplication>{{"v.desktop", "Viewer", {"viewer", "%f"}}, {"g.desktop", "Gimp", {"gimp", "%f"}}};
+    };
+    model.setHooks(hooks);
+    RVShareManager::addSharingWithIdentifier("500px", "500px", {}, [](const RVShareRequest&) {});
+    anchor.resize(80, 24);
+    bool closed = false;
+    model.showSharePopupFromView(&anchor, [&] { closed = true; });
+    RVASuperMenu* popup = model.sharePopup();
+    ASSERT_NE(popup, nullptr);
+    QStringList titles;
+    for (RVSuperMenuItem* item : popup->itemArray())
+        titles << (item->isSeparatorItem() ? "-" : item->title());
+    // No SmugMug entry: the share menus hold the desktop's shares and the bound services only.
+    EXPECT_EQ(titles, (QStringList{"Export to Image...", "-", "Email", "500px", "-", "Open In"}));
+    RVSuperMenuItem* openIn = popup->itemArray().last();
+    ASSERT_NE(openIn->submenu(), nullptr);
+    QStringList apps;
+    for (RVSuperMenuItem* item : openIn->submenu()->itemArray())
+        apps << item->title();
+    EXPECT_EQ(apps, (QStringList{"Viewer", "Gimp"}));
+    // Before the document has loaded nothing can be chosen.
+    for (RVSuperMenuItem* item : popup->itemArray())
+        EXPECT_FALSE(item->isEnabled()) << item->title().toStdString();
+    popup->close();
+    EXPECT_TRUE(closed) << "the close callback un-pushes the share button";
     RVShareManager::removeSharingWithIdentifier("500px");
 }
 

@@ -1,10 +1,13 @@
 #include "RVCorShareModel.h"
 
 #include "Application/UserStories/Share/RVShareFiles.h"
+#include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 
 #include "Application/Document/Actions/RVDocumentExportToImage.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentImageProperties.h"
+#include "Common/Menus/RVASuperMenu.h"
+#include "Common/Menus/RVMenuStyles.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -31,6 +34,8 @@ bool isJpeg(const QString& type)
 }
 
 } // namespace
+
+RVCorShareModel::~RVCorShareModel() = default;
 
 RVCorShareModel::Hooks RVCorShareModel::standardHooks()
 {
@@ -121,6 +126,50 @@ void RVCorShareModel::fillShareMenu(QMenu* menu)
         mark(item);
         connect(item, &QAction::triggered, this, [this, service] { shareWithService(service); });
     }
+}
+
+void RVCorShareModel::showSharePopupFromView(QWidget* view, std::function<void()> closeCallback)
+{
+    if (m_popup && m_popup->isOpen())
+        m_popup->close();
+    // Made afresh each time: the desktop's applications and the registered services may change.
+    m_popup = std::make_unique<RVASuperMenu>();
+    m_popup->setSettings(RVSuperMenuSettingsApplicationStyle::applicationToolBarStyle());
+    const bool enabled = canExport();
+    QPointer<RVCorShareModel> self(this);
+    const auto add = [&](RVSuperMenu& menu, const QString& title, bool on, std::function<void()> run) {
+        auto* item = new RVAppStyleMenuItem(title, [self, run = std::move(run)](RVSuperMenuItem*) {
+            if (self)
+                run();
+        });
+        item->setEnabled(on);
+        menu.addItem(item);
+        return item;
+    };
+    add(*m_popup, localized(QStringLiteral("Export to Image...")), enabled, [this] { exportToImage(); });
+    m_popup->addItem(RVAppStyleMenuItem::separatorItem());
+    add(*m_popup, localized(QStringLiteral("Email")), enabled, [this] { shareByMail(); });
+    for (const RVSharingService& service : RVShareManager::sharingServices())
+        add(*m_popup, service.title, enabled && bool(service.handler), [this, service] { shareWithService(service); });
+    m_popup->addItem(RVAppStyleMenuItem::separatorItem());
+    const QList<RVDesktopApplication> apps = m_hooks.applications ? m_hooks.applications(QStringLiteral("image/tiff")) : QList<RVDesktopApplication>();
+    RVAppStyleMenuItem* openInItem = add(*m_popup, localized(QStringLiteral("Open In")), enabled && !apps.isEmpty(), [] {});
+    auto openInMenu = std::make_unique<RVASuperMenu>();
+    openInMenu->setSettings(m_popup->settings());
+    for (const RVDesktopApplication& app : apps)
+        add(*openInMenu, app.name, enabled, [this, app] { openIn(app); });
+    openInItem->setSubmenu(std::move(openInMenu));
+    m_popup->setCloseCallback(std::move(closeCallback));
+    m_popup->show(view);
+    RVChromeGeometryLog::logMenuRows(*m_popup);
+}
+
+void RVCorShareModel::exportToImage()
+{
+    const auto doc = m_activeDocument ? m_activeDocument() : nullptr;
+    if (!doc || !canExport())
+        return;
+    RVDocumentExportToImage::exportToImage(doc, RVDocumentExportToImage::standardHooks(window()));
 }
 
 void RVCorShareModel::prepareImage(const QString& type, std::function<void(const QString&, const QString&)> done)

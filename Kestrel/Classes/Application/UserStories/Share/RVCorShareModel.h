@@ -1,7 +1,7 @@
 #pragma once
-// The File menu's "Share" submenu: e-mail with the edited image attached (`xdg-email`), "Open In"
-// the desktop's applications for TIFF files, and the services registered with `RVShareManager`
-// (500px). Choosing one renders the full-size image on a copy of the document's processor into a
+// The File menu's "Share" submenu and the top bar's share pop-up: e-mail with the edited image
+// attached (`xdg-email`), "Open In" the desktop's applications for TIFF files, and the services
+// registered with `RVShareManager` (500px); the pop-up starts with "Export to Image...". Choosing one renders the full-size image on a copy of the document's processor into a
 // private folder ("<name>_edit.tiff", or ".jpeg" for e-mail and the services that ask for JPEG)
 // and hands that file on. The original's metadata go along without its location.
 #include "Application/UserStories/Share/RVDesktopApplications.h"
@@ -15,6 +15,7 @@
 
 class QMenu;
 class QWidget;
+class RVASuperMenu;
 class RVDocument;
 
 class RVCorShareModel : public QObject {
@@ -31,15 +32,21 @@ public:
     static Hooks standardHooks();
 
     explicit RVCorShareModel(std::function<std::shared_ptr<RVDocument>()> activeDocument, QObject* parent = nullptr);
+    ~RVCorShareModel() override;
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // Fills the share submenu anew (its items depend on the desktop and the registered services).
     void fillShareMenu(QMenu* menu);
+    // The top bar's pop-up under `view`: "Export to Image...", e-mail and the services, then the
+    // "Open In" submenu; `closeCallback` runs when it closes.
+    void showSharePopupFromView(QWidget* view, std::function<void()> closeCallback);
+    RVASuperMenu* sharePopup() const { return m_popup.get(); }
     // A share is possible: a loaded document in mode 1 or 2 whose window shows no progress.
     bool canExport() const;
     QString activeImageName() const;
 
     // The shares themselves (the menu's items run them).
+    void exportToImage();
     void shareByMail();
     void openIn(const RVDesktopApplication& application);
     void shareWithService(const RVSharingService& service);
@@ -52,4 +59,5 @@ private:
     QWidget* window() const;
     std::function<std::shared_ptr<RVDocument>()> m_activeDocument;
     Hooks m_hooks;
+    std::unique_ptr<RVASuperMenu> m_popup;
 };

@@ -11,7 +11,8 @@ class QWidget;
 class RV500px {
 public:
     // `userInfo` may hold the camera fields the upload sends ("shutter_speed", "focal_length",
-    // "aperture", "iso", "camera", "lens", "latitude", "longitude"); the location is sent only when
+    // "aperture", "iso", "camera", "lens", "latitude", "longitude"), and the image's properties
+    // ("{Exif}"), from which the missing camera fields are read; the location is sent only when
     // the user asks for it on the sheet. `imageName` is accepted and not used: the uploaded name is
     // what the user types. The sheet shows 1.0 s after the call.
     static void show500pxInWindow(QWidget* window, const QString& imagePath, const QString& imageName,

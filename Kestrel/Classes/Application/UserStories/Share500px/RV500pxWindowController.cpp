@@ -17,9 +17,13 @@
 #include "Common/Controls/RVButton.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,10 +44,19 @@ bool oAuthOk()
     return RVUserDefaults::standard().boolForKey(kRVRequestOAuthOk);
 }
 
-// The image as JPEG of quality 90. Written afresh, so the file's own metadata (a location among
-// it) never goes along unasked.
+// The bytes to upload. A JPEG prepared by the share menu goes as it was written, with the EXIF
+// the export put in (never the location); any other image is written afresh as JPEG of quality
+// 90, without its metadata.
 QByteArray jpegFromFile(const QString& path, QString* error)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return {};
+    }
+    if (file.peek(3) == QByteArray("\xFF\xD8\xFF", 3))
+        return file.readAll();
+    file.close();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
@@ -89,9 +102,25 @@ void RV500pxWindowController::show500pxInWindow(QWidget* window, const QString& 
 
     const QPointer<RV500pxWindowController> guard(controller);
     RVScheduler::main().after(1.0, [guard] {
-        if (guard)
+        if (guard) {
             guard->open();
+            guard->logControls();
+        }
     });
+}
+
+void RV500pxWindowController::logControls()
+{
+    // Once laid out: where the sheet's fields and buttons sit, for a session driven from outside.
+    QMetaObject::invokeMethod(this, [this] {
+        for (QWidget* control : findChildren<QWidget*>()) {
+            if (control->objectName().isEmpty() || !control->isVisible()
+                || !(qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control) || qobject_cast<QPlainTextEdit*>(control)))
+                continue;
+            const QPoint centre = control->mapToGlobal(control->rect().center());
+            RV_LOG_DEBUG(QStringLiteral("control 500px %1 at %2,%3").arg(control->objectName()).arg(centre.x()).arg(centre.y()));
+        }
+    }, Qt::QueuedConnection);
 }
 
 RV500pxWindowController::RV500pxWindowController(QWidget* parentWindow) : QDialog(parentWindow ? parentWindow->window() : nullptr)
@@ -176,6 +205,8 @@ void RV500pxWindowController::reloadMainView()
     });
     share->setEmail(RVApiRequest::apiHelper()->email());
     share->nameTextField()->setFocus();
+    if (isVisible())
+        logControls();
 }
 
 void RV500pxWindowController::close500px()

@@ -45,6 +45,7 @@ private:
     void upload();
     void showResult(const QVariant& answer);
     void setBusy(bool busy);
+    void logControls();
 
     QString m_imagePath;
     QVariantMap m_userInfo;

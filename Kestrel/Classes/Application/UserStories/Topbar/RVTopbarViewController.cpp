@@ -9,6 +9,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
+#include "Application/UserStories/Share/RVCorShareModel.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Window/Window/RVWindow.h"
@@ -146,14 +147,7 @@ QWidget* RVTopbarViewController::loadView()
     addButton(row, QStringLiteral("openButton"), QStringLiteral("Open"), [this] { openDocumentPressed(); });
     addButton(row, QStringLiteral("batchButton"), QStringLiteral("Batch"),
               [] { RVWindowEnvironment::shared().showBatchProcessing(); });
-    addButton(row, QStringLiteral("shareButton"), QStringLiteral("Export"), [this] {
-        if (const auto doc = document())
-            if (QMenuBar* bar = doc->windowControllers().isEmpty() ? nullptr
-                                : qobject_cast<QMainWindow*>(doc->windowControllers().first())->menuBar())
-                for (QAction* menu : bar->actions())
-                    if (QAction* item = RVMainMenuController::itemWithTag(menu->menu(), RVMainMenuTag::kExport))
-                        item->trigger();
-    });
+    addButton(row, QStringLiteral("shareButton"), QStringLiteral("Export"), [this] { exportToImage(); });
     row->addSpacing(12);
     m_fileIcon = new QLabel(bar);
     m_fileName = new QLabel(bar);
@@ -467,6 +461,21 @@ void RVTopbarViewController::appTransitEnd()
         button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 245));
     }
     logControls();
+}
+
+void RVTopbarViewController::exportToImage()
+{
+    RVAbstractButton* share = button(QStringLiteral("shareButton"));
+    if (!share)
+        return;
+    if (!m_shareModel)
+        m_shareModel = new RVCorShareModel([this] { return document(); }, this);
+    const QPointer<RVAbstractButton> guard(share);
+    share->setPushed(true);
+    m_shareModel->showSharePopupFromView(share, [guard] {
+        if (guard)
+            guard->setPushed(false);
+    });
 }
 
 void RVTopbarViewController::logControls() const

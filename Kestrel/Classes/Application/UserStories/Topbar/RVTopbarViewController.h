@@ -15,6 +15,7 @@ class QLabel;
 class QHBoxLayout;
 class RVAbstractButton;
 class RVAppStateService;
+class RVCorShareModel;
 class RVDocument;
 #include "RVHistoryPopoverController.h"
 class RVOpenSelectionController;
@@ -78,6 +79,8 @@ private:
     void simulateClickToolPanelsVisibilityState();
     void observeHistoryManager();
     void sendMark(std::int64_t mark);
+    // The share button: the share pop-up under it, the button pushed while it shows.
+    void exportToImage();
     bool isCurrentMode(std::initializer_list<std::int32_t> modes) const;
     bool isToMode(std::initializer_list<std::int32_t> modes) const;
 
@@ -88,6 +91,7 @@ private:
     bool m_presetsVisibilityState = false;
     bool m_adjustersVisibilityState = false;
     QHash<QString, QPointer<RVAbstractButton>> m_buttons;
+    QPointer<RVCorShareModel> m_shareModel;
     QPointer<QLabel> m_fileIcon;
     QPointer<QLabel> m_fileName;
     QPointer<QWidget> m_applyCancelContainer;

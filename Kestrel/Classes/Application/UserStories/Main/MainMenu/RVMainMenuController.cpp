@@ -13,6 +13,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
+#include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
 #include "Application/Window/Backgrounds/RVBackgroundColors.h"
 #include "Application/Window/Window/RVWindow.h"
@@ -58,7 +59,7 @@ QString localized(const QString& key) { return RVSLocalization::localizedStringF
 const QSet<QByteArray>& unavailableActions()
 {
     static const QSet<QByteArray> actions = {
-        "installPlugins:", "addCustomPresetAction:", "createNewPreset:",
+        "addCustomPresetAction:", "createNewPreset:",
         "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
     };
     return actions;
@@ -580,7 +581,7 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         return answer(false);
     if (const auto operation = layerOperationFor(action))
         return answer(doc && !progress && RVLayerMenuController::forDocument(doc)->validate(*operation, nullptr));
-    if (action == "onAbout:")
+    if (action == "onAbout:" || action == "installPlugins:")
         return answer(!progress);
     // The application's own items live with the document controller; these forward to them.
     if (action == "terminate:" || action == "checkForUpdates:") {
@@ -699,6 +700,9 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     } else if (action == "openDocument:") {
         if (m_hooks.openDocument)
             m_hooks.openDocument();
+    } else if (action == "installPlugins:") {
+        QWidget* window = doc && !doc->windowControllers().isEmpty() ? doc->windowControllers().first() : nullptr;
+        RVCorvanePluginsInstallWindow::showOn(window);
     } else if (action == "onShowDebugWindow:") {
         if (m_hooks.showDebugWindow)
             m_hooks.showDebugWindow(doc);

@@ -19,6 +19,7 @@
 #include "TestPaths.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,49 @@ TEST_F(Share500pxSheet, TheLocationIsSentOnlyWhenChosen)
     ASSERT_TRUE(env.server().waitForRequests(1));
     EXPECT_EQ(env.server().requests()[0].query().value("latitude"), "48.1");
     EXPECT_EQ(env.server().requests()[0].query().value("longitude"), "11.5");
+}
+
+// The share menu hands over a JPEG the engine wrote with the original's EXIF (never its location)
+// and the original's properties: the bytes go as they are and the camera fields come from them.
+TEST_F(Share500pxSheet, AJpegFromTheShareMenuGoesWithItsExifAndItsCameraFields)
+{
+    QByteArray exported("\xFF\xD8\xFF\xE1\x00\x10" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08", 22);
+    QImage pixels(32, 24, QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(pixels.save(&buffer, "JPG"));
+    }
+    exported += encoded.mid(2);   // the EXIF segment first, then Qt's JPEG after its start marker
+    image = temp.path() + "/Beach_edit.jpeg";
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(exported);
+    file.close();
+    RVApiRequest::setAuthToken("access-token", "access-secret");
+    RV500pxSecretStore::standard()->setSecret("access-token", kRVRequestOAuthToken);
+    RV500pxSecretStore::standard()->setSecret("access-secret", kRVRequestOAuthTokenSecter);
+    RVUserDefaults::standard().setValue(kRVRequestOAuthOk, true);
+    const QVariantMap properties{{"{Exif}", QVariantMap{{"Make", "Canon"}, {"Model", "Canon EOS 5D"}, {"ExposureTime", "1/250"},
+                                                        {"FNumber", "28/5"}, {"ISO", "400"}, {"FocalLength", "28/1"},
+                                                        {"LensModel", QString::fromUtf8("EF 24–70 & more")}}}};
+    RV500pxWindowController* sheet = open(properties);
+    ASSERT_TRUE(sheet->shareView());
+    EXPECT_TRUE(sheet->shareView()->includeLocationButton()->isHidden()) << "no location to offer";
+    click(sheet->buttons()->applyButton());
+    ASSERT_TRUE(env.server().waitForRequests(1));
+    const FakeRequest& upload = env.server().requests()[0];
+    const auto query = upload.query();
+    EXPECT_EQ(query.value("camera"), "Canon EOS 5D");
+    EXPECT_EQ(query.value("lens"), QString::fromUtf8("EF 24–70 & more").toUtf8());
+    EXPECT_EQ(query.value("shutter_speed"), "1/250");
+    EXPECT_EQ(query.value("aperture"), "5.6");
+    EXPECT_EQ(query.value("iso"), "400");
+    EXPECT_EQ(query.value("focal_length"), "28");
+    const qsizetype start = upload.body.indexOf("\r\n\r\n") + 4;
+    EXPECT_EQ(upload.body.mid(start, upload.body.lastIndexOf("\r\n--") - start), exported);
 }
 
 TEST_F(Share500pxSheet, AFailedUploadIsShownAndKeepsTheSheet)

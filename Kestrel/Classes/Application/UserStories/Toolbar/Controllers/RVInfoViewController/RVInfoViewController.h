@@ -22,7 +22,7 @@ public:
     RVImageProcessorViewModelPtr viewModel() const { return m_viewModel; }
     void setViewModel(const RVImageProcessorViewModelPtr& viewModel);
     // Null: no information.
-    void updateWithImageInfo(const RVExifInfo* info);
+    virtual void updateWithImageInfo(const RVExifInfo* info);
 
     QLabel* isoLabel() { view(); return m_isoLabel; }
     QLabel* focalLength() { view(); return m_focalLength; }
