@@ -54,7 +54,7 @@ QRect RVSuperPopoverController::frameForAnchor(const QRectF& a, const QSize& siz
 void RVSuperPopoverController::presentPopover(const QRectF& rect, QWidget* view, std::optional<QPointF> eventPosition,
                                               std::uint64_t arrowDirection, bool)
 {
-    if (!view)
+    if (!view || !m_window)
         return;
     QRectF anchor = rect;
     if (eventPosition) {
@@ -115,9 +115,11 @@ void RVSuperPopoverController::windowClosedByUser()
 void RVSuperPopoverController::tearDown(bool runCallback)
 {
     m_shown = false;
-    m_window->m_closingInternally = true;
-    m_window->hide();
-    m_window->m_closingInternally = false;
+    if (m_window) {
+        m_window->m_closingInternally = true;
+        m_window->hide();
+        m_window->m_closingInternally = false;
+    }
     // The callback may drop this controller; copy what the rest of the call needs first.
     auto callback = runCallback ? m_closeCallback : std::function<void()>();
     const void* sender = this;

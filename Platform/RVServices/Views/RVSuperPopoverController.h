@@ -94,7 +94,8 @@ private:
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_owner;
-    RVSuperPopoverWindow* m_window = nullptr;
+    // A child of the owner window: it goes with that window, which may close first.
+    QPointer<RVSuperPopoverWindow> m_window;
     RVSuperPopoverLayout m_layout;
     RVSuperPopoverStyle m_style;
     bool m_closesWhenResignsKey = true;

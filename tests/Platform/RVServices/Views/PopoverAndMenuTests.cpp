@@ -5,6 +5,8 @@
 #include "RVFoundation/RVNotificationCenter.h"
 
 #include <QLabel>
+
+#include <memory>
 #include <QTest>
 #include <QWidget>
 
@@ -73,6 +75,21 @@ TEST_F(PopoverTest, ForceCloseRunsNoCallback)
     popover.forceClosePopover();
     EXPECT_EQ(events.closes, 1);
     EXPECT_EQ(callbacks, 0);
+}
+
+TEST(PopoverOwner, AnOwnerWindowThatGoesFirstTakesThePopoverWithIt)
+{
+    // The popover's window is the owner's child: the owner frees it, and the controller must not.
+    auto* owner = new QWidget;
+    owner->resize(200, 100);
+    owner->show();
+    auto popover = std::make_unique<RVSuperPopoverController>(new QLabel(QStringLiteral("x")), owner);
+    popover->presentPopover(QRectF(), owner, RVPopoverArrowUp, true);
+    delete owner;
+    popover->presentPopover(QRectF(), nullptr, RVPopoverArrowUp, true);
+    popover->closePopover();
+    EXPECT_FALSE(popover->isShown());
+    popover.reset();   // under ASan a second free of the window fails here
 }
 
 TEST_F(PopoverTest, ClickOutsideClosesAndIsSwallowedButRightClickPasses)
