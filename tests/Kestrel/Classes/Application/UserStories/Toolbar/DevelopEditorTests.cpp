@@ -220,6 +220,32 @@ TEST_F(CameraProfileRow, DeletingTheCheckedUserProfileChoosesTheDefault)
     EXPECT_TRUE(QFileInfo::exists(outside));
 }
 
+TEST_F(CameraProfileRow, TheDeleteButtonAsksFirstAndRemovesOnlyTheUsersOwnFile)
+{
+    const QString mine = addUserProfile(QStringLiteral("Mine"));
+    const QString outside = dir.filePath(QStringLiteral("Outside.dcp"));
+    ASSERT_TRUE(QFile::copy(profileFixture(), outside));
+    auto saved = RVDCPParameterViewController::deleteConfirmation();
+    QStringList asked;
+    bool answer = false;
+    RVDCPParameterViewController::deleteConfirmation() = [&](QWidget*, const QString& name, std::function<void(bool)> reply) {
+        asked << name;
+        reply(answer);
+    };
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, mine}, {kRVDCPNameKey, QStringLiteral("Mine")}});
+    EXPECT_TRUE(QFileInfo::exists(mine)) << "Cancel keeps it";
+    answer = true;
+    // A path that climbs out of the folder names another file: never removed.
+    const QString climbing = QDir(userFolder).filePath(QStringLiteral("../") + QFileInfo(outside).fileName());
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, climbing}, {kRVDCPNameKey, QStringLiteral("Outside")}});
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, outside}, {kRVDCPNameKey, QStringLiteral("Outside")}});
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, mine}, {kRVDCPNameKey, QStringLiteral("Mine")}});
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    EXPECT_EQ(asked.first(), QStringLiteral("Mine"));
+    RVDCPParameterViewController::deleteConfirmation() = saved;
+}
+
 TEST_F(CameraProfileRow, TheCamerasDefaultIsKeyedByMakeAndModelInOneFile)
 {
     row->setExifDataGetter([] {
