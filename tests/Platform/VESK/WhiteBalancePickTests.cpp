@@ -51,9 +51,10 @@ TEST_F(WhiteBalancePick, ACastGreyBecomesNeutralAndAPlainGreyKeepsTheDefaults)
     };
     const Case cases[] = {
         {"neutral grey", {0.2, 0.2, 0.2}, 0},
-        {"warm cast", {0.30, 0.20, 0.13}, -1},
-        {"cool cast", {0.14, 0.20, 0.28}, +1},
-        {"green cast", {0.18, 0.24, 0.18}, 0},
+        // Within what the raster photos' sliders can undo (red against blue up to about 1.85).
+        {"warm cast", {0.24, 0.20, 0.16}, -1},
+        {"cool cast", {0.16, 0.20, 0.25}, +1},
+        {"green cast", {0.19, 0.22, 0.19}, 0},
     };
     for (const Model& m : kModels)
         for (const Case& c : cases) {
@@ -79,7 +80,7 @@ TEST_F(WhiteBalancePick, ACastGreyBecomesNeutralAndAPlainGreyKeepsTheDefaults)
 TEST_F(WhiteBalancePick, APickWithAnotherSettingInPlaceStillEndsNeutral)
 {
     // The colour is seen through the current setting: the answer undoes it as well.
-    const Rgb colour{0.30, 0.20, 0.13};
+    const Rgb colour{0.24, 0.20, 0.16};
     const struct {
         const char* id;
         vesk::WhiteBalanceValues current;
