@@ -125,7 +125,14 @@ TEST_F(PipetteAndHover, TheWhiteBalancePipetteOnAWarmGreyMakesItNeutralAndThePre
     for (int i = 0; i < 20 && !pipette; ++i, editor.settle(0.25))
         pipette = lastNamed(editor.lastLoggedBoxes(kControls), QStringLiteral("White Balance/pipette"));
     ASSERT_TRUE(pipette) << editor.log().right(3000).toStdString();
-    const Rgb before = meanColour(QImage(editor.screenshot(QStringLiteral("pipette-warm-grey.png"))), canvas);
+    const QImage shot(editor.screenshot(QStringLiteral("pipette-warm-grey.png")));
+    // The picture: the solid area of the photo's colour (the catalogue may still cover the canvas's left).
+    const QRect picture = screenshots::solidBoxOf(
+        shot, [](QRgb p) { return std::abs(qRed(p) - 0x8a) < 14 && std::abs(qGreen(p) - 0x7a) < 14 && std::abs(qBlue(p) - 0x6c) < 14; },
+        0.1);
+    ASSERT_GT(picture.width(), 100) << "picture box " << picture.width() << "x" << picture.height();
+    canvas = picture.adjusted(20, 20, -20, -20);
+    const Rgb before = meanColour(shot, canvas);
     ASSERT_GT(cast(before), 20) << "the photo starts warm";
 
     editor.clickAt(pipette->center());
