@@ -120,6 +120,26 @@ TEST_F(FilterEditorsII, PointingAtALutPreviewsItAndTheMenuTakesItBackToTheStateB
     EXPECT_EQ(name(), "Kept") << "closing without a choice takes it back";
     EXPECT_EQ(history->levelsOfHistory(), levels) << "previews leave no step";
     EXPECT_FALSE(history->isInTemporaryHistoryMode());
+
+    // Pointing and then choosing keeps the choice as one step.
+    editor.chooseLutButton()->click();
+    menu = editor.chooseLutMenu();
+    content = menu->popoverController()->content();
+    rows = qobject_cast<RVSuperMenuView*>(content);
+    if (!rows && content)
+        rows = content->findChild<RVSuperMenuView*>();
+    ASSERT_TRUE(rows);
+    for (RVSuperMenuItem* item : menu->itemArray())
+        if (item->title() == QStringLiteral("Other"))
+            other = item;
+    const QPoint at = rows->rectForItem(other).center();
+    moveTo(at);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), rows->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &release);
+    waitForEngine();
+    EXPECT_EQ(name(), "Other");
+    EXPECT_EQ(history->levelsOfHistory(), levels + 1);
 }
 
 TEST_F(FilterEditorsII, PendingApplyIsDroppedWhenTheEffectIsReplaced)
