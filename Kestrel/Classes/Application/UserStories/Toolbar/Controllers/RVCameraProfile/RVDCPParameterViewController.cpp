@@ -169,8 +169,11 @@ void RVDCPParameterViewController::reloadDCPMenu()
     menu->setSettings(settings);
     QPointer<RVDCPParameterViewController> self(this);
     auto choose = [self](RVSuperMenuItem* item) {
-        if (self)
-            self->selectDCPActionHandler(item);
+        if (!self)
+            return;
+        self->selectDCPActionHandler(item);
+        // Pointing before choosing: the previews and the choice are one step.
+        self->m_hoverPreview.commit();
     };
     auto add = [&](const QString& title, RVSuperMenuItem::Action action, const QVariant& represented = {}) {
         auto* item = RVAppStyleMenuItem::itemWithTitle(title, std::move(action));
@@ -227,8 +230,11 @@ void RVDCPParameterViewController::reloadDCPMenu()
     menu->setCloseCallback([self] {
         if (!self)
             return;
-        // Previews go back first; a chosen profile then applies as one step of its own.
-        self->m_hoverPreview.end();
+        // A choice runs right after the menu closes: the previews are taken back only after it.
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->m_hoverPreview.end();
+        });
         if (self->m_dcpButton)
             self->m_dcpButton->setPushed(false);
     });
@@ -489,6 +495,8 @@ void RVDCPParameterViewController::userDCPMenuItemDeleteDCP(const QVariantMap& d
         return;
     if (m_dcpMenu && m_dcpMenu->isOpen())
         m_dcpMenu->close();
+    // The profile previewed under the pointer goes back before anything is deleted.
+    m_hoverPreview.end();
     QPointer<RVDCPParameterViewController> self(this);
     const QVariantMap chosen = *d;
     deleteConfirmation()(m_dcpButton ? m_dcpButton->window() : nullptr, d->value(kRVDCPNameKey).toString(),

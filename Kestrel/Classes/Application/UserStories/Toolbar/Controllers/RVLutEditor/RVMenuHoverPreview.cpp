@@ -37,7 +37,6 @@ void RVMenuHoverPreview::begin(RVSuperMenu* menu, const RVHistoryManagerPtr& his
     if (!m_rows || !history)
         return;
     m_history = history;
-    m_history->startTemporaryHistoryMode();
     m_rows->installEventFilter(this);
 }
 
@@ -46,11 +45,20 @@ void RVMenuHoverPreview::end()
     if (m_rows)
         m_rows->removeEventFilter(this);
     m_rows = nullptr;
-    if (m_history && m_history->isInTemporaryHistoryMode())
+    if (m_inSession && m_history && m_history->isInTemporaryHistoryMode())
         m_history->cancelTemporaryHistory();
+    m_inSession = false;
     m_history = nullptr;
     m_previewed = nullptr;
     m_hovered = nullptr;
+}
+
+void RVMenuHoverPreview::commit()
+{
+    if (m_inSession && m_history && m_history->isInTemporaryHistoryMode())
+        m_history->applyTemporaryAndRemoveSameLogicSteps(true);
+    m_inSession = false;
+    m_previewed = nullptr;
 }
 
 void RVMenuHoverPreview::rollBack()
@@ -58,9 +66,9 @@ void RVMenuHoverPreview::rollBack()
     if (!m_previewed || !m_history)
         return;
     m_previewed = nullptr;
-    if (m_history->isInTemporaryHistoryMode())
+    if (m_inSession && m_history->isInTemporaryHistoryMode())
         m_history->cancelTemporaryHistory();
-    m_history->startTemporaryHistoryMode();
+    m_inSession = false;
 }
 
 void RVMenuHoverPreview::hover(const RVSuperMenuItem* item)
@@ -76,6 +84,12 @@ void RVMenuHoverPreview::hover(const RVSuperMenuItem* item)
     if (found == m_previews.constEnd()) {
         rollBack();
         return;
+    }
+    if (!m_history)
+        return;
+    if (!m_inSession && !m_history->isInTemporaryHistoryMode()) {
+        m_history->startTemporaryHistoryMode();
+        m_inSession = true;
     }
     m_previewed = item;
     found.value()();

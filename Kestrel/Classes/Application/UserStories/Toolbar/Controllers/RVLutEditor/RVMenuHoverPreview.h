@@ -1,10 +1,11 @@
 #pragma once
 // Previews what a super menu's rows would do while the pointer rests on them, inside the
-// document history's temporary mode: pointing at a row runs its preview, leaving it (for a row
-// without one, or out of the menu) takes the previews back, and closing the menu takes them back
-// too, so a real choice is recorded afterwards as one ordinary step. The roll-back is the
-// history's (the state before the menu opened, painted strokes included), never the engine's
-// preview cancel.
+// document history's temporary mode (entered with the first preview, so a menu used without
+// previews leaves the history alone): pointing at a row runs its preview, leaving it (for a row
+// without one, or out of the menu) takes the previews back, and ending takes them back too; a
+// choice made after previews is kept as one step with `commit`. The roll-back is the history's
+// (the state before the first preview, painted strokes included), never the engine's preview
+// cancel.
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 
 #include <QHash>
@@ -33,6 +34,8 @@ public:
     void begin(RVSuperMenu* menu, const RVHistoryManagerPtr& history);
     // The menu closed: the previews are taken back and the watch ends.
     void end();
+    // A choice was just applied: the previews and it become one step.
+    void commit();
 
     bool isPreviewing() const { return m_previewed != nullptr; }
     // Told of every row the pointer comes to (nullptr when it leaves the rows).
@@ -53,5 +56,6 @@ private:
     RVHistoryManagerPtr m_history;
     const RVSuperMenuItem* m_previewed = nullptr;
     const RVSuperMenuItem* m_hovered = nullptr;
+    bool m_inSession = false;   // the history's temporary mode is ours
     std::function<void(const RVSuperMenuItem*)> m_hoverHandler;
 };
