@@ -131,14 +131,30 @@ VImage applyClarity(const VImage& rgb, double amount, double sigma)
         base);
 }
 
-VImage applyWarmth(const VImage& rgb, double temperature, double tint)
+std::array<double, 3> warmthGains(double temperature, double tint)
 {
     std::array<double, 3> g{1 + 0.3 * temperature, 1, 1 - 0.3 * temperature};
     g[1] *= 1 - 0.25 * tint;
     const double lum = 0.2126 * g[0] + 0.7152 * g[1] + 0.0722 * g[2];
     for (double& v : g)
         v = std::max(0.0, v / lum);
-    return px::gains(rgb, g);
+    return g;
+}
+
+VImage applyWarmth(const VImage& rgb, double temperature, double tint)
+{
+    return px::gains(rgb, warmthGains(temperature, tint));
+}
+
+std::array<double, 3> kelvinGains(double kelvin, double tint)
+{
+    const auto light = px::kelvinWhite(kelvin);
+    const auto reference = px::kelvinWhite(kDaylightKelvin);
+    std::array<double, 3> g{reference[0] / light[0], reference[1] / light[1] * (1 - 0.25 * tint), reference[2] / light[2]};
+    const double lum = 0.2126 * g[0] + 0.7152 * g[1] + 0.0722 * g[2];
+    for (double& k : g)
+        k /= lum;
+    return g;
 }
 
 VImage linearGradientWeight(const VImage& like, const RenderContext& context, double rotationDegrees,

@@ -112,6 +112,11 @@ VImage applySaturation(const VImage& rgb, double saturation, double vibrance);
 VImage applyClarity(const VImage& rgb, double amount, double sigma);
 // Temperature and tint shifts in [-1, 1] (warmer / more magenta when positive), luminance kept.
 VImage applyWarmth(const VImage& rgb, double temperature, double tint);
+std::array<double, 3> warmthGains(double temperature, double tint);
+// Camera data's white balance: the light's colour temperature in Kelvin against daylight and a
+// tint in [-1, 1]; the gains keep luminance.
+inline constexpr double kDaylightKelvin = 5500;
+std::array<double, 3> kelvinGains(double kelvin, double tint);
 // The weight of a linear gradient: 1 at the top (before rotation), 0 at the bottom, `blend` the
 // width of the transition (0..2 of the image height). The centre line passes through the point at
 // the shifts, in percent of the image from its left and top edges, so a horizontal line

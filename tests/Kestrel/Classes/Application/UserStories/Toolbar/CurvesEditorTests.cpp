@@ -181,6 +181,53 @@ TEST(ToneCurve, IdentityAndStoredForm)
     EXPECT_EQ(RVToneCurve::curveWithPoints({{0, 0}, {1, 1}}, 0.2)->hash(), identity->hash());
 }
 
+TEST(ToneCurve, TheArchiveRoundTripsAndStoredArchivesAreCheckedAndCapped)
+{
+    const auto edited = RVToneCurve::curveWithPoints({{0, 0.1}, {0.4, 0.6}, {1, 0.9}}, 0.3);
+    edited->setIsEdited(true);
+    const auto back = RVToneCurve::curveWithArchive(edited->archive());
+    EXPECT_TRUE(*back == *edited);
+    EXPECT_TRUE(back->isEdited());
+
+    QVariantList eleven, withBad;
+    Points firstTen;
+    for (int i = 0; i <= 10; ++i) {
+        eleven << QVariant(QVariantList{i / 10.0, i / 10.0});
+        if (i < 10)
+            firstTen << QPointF(i / 10.0, i / 10.0);
+    }
+    withBad << QVariant(QVariantList{0.0, 0.0}) << QVariant(QVariantList{qQNaN(), 0.5}) << QVariant(QVariantList{0.5})
+            << QVariant(QVariantList{QStringLiteral("0.5"), 0.5}) << QVariant(QVariantList{1.0, 1.0});
+    QVariantList huge;
+    for (int i = 0; i < 200001; ++i)
+        huge << QVariant(QVariantList{0.5, 0.5});
+    const Points neutral{{0, 0}, {1, 1}};
+    const struct {
+        const char* name;
+        QVariant archive;
+        Points points;
+        double power;
+        bool edited;
+    } cases[] = {
+        {"not a map", QVariantList{1, 2, 3}, neutral, 0.5, false},
+        {"empty map", QVariantMap(), neutral, 0.5, false},
+        {"mistyped keys", QVariantMap{{"controlPoints", "x"}, {"power", "0.2"}, {"isEdited", 1}}, neutral, 0.5, false},
+        {"power out of range", QVariantMap{{"power", 7.0}}, neutral, 1.0, false},
+        {"power not finite", QVariantMap{{"power", qInf()}}, neutral, 0.5, false},
+        {"one point", QVariantMap{{"controlPoints", QVariantList{QVariant(QVariantList{0.5, 0.5})}}}, neutral, 0.5, false},
+        {"bad pairs skipped", QVariantMap{{"controlPoints", withBad}, {"isEdited", true}}, Points{{0, 0}, {1, 1}}, 0.5, true},
+        {"eleven points", QVariantMap{{"controlPoints", eleven}}, firstTen, 0.5, false},
+        {"200 001 points", QVariantMap{{"controlPoints", huge}}, Points(10, QPointF(0.5, 0.5)), 0.5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto curve = RVToneCurve::curveWithArchive(c.archive);
+        EXPECT_EQ(curve->controlPoints(), c.points);
+        EXPECT_DOUBLE_EQ(curve->power(), c.power);
+        EXPECT_EQ(curve->isEdited(), c.edited);
+    }
+}
+
 class CurvesEditorTest : public PanelTest {
 protected:
     void SetUp() override

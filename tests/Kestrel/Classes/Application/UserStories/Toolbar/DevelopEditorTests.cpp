@@ -9,6 +9,8 @@
 #include "Common/Containers/RVContainer.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
+#include "RVServices/Views/RVSuperMenuView.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
 #include "DcpTestSupport.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -21,7 +23,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 
@@ -218,6 +222,67 @@ TEST_F(CameraProfileRow, DeletingTheCheckedUserProfileChoosesTheDefault)
     ASSERT_TRUE(QFile::copy(profileFixture(), outside));
     row->deleteUserDCP({{kRVDCPPathKey, outside}, {kRVDCPNameKey, QStringLiteral("Outside")}});
     EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
+TEST_F(CameraProfileRow, TheDeleteButtonAsksFirstAndRemovesOnlyTheUsersOwnFile)
+{
+    const QString mine = addUserProfile(QStringLiteral("Mine"));
+    const QString outside = dir.filePath(QStringLiteral("Outside.dcp"));
+    ASSERT_TRUE(QFile::copy(profileFixture(), outside));
+    auto saved = RVDCPParameterViewController::deleteConfirmation();
+    QStringList asked;
+    bool answer = false;
+    RVDCPParameterViewController::deleteConfirmation() = [&](QWidget*, const QString& name, std::function<void(bool)> reply) {
+        asked << name;
+        reply(answer);
+    };
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, mine}, {kRVDCPNameKey, QStringLiteral("Mine")}});
+    EXPECT_TRUE(QFileInfo::exists(mine)) << "Cancel keeps it";
+    answer = true;
+    // A path that climbs out of the folder names another file: never removed.
+    const QString climbing = QDir(userFolder).filePath(QStringLiteral("../") + QFileInfo(outside).fileName());
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, climbing}, {kRVDCPNameKey, QStringLiteral("Outside")}});
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, outside}, {kRVDCPNameKey, QStringLiteral("Outside")}});
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    row->userDCPMenuItemDeleteDCP({{kRVDCPPathKey, mine}, {kRVDCPNameKey, QStringLiteral("Mine")}});
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    EXPECT_EQ(asked.first(), QStringLiteral("Mine"));
+    RVDCPParameterViewController::deleteConfirmation() = saved;
+}
+
+TEST_F(CameraProfileRow, PointingAtAProfileShowsItWithTheMenuOpenAndOnlyUserRowsHaveADeleteButton)
+{
+    addUserProfile(QStringLiteral("Mine"));
+    row->view()->show();
+    row->dcpButtonAction();
+    RVASuperMenu* menu = row->dcpMenu();
+    ASSERT_TRUE(menu->isOpen());
+    QWidget* content = menu->popoverController()->content();
+    auto* rows = qobject_cast<RVSuperMenuView*>(content);
+    if (!rows && content)
+        rows = content->findChild<RVSuperMenuView*>();
+    ASSERT_TRUE(rows);
+    auto itemTitled = [&](const QString& title) -> RVSuperMenuItem* {
+        for (RVSuperMenuItem* item : menu->itemArray())
+            if (item->title() == title)
+                return item;
+        return nullptr;
+    };
+    auto moveTo = [&](RVSuperMenuItem* item) {
+        const QPoint at = rows->rectForItem(item).center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), rows->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows, &move);
+    };
+    ASSERT_TRUE(itemTitled(QStringLiteral("Mine")));
+    moveTo(itemTitled(QStringLiteral("Mine")));
+    EXPECT_EQ(row->storedChoice().value_or(QVariantMap()).value(kRVParameterOptionalDataOrigFileNameKey), QStringLiteral("Mine"));
+    EXPECT_TRUE(menu->isOpen()) << "a preview does not rebuild the open menu";
+    auto* remove = rows->findChild<QToolButton*>(QStringLiteral("deleteDCPButton"));
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->isHidden());
+    moveTo(menu->itemArray().first());   // the default profile: not the user's own
+    EXPECT_TRUE(remove->isHidden());
+    menu->close();
 }
 
 TEST_F(CameraProfileRow, TheCamerasDefaultIsKeyedByMakeAndModelInOneFile)

@@ -10,6 +10,8 @@
 #include "Controllers/RVWhiteBalanceEditor/RVTemperatureValueMapper.h"
 
 #include "Common/Menus/RVASuperMenu.h"
+#include "RVClasses/RVTCropDescription.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVEffectPresetProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -237,6 +239,91 @@ TEST_F(FilterEditorOverEngine, LensAndTransformPanelMakesRowsOnceAndRebindsThemT
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i]->parameter(), panel.lensParams()[i]);
     EXPECT_NE(panel.lensParams().first(), lens.first());
+}
+
+class WhiteBalancePipette : public FilterEditorOverEngine {
+protected:
+    // Left half a grey under a warm light, right half a plain grey.
+    QImage photoPixels() const override
+    {
+        QImage pixels(96, 72, QImage::Format_RGB32);
+        pixels.fill(QColor(120, 120, 120));
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 48; ++x)
+                pixels.setPixel(x, y, qRgb(150, 118, 86));
+        return pixels;
+    }
+};
+
+TEST_F(WhiteBalancePipette, AWarmGreyLowersTheTemperatureAndAPlainGreyLeavesItAsOneCustomStep)
+{
+    const RVImageEffectPtr effect = effectOf(QStringLiteral("WhiteBalanceAdjustmentLayer"), QStringLiteral("VESKWhiteBalanceEffect"));
+    ASSERT_TRUE(effect);
+    RVColorTemperatureEffectViewController editor;
+    editor.setViewModel(viewModelFor(effect));
+    editor.view();
+    const auto history = document->historyManager();
+    // Points of the cropped picture, origin at the bottom left.
+    const struct {
+        const char* name;
+        QPointF point;
+        bool warm;
+    } cases[] = {{"warm grey", {20, 36}, true}, {"plain grey", {70, 36}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.collectionSelected(0);
+        waitForEngine();
+        const int64_t levels = history->levelsOfHistory();
+        ASSERT_TRUE(editor.pickWhiteBalanceAt(c.point, processor()));
+        waitForEngine();
+        if (c.warm) {
+            EXPECT_LT(editor.temperatureParameter()->value(), -10);
+        } else {
+            EXPECT_NEAR(editor.temperatureParameter()->value(), 0, 0.5);
+            EXPECT_NEAR(editor.tintParameter()->value(), 0, 0.5);
+        }
+        EXPECT_EQ(effect->selectedPresetId(), QStringLiteral("Custom"));
+        EXPECT_EQ(history->levelsOfHistory(), levels + (c.warm ? 1 : 0)) << "both values are one step";
+    }
+    // Undo takes temperature and tint back together.
+    editor.collectionSelected(0);
+    waitForEngine();
+    ASSERT_TRUE(editor.pickWhiteBalanceAt({20, 36}, processor()));
+    waitForEngine();
+    history->undo();
+    waitForEngine();
+    EXPECT_DOUBLE_EQ(editor.temperatureParameter()->value(), 0);
+    EXPECT_DOUBLE_EQ(editor.tintParameter()->value(), 0);
+}
+
+TEST(WhiteBalancePipetteSample, IsAFewPixelsAroundThePointInsideTheImage)
+{
+    using E = RVColorTemperatureEffectViewController;
+    const QSizeF image(400, 300);
+    RVTCropDescription shifted = RVTCropDescription::descriptionForImageSize(image);
+    shifted.setCropRect(QRectF(100, 50, 200, 100));
+    RVTCropDescription turned = shifted;
+    turned.setRotation(M_PI / 2);
+    const struct {
+        const char* name;
+        QPointF point;
+        RVTCropDescription crop;
+        QRectF expected;
+    } cases[] = {
+        {"no crop", {10.3, 20.7}, RVTCropDescription(), {8, 18, 5, 5}},
+        {"the corner", {0, 0}, RVTCropDescription(), {0, 0, 3, 3}},
+        {"a crop", {10, 10}, shifted, {108, 58, 5, 5}},
+        {"a turned crop about its centre", {100, 50}, turned, {198, 98, 5, 5}},
+        {"a turned crop off its centre", {110, 50}, turned, {198, 108, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRectF got = E::sampleRectForPoint(c.point, c.crop, image);
+        EXPECT_NEAR(got.x(), c.expected.x(), 1e-9);
+        EXPECT_NEAR(got.y(), c.expected.y(), 1e-9);
+        EXPECT_NEAR(got.width(), c.expected.width(), 1e-9);
+        EXPECT_NEAR(got.height(), c.expected.height(), 1e-9);
+    }
 }
 
 } // namespace

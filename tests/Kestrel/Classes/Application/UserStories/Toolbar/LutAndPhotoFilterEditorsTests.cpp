@@ -6,6 +6,8 @@
 
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
+#include "RVServices/Views/RVSuperMenuView.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
 #include "PanelTestSupport.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -13,7 +15,9 @@
 #include "TestPaths.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMouseEvent>
 
 namespace {
 
@@ -68,6 +72,74 @@ TEST_F(FilterEditorsII, LutChosenFromAFileIsAppliedThroughItsCachedCopy)
     filter->effects().first()->resetParams();
     waitForEngine();
     EXPECT_EQ(editor.chooseLutButton()->text(), "Choose LUT");
+}
+
+TEST_F(FilterEditorsII, PointingAtALutPreviewsItAndTheMenuTakesItBackToTheStateBeforeIt)
+{
+    const RVLayerPtr filter = addFilter(QStringLiteral("LUTMappingAdjustmentLayer"));
+    waitForEngine();
+    RVLUTMappingEffectViewController editor;
+    editor.setViewModel(viewModelFor(filter));
+    editor.view()->show();
+    editor.loadLutFileAtPath(cube(QStringLiteral("Kept")));
+    editor.loadLutFileAtPath(cube(QStringLiteral("Other")));
+    waitForEngine();
+    editor.loadLutFileAtPath(QDir(home.path()).filePath(QStringLiteral("Kept.cube")));
+    waitForEngine();
+    const auto history = processor()->historyManager();
+    const int64_t levels = history->levelsOfHistory();
+
+    editor.chooseLutButton()->click();
+    RVASuperMenu* menu = editor.chooseLutMenu();
+    ASSERT_TRUE(menu->isOpen());
+    QWidget* content = menu->popoverController()->content();
+    auto* rows = qobject_cast<RVSuperMenuView*>(content);
+    if (!rows && content)
+        rows = content->findChild<RVSuperMenuView*>();
+    ASSERT_TRUE(rows);
+    RVSuperMenuItem* other = nullptr;
+    for (RVSuperMenuItem* item : menu->itemArray())
+        if (item->title() == QStringLiteral("Other"))
+            other = item;
+    ASSERT_TRUE(other);
+    auto moveTo = [&](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), rows->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows, &move);
+    };
+    const auto name = [&] { return fileInfo(filter).value("RVParameterOptionalDataOrigFileNameKey").toString(); };
+
+    moveTo(rows->rectForItem(other).center());
+    EXPECT_EQ(name(), "Other") << "previewed";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(rows, &leave);
+    EXPECT_EQ(name(), "Kept") << "leaving takes it back";
+    moveTo(rows->rectForItem(other).center());
+    EXPECT_EQ(name(), "Other");
+    menu->close();
+    waitForEngine();
+    EXPECT_EQ(name(), "Kept") << "closing without a choice takes it back";
+    EXPECT_EQ(history->levelsOfHistory(), levels) << "previews leave no step";
+    EXPECT_FALSE(history->isInTemporaryHistoryMode());
+
+    // Pointing and then choosing keeps the choice as one step.
+    editor.chooseLutButton()->click();
+    menu = editor.chooseLutMenu();
+    content = menu->popoverController()->content();
+    rows = qobject_cast<RVSuperMenuView*>(content);
+    if (!rows && content)
+        rows = content->findChild<RVSuperMenuView*>();
+    ASSERT_TRUE(rows);
+    for (RVSuperMenuItem* item : menu->itemArray())
+        if (item->title() == QStringLiteral("Other"))
+            other = item;
+    const QPoint at = rows->rectForItem(other).center();
+    moveTo(at);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), rows->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(rows, &release);
+    waitForEngine();
+    EXPECT_EQ(name(), "Other");
+    EXPECT_EQ(history->levelsOfHistory(), levels + 1);
 }
 
 TEST_F(FilterEditorsII, PendingApplyIsDroppedWhenTheEffectIsReplaced)

@@ -17,9 +17,7 @@ protected:
         DocumentTest::SetUp();
         RVDocumentFactory::reset();   // the engine's own processor and history manager
         const QString path = dir.filePath(QStringLiteral("photo.png"));
-        QImage pixels(96, 72, QImage::Format_RGB32);
-        pixels.fill(QColor(90, 120, 150));
-        ASSERT_TRUE(pixels.save(path));
+        ASSERT_TRUE(photoPixels().save(path));
         open(path);
         waitForEngine();
         ASSERT_TRUE(document->documentLoaded());
@@ -38,6 +36,14 @@ protected:
             if (QThreadPool::globalInstance()->activeThreadCount() == 0 && RVScheduler::main().pendingCount() == 0)
                 return;
         }
+    }
+
+    // The photo the document opens.
+    virtual QImage photoPixels() const
+    {
+        QImage pixels(96, 72, QImage::Format_RGB32);
+        pixels.fill(QColor(90, 120, 150));
+        return pixels;
     }
 
     RVImageProcessorPtr processor() const { return document->imageProcessor(); }

@@ -23,8 +23,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -130,7 +132,10 @@ void RVDCPParameterViewController::setMainModel(const std::shared_ptr<RVMainMode
 
 void RVDCPParameterViewController::refresh()
 {
-    reloadDCPMenu();
+    // An open menu stays (its previews change the parameter and the picture); it is built again
+    // on its next opening.
+    if (!(m_dcpMenu && m_dcpMenu->isOpen()))
+        reloadDCPMenu();
     validateSelection();
 }
 
@@ -164,8 +169,11 @@ void RVDCPParameterViewController::reloadDCPMenu()
     menu->setSettings(settings);
     QPointer<RVDCPParameterViewController> self(this);
     auto choose = [self](RVSuperMenuItem* item) {
-        if (self)
-            self->selectDCPActionHandler(item);
+        if (!self)
+            return;
+        self->selectDCPActionHandler(item);
+        // Pointing before choosing: the previews and the choice are one step.
+        self->m_hoverPreview.commit();
     };
     auto add = [&](const QString& title, RVSuperMenuItem::Action action, const QVariant& represented = {}) {
         auto* item = RVAppStyleMenuItem::itemWithTitle(title, std::move(action));
@@ -175,15 +183,24 @@ void RVDCPParameterViewController::reloadDCPMenu()
         return item;
     };
     auto header = [&](const QString& title) { add(title, {})->setEnabled(false); };
+    // Resting on a profile shows it; the menu's close takes it back.
+    m_hoverPreview.clearPreviews();
+    m_userItems.clear();
+    auto previewed = [&](RVSuperMenuItem* item) {
+        m_hoverPreview.setPreview(item, [self, item] {
+            if (self)
+                self->selectDCPActionHandler(item);
+        });
+    };
 
-    add(localized("Corvane Default"), choose, QVariantMap{{kRVDCPPathKey, QString()}, {kRVDCPNameKey, kDefaultName}});
+    previewed(add(localized("Corvane Default"), choose, QVariantMap{{kRVDCPPathKey, QString()}, {kRVDCPNameKey, kDefaultName}}));
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     const QVariantList installed = systemDCPs();
     if (!installed.isEmpty()) {
         header(QStringLiteral("EXTERNAL PROFILES"));
         for (const QVariant& entry : installed)
             if (const auto d = description(entry))
-                add(d->value(kRVDCPNameKey).toString(), choose, *d);
+                previewed(add(d->value(kRVDCPNameKey).toString(), choose, *d));
         menu->addItem(RVAppStyleMenuItem::separatorItem());
     }
     add(localized("Load Custom DCP Profile…"), [self](RVSuperMenuItem*) {
@@ -199,18 +216,27 @@ void RVDCPParameterViewController::reloadDCPMenu()
     if (!own.isEmpty()) {
         header(QStringLiteral("RECENT PROFILES"));
         for (const QVariant& entry : own)
-            if (const auto d = description(entry))
-                add(userProfileLabel(d->value(kRVDCPNameKey).toString()), choose, *d);
+            if (const auto d = description(entry)) {
+                RVSuperMenuItem* item = add(userProfileLabel(d->value(kRVDCPNameKey).toString()), choose, *d);
+                previewed(item);
+                m_userItems.insert(item);
+            }
         menu->addItem(RVAppStyleMenuItem::separatorItem());
     }
     add(localized("Set as Default for This Camera"), [self](RVSuperMenuItem*) {
         if (self)
             self->setAsDefaultForThisCameraAction();
     });
-    QPointer<RVButton> button = m_dcpButton;
-    menu->setCloseCallback([button] {
-        if (button)
-            button->setPushed(false);
+    menu->setCloseCallback([self] {
+        if (!self)
+            return;
+        // A choice runs right after the menu closes: the previews are taken back only after it.
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->m_hoverPreview.end();
+        });
+        if (self->m_dcpButton)
+            self->m_dcpButton->setPushed(false);
     });
     if (m_dcpMenu && m_dcpMenu->isOpen())
         m_dcpMenu->close();
@@ -256,6 +282,14 @@ void RVDCPParameterViewController::dcpButtonAction()
     validateSelection();
     m_dcpButton->setPushed(true);
     dcpMenu()->show(m_dcpButton);
+    if (dcpMenu()->isOpen()) {
+        if (const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel()))
+            m_hoverPreview.begin(dcpMenu(), doc->historyManager());
+        m_hoverPreview.setHoverHandler([self = QPointer<RVDCPParameterViewController>(this)](const RVSuperMenuItem* item) {
+            if (self)
+                self->showDeleteButtonFor(item);
+        });
+    }
     // Where the open menu's profiles are, for reading a session's log.
     QPointer<RVDCPParameterViewController> self(this);
     QTimer::singleShot(300, this, [self] {
@@ -402,14 +436,87 @@ void RVDCPParameterViewController::setAsDefaultForThisCameraAction()
     }
 }
 
+void RVDCPParameterViewController::showDeleteButtonFor(const RVSuperMenuItem* item)
+{
+    QWidget* rows = m_hoverPreview.rowsView();
+    if (!rows)
+        return;
+    if (!m_deleteButton || m_deleteButton->parentWidget() != rows) {
+        m_deleteButton = new QToolButton(rows);
+        m_deleteButton->setObjectName(QStringLiteral("deleteDCPButton"));
+        m_deleteButton->setText(QStringLiteral("\u00d7"));
+        m_deleteButton->setToolTip(localized("Delete"));
+        m_deleteButton->setAutoRaise(true);
+        m_deleteButton->hide();
+    }
+    // Only the user's own profiles have one, shown while the pointer is over their row.
+    if (!item || !m_userItems.contains(item)) {
+        m_deleteButton->hide();
+        return;
+    }
+    const QRect r = static_cast<RVSuperMenuView*>(rows)->rectForItem(item);
+    const int side = std::max(12, r.height() - 4);
+    m_deleteButton->setGeometry(r.right() - side - 6, r.center().y() - side / 2, side, side);
+    const QVariantMap d = item->representedObject().toMap();
+    m_deleteButton->disconnect();
+    QPointer<RVDCPParameterViewController> self(this);
+    connect(m_deleteButton, &QToolButton::clicked, this, [self, d] {
+        if (self)
+            self->userDCPMenuItemDeleteDCP(d);
+    });
+    m_deleteButton->show();
+    m_deleteButton->raise();
+    const QPoint at = m_deleteButton->mapToGlobal(QPoint(0, 0));
+    RV_LOG_DEBUG(QStringLiteral("camera profile delete button: %1 [%2,%3 %4x%5]")
+                     .arg(d.value(kRVDCPNameKey).toString())
+                     .arg(at.x()).arg(at.y()).arg(side).arg(side));
+}
+
+std::function<void(QWidget*, const QString&, std::function<void(bool)>)>& RVDCPParameterViewController::deleteConfirmation()
+{
+    static std::function<void(QWidget*, const QString&, std::function<void(bool)>)> ask =
+        [](QWidget* window, const QString& name, std::function<void(bool)> answer) {
+            auto* box = new QMessageBox(window);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::WindowModal);
+            box->setText(QStringLiteral("%1 '%2'?").arg(localized("Are you sure you want to delete"), name));
+            QPushButton* remove = box->addButton(localized("Delete"), QMessageBox::DestructiveRole);
+            box->addButton(localized("Cancel"), QMessageBox::RejectRole);
+            QObject::connect(box, &QMessageBox::finished, box, [box, remove, answer] { answer(box->clickedButton() == remove); });
+            box->open();
+        };
+    return ask;
+}
+
+void RVDCPParameterViewController::userDCPMenuItemDeleteDCP(const QVariantMap& descriptionToDelete)
+{
+    const auto d = description(descriptionToDelete);
+    if (!d || !QFileInfo::exists(d->value(kRVDCPPathKey).toString()))
+        return;
+    if (m_dcpMenu && m_dcpMenu->isOpen())
+        m_dcpMenu->close();
+    // The profile previewed under the pointer goes back before anything is deleted.
+    m_hoverPreview.end();
+    QPointer<RVDCPParameterViewController> self(this);
+    const QVariantMap chosen = *d;
+    deleteConfirmation()(m_dcpButton ? m_dcpButton->window() : nullptr, d->value(kRVDCPNameKey).toString(),
+                         [self, chosen](bool remove) {
+                             if (self && remove)
+                                 self->deleteUserDCP(chosen);
+                         });
+}
+
 void RVDCPParameterViewController::deleteUserDCP(const QVariantMap& descriptionToDelete)
 {
     const auto d = description(descriptionToDelete);
     if (!d || !QFileInfo::exists(d->value(kRVDCPPathKey).toString()))
         return;
-    const QString path = d->value(kRVDCPPathKey).toString();
-    // Only the user's own profiles are deleted.
-    if (QFileInfo(path).absoluteDir() != QDir(RVDCPHelper::userDCPsPath()))
+    // Only the user's own profiles are deleted: a plain file name inside that folder.
+    const QString userFolder = RVDCPHelper::userDCPsPath();
+    const QString given = d->value(kRVDCPPathKey).toString();
+    const QString path = QDir(userFolder).filePath(QFileInfo(given).fileName());
+    if (userFolder.isEmpty() || QFileInfo(given).absoluteDir() != QDir(userFolder)
+        || QFileInfo(path).canonicalFilePath() != QFileInfo(given).canonicalFilePath())
         return;
     bool wasChecked = false;
     for (RVSuperMenuItem* item : dcpMenu()->itemArray())

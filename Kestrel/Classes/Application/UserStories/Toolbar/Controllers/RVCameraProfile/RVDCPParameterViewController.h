@@ -5,9 +5,11 @@
 // chosen profile the camera's default. The choice is kept as optional data of the develop
 // filter's "Texture" parameter: the path of the profile's copy in the document's history cache
 // and the profile's name.
+#include "Controllers/RVLutEditor/RVMenuHoverPreview.h"
 #include "Controllers/RVParamViewController/RVParamViewController.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -18,6 +20,7 @@
 class RVASuperMenu;
 class RVButton;
 class RVSuperMenuItem;
+class QToolButton;
 
 inline const QString kRVDCPNameKey = QStringLiteral("RVDCPNameKey");
 inline const QString kRVDCPPathKey = QStringLiteral("RVDCPPathKey");
@@ -55,6 +58,10 @@ public:
     // Takes the profile of a DNG into the user folder and chooses it; the alert text on failure.
     QString addDCPFromDNGAtPath(const QString& dngPath);
     void deleteUserDCP(const QVariantMap& description);
+    // The delete button of a user profile's row: hides the menu and asks before deleting.
+    void userDCPMenuItemDeleteDCP(const QVariantMap& description);
+    // The question asked before a deletion, answering whether to delete (tests replace it).
+    static std::function<void(QWidget* window, const QString& name, std::function<void(bool)> answer)>& deleteConfirmation();
 
     // The stored choice, when the parameter holds one of the right shape.
     std::optional<QVariantMap> storedChoice() const;
@@ -84,4 +91,9 @@ private:
     bool m_configuredFromScratch = false;
     std::function<QVariantMap()> m_exifDataGetter;
     RVObserverRegistration m_processorObservation;
+    void showDeleteButtonFor(const RVSuperMenuItem* item);
+
+    RVMenuHoverPreview m_hoverPreview;
+    QSet<const RVSuperMenuItem*> m_userItems;
+    QPointer<QToolButton> m_deleteButton;
 };

@@ -4,6 +4,10 @@
 #include "RVCore/Protocols/RVToneCurveOptionalData.h"
 #include "vesk/ToneCurve.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace {
 std::vector<vesk::tonecurve::Point> toEngine(const QList<QPointF>& points)
 {
@@ -48,6 +52,72 @@ QVariant RVToneCurve::optionalData() const
     for (double x : vesk::tonecurve::toStored(curve))
         numbers << x;
     return numbers;
+}
+
+namespace {
+const QString kControlPointsKey = QStringLiteral("controlPoints");
+const QString kPowerKey = QStringLiteral("power");
+const QString kIsEditedKey = QStringLiteral("isEdited");
+
+// A finite number stored as a number (not a string that happens to read as one).
+std::optional<double> numberOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong: {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QPointF> pointOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QPointF || v.typeId() == QMetaType::QPoint) {
+        const QPointF p = v.toPointF();
+        return std::isfinite(p.x()) && std::isfinite(p.y()) ? std::optional<QPointF>(p) : std::nullopt;
+    }
+    if (v.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList pair = v.toList();
+    if (pair.size() != 2)
+        return std::nullopt;
+    const auto x = numberOf(pair[0]), y = numberOf(pair[1]);
+    return x && y ? std::optional<QPointF>(QPointF(*x, *y)) : std::nullopt;
+}
+} // namespace
+
+QVariantMap RVToneCurve::archive() const
+{
+    QVariantList points;
+    for (const QPointF& p : m_points)
+        points << QVariant(QVariantList{p.x(), p.y()});
+    return {{kControlPointsKey, points}, {kPowerKey, m_power}, {kIsEditedKey, m_edited}};
+}
+
+RVToneCurvePtr RVToneCurve::curveWithArchive(const QVariant& archive)
+{
+    const QVariantMap map = archive.typeId() == QMetaType::QVariantMap ? archive.toMap() : QVariantMap();
+    QList<QPointF> points;
+    const QVariant stored = map.value(kControlPointsKey);
+    if (stored.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = stored.toList();
+        for (const QVariant& item : list) {
+            if (points.size() >= qsizetype(vesk::tonecurve::kMaxPoints))
+                break;
+            if (const auto p = pointOf(item))
+                points << *p;
+        }
+    }
+    if (points.size() < 2)
+        points = {QPointF(0, 0), QPointF(1, 1)};
+    const auto power = numberOf(map.value(kPowerKey));
+    auto curve = curveWithPoints(points, power ? std::clamp(*power, 0.0, 1.0) : 0.5);
+    const QVariant edited = map.value(kIsEditedKey);
+    curve->m_edited = edited.typeId() == QMetaType::Bool && edited.toBool();
+    return curve;
 }
 
 bool RVToneCurve::isIdentical() const

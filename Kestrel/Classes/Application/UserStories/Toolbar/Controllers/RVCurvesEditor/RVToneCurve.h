@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointF>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     static std::shared_ptr<RVToneCurve> curveWithParameter(const RVEffectParameterProtocol* parameter);
     // [power, x0, y0, ...], or an invalid value for exactly the neutral curve (clears the data).
     QVariant optionalData() const;
+    // The keyed archive: "controlPoints" (a list of [x, y]), "power" and "isEdited".
+    QVariantMap archive() const;
+    // Reads an archive that may come from a file: each key is used only when it holds the right
+    // type, points only with finite numbers and at most as many as the view allows; fewer than two
+    // give (0, 0) and (1, 1), a power that is not finite 0.5.
+    static std::shared_ptr<RVToneCurve> curveWithArchive(const QVariant& archive);
 
     QList<QPointF> controlPoints() const { return m_points; }
     double power() const { return m_power; }

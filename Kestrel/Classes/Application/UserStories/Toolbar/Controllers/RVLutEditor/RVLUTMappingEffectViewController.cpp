@@ -189,6 +189,22 @@ void RVLUTMappingEffectViewController::selectLutWithPath(const QString& path, bo
     }
 }
 
+void RVLUTMappingEffectViewController::previewLutWithPath(const QString& path)
+{
+    const RVHistoryManagerPtr history = documentHistory(mainModel());
+    if (path.isEmpty() || !m_currentLUTParameter || !history)
+        return;
+    QString cached = history->cachedPathForTextureWithPath(path);
+    if (cached.isEmpty() || !QFileInfo::exists(cached))
+        cached = history->updateCacheTextureWithPath(path);
+    if (cached.isEmpty())
+        return;
+    // At once: a roll-back that follows must find the preview already made.
+    m_currentLUTParameter->setOptionalData(QVariantMap{{kPathKey, cached}, {kOrigNameKey, QFileInfo(path).completeBaseName()}},
+                                           kRVOptionalDataTypeFileInfo);
+    RV_LOG_DEBUG(QStringLiteral("lut menu previews %1").arg(QFileInfo(path).completeBaseName()));
+}
+
 void RVLUTMappingEffectViewController::scheduleApplyOperationOfLUTNamed(const QString& name, const QString& cachedPath)
 {
     // Applied on the main thread's next turn, and only to the parameter it was chosen for.
@@ -209,6 +225,7 @@ RVASuperMenu* RVLUTMappingEffectViewController::chooseLutMenu()
     if (m_chooseLutMenu && m_chooseLutMenu->isOpen())
         return m_chooseLutMenu.get();
     m_menuIsStale = false;
+    m_hoverPreview.clearPreviews();
     m_chooseLutMenu = std::make_unique<RVASuperMenu>();
     RVSuperMenuSettings settings = RVSuperMenuSettingsApplicationStyle::applicationStyle();
     settings.senderPosition = 2;
@@ -257,6 +274,7 @@ RVASuperMenu* RVLUTMappingEffectViewController::chooseLutMenu()
                                                            later([i](auto* e) { e->recentLutSelectedAction(i); }));
             item->setTag(i);
             item->setState(m_availableLUTs.recentLutSelected() && isSelected(recent[i]));
+            m_hoverPreview.setPreview(item, [self, path = recent[i]] { if (self) self->previewLutWithPath(path); });
             menu->addItem(item);
         }
     }
@@ -268,11 +286,16 @@ RVASuperMenu* RVLUTMappingEffectViewController::chooseLutMenu()
                                                            later([i](auto* e) { e->bundleLutSelectedAction(i); }));
             item->setTag(i);
             item->setState(!m_availableLUTs.recentLutSelected() && isSelected(bundled[i]));
+            m_hoverPreview.setPreview(item, [self, path = bundled[i]] { if (self) self->previewLutWithPath(path); });
             menu->addItem(item);
         }
     }
     menu->setCloseCallback([self] {
-        if (self && self->m_chooseLutButton)
+        if (!self)
+            return;
+        // Previews go back first; a chosen row then applies as one step of its own.
+        self->m_hoverPreview.end();
+        if (self->m_chooseLutButton)
             self->m_chooseLutButton->setPushed(false);
     });
     return menu;
@@ -287,7 +310,10 @@ void RVLUTMappingEffectViewController::onChooseLut()
         m_menuIsStale = true;
     RVASuperMenu* menu = chooseLutMenu();
     m_chooseLutButton->setPushed(true);
+    const bool wasOpen = menu->isOpen();
     menu->show(m_chooseLutButton);
+    if (!wasOpen && menu->isOpen())
+        m_hoverPreview.begin(menu, documentHistory(mainModel()));
     // Where each entry is, for whoever drives the editor from outside.
     QPointer<RVLUTMappingEffectViewController> self(this);
     QTimer::singleShot(300, this, [self, menu] {

@@ -6,6 +6,7 @@
 // the copy's path as a file reference.
 #include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
 #include "Controllers/RVLutEditor/RVLUTModelCollection.h"
+#include "Controllers/RVLutEditor/RVMenuHoverPreview.h"
 
 #include <QPointer>
 
@@ -32,6 +33,8 @@ public:
     // Applies the file (through its cached copy); a real choice (`validateMenu`) also enters the
     // recent list and has the menu rebuilt on its next use.
     void selectLutWithPath(const QString& path, bool validateMenu = true);
+    // Shows the file on the canvas without choosing it (the menu's hover preview).
+    void previewLutWithPath(const QString& path);
     // What the open panel's OK does with the chosen file.
     void loadLutFileAtPath(const QString& path);
 
@@ -63,4 +66,5 @@ private:
     QPointer<QFileDialog> m_openPanel;
     RVEffectParameterPtr m_currentLUTParameter;
     RVLUTModelCollection m_availableLUTs;
+    RVMenuHoverPreview m_hoverPreview;
 };

@@ -1,5 +1,6 @@
 #include "Controllers/RVWhiteBalanceEditor/RVColorTemperatureEffectViewController.h"
 
+#include "Controllers/CustomEffectViewControllers/Toning/RVToningEditorKit.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
 #include "Controllers/RVWhiteBalanceEditor/RVTemperatureValueMapper.h"
@@ -17,12 +18,17 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/RVImageEffectID.h"
 #include "RVCore/RVVeskService.h"
 #include "RVFoundation/RVLog.h"
+#include "RVClasses/RVTCropDescription.h"
+
+#include "vesk/WhiteBalancePick.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -87,6 +93,16 @@ void RVColorTemperatureEffectViewController::setViewModel(const std::shared_ptr<
     configureView();
     observeHotSpot();
     configureCollectionMenu();
+    // Where the preset button and the pipette are, for whoever drives the editor from outside.
+    QPointer<RVColorTemperatureEffectViewController> self(this);
+    QTimer::singleShot(300, this, [self] {
+        if (self && self->isViewLoaded())
+            RVToningEditorKit::logNowAndOnScroll(self->view(), [self] {
+                if (self)
+                    RVToningEditorKit::logControls(QStringLiteral("White Balance"), {{QStringLiteral("preset"), self->m_collectionButton},
+                                                                                    {QStringLiteral("pipette"), self->operationButton()}});
+            });
+    });
 }
 
 void RVColorTemperatureEffectViewController::observeHotSpot()
@@ -400,6 +416,66 @@ void RVColorTemperatureEffectViewController::validateHotSpot(const RVNotificatio
     // The far edges belong to the next pixel: outside.
     if (!(point.x() >= 0 && point.y() >= 0 && point.x() < canvas.width() && point.y() < canvas.height()))
         return;
-    // The engine gives no temperature for a picked colour yet: the values stay and the mode ends.
+    if (!pickWhiteBalanceAt(point, processor))
+        RV_LOG_INFO(QStringLiteral("white balance pipette: no neutral setting for the picked colour"));
+    // Whether or not the colour gave a setting, the pick ends the mode.
     closeOperation();
+}
+
+QRectF RVColorTemperatureEffectViewController::sampleRectForPoint(QPointF croppedPoint, const RVTCropDescription& crop,
+                                                                  const QSizeF& imageSize)
+{
+    // Cropped-image coordinates into the image's, both with their origin at the bottom left: the
+    // crop's origin, turned by the crop's rotation about the crop's centre.
+    QPointF image = croppedPoint;
+    if (!crop.isIdentity() && !crop.cropRect().isEmpty()) {
+        const QRectF r = crop.cropRect();
+        const QPointF h(r.width() / 2, r.height() / 2), a = croppedPoint - h;
+        const double c = std::cos(crop.rotation()), s = std::sin(crop.rotation());
+        image = r.topLeft() + h + QPointF(a.x() * c - a.y() * s, a.x() * s + a.y() * c);
+    }
+    const double half = kPipetSampleSide / 2.0;
+    const QRectF square(std::floor(image.x()) + 0.5 - half, std::floor(image.y()) + 0.5 - half, kPipetSampleSide,
+                        kPipetSampleSide);
+    return square.intersected(QRectF(QPointF(0, 0), imageSize));
+}
+
+bool RVColorTemperatureEffectViewController::pickWhiteBalanceAt(QPointF point, const RVImageProcessorPtr& processor)
+{
+    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
+    if (!effect || !m_temperatureParameter || !m_tintParameter)
+        return false;
+    const QRectF rect = sampleRectForPoint(point, processor->cropDescription(), processor->imageSize());
+    if (rect.isEmpty())
+        return false;
+    // The few pixels under the pipette as the picture shows them now.
+    RVImagePtr sample;
+    processor->processImageRect(rect, rect.size(), false, [&sample](const RVRenderResult& r) { sample = r.image; });
+    const auto seen = sample ? vesk::meanLinearColor(sample->CGImage()) : std::nullopt;
+    if (!seen)
+        return false;
+    const auto neutral = vesk::neutralizingWhiteBalance(
+        effect->identifier().toStdString(), {m_temperatureParameter->value(), m_tintParameter->value()}, *seen);
+    if (!neutral)
+        return false;
+    // Both values are one undo step; a colour that is already neutral makes none.
+    const auto same = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    if (!same(neutral->temperature, m_temperatureParameter->value()) || !same(neutral->tint, m_tintParameter->value())) {
+        const auto doc = document();
+        const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr;
+        if (history) {
+            history->registerHistoryWithActionName(tr("White Balance: %1").arg(kCustom));
+            history->beginContinuousChange();
+        }
+        m_temperatureParameter->setValue(neutral->temperature);
+        m_tintParameter->setValue(neutral->tint);
+        if (history)
+            history->endContinuousChange();
+    }
+    effect->setSelectedPresetId(kCustom);
+    validateCollectionMenuWithIndex(-1);
+    RV_LOG_DEBUG(QStringLiteral("white balance pipette: temperature %1, tint %2")
+                     .arg(neutral->temperature, 0, 'f', 2)
+                     .arg(neutral->tint, 0, 'f', 2));
+    return true;
 }

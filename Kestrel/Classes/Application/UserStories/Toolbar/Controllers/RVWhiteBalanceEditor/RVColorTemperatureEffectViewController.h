@@ -12,6 +12,7 @@
 #include <memory>
 
 class RVASuperMenu;
+class RVTCropDescription;
 #include "Common/Controls/RVButton.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 
@@ -66,6 +67,13 @@ public:
     // Temperature and tint count as default when their whole parts match the defaults' (the
     // temperature first rounded to three decimals).
     static bool isDefaultTemperatureAndTint(double temperature, double defaultTemperature, double tint, double defaultTint);
+    // The pipette's sample: the square of kPipetSampleSide pixels around a point of the cropped
+    // picture, in image coordinates (origin at the bottom left), within the image.
+    static constexpr int kPipetSampleSide = 5;
+    static QRectF sampleRectForPoint(QPointF croppedPoint, const RVTCropDescription& crop, const QSizeF& imageSize);
+    // Sets the temperature and tint that make the colour under the point neutral, as one undo
+    // step; false when the engine finds no such setting.
+    bool pickWhiteBalanceAt(QPointF point, const RVImageProcessorPtr& processor);
 
 protected:
     void viewDidLoad() override;
