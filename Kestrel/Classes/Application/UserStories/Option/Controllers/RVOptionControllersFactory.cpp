@@ -7,6 +7,7 @@
 #include "RVEraseModeOptionSegment.h"
 #include "RVGradientModeController.h"
 #include "RVTopBottomTuningModeViewController.h"
+#include "RVTransformModeViewController.h"
 
 #include "Service/Protocols/RVModes.h"
 
@@ -25,6 +26,7 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeDenoise: bar = new RVDenoiseModeViewController(parent); break;
     case RVModeClone: bar = new RVCloneModeViewController(parent); break;
     case RVModeErase: bar = new RVEraseModeOptionSegment(parent); break;
+    case RVModeTransform: bar = new RVTransformModeViewController(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);
