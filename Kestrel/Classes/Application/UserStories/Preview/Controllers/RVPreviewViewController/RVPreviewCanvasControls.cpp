@@ -273,6 +273,7 @@ void RVPreviewCanvasControls::updateTransform()
     if (std::abs(placement.determinant()) < 1e-9)
         return;
     settings->placeLayer(placement);
+    updateTransformSettings();
 }
 
 void RVPreviewCanvasControls::updateTransformSettings()
