@@ -7,7 +7,9 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "vesk/LayerAffine.h"
 #include "vesk/SkyDetection.h"
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 
 #include <QUuid>
@@ -16,6 +18,23 @@
 #include <cmath>
 
 namespace {
+// A stored placement: six finite numbers of an invertible transform; anything else is the identity.
+QTransform affineFromEntry(const QVariant& value)
+{
+    const QVariantList list = value.toList();
+    if (list.size() != 6)
+        return {};
+    double m[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        m[i] = list[i].toDouble(&ok);
+        if (!ok || !std::isfinite(m[i]))
+            return {};
+    }
+    const QTransform t(m[0], m[1], m[2], m[3], m[4], m[5]);
+    const double det = t.determinant();
+    return std::isfinite(det) && std::abs(det) >= 1e-9 ? t : QTransform();
+}
 const QString kDevelopIdentifier = QStringLiteral("DevelopAdjustmentLayer");
 const QString kLensSubLayerIdentifier = QStringLiteral("LensCorrectionAdjustmentSubLayer");
 
@@ -375,6 +394,9 @@ QVariantMap RVAdjustmentLayer::serializeWithOptions(const QVariantMap& options) 
         entry.insert(QStringLiteral("MaskFeather"), m_mask->feather());
         if (m_content)
             entry.insert(QStringLiteral("Content"), QVariant::fromValue(m_content));
+        if (!m_affine.isIdentity())
+            entry.insert(QStringLiteral("AffineTransform"),
+                         QVariantList{m_affine.m11(), m_affine.m12(), m_affine.m21(), m_affine.m22(), m_affine.dx(), m_affine.dy()});
     }
     return entry;
 }
@@ -440,7 +462,28 @@ void RVAdjustmentLayer::restore(const QVariantMap& entry)
         m_mask->setFeather(entry.value(QStringLiteral("MaskFeather"), RVMaskProtocol::kDefaultFeather).toDouble());
         // A history entry: no content means the layer was not rasterized at that step.
         m_content = entry.value(QStringLiteral("Content")).value<RVLayerContentPtr>();
+        setAffineTransform(affineFromEntry(entry.value(QStringLiteral("AffineTransform"))));
     }
+}
+
+QSizeF RVAdjustmentLayer::imageSize() const
+{
+    return m_content ? QSizeF(m_content->width(), m_content->height()) : QSizeF();
+}
+
+void RVAdjustmentLayer::setAffineTransform(const QTransform& transform)
+{
+    const bool finite = std::isfinite(transform.m11()) && std::isfinite(transform.m12()) && std::isfinite(transform.m21()) &&
+                        std::isfinite(transform.m22()) && std::isfinite(transform.dx()) && std::isfinite(transform.dy());
+    const double det = transform.determinant();
+    if (!finite || !transform.isAffine() || !std::isfinite(det) || std::abs(det) < 1e-9) {
+        RV_LOG_ERROR(QStringLiteral("!RVAdjustmentLayer::setAffineTransform: not invertible"));
+        return;
+    }
+    if (transform == m_affine)
+        return;
+    m_affine = transform;
+    changed(kRVLayerDidChangeTransformNotification);
 }
 
 vesk::LayerState RVAdjustmentLayer::engineState() const
@@ -453,6 +496,14 @@ vesk::LayerState RVAdjustmentLayer::engineState() const
     state.amount = m_amount;
     state.blend = RVBlendMode::toEngine(m_blend);
     state.content = m_content;
+    if (m_content && !m_affine.isIdentity()) {
+        // The engine counts rows from the top: flip the layer's rows in, the image's rows out.
+        const double h = m_content->height();
+        const QTransform flip(1, 0, 0, -1, 0, h);
+        const QTransform t = flip * m_affine * flip;
+        state.content = std::make_shared<vesk::PlacedContent>(
+            m_content, vesk::LayerAffine{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()});
+    }
     if (m_mask->isEnabled()) {
         const RVMask::Rendered mask = m_mask->rendered();
         state.mask = mask.buffer;

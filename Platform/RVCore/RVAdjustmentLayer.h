@@ -1,6 +1,7 @@
 #pragma once
 // A layer of the stack: an image layer of the processor (its filters are sublayers, the develop
 // filter at the bottom) or a filter itself (an adjustment layer with its effects).
+#include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVImageEffect.h"
 #include "RVCore/RVLayerContent.h"
@@ -11,7 +12,9 @@
 // serializeWithOptions() keys of the object layer's own use.
 inline const QString kRVSerializationOptionsHistoryKey = QStringLiteral("RVSerializationOptionsHistory");
 
-class RVAdjustmentLayer final : public RVLayerWithLensProtocol, public std::enable_shared_from_this<RVAdjustmentLayer> {
+class RVAdjustmentLayer final : public RVLayerWithLensProtocol,
+                                public RVPlacedLayerProtocol,
+                                public std::enable_shared_from_this<RVAdjustmentLayer> {
 public:
     static std::shared_ptr<RVAdjustmentLayer> make(const QString& identifier, const QString& name, bool isAdjustment,
                                                    const QStringList& effectIdentifiers);
@@ -35,6 +38,9 @@ public:
     void setBlendMode(RVBlendModeType mode) override;
 
     bool hasPixelContent() const override { return m_content != nullptr; }
+    QTransform affineTransform() const override { return m_affine; }
+    void setAffineTransform(const QTransform& transform) override;
+    QSizeF imageSize() const override;
     RVMaskPtr mask() const override { return m_mask; }
     bool hasMask() const override { return !m_mask->isEmpty(); }
     RVMaskBufferPtr getMask() const override { return m_mask->buffer(); }
@@ -115,6 +121,7 @@ private:
     QString m_presetUUID;
     RVWorkspace m_workspace;
     RVLayerContentPtr m_content;
+    QTransform m_affine;
     RVLayerProtocol* m_superlayer = nullptr;
     RVImageProcessorProtocol* m_processor = nullptr;
     std::weak_ptr<RVHistoryManagerProtocol> m_detachedHistory;

@@ -15,7 +15,8 @@ QVariantMap stateInfoFor(const QString& name, const QVariantMap& userInfo)
 {
     static const QSet<QString> layerChanges{kRVImageLayerEnableStateDidChange, kRVImageLayerBlendModeDidChange,
                                             kRVImageLayerAmountDidChange, kRVImageLayerEffectsAmountDidChange,
-                                            RVLayerDidChangeSublayersNotification, kRVImageProcessorLayersListDidChange};
+                                            RVLayerDidChangeSublayersNotification, kRVImageProcessorLayersListDidChange,
+                                            kRVLayerDidChangeTransformNotification};
     const QString typeKey = QStringLiteral("kRVChangeTypeStateInfoKey");
     if (layerChanges.contains(name))
         return {{typeKey, name}};

@@ -4,6 +4,7 @@
 #include "DecodedSource.h"
 #include "SrgbEncoding.h"
 #include "vesk/Blend.h"
+#include "vesk/LayerAffine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,16 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
 {
     if (!layer.enabled || layer.hidden)
         return below;
-    VImage top = layer.content ? sourceFrame(*layer.content, frame, context.fullWidth, lowResolution) : below;
+    VImage top = below;
+    VImage coverage;   // set for a placed layer: where its pixels land
+    const auto* placement = dynamic_cast<const PlacedContent*>(layer.content.get());
+    if (placement && !placement->affine().isIdentity()) {
+        VImage placed = transformedSourceFrame(*placement->content(), placement->affine(), frame, lowResolution);
+        top = placed.extract_band(0, VImage::option()->set("n", 3));
+        coverage = placed.extract_band(3);
+    } else if (layer.content) {
+        top = sourceFrame(*layer.content, frame, context.fullWidth, lowResolution);
+    }
     // Consecutive pointwise effects (exposure, contrast, saturation ...) run as one pass.
     std::vector<PointStep> steps;
     const auto runSteps = [&] {
@@ -105,12 +115,15 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
     const bool masked = layer.mask && layer.mask->width > 0 && layer.mask->height > 0;
     if (amount <= 0 && !layer.content)
         return below;
-    if (layer.blend == BlendMode::Normal && amount >= 1 && !masked)
+    const bool placed = coverage.get_image() != nullptr;
+    if (layer.blend == BlendMode::Normal && amount >= 1 && !masked && !placed)
         return top;
     VImage blended = asFloat(blend(below, top, layer.blend));
-    if (!masked)
+    if (!masked && !placed)
         return amount >= 1 ? blended : px::mix(below, blended, amount);
-    VImage weight = maskFrame(layer.mask, frame, context.fullWidth, layer.maskInverted);
+    VImage weight = masked ? maskFrame(layer.mask, frame, context.fullWidth, layer.maskInverted) : coverage;
+    if (masked && placed)
+        weight = weight * coverage;
     if (amount < 1)
         weight = weight * amount;
     return asFloat(px::mix(below, blended, weight));

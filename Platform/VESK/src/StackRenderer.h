@@ -4,6 +4,8 @@
 
 namespace vesk {
 
+struct LayerAffine;
+
 struct Frame {
     QRect fullRect;       // the frame in full-resolution image pixels
     QSize size;           // its size in output pixels
@@ -13,6 +15,9 @@ struct Frame {
 // The frame's pixels of a source: cut and resampled from the full image or, when it has enough
 // detail for the scale, from its cached small copy (always from it when `lowResolution`).
 vips::VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool lowResolution);
+// The frame's pixels of a pixel layer placed by `affine` (layer pixels of `source` to full-resolution
+// image pixels): RGB and a fourth band, the layer's coverage in [0, 1].
+vips::VImage transformedSourceFrame(const Source& source, const LayerAffine& affine, const Frame& frame, bool lowResolution);
 // A full-resolution byte mask as the frame's one-band float weights in [0, 1].
 vips::VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted);
 

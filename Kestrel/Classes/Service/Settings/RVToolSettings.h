@@ -1,14 +1,13 @@
 #pragma once
-// Settings objects of crop, denoise, free transform and clone and stamp, empty until their tools
-// give them fields; the application state makes and holds one of each per window.
+// Settings objects of crop, denoise, free transform and clone and stamp; the application state
+// makes and holds one of each per window.
 #include "RVBaseSettings.h"
 
 #include "RVCropModeSettings.h"
 #include "RVDenoiseSettings.h"
+#include "RVTransformSettings.h"
 
 #include <optional>
-
-class RVTransformSettings {};
 
 // Clone and stamp: the brush (radius 5 to 200, softness and opacity 0 to 100) and the erase,
 // adjust and temporary hand flags. Each value announces its own changes; apply() asks the canvas

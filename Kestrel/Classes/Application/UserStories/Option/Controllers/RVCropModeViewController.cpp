@@ -10,6 +10,7 @@
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVCropModeSettings.h"
+#include "Service/Settings/RVCropTurnFit.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVServices/RVSLocalization.h"
@@ -435,6 +436,13 @@ void RVCropModeViewController::installRotation(double degrees, bool adjusting)
     if (!s || !s->cropDescription())
         return;
     RVTCropDescription next(s->cropDescription()->cropDescriptionDictionary());
+    // The turn shrinks the crop to stay on the picture, always from the crop as the user last
+    // set it, so turning back gives it back.
+    if (next.cropRect() != m_lastTurnFit)
+        m_turnBase = next.cropRect();
+    const QSizeF image = next.imageSize().isEmpty() ? canvasSize() : next.imageSize();
+    m_lastTurnFit = RVCropTurnFit::fitted(m_turnBase, image, radiansOf(degrees));
+    next.setCropRect(m_lastTurnFit);
     next.setRotation(radiansOf(degrees));
     next.setIsAdjustingRotation(adjusting);
     s->setCropDescription(next);

@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QRectF>
 
 #include <memory>
 #include <vector>
@@ -110,6 +111,8 @@ private:
     std::unique_ptr<RVASuperMenu> m_cropRatioMenu;
     RVCropRatios::CustomRatioStore m_customRatios;
     RVCropTransformNumberFormatter m_widthFormatter{50, 99999}, m_heightFormatter{50, 99999};
+    QRectF m_turnBase;      // the crop the current turn shrinks from
+    QRectF m_lastTurnFit;   // what the last turn made of it
     std::vector<RVObserverRegistration> m_observers;
     std::vector<RVObserverRegistration> m_holdObservers;
     bool m_holding = false;

@@ -2,6 +2,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Menus/RVMenuStyles.h"
+#include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
@@ -297,8 +298,10 @@ void RVDenoiseModeViewController::applyAndSetAdjustMode()
     QPointer<RVDenoiseModeViewController> self(this);
     m_applyTimeout = RVScheduler::main().after(kApplyTimeout, [self, applying] {
         if (self && std::exchange(*applying, false)) {
-            RV_LOG_WARNING(QStringLiteral("The engine did not finish the denoised layer in time; nothing was added."));
             self->finishLeaving(true);
+            if (const auto s = self->appState())
+                RVToolFailureAlert::show(s->currentWindow(), tr_("The photo could not be denoised."),
+                                         tr_("The engine did not finish the denoised layer in time; nothing was added."));
         }
     });
     const QString file = QDir(QDir::tempPath()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tif"));
@@ -316,10 +319,12 @@ void RVDenoiseModeViewController::applyAndSetAdjustMode()
                 return;
             }
             if (!result.error.isEmpty() || result.cancelled() || !QFile::exists(file)) {
-                RV_LOG_WARNING(QStringLiteral("The denoised picture could not be made: %1").arg(result.error));
                 *applying = false;
                 QFile::remove(file);
                 self->finishLeaving(true);
+                if (const auto s = self->appState())
+                    RVToolFailureAlert::show(s->currentWindow(), tr_("The photo could not be denoised."),
+                                             result.error.isEmpty() ? tr_("The denoised picture could not be made.") : result.error);
                 return;
             }
             const RVLayerList layers = target->layers();
@@ -332,6 +337,9 @@ void RVDenoiseModeViewController::applyAndSetAdjustMode()
                 *applying = false;
                 QFile::remove(file);
                 self->finishLeaving(true);
+                if (const auto s = self->appState())
+                    RVToolFailureAlert::show(s->currentWindow(), tr_("The photo could not be denoised."),
+                                             tr_("No layer could be added for the denoised picture."));
                 return;
             }
             target->setLayerImageFromURL(layer, QUrl::fromLocalFile(file), [self, applying, target, layer, file](bool ok, RVLayerImageError) {
@@ -343,10 +351,13 @@ void RVDenoiseModeViewController::applyAndSetAdjustMode()
                     target->setActiveLayer(layer);
                     RV_LOG_INFO(QStringLiteral("denoise layer added"));
                 } else {
-                    RV_LOG_WARNING(QStringLiteral("The denoised picture could not be read back; nothing was added."));
                     target->removeLayer(layer);
                 }
                 self->finishLeaving(true);
+                if (!ok)
+                    if (const auto s = self->appState())
+                        RVToolFailureAlert::show(s->currentWindow(), tr_("The photo could not be denoised."),
+                                                 tr_("The denoised picture could not be read back; nothing was added."));
             });
         });
     });

@@ -8,6 +8,7 @@
 #include "RVEraseModeOptionSegment.h"
 #include "RVGradientModeController.h"
 #include "RVTopBottomTuningModeViewController.h"
+#include "RVTransformModeViewController.h"
 
 #include "Service/Protocols/RVModes.h"
 
@@ -27,6 +28,7 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeClone: bar = new RVCloneModeViewController(parent); break;
     case RVModeErase: bar = new RVEraseModeOptionSegment(parent); break;
     case RVModeDodgeBurn: bar = new RVDodgeBurnOptionSegment(parent); break;
+    case RVModeTransform: bar = new RVTransformModeViewController(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);

@@ -10,6 +10,7 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
   Controllers/RVPreviewViewController/RVDenoiseConfigurator.cpp
+  Controllers/RVPreviewViewController/RVTransformConfigurator.cpp
   Controllers/RVPreviewViewController/RVEraseConfigurator.cpp
   Controllers/RVPreviewViewController/RVEraseModeController.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp

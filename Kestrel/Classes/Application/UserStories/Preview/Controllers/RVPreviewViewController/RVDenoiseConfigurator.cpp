@@ -1,6 +1,7 @@
 #include "RVDenoiseConfigurator.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
@@ -11,6 +12,16 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
+
+namespace {
+void showPreparationFailure(const std::weak_ptr<RVAppStateService>& state, const QString& cause)
+{
+    const auto s = state.lock();
+    RVToolFailureAlert::show(s ? s->currentWindow() : nullptr,
+                             RVSLocalization::localizedStringForKey(QStringLiteral("The photo could not be prepared for denoising.")),
+                             RVSLocalization::localizedStringForKey(cause));
+}
+} // namespace
 
 RVDenoiseConfigurator::~RVDenoiseConfigurator()
 {
@@ -42,19 +53,18 @@ void RVDenoiseConfigurator::configure(std::function<void(std::shared_ptr<RVClone
         }
         return true;
     };
-    m_timeout = RVScheduler::main().after(kConfigureTimeout, [end] {
+    m_timeout = RVScheduler::main().after(kConfigureTimeout, [end, weakState] {
         if (end())
-            RV_LOG_WARNING(QStringLiteral("The engine did not make the denoise working copy in time."));
+            showPreparationFailure(weakState, QStringLiteral("The engine did not prepare the photo in time."));
     });
-    processor->obtainProcessorWithRasterizedImage([this, waiting, end](RVImageProcessorPtr copy) {
+    processor->obtainProcessorWithRasterizedImage([this, waiting, end, weakState](RVImageProcessorPtr copy) {
         if (!*waiting)
             return;   // timed out: the mode went on without a copy
         RVScheduler::main().cancel(m_timeout);
-        if (!copy)
-            RV_LOG_WARNING(QStringLiteral("The engine could not make the denoise working copy."));
-        else
+        if (copy)
             finish(copy);
-        end();
+        if (end() && !copy)
+            showPreparationFailure(weakState, QStringLiteral("The engine could not prepare the photo."));
     });
     if (completion)
         completion(nullptr);

@@ -4,6 +4,7 @@
 
 #include "Views/RVGradientControlView/RVGradientControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
+#include "Service/Settings/RVTransformSettings.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
@@ -199,6 +200,7 @@ RVTransformView* RVPreviewCanvasControls::makeTransformView()
         m_transform = new RVTransformView(view);
         m_transform->setControlPointColor(Qt::white);
         m_transform->setControlPointRadius(6);
+        m_transform->setEventCallback([this] { updateTransform(); });
         m_transform->setGeometry(view->rect());
         m_transform->hide();
     }
@@ -224,7 +226,8 @@ void RVPreviewCanvasControls::adjustTransformView()
     const QSizeF image = m_controller->transformImageSize();
     const QSizeF canvas = m_controller->canvasSize();
     if (m_controller->transformModeConfigured() && !image.isEmpty() && !canvas.isEmpty()) {
-        QTransform toCanvas = m_controller->affineTransform();
+        const RVPlacedLayerProtocol* placed = RVPlacedLayer(m_controller->transformLayer());
+        QTransform toCanvas = placed ? placed->affineTransform() : m_controller->affineTransform();
         if (toCanvas.isIdentity())
             toCanvas = QTransform::fromScale(canvas.width() / image.width(), canvas.height() / image.height());
         auto place = [&](QPointF p) { return view->transformPointFromCroppedImageCoordinateSystem(toCanvas.map(p)); };
@@ -248,6 +251,77 @@ void RVPreviewCanvasControls::configureTransformView(bool locked, double aspectR
     RVTransformView* frame = makeTransformView();
     frame->setLocked(locked);
     frame->setAspectRatio(aspectRatio);
+}
+
+void RVPreviewCanvasControls::updateTransform()
+{
+    RVPreviewTransformSettingsProtocol* settings = m_controller->transformSettings();
+    const RVPlacedLayerProtocol* layer = RVPlacedLayer(m_controller->transformLayer());
+    RVImageView* view = m_controller->imageView();
+    if (!settings || !layer || !m_transform || !m_controller->transformModeConfigured())
+        return;
+    const QSizeF size = layer->imageSize();
+    if (size.isEmpty())
+        return;
+    // The layer's corners (0, H), (0, 0) and (W, 0) go to the frame's top left, bottom left and bottom right.
+    const QPointF topLeft = view->transformPointToCroppedImageCoordinateSystem(m_transform->absoluteTopLeft());
+    const QPointF bottomLeft = view->transformPointToCroppedImageCoordinateSystem(m_transform->absoluteBottomLeft());
+    const QPointF bottomRight = view->transformPointToCroppedImageCoordinateSystem(m_transform->absoluteBottomRight());
+    const QPointF across = (bottomRight - bottomLeft) / size.width();
+    const QPointF up = (topLeft - bottomLeft) / size.height();
+    const QTransform placement(across.x(), across.y(), up.x(), up.y(), bottomLeft.x(), bottomLeft.y());
+    if (std::abs(placement.determinant()) < 1e-9)
+        return;
+    settings->placeLayer(placement);
+    updateTransformSettings();
+}
+
+void RVPreviewCanvasControls::updateTransformSettings()
+{
+    RVPreviewTransformSettingsProtocol* settings = m_controller->transformSettings();
+    const RVPlacedLayerProtocol* layer = RVPlacedLayer(m_controller->transformLayer());
+    if (!settings || !layer)
+        return;
+    const QTransform t = layer->affineTransform();
+    settings->setMeasured(RVLayerPlacement::measuredSize(t, layer->imageSize()), RVLayerPlacement::measuredAngle(t));
+}
+
+void RVPreviewCanvasControls::layerAffineTransformDidChange()
+{
+    // The frame follows the layer unless it is the one moving it.
+    if (m_transform && m_transform->dragPointType() == 0 && !m_transform->isDragging())
+        adjustTransformView();
+    updateTransformSettings();
+}
+
+void RVPreviewCanvasControls::transformLockStatusDidChange()
+{
+    if (RVPreviewTransformSettingsProtocol* settings = m_controller->transformSettings())
+        configureTransformView(settings->isLocked(), settings->aspectRatio());
+}
+
+void RVPreviewCanvasControls::transformParamChange(const QVariantMap& change)
+{
+    RVPreviewTransformSettingsProtocol* settings = m_controller->transformSettings();
+    const RVPlacedLayerProtocol* layer = RVPlacedLayer(m_controller->transformLayer());
+    if (!settings || !layer)
+        return;
+    const QTransform t = layer->affineTransform();
+    const QSizeF image = layer->imageSize();
+    QSizeF size = RVLayerPlacement::measuredSize(t, image);
+    double angle = RVLayerPlacement::measuredAngle(t);
+    const double ratio = settings->aspectRatio() > 0 ? settings->aspectRatio() : 1;
+    const bool width = change.contains(QStringLiteral("width"));
+    const bool height = change.contains(QStringLiteral("height"));
+    if (width)
+        size.setWidth(std::max(1.0, change.value(QStringLiteral("width")).toDouble()));
+    if (height)
+        size.setHeight(std::max(1.0, change.value(QStringLiteral("height")).toDouble()));
+    if (settings->isLocked() && width != height)
+        size = width ? QSizeF(size.width(), size.width() / ratio) : QSizeF(size.height() * ratio, size.height());
+    if (change.contains(QStringLiteral("angle")))
+        angle = RVLayerPlacement::clampedAngle(change.value(QStringLiteral("angle")).toDouble());
+    settings->placeLayer(RVLayerPlacement::resized(t, image, size, angle));
 }
 
 // The hint above the picture

@@ -59,6 +59,12 @@ public:
     void setTransformViewHidden(bool hidden) override;
     void adjustTransformView() override;
     void configureTransformView(bool locked, double aspectRatio) override;
+    void updateTransformSettings() override;
+    void layerAffineTransformDidChange() override;
+    void transformLockStatusDidChange() override;
+    void transformParamChange(const QVariantMap& change) override;
+    // The frame's corners as the layer's placement.
+    void updateTransform();
 
     void showSunLightRaysControlView() override { m_sun.show(); }
     void hideSunLightRaysControlView() override { m_sun.hide(); }

@@ -3,6 +3,7 @@
 // gradient, radial, toning and sun-ray controls, the grid, the transform and clone-and-stamp views,
 // the erase mode, the begin-draw prompt, the compare labels and the blur cover. Each does nothing
 // by default; the blur cover calls its completion at once.
+#include <QVariantMap>
 #include <QPoint>
 #include <QString>
 
@@ -51,6 +52,8 @@ public:
     virtual void layerAffineTransformDidChange() {}
     virtual void transformLockStatusDidChange() {}
     virtual void transformParamDidChange() {}
+    // The bar's request: any of "width", "height" (pixels) and "angle" (degrees).
+    virtual void transformParamChange(const QVariantMap& change) { (void)change; }
     virtual void adjustCloneAndStampView() {}
     virtual void setCloneAndStampViewMode(int mode) { (void)mode; }
     virtual void observeCloneAndStampSettings(bool observe) { (void)observe; }

@@ -2,6 +2,7 @@
 
 #include "RVDenoiseConfigurator.h"
 #include "RVEraseConfigurator.h"
+#include "RVTransformConfigurator.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
@@ -9,6 +10,7 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVCropModeSettings.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
+#include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 
@@ -60,6 +62,51 @@ public:
 private:
     std::weak_ptr<RVAppStateService> m_state;
 };
+
+// The canvas's view of the free transform settings that the application state owns.
+class RVTransformSettingsLink final : public RVPreviewTransformSettingsProtocol {
+public:
+    explicit RVTransformSettingsLink(std::weak_ptr<RVAppStateService> state) : m_state(std::move(state)) {}
+    const void* notificationSender() const override
+    {
+        const auto state = m_state.lock();
+        return state ? &state->transformSettings() : static_cast<const void*>(this);
+    }
+    RVLayerPtr transformLayer() const override
+    {
+        const auto state = m_state.lock();
+        return state ? state->transformSettings().transformLayer() : nullptr;
+    }
+    // The canvas shows the live render of the placed layer: no separate pictures.
+    RVImagePtr previewImage() const override { return nullptr; }
+    RVImagePtr backgroundImage() const override { return nullptr; }
+    RVImagePtr maskImage() const override { return nullptr; }
+    bool isLocked() const override
+    {
+        const auto state = m_state.lock();
+        return state && state->transformSettings().isLocked();
+    }
+    double aspectRatio() const override
+    {
+        const auto state = m_state.lock();
+        return state ? state->transformSettings().aspectRatio() : 1;
+    }
+    void placeLayer(const QTransform& transform) override
+    {
+        if (const auto state = m_state.lock())
+            state->transformSettings().placeLayer(transform);
+    }
+    void setMeasured(QSizeF size, double angle) override
+    {
+        if (const auto state = m_state.lock()) {
+            state->transformSettings().setSize(size);
+            state->transformSettings().setAngle(angle);
+        }
+    }
+
+private:
+    std::weak_ptr<RVAppStateService> m_state;
+};
 } // namespace
 
 void RVPreviewTools::setMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel)
@@ -67,6 +114,7 @@ void RVPreviewTools::setMainModel(const std::shared_ptr<RVMainModelProtocol>& ma
     const auto window = RVWindowDocument(mainModel);
     auto state = std::dynamic_pointer_cast<RVAppStateService>(window ? window->applicationState() : nullptr);
     m_cropSettings = state ? std::make_unique<RVCropSettingsLink>(state) : nullptr;
+    m_transformSettings = state ? std::make_unique<RVTransformSettingsLink>(state) : nullptr;
     m_state = state;
 }
 
@@ -97,6 +145,10 @@ std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVT
         auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
         return document ? std::make_unique<RVEraseConfigurator>(document, [this](RVLayerPtr layer) { createBrushController(layer); })
                         : nullptr;
+    }
+    if (kind == RVToolConfiguratorKind::Transform) {
+        auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+        return document ? std::make_unique<RVTransformConfigurator>(document) : nullptr;
     }
     if (kind != RVToolConfiguratorKind::Clone)
         return nullptr;

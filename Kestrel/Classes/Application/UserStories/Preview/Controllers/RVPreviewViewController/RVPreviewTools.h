@@ -16,7 +16,8 @@ public:
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel) override;
     // The application state's crop settings while the document lives.
     RVPreviewCropSettingsProtocol* cropSettings() override;
-    RVPreviewTransformSettingsProtocol* transformSettings() override { return nullptr; }
+    // The application state's free transform settings while the document lives.
+    RVPreviewTransformSettingsProtocol* transformSettings() override { return m_transformSettings.get(); }
 
     bool isMaskStrokeInProgress(const RVLayerPtr& layer) override;
     void createBrushController(const RVLayerPtr& layer) override;
@@ -31,6 +32,7 @@ public:
 private:
     std::weak_ptr<RVAppStateService> m_state;
     std::unique_ptr<RVPreviewCropSettingsProtocol> m_cropSettings;
+    std::unique_ptr<RVPreviewTransformSettingsProtocol> m_transformSettings;
     std::unique_ptr<RVMaskBrushController> m_brush;
     bool m_painted = false;
 };

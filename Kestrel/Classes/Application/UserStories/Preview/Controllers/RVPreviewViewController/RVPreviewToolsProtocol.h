@@ -6,6 +6,9 @@
 #include "RVClasses/RVTCropDescription.h"
 #include "RVCore/Protocols/RVCoreTypes.h"
 
+#include <QSizeF>
+#include <QTransform>
+
 #include <functional>
 #include <memory>
 
@@ -44,6 +47,9 @@ public:
     virtual RVImagePtr maskImage() const = 0;
     virtual bool isLocked() const = 0;
     virtual double aspectRatio() const = 0;
+    // The frame's result: the layer's new placement, and its size and angle (degrees) as measured.
+    virtual void placeLayer(const QTransform& transform) { (void)transform; }
+    virtual void setMeasured(QSizeF size, double angle) { (void)size; (void)angle; }
 };
 
 class RVPreviewToolsProtocol {

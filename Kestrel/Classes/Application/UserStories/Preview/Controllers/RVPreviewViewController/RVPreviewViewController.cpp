@@ -411,7 +411,10 @@ void RVPreviewViewController::stateChanged(const RVNotification& notification)
     const auto state = appState();
     const auto debug = state ? state->debugModel() : nullptr;
     if (m_segmentMode != RVModeDenoise && (!debug || debug->enableLowRes())) {
-        if (m_segmentMode != RVModeTransform)   // free transform previews the layer itself
+        // A free transform with pictures of its own previews the layer itself; without them the
+        // live render shows the placed layer.
+        const RVPreviewTransformSettingsProtocol* transform = transformSettings();
+        if (m_segmentMode != RVModeTransform || !transform || !transform->previewImage())
             m_renderer->updateImagesWithInfo(notification.userInfo);
     } else {
         m_renderer->updatePreview();

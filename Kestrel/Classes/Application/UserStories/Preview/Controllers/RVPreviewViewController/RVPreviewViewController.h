@@ -66,6 +66,7 @@ public:
     uint64_t segmentMode() const { return m_segmentMode; }
     bool transformModeConfigured() const { return m_transformModeConfigured; }
     RVLayerPtr transformLayer() const { return m_transformLayer; }
+    RVPreviewTransformSettingsProtocol* transformSettings() const { return m_tools ? m_tools->transformSettings() : nullptr; }
     QTransform affineTransform() const { return m_affineTransform; }
     QSizeF transformImageSize() const { return m_transformImageSize; }
     QSizeF canvasSize() const { return m_canvasSize; }

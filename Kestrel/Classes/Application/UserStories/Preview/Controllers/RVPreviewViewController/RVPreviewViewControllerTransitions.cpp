@@ -5,6 +5,7 @@
 
 #include "RVPreviewNotifications.h"
 #include "Views/RVImageView/RVImageViewLayers/RVTransformedLayerGeometry.h"
+#include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVTransitHold.h"
@@ -435,13 +436,17 @@ void RVPreviewViewController::transformModeConfigurationDidFinish(const RVNotifi
     on(kRVLayerDidChangeTransformNotification, layer, &RVPreviewCanvasControlsProtocol::layerAffineTransformDidChange);
     on(kRVLayerDidChangeScaleTextureNotification, layer, &RVPreviewCanvasControlsProtocol::layerAffineTransformDidChange);
     on(RVTransformSettingsLockStatusDidChange, settings->notificationSender(), &RVPreviewCanvasControlsProtocol::transformLockStatusDidChange);
-    on(RVTransformVCDidChangeParam, settings->notificationSender(), &RVPreviewCanvasControlsProtocol::transformParamDidChange);
+    m_modeObservers.add(RVTransformVCDidChangeParam, settings->notificationSender(),
+                        [this](const RVNotification& n) { controls().transformParamChange(n.userInfo); });
     const auto* geometry = dynamic_cast<const RVTransformedLayerGeometry*>(m_transformLayer.get());
-    m_transformImageSize = geometry ? geometry->imageSize() : QSizeF();
-    m_affineTransform = geometry ? geometry->affineTransform() : QTransform();
+    const RVPlacedLayerProtocol* placed = RVPlacedLayer(m_transformLayer);
+    m_transformImageSize = geometry ? geometry->imageSize() : placed ? placed->imageSize() : QSizeF();
+    m_affineTransform = geometry ? geometry->affineTransform() : placed ? placed->affineTransform() : QTransform();
     m_canvasSize = workingProcessor() ? workingProcessor()->canvasSize() : QSizeF();
-    imageView()->beginTransformModeForLayer(m_transformLayer, settings->previewImage(), settings->backgroundImage(),
-                                            settings->maskImage());
+    // Without pictures of its own the canvas keeps showing the live render, which places the layer.
+    if (settings->previewImage())
+        imageView()->beginTransformModeForLayer(m_transformLayer, settings->previewImage(), settings->backgroundImage(),
+                                                settings->maskImage());
     controls().adjustTransformView();
     controls().updateTransformSettings();
     controls().configureTransformView(settings->isLocked(), settings->aspectRatio());

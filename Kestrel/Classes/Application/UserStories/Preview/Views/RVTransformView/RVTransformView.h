@@ -45,6 +45,7 @@ public:
     QPointF absoluteBottomLeft() const { return handlePosition(7); }
     QPointF absoluteBottomRight() const { return handlePosition(5); }
     int dragPointType() const { return m_dragType; }
+    bool isDragging() const { return m_dragging; }
 
     // Pointer steps in view coordinates (y up).
     void pressAt(QPointF p);

@@ -1,0 +1,65 @@
+#include "RVTransformConfigurator.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Service/Protocols/RVModes.h"
+#include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVToolSettings.h"
+
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVNotificationCenter.h"
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QMessageBox>
+
+#include <cmath>
+
+namespace {
+QString localized(const char* text) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(text)); }
+
+void showNoImageLayer(QWidget* window)
+{
+    auto* alert = new QMessageBox(window);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setIcon(QMessageBox::Information);
+    alert->setObjectName(QStringLiteral("freeTransformAlert"));
+    alert->setText(localized("Free Transform needs an image layer."));
+    alert->setInformativeText(localized("Add an image layer from a file, then choose Free Transform again."));
+    alert->addButton(localized("OK"), QMessageBox::AcceptRole);
+    alert->open();
+}
+} // namespace
+
+void RVTransformConfigurator::configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)>)
+{
+    const auto document = m_document.lock();
+    const auto state = document ? document->appState() : nullptr;
+    if (!state)
+        return;
+    const RVImageProcessorPtr processor = document->imageProcessor();
+    const RVLayerPtr layer = processor ? processor->getLastTextureLayer() : nullptr;
+    RVTransformSettings& settings = state->transformSettings();
+    settings.setTransformLayer(nullptr);
+    if (!layer || !layer->hasPixelContent()) {
+        RV_LOG_INFO(QStringLiteral("free transform: no image layer"));
+        showNoImageLayer(state->currentWindow());
+        // After the transition into the mode has ended.
+        std::weak_ptr<RVAppStateService> weakState = state;
+        RVScheduler::main().async([weakState] {
+            if (const auto s = weakState.lock(); s && s->currentMode() == RVModeTransform)
+                s->transitStartWithRelease(RVModeHand);
+        });
+        return;
+    }
+    settings.setLocked(false);
+    settings.setTransformLayer(layer);
+    if (const RVHistoryManagerPtr history = document->historyManager())
+        history->startTemporaryHistoryMode();
+    std::weak_ptr<RVAppStateService> weakState = state;
+    RVScheduler::main().async([weakState] {
+        if (const auto s = weakState.lock(); s && s->transformSettings().transformLayer())
+            RVNotificationCenter::defaultCenter().post(RVTransformSettings::kConfigurationDidFinish, &s->transformSettings());
+    });
+}

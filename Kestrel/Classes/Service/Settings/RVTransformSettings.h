@@ -1,0 +1,145 @@
+#pragma once
+// The free transform tool's state: the layer being placed, its transformed size and angle as the
+// canvas measures them, and the aspect lock. The bar and the canvas frame talk through it: the
+// bar posts kParamDidChange with "width", "height" or "angle" for the canvas to carry out, and
+// the canvas writes the result back with setSize() and setAngle().
+#include "RVCore/Protocols/RVCoreTypes.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/Protocols/RVPlacedLayerProtocol.h"
+#include "RVFoundation/RVNotificationCenter.h"
+
+#include <QSizeF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+// Bounds of the bar's width and height fields: 1..99999 each, or, locked, the bounds that let
+// both sides keep the proportion within 1..99999.
+struct RVTransformSizeLimits {
+    int minWidth = 1, maxWidth = 99999, minHeight = 1, maxHeight = 99999;
+    bool operator==(const RVTransformSizeLimits&) const = default;
+};
+
+// The geometry of a placement: T maps layer pixels (w x h, y up) into image pixels.
+namespace RVLayerPlacement {
+inline QSizeF measuredSize(const QTransform& t, QSizeF layer)
+{
+    return {std::hypot(t.m11(), t.m12()) * layer.width(), std::hypot(t.m21(), t.m22()) * layer.height()};
+}
+inline double measuredAngle(const QTransform& t) { return std::atan2(t.m12(), t.m11()) * 180 / M_PI; }
+// x becomes w - x before T.
+inline QTransform mirroredHorizontally(const QTransform& t, QSizeF layer) { return QTransform(-1, 0, 0, 1, layer.width(), 0) * t; }
+// y becomes h - y before T.
+inline QTransform mirroredVertically(const QTransform& t, QSizeF layer) { return QTransform(1, 0, 0, -1, 0, layer.height()) * t; }
+// A quarter turn counter-clockwise about the placed layer's centre.
+inline QTransform turnedLeft(const QTransform& t, QSizeF layer)
+{
+    const QPointF m = t.map(QPointF(layer.width() / 2, layer.height() / 2));
+    return t * QTransform::fromTranslate(-m.x(), -m.y()) * QTransform().rotate(90) * QTransform::fromTranslate(m.x(), m.y());
+}
+// The same centre and mirroring with a new size (image pixels) and angle (degrees).
+inline QTransform resized(const QTransform& t, QSizeF layer, QSizeF size, double angle)
+{
+    if (layer.isEmpty() || size.isEmpty())
+        return t;
+    const QPointF c = t.map(QPointF(layer.width() / 2, layer.height() / 2));
+    const double flip = t.determinant() < 0 ? -1 : 1;
+    return QTransform::fromTranslate(-layer.width() / 2, -layer.height() / 2) *
+           QTransform::fromScale(size.width() / layer.width(), flip * size.height() / layer.height()) * QTransform().rotate(angle) *
+           QTransform::fromTranslate(c.x(), c.y());
+}
+// The angle the bar may ask for: within, not at, a half turn.
+inline double clampedAngle(double degrees) { return std::clamp(degrees, -179.99999, 179.99999); }
+inline RVTransformSizeLimits sizeLimits(QSizeF size, bool locked)
+{
+    RVTransformSizeLimits limits;
+    if (!locked || size.isEmpty())
+        return limits;
+    const double k = size.width() / size.height();
+    if (k >= 1) {
+        limits.minWidth = int(std::ceil(k));
+        limits.maxHeight = std::max(1, int(std::floor(99999 / k)));
+    } else {
+        limits.maxWidth = std::max(1, int(std::floor(99999 * k)));
+        limits.minHeight = int(std::ceil(1 / k));
+    }
+    return limits;
+}
+} // namespace RVLayerPlacement
+
+class RVTransformSettings {
+public:
+    static inline const QString kDidChange = QStringLiteral("RVTransformSettingsDidChangeNotification");
+    // Same values as the preview's names for them.
+    static inline const QString kLockStatusDidChange = QStringLiteral("RVTransformSettingsLockStatusDidChange");
+    static inline const QString kParamDidChange = QStringLiteral("RVTransformVCDidChangeParam");
+    static inline const QString kConfigurationDidFinish = QStringLiteral("kRVTransformModeConfigurationDidFinish");
+    static inline const QString kApplyStepName = QStringLiteral("Free Transform: Apply");
+
+    QSizeF size() const { return m_size; }
+    void setSize(QSizeF size)
+    {
+        if (size == m_size)
+            return;
+        m_size = size;
+        RVNotificationCenter::defaultCenter().post(kDidChange, this);
+    }
+    double angle() const { return m_angle; }
+    void setAngle(double angle)
+    {
+        if (angle == m_angle)
+            return;
+        m_angle = angle;
+        RVNotificationCenter::defaultCenter().post(kDidChange, this);
+    }
+    bool isLocked() const { return m_locked; }
+    // Locking keeps the proportion the size has now.
+    void setLocked(bool locked)
+    {
+        if (locked == m_locked)
+            return;
+        m_locked = locked;
+        m_aspectRatio = m_size.height() != 0 ? m_size.width() / m_size.height() : 1;
+        RVNotificationCenter::defaultCenter().post(kLockStatusDidChange, this);
+    }
+    double aspectRatio() const { return m_aspectRatio; }
+    void setAspectRatio(double ratio) { m_aspectRatio = ratio; }
+
+    RVLayerPtr transformLayer() const { return m_layer; }
+    // The layer's placement and pixel size; the identity and empty without a placeable layer.
+    QTransform layerTransform() const
+    {
+        const RVPlacedLayerProtocol* placed = RVPlacedLayer(m_layer);
+        return placed ? placed->affineTransform() : QTransform();
+    }
+    QSizeF layerSize() const
+    {
+        const RVPlacedLayerProtocol* placed = RVPlacedLayer(m_layer);
+        return placed ? placed->imageSize() : QSizeF();
+    }
+    void setTransformLayer(const RVLayerPtr& layer) { m_layer = layer; }
+
+    // Places the layer as one more step of the tool's session, all of which become one step
+    // named kApplyStepName when the tool is applied.
+    void placeLayer(const QTransform& transform) const
+    {
+        RVPlacedLayerProtocol* placed = RVPlacedLayer(m_layer);
+        if (!placed)
+            return;
+        if (const RVHistoryManagerPtr history = m_layer->historyManager())
+            history->registerHistoryWithActionName(kApplyStepName);
+        placed->setAffineTransform(transform);
+    }
+
+    // Asks the canvas for a change: any of "width", "height" (whole pixels) and "angle" (degrees).
+    void requestChange(const QVariantMap& change) { RVNotificationCenter::defaultCenter().post(kParamDidChange, this, change); }
+
+private:
+    QSizeF m_size;
+    double m_angle = 0;
+    bool m_locked = false;
+    double m_aspectRatio = 0;
+    RVLayerPtr m_layer;
+};

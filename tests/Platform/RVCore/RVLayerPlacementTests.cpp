@@ -1,0 +1,104 @@
+// An image layer's placement: what the engine is handed, its history steps, and its trip through
+// the stored layer entry (a tampered entry places nothing).
+#include "CoreTestSupport.h"
+
+#include "RVCore/RVAdjustmentLayer.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "vesk/LayerAffine.h"
+
+using namespace rvtest;
+
+namespace {
+
+struct PlacedLayerFixture {
+    std::shared_ptr<RVImageProcessor> processor = makeLoadedProcessor(64, 48);
+    RVLayerPtr layer;
+    RVAdjustmentLayer* adjustment = nullptr;
+
+    PlacedLayerFixture()
+    {
+        layer = processor->createLayerAtIndex(1);
+        adjustment = dynamic_cast<RVAdjustmentLayer*>(layer.get());
+        vips::VImage red = vips::VImage::black(64, 48, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.5;
+        auto content = vesk::sourceFromLinear(red, QStringLiteral("layer.tif"));
+        EXPECT_TRUE(bool(content));
+        if (adjustment && content)
+            adjustment->rasterizeWithContent(*content.value);
+    }
+};
+
+TEST(RVLayerPlacement, TheEngineGetsThePlacementCountedFromTheTop)
+{
+    PlacedLayerFixture f;
+    ASSERT_TRUE(f.adjustment);
+    EXPECT_EQ(f.adjustment->imageSize(), QSizeF(64, 48));
+    EXPECT_FALSE(dynamic_cast<const vesk::PlacedContent*>(f.adjustment->engineState().content.get()));
+    // Moved 10 right and 5 up, with y up: 5 rows nearer the top in the engine's terms.
+    f.adjustment->setAffineTransform(QTransform::fromTranslate(10, 5));
+    const auto* placed = dynamic_cast<const vesk::PlacedContent*>(f.adjustment->engineState().content.get());
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->affine(), (vesk::LayerAffine{1, 0, 0, 1, 10, -5}));
+    // Halved about the bottom left: the engine halves about the bottom left too.
+    f.adjustment->setAffineTransform(QTransform::fromScale(0.5, 0.5));
+    placed = dynamic_cast<const vesk::PlacedContent*>(f.adjustment->engineState().content.get());
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->affine(), (vesk::LayerAffine{0.5, 0, 0, 0.5, 0, 24}));
+}
+
+TEST(RVLayerPlacement, ATransformThatCannotBeUndoneIsRefused)
+{
+    PlacedLayerFixture f;
+    ASSERT_TRUE(f.adjustment);
+    const QTransform start = QTransform::fromScale(0.5, 0.5);
+    f.adjustment->setAffineTransform(start);
+    for (const QTransform& bad : {QTransform(0, 0, 0, 0, 0, 0), QTransform(1, 2, 2, 4, 0, 0), QTransform(1, 0, 0, 1, qInf(), 0)})
+        f.adjustment->setAffineTransform(bad);
+    EXPECT_EQ(f.adjustment->affineTransform(), start);
+}
+
+TEST(RVLayerPlacement, PlacementsAreHistoryStepsThatACancelledSessionTakesBack)
+{
+    PlacedLayerFixture f;
+    ASSERT_TRUE(f.adjustment);
+    const RVHistoryManagerPtr history = f.processor->historyManager();
+    history->startTemporaryHistoryMode();
+    f.adjustment->setAffineTransform(QTransform::fromTranslate(10, 5));
+    f.adjustment->setAffineTransform(QTransform::fromTranslate(20, 5));
+    history->cancelTemporaryHistory();
+    EXPECT_TRUE(f.adjustment->affineTransform().isIdentity());
+
+    const int64_t levels = history->levelsOfHistory();
+    history->startTemporaryHistoryMode();
+    f.adjustment->setAffineTransform(QTransform::fromTranslate(10, 5));
+    f.adjustment->setAffineTransform(QTransform::fromTranslate(20, 5));
+    history->applyTemporaryHistory();
+    EXPECT_EQ(history->levelsOfHistory(), levels + 1);
+    EXPECT_EQ(f.adjustment->affineTransform(), QTransform::fromTranslate(20, 5));
+    history->undo();
+    EXPECT_TRUE(f.adjustment->affineTransform().isIdentity());
+}
+
+TEST(RVLayerPlacement, TheStoredEntryKeepsThePlacementAndATamperedOnePlacesNothing)
+{
+    PlacedLayerFixture f;
+    ASSERT_TRUE(f.adjustment);
+    const QTransform placement(0.5, 0.2, -0.2, 0.5, 12, 7);
+    f.adjustment->setAffineTransform(placement);
+    const QVariantMap entry = f.adjustment->serializeWithOptions({{kRVSerializationOptionsHistoryKey, true}});
+    auto copy = f.adjustment->copyLayer();
+    copy->setAffineTransform(QTransform::fromTranslate(1, 1));
+    copy->restore(entry);
+    EXPECT_EQ(copy->affineTransform(), placement);
+
+    const QVariantList tampered[] = {
+        {0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 5}, {"a", 0, 0, 1, 0, 0}, {1, 0, 0, 1, qInf(), 0}, {1e308, 1e308, 1e308, 1e308, 0, 0},
+    };
+    for (const QVariantList& bad : tampered) {
+        QVariantMap changed = entry;
+        changed.insert(QStringLiteral("AffineTransform"), bad);
+        copy->restore(changed);
+        EXPECT_TRUE(copy->affineTransform().isIdentity());
+    }
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// Pixel layers placed by an affine transform: where their pixels land, what shows around them, and
+// region renders agreeing with full renders.
+#include "VeskTestSupport.h"
+
+#include "vesk/LayerAffine.h"
+
+#include <QColor>
+
+#include <cmath>
+
+namespace {
+
+using namespace vesktest;
+using vips::VImage;
+
+class LayerPlacement : public VeskTest {
+protected:
+    // A blue picture under a layer whose left half is red and right half green.
+    static vesk::Stack placedLayer(int w, int h, const vesk::LayerAffine& affine)
+    {
+        VImage left = flatLinear(w / 2, h, {0.8, 0.02, 0.02});
+        VImage right = flatLinear(w - w / 2, h, {0.02, 0.8, 0.02});
+        vesk::LayerState layer;
+        layer.id = "ImageLayer";
+        layer.content = std::make_shared<vesk::PlacedContent>(
+            sourceOf(left.insert(right, w / 2, 0, VImage::option()->set("expand", true)).copy_memory()), affine);
+        vesk::Stack stack;
+        stack.layers.push_back(layer);
+        return stack;
+    }
+    static QImage render(const vesk::Stack& stack, const vesk::RenderRequest& request, int w, int h)
+    {
+        auto base = sourceOf(flatLinear(w, h, {0.02, 0.02, 0.8}));
+        auto result = vesk::render(*base, stack, request);
+        EXPECT_TRUE(result) << result.error.toStdString();
+        return result ? *result.value : QImage();
+    }
+};
+
+enum class Seen { Red, Green, Blue };
+
+struct PlacementCase {
+    const char* name;
+    vesk::LayerAffine affine;
+    QPoint probe;   // image pixel, top-left origin
+    Seen expected;
+};
+
+class PlacedLayerPixels : public LayerPlacement, public ::testing::WithParamInterface<PlacementCase> {};
+
+Seen dominant(QColor c)
+{
+    if (c.red() > c.green() && c.red() > c.blue())
+        return Seen::Red;
+    return c.green() > c.blue() ? Seen::Green : Seen::Blue;
+}
+
+TEST_P(PlacedLayerPixels, ShowTheLayerWhereTheTransformPutsItAndThePictureElsewhere)
+{
+    const int w = 80, h = 40;
+    vesk::RenderRequest request;
+    request.fitSize = QSize(w, h);
+    const QImage picture = render(placedLayer(w, h, GetParam().affine), request, w, h);
+    ASSERT_EQ(picture.size(), QSize(w, h));
+    EXPECT_EQ(dominant(picture.pixelColor(GetParam().probe)), GetParam().expected) << GetParam().name;
+}
+
+// Layer 80 x 40: red in x 0..39, green in 40..79.
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, PlacedLayerPixels,
+    ::testing::Values(
+        PlacementCase{"halved: its left half", {0.5, 0, 0, 0.5, 0, 0}, {10, 10}, Seen::Red},
+        PlacementCase{"halved: its right half", {0.5, 0, 0, 0.5, 0, 0}, {30, 10}, Seen::Green},
+        PlacementCase{"halved: uncovered", {0.5, 0, 0, 0.5, 0, 0}, {60, 30}, Seen::Blue},
+        PlacementCase{"doubled: last red column", {2, 0, 0, 2, 0, 0}, {79, 5}, Seen::Red},
+        PlacementCase{"moved right: uncovered at the left", {1, 0, 0, 1, 20, 0}, {10, 20}, Seen::Blue},
+        PlacementCase{"moved right: first red column", {1, 0, 0, 1, 20, 0}, {20, 20}, Seen::Red},
+        PlacementCase{"moved right: first green column", {1, 0, 0, 1, 20, 0}, {60, 20}, Seen::Green},
+        PlacementCase{"mirrored: green comes first", {-1, 0, 0, 1, 80, 0}, {5, 20}, Seen::Green},
+        PlacementCase{"quarter turn: red on top", {0, 1, -1, 0, 60, -20}, {40, 5}, Seen::Red},
+        PlacementCase{"quarter turn: green below", {0, 1, -1, 0, 60, -20}, {40, 35}, Seen::Green},
+        PlacementCase{"quarter turn: uncovered beside", {0, 1, -1, 0, 60, -20}, {10, 20}, Seen::Blue},
+        PlacementCase{"singular: the layer vanishes", {0, 0, 0, 0, 0, 0}, {10, 10}, Seen::Blue},
+        PlacementCase{"not finite: the layer vanishes", {1, 0, 0, 1, std::nan(""), 0}, {10, 10}, Seen::Blue}));
+
+struct RegionCase {
+    QRect region;
+    double scale;
+};
+
+class PlacedLayerRegion : public LayerPlacement, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(PlacedLayerRegion, EqualsTheSameRegionCutFromAFullRender)
+{
+    const int w = 240, h = 160;
+    // Turned by 30 degrees, scaled by 0.7 and moved.
+    const double c = 0.7 * std::cos(M_PI / 6), s = 0.7 * std::sin(M_PI / 6);
+    const vesk::Stack stack = placedLayer(w, h, {c, s, -s, c, 70, -10});
+    const double scale = GetParam().scale;
+    const QRect region = GetParam().region;
+    vesk::RenderRequest full;
+    full.fitSize = QSize(int(w * scale), int(h * scale));
+    vesk::RenderRequest part;
+    part.region = region;
+    part.fitSize = QSize(int(region.width() * scale), int(region.height() * scale));
+    const QImage whole = render(stack, full, w, h);
+    const QImage cut = render(stack, part, w, h);
+    ASSERT_EQ(cut.size(), part.fitSize);
+    const QImage expected = whole.copy(int(region.x() * scale), int(region.y() * scale), cut.width(), cut.height());
+    EXPECT_LE(maxDifference(fromQImage(cut), fromQImage(expected)), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, PlacedLayerRegion,
+                         ::testing::Values(RegionCase{QRect(40, 20, 100, 80), 1.0}, RegionCase{QRect(80, 40, 120, 100), 0.5},
+                                           RegionCase{QRect(150, 90, 90, 70), 1.0}));
+
+} // namespace
