@@ -10,8 +10,10 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
+#include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Service/Services/RVAppStateService.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -30,7 +32,15 @@ QWidget* RVSaveAsPresetViewController::loadView()
     layout->addWidget(m_saveButton);
     layout->addStretch();
     fillWithModel();
+    root->installEventFilter(this);
     return root;
+}
+
+bool RVSaveAsPresetViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == view())
+        RVOptionBarKit::logControlBoxesWhenShown(view(), QStringLiteral("save-as-look footer"));
+    return RVViewController::eventFilter(watched, event);
 }
 
 void RVSaveAsPresetViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)

@@ -8,7 +8,9 @@
 #include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
+#include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,7 +56,15 @@ QWidget* RVWorkspaceSelectionController::loadView()
     connect(m_button, &QToolButton::pressed, this, [this] { m_button->setMenu(workspaceMenu()); });
     layout->addWidget(m_button);
     m_button->setText(currentWorkspaceTitle());
+    root->installEventFilter(this);
     return root;
+}
+
+bool RVWorkspaceSelectionController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == view())
+        RVOptionBarKit::logControlBoxesWhenShown(view(), QStringLiteral("workspace selector"));
+    return RVViewController::eventFilter(watched, event);
 }
 
 RVImageProcessorPtr RVWorkspaceSelectionController::processor() const
