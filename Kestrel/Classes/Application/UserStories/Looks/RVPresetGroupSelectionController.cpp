@@ -175,6 +175,12 @@ void RVPresetGroupCell::leaveEvent(QEvent* event)
     setHovered(false);
 }
 
+void RVPresetGroupCell::mousePressEvent(QMouseEvent* event)
+{
+    // Taken, so that the release that chooses the group comes here.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void RVPresetGroupCell::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);

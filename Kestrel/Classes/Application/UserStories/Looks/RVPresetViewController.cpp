@@ -185,6 +185,7 @@ void RVPresetViewController::setPresetGroupIndex(int64_t index)
     m_presetGroupIndex = valid;
     RVUserDefaults::standard().setValue(RVPresetGroupIndex::kSelectedIndexKey, qint64(valid));
     rebuildList();
+    RV_LOG_INFO(QStringLiteral("look group %1 shown with %2 looks").arg(valid).arg(m_presets.size()));
 }
 
 void RVPresetViewController::selectGroupByIdentifier(const QString& identifier)
@@ -217,8 +218,11 @@ void RVPresetViewController::groupAction()
             self->m_groupsPopover->closePopover();
     });
     picker->setDeleteCallback([self](int64_t index) {
-        if (self)
-            self->deleteGroupAtIndex(index);
+        // After the click has returned: the alert closes the popover, which takes the picker.
+        QMetaObject::invokeMethod(self.data(), [self, index] {
+            if (self)
+                self->deleteGroupAtIndex(index);
+        }, Qt::QueuedConnection);
     });
     picker->setGroupImageProvider([self](const RVPresetGroupPtr& group, std::function<void(const QImage&)> deliver) {
         if (self)

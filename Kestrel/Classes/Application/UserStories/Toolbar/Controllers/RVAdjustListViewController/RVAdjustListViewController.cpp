@@ -400,6 +400,8 @@ double RVAdjustListViewController::heightOfRowByItem(RVSOutlineView*, const QVar
 {
     if (item.toString() == kFooterItem)
         return m_footer && !visibleRows().isEmpty() ? RVOutlineFooterViewController::kPreferredHeight : 0;
+    if (item.toString() == kWorkspaceItem)
+        return m_workspace ? m_workspaceRow->sizeHint().height() : 0;
     const int index = filterIndexOf(item);
     if (index < 0 || index >= poolFilterRowCount())
         return 0;
