@@ -20,8 +20,16 @@ public:
     void skipPcView();
     void newUserTransitFromOnboarding() override;
 
-    QPushButton* openTourButton() const { return m_openButton; }
-    QPushButton* skipButton() const { return m_skipButton; }
+    QPushButton* openTourButton()
+    {
+        (void)view();
+        return m_openButton;
+    }
+    QPushButton* skipButton()
+    {
+        (void)view();
+        return m_skipButton;
+    }
 
 protected:
     QWidget* loadView() override;
