@@ -66,7 +66,7 @@ protected:
             return false;
         const QRect first = filterRows.first().second;
         const int catalogueLines = editor.logCount(kCatalogue);
-        editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
+        editor.clickAt(addFiltersPoint(editor, first));
         if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
             return false;
         editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), search});

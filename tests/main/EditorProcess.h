@@ -103,6 +103,14 @@ QRect loggedBox(const QString& text);
 // Writes a `size` JPEG of one colour ("#606060") at `path`; false when it cannot.
 bool writeFlatPhoto(const QString& path, const QString& colour = QStringLiteral("#606060"), QSize size = QSize(1200, 800));
 
+// The panel header's "+ Add Filters": at the right end of the strip above the workspace row, or
+// above the first filter row `firstRow` when no workspace row is logged.
+inline QPoint addFiltersPoint(const EditorProcess& editor, const QRect& firstRow)
+{
+    const auto workspace = lastNamed(editor.lastLoggedBoxes(QStringLiteral("workspace selector: ")), QStringLiteral("workspaceButton"));
+    return {firstRow.right() - 50, (workspace ? workspace->top() - 4 : firstRow.top()) - 15};
+}
+
 // Whether the test runs with an X display (under xvfb-run).
 bool hasDisplay();
 // Whether windows can be asked to close (built with the X protocol library).

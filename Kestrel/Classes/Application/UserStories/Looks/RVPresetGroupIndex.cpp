@@ -57,11 +57,16 @@ int64_t validIndex(int64_t index, const QList<RVPresetGroupPtr>& groups, int64_t
     return fallback;
 }
 
+bool isPackGroup(const RVPresetGroupPtr& group)
+{
+    return group && group->identifier().startsWith(QLatin1String("pack."));
+}
+
 int64_t packGroupCount(const QList<RVPresetGroupPtr>& groups)
 {
     int64_t n = 0;
     for (const auto& g : groupsWithoutCustom(groups))
-        n += g->identifier().startsWith(QLatin1String("pack.")) ? 1 : 0;
+        n += isPackGroup(g) ? 1 : 0;
     return n;
 }
 

@@ -27,6 +27,7 @@ int64_t indexForCell(const Cell& cell, const QList<RVPresetGroupPtr>& groups);
 int64_t indexForGroupIdentifier(const QString& identifier, const QList<RVPresetGroupPtr>& groups);   // -1: none
 // A stored index that still names a group, else `fallback`.
 int64_t validIndex(int64_t index, const QList<RVPresetGroupPtr>& groups, int64_t fallback = kAll);
+bool isPackGroup(const RVPresetGroupPtr& group);   // an installed look pack's group
 int64_t packGroupCount(const QList<RVPresetGroupPtr>& groups);
 int64_t defaultIndex(const QList<RVPresetGroupPtr>& groups);   // 4 + the pack groups
 // After a group appeared (+1) or went (-1): the index that keeps the same selection.

@@ -2,6 +2,7 @@
 
 #include "RVPresetCreationWindow.h"
 #include "RVPresetGroupIndex.h"
+#include "RVPresetGroupSelectionController.h"
 #include "RVPresetPackImport.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -16,8 +17,14 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/RVServiceUtils.h"
+#include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
+#include "Common/Helpers/GXCommon.h"
+#include "Common/Menus/RVASuperMenu.h"
+#include "Common/Menus/RVMenuStyles.h"
 #include "Service/Looks/RVImageCache.h"
 
+#include <QEvent>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFileDialog>
@@ -81,14 +88,11 @@ QWidget* RVPresetViewController::loadView()
     auto* side = new QVBoxLayout;
     m_groupButton = new QToolButton(root);
     m_groupButton->setObjectName(QStringLiteral("groupButton"));
-    m_groupButton->setPopupMode(QToolButton::InstantPopup);
     m_groupButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_groupButton->setFixedWidth(118);
     m_groupButton->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #333; border: 1px solid #444; padding: 4px; }"));
-    connect(m_groupButton, &QToolButton::pressed, this, [this] {
-        m_groupButton->setMenu(groupsMenu());
-    });
-    m_groupButton->setMenu(new QMenu(m_groupButton));
+    connect(m_groupButton, &QToolButton::clicked, this, [this] { groupAction(); });
+    root->installEventFilter(this);
     m_settingsButton = new QToolButton(root);
     m_settingsButton->setObjectName(QStringLiteral("presetSettingsButton"));
     m_settingsButton->setText(loc("Looks") + QStringLiteral(" ⚙"));
@@ -130,6 +134,13 @@ QWidget* RVPresetViewController::loadView()
     m_alertTextField->hide();
     layout->addWidget(m_alertTextField, 1);
     return root;
+}
+
+bool RVPresetViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == view())
+        RVOptionBarKit::logControlBoxesWhenShown(view(), QStringLiteral("looks panel"));
+    return RVViewController::eventFilter(watched, event);
 }
 
 RVLayerPtr RVPresetViewController::activeLayer() const
@@ -174,6 +185,7 @@ void RVPresetViewController::setPresetGroupIndex(int64_t index)
     m_presetGroupIndex = valid;
     RVUserDefaults::standard().setValue(RVPresetGroupIndex::kSelectedIndexKey, qint64(valid));
     rebuildList();
+    RV_LOG_INFO(QStringLiteral("look group %1 shown with %2 looks").arg(valid).arg(m_presets.size()));
 }
 
 void RVPresetViewController::selectGroupByIdentifier(const QString& identifier)
@@ -183,45 +195,110 @@ void RVPresetViewController::selectGroupByIdentifier(const QString& identifier)
         setPresetGroupIndex(index);
 }
 
-QMenu* RVPresetViewController::groupsMenu()
+void RVPresetViewController::groupAction()
 {
+    if (m_groupsPopover) {
+        // A second click only closes the picker.
+        m_groupsPopover->closePopover();
+        return;
+    }
     reloadGroups();
-    auto* menu = new QMenu(m_groupButton);
-    menu->setObjectName(QStringLiteral("presetGroupsMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto& cell : RVPresetGroupIndex::pickerCells(m_groups)) {
-        const int64_t index = RVPresetGroupIndex::indexForCell(cell, m_groups);
-        if (cell.type == 0)
-            menu->addSeparator();
-        QAction* action = menu->addAction(RVPresetGroupIndex::titleForIndex(index, m_groups).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        action->setCheckable(true);
-        action->setChecked(index == m_presetGroupIndex);
-        if (cell.type == RVPresetGroupIndex::kGetMore) {
-            action->setEnabled(false);   // no web address configured on this platform
-            continue;
-        }
-        connect(action, &QAction::triggered, this, [this, index] { setPresetGroupIndex(index); });
-    }
-    // A look pack's group can be removed.
+    auto* picker = new RVPresetGroupSelectionController;
+    picker->setGroups(m_groups);
+    picker->setSelectedIndex(m_presetGroupIndex);
+    QPointer<RVPresetViewController> self(this);
+    picker->setSelectionCallback([self](int64_t index) {
+        if (!self)
+            return;
+        if (index == RVPresetGroupIndex::kGetMore)
+            self->openGetMorePresets();
+        else
+            self->setPresetGroupIndex(index);
+        if (self->m_groupsPopover)
+            self->m_groupsPopover->closePopover();
+    });
+    picker->setDeleteCallback([self](int64_t index) {
+        // After the click has returned: the alert closes the popover, which takes the picker.
+        QMetaObject::invokeMethod(self.data(), [self, index] {
+            if (self)
+                self->deleteGroupAtIndex(index);
+        }, Qt::QueuedConnection);
+    });
+    picker->setGroupImageProvider([self](const RVPresetGroupPtr& group, std::function<void(const QImage&)> deliver) {
+        if (self)
+            self->renderGroupImage(group, std::move(deliver));
+    });
+    picker->reloadData();
+    QWidget* window = view()->window();
+    picker->configureWithMaxHeight(window->height() - 250);
+    auto* popover = new RVASuperPopoverController(picker, window);
+    popover->setParent(this);
+    GXCommon::setupPopoverController(popover, RVSuperMenuSettingsApplicationStyle::popoverWithPresetsStyleSettings());
+    popover->setBlocksMouseMoveEventsForOtherWindows(false);
+    popover->setShowsArrowCursor(true);
+    m_groupsPopover = popover;
+    popover->setCloseCallback([self, popover] {
+        if (self && self->m_groupsPopover == popover)
+            self->m_groupsPopover = nullptr;
+        // The group images still rendering are for this picker only.
+        if (self)
+            self->m_groupImageModels.clear();
+        popover->deleteLater();
+    });
+    popover->presentPopover(QRectF(m_groupButton->rect()), m_groupButton, RVPopoverArrowDown, true);
+    RVOptionBarKit::logControlBoxesWhenShown(picker->view(), QStringLiteral("look groups"));
+}
+
+RVPresetGroupSelectionController* RVPresetViewController::groupPicker() const
+{
+    return m_groupsPopover ? qobject_cast<RVPresetGroupSelectionController*>(m_groupsPopover->contentViewController()) : nullptr;
+}
+
+void RVPresetViewController::openGetMorePresets()
+{
+    QString link = RVServiceUtils::externalPropertyForKey(QStringLiteral("RVPresetPopUpMorePresets"));
+    if (link.isEmpty())
+        link = RVServiceUtils::externalPropertyForKey(QStringLiteral("RVLoadImageMorePresets"));
+    if (!GXCommon::openLink(link))
+        RV_LOG(RVLogLevel::Warning, QStringLiteral("looks: no web address to get more looks"));
+}
+
+void RVPresetViewController::renderGroupImage(const RVPresetGroupPtr& group, std::function<void(const QImage&)> deliver)
+{
+    // A group without artwork shows the open photo with its first look, like the strip does; the
+    // strip's cache key is shared, so a look already shown there costs nothing.
+    const auto presets = RVPresetService::sortedPresetsByDefault(RVPresetService::loadPresetsFromGroupIdentifier(group->identifier()));
+    if (presets.isEmpty() || !m_thumbnailManager)
+        return;
+    auto model = std::make_shared<RVPresetCellViewModel>(presets.first(), cacheKeyForPreset(presets.first()), kThumbnailSize,
+                                                         m_thumbnailManager.get());
+    std::weak_ptr<RVPresetCellViewModel> weak = model;
+    model->setOnImage([weak, deliver = std::move(deliver)] {
+        if (const auto m = weak.lock())
+            deliver(m->renderedImage());
+    });
+    m_groupImageModels.push_back(model);
+    model->renderThumbnail();
+}
+
+void RVPresetViewController::deleteGroupAtIndex(int64_t index)
+{
+    if (m_groupsPopover)
+        m_groupsPopover->closePopover();
     const auto without = RVPresetGroupIndex::groupsWithoutCustom(m_groups);
-    const int64_t position = m_presetGroupIndex - RVPresetGroupIndex::kFirstGroup;
-    if (position >= 0 && position < without.size() && without[int(position)]->identifier().startsWith(QLatin1String("pack."))) {
-        menu->addSeparator();
-        const RVPresetGroupPtr group = without[int(position)];
-        menu->addAction(loc("Remove Look Pack..."), this, [this, group] {
-            QMessageBox box(QMessageBox::Warning, QString(),
-                            QStringLiteral("%1 '%2'?").arg(loc("Are you sure you want to remove"), group->name()),
-                            QMessageBox::NoButton, view()->window());
-            box.setInformativeText(loc("The collection and all of its looks will be removed."));
-            box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
-            QPushButton* yes = box.addButton(loc("Yes"), QMessageBox::AcceptRole);
-            box.addButton(loc("Cancel"), QMessageBox::RejectRole);
-            box.exec();
-            if (box.clickedButton() == static_cast<QAbstractButton*>(yes) && RVPresetService::deleteGroup(group))
-                groupCountCheck();
-        });
-    }
-    return menu;
+    const int64_t position = index - RVPresetGroupIndex::kFirstGroup;
+    if (position < 0 || position >= without.size())
+        return;
+    const RVPresetGroupPtr group = without[int(position)];
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("%1 '%2'?").arg(loc("Are you sure you want to remove"), group->name()),
+                    QMessageBox::NoButton, view()->window());
+    box.setInformativeText(loc("The collection and all of its looks will be removed."));
+    box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
+    QPushButton* yes = box.addButton(loc("Yes"), QMessageBox::AcceptRole);
+    box.addButton(loc("Cancel"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() == static_cast<QAbstractButton*>(yes) && RVPresetService::deleteGroup(group))
+        groupCountCheck();
 }
 
 void RVPresetViewController::groupCountCheck()

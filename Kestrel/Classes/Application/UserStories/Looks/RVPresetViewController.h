@@ -20,6 +20,8 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QToolButton;
+class RVASuperPopoverController;
+class RVPresetGroupSelectionController;
 
 class RVPresetViewController : public RVViewController,
                                public RVPresetViewProtocol,
@@ -44,7 +46,9 @@ public:
     void createPresetFromActiveLayer();
     void importPresetPack();
     void selectGroupByIdentifier(const QString& identifier);
-    QMenu* groupsMenu();
+    // Opens the group picker above the group button, or closes it when it is open.
+    void groupAction();
+    RVPresetGroupSelectionController* groupPicker() const;   // while open
 
     // RVPresetViewModelObserving
     void presetPanelVisibilityChanged() override;
@@ -75,6 +79,7 @@ public:
 
 protected:
     QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildList();
@@ -84,6 +89,9 @@ private:
     void revalidateActiveLayer();
     void refreshThumbnails(bool clearCache);
     void groupCountCheck();
+    void openGetMorePresets();
+    void renderGroupImage(const RVPresetGroupPtr& group, std::function<void(const QImage&)> deliver);
+    void deleteGroupAtIndex(int64_t index);
     QString cacheKeyForPreset(const RVPresetModelPtr& preset) const;
     RVLayerPtr activeLayer() const;
 
@@ -98,6 +106,8 @@ private:
     QPointer<QWidget> m_strip;
     QPointer<QHBoxLayout> m_stripLayout;
     QPointer<QToolButton> m_groupButton;
+    QPointer<RVASuperPopoverController> m_groupsPopover;
+    std::vector<std::shared_ptr<RVPresetCellViewModel>> m_groupImageModels;
     QPointer<QToolButton> m_settingsButton;
     QPointer<QLabel> m_alertTextField;
     std::vector<RVObserverRegistration> m_storeRegistrations;

@@ -3,15 +3,14 @@
 #include "RVPresetCreationWindow.h"
 #include "RVPresetPackImport.h"
 #include "Application/Document/Model/RVDocument.h"
-#include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
-#include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVPresetHelpers.h"
 #include "Application/Protocols/RVDocumentNotification.h"
-#include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
+#include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Service/Services/RVAppStateService.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -30,7 +29,21 @@ QWidget* RVSaveAsPresetViewController::loadView()
     layout->addWidget(m_saveButton);
     layout->addStretch();
     fillWithModel();
+    root->installEventFilter(this);
     return root;
+}
+
+bool RVSaveAsPresetViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == view())
+        RVOptionBarKit::logControlBoxesWhenShown(view(), QStringLiteral("save-as-look footer"));
+    return RVViewController::eventFilter(watched, event);
+}
+
+RVSaveAsPresetViewController::~RVSaveAsPresetViewController()
+{
+    if (m_imageProcessorModel)
+        m_imageProcessorModel->removeListener(this);
 }
 
 void RVSaveAsPresetViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
@@ -39,49 +52,35 @@ void RVSaveAsPresetViewController::setMainModel(const std::shared_ptr<RVMainMode
         return;
     RVViewController::setMainModel(model);
     m_registrations.clear();
-    if (const auto doc = std::dynamic_pointer_cast<RVDocument>(model))
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    if (doc)
         m_registrations.push_back(RVNotificationCenter::defaultCenter().observe(
-            RVDocumentNotification::didChangeImageProcessorWrapper(), doc.get(), [this](const RVNotification&) {
-                QPointer<RVSaveAsPresetViewController> self(this);
-                RVScheduler::main().async([self] {
-                    if (self)
-                        self->bindProcessor();
-                });
+            RVDocumentNotification::didChangeImageProcessorWrapper(), doc->notificationSender(), [this](const RVNotification&) {
+                const auto d = std::dynamic_pointer_cast<RVDocument>(mainModel());
+                setImageProcessorModel(d ? d->imageProcessorWrapper() : nullptr);
             }));
-    bindProcessor();
+    setImageProcessorModel(doc ? doc->imageProcessorWrapper() : nullptr);
 }
 
-void RVSaveAsPresetViewController::bindProcessor()
+void RVSaveAsPresetViewController::setImageProcessorModel(const RVImageProcessorViewModelPtr& model)
 {
-    m_processorRegistrations.clear();
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
-    if (doc && doc->imageProcessor())
-        m_processorRegistrations.push_back(RVNotificationCenter::defaultCenter().observe(
-            kRVImageProcessorActiveLayerDidChange, doc->imageProcessor().get(), [this](const RVNotification&) { observeActiveLayer(); }));
-    observeActiveLayer();
-}
-
-void RVSaveAsPresetViewController::observeActiveLayer()
-{
-    m_layerRegistrations.clear();
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
-    const auto processor = doc ? doc->imageProcessor() : nullptr;
-    if (const RVLayerPtr layer = processor ? processor->activeLayer() : nullptr)
-        m_layerRegistrations.push_back(RVNotificationCenter::defaultCenter().observe(
-            RVLayerDidChangeSublayersNotification, static_cast<const RVLayerProtocol*>(layer.get()),
-            [this](const RVNotification&) { fillWithModel(); }));
+    if (model == m_imageProcessorModel)
+        return;
+    if (m_imageProcessorModel)
+        m_imageProcessorModel->removeListener(this);
+    m_imageProcessorModel = model;
+    if (m_imageProcessorModel)
+        m_imageProcessorModel->addListener(this);
     fillWithModel();
 }
 
 int64_t RVSaveAsPresetViewController::filtersCount() const
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
-    const auto processor = doc ? doc->imageProcessor() : nullptr;
-    const RVLayerPtr layer = processor ? processor->activeLayer() : nullptr;
+    const RVLayerPtr layer = m_imageProcessorModel ? m_imageProcessorModel->activeLayer() : nullptr;
     if (!layer)
         return 0;
     int64_t n = 0;
-    for (const auto& filter : layer->visibleLayers())
+    for (const auto& filter : m_imageProcessorModel->visibleLayers())
         n += filter != layer->developLayer() ? 1 : 0;
     return n;
 }

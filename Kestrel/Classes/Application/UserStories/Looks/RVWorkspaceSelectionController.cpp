@@ -8,7 +8,9 @@
 #include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
+#include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,11 +52,22 @@ QWidget* RVWorkspaceSelectionController::loadView()
     m_button->setObjectName(QStringLiteral("workspaceButton"));
     m_button->setPopupMode(QToolButton::InstantPopup);
     m_button->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #333; border: 1px solid #444; padding: 4px; }"));
-    m_button->setMenu(new QMenu(m_button));
-    connect(m_button, &QToolButton::pressed, this, [this] { m_button->setMenu(workspaceMenu()); });
+    // One menu, filled again before every opening.
+    auto* menu = new QMenu(m_button);
+    menu->setObjectName(QStringLiteral("workspaceMenu"));
+    connect(menu, &QMenu::aboutToShow, this, [this] { workspaceMenu(); });
+    m_button->setMenu(menu);
     layout->addWidget(m_button);
     m_button->setText(currentWorkspaceTitle());
+    root->installEventFilter(this);
     return root;
+}
+
+bool RVWorkspaceSelectionController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == view())
+        RVOptionBarKit::logControlBoxesWhenShown(view(), QStringLiteral("workspace selector"));
+    return RVViewController::eventFilter(watched, event);
 }
 
 RVImageProcessorPtr RVWorkspaceSelectionController::processor() const
@@ -145,9 +158,10 @@ QString RVWorkspaceSelectionController::currentWorkspaceTitle() const
 QMenu* RVWorkspaceSelectionController::workspaceMenu()
 {
     RVWorkspaceService::reloadLocalWorkspaceInfos();
-    auto* menu = new QMenu(m_button);
-    menu->setObjectName(QStringLiteral("workspaceMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    (void)view();
+    QMenu* menu = m_button->menu();
+    menu->clear();
+    qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));   // the last opening's submenu
     auto addItems = [&](const QVariantList& infos, bool builtIn) {
         for (const QVariant& v : infos) {
             const QVariantMap info = v.toMap();

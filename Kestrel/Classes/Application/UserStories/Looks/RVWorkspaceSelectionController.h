@@ -44,6 +44,7 @@ public:
 
 protected:
     QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     RVImageProcessorPtr processor() const;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -32,6 +33,7 @@ const QColor kPanelHovered(66, 65, 104);
 const QColor kButtonNormal(71, 88, 129);
 const QColor kButtonHovered(40, 139, 131);
 const QSize kBackgroundSize(780, 420);
+constexpr int kHoverAnimationMs = 100;
 
 struct LevelText {
     const char* title;
@@ -101,7 +103,11 @@ QWidget* RVUserLevelViewController::loadView()
     column->addLayout(row, 1);
 
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new QWidget(m_backgroundView);
+        // The slot keeps the layout's place; the panel inside grows into it when hovered.
+        auto* slot = new QWidget(m_backgroundView);
+        slot->setObjectName(QStringLiteral("userLevelSlot%1").arg(i + 1));
+        slot->installEventFilter(this);
+        auto* panel = new QWidget(slot);
         panel->setObjectName(QStringLiteral("userLevel%1").arg(i + 1));
         panel->setAttribute(Qt::WA_Hover);
         panel->setCursor(Qt::PointingHandCursor);
@@ -122,9 +128,16 @@ QWidget* RVUserLevelViewController::loadView()
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
         fill(button, kButtonNormal);
         inner->addWidget(button);
-        row->addWidget(panel, 1);
+        row->addWidget(slot, 1);
         m_levelViews[i] = panel;
         m_buttons[i] = button;
+        auto* animation = new QVariantAnimation(panel);
+        animation->setDuration(kHoverAnimationMs);
+        animation->setEasingCurve(QEasingCurve::OutQuad);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, i](const QVariant& value) {
+            applyHoverProgress(unsigned(i), value.toDouble());
+        });
+        m_hoverAnimations[i] = animation;
     }
     return m_root;
 }
@@ -147,7 +160,42 @@ QWidget* RVUserLevelViewController::backgroundView() const
 
 bool RVUserLevelViewController::isHovered(QWidget* panel) const
 {
-    return panel && panel->palette().color(QPalette::Window) == kPanelHovered;
+    for (unsigned i = 0; i < 3; ++i)
+        if (panel && m_levelViews[i] == panel)
+            return m_hoverTargets[i];
+    return false;
+}
+
+double RVUserLevelViewController::hoverProgress(unsigned level) const
+{
+    return level >= 1 && level <= 3 ? m_hoverProgress[level - 1] : 0;
+}
+
+QRect RVUserLevelViewController::panelFrame(const QSize& slot, double progress)
+{
+    // At rest the panel is the slot shrunk by the hover scale; hovered it fills the slot.
+    const double scale = (1 + (kHoverScale - 1) * progress) / kHoverScale;
+    const QSizeF size(slot.width() * scale, slot.height() * scale);
+    const QPointF origin((slot.width() - size.width()) / 2, (slot.height() - size.height()) / 2);
+    return QRectF(origin, size).toRect();
+}
+
+void RVUserLevelViewController::applyHoverProgress(unsigned index, double progress)
+{
+    QWidget* panel = m_levelViews[index];
+    if (!panel)
+        return;
+    m_hoverProgress[index] = progress;
+    auto mix = [progress](const QColor& a, const QColor& b) {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * progress), float(a.greenF() + (b.greenF() - a.greenF()) * progress),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * progress));
+    };
+    fill(panel, mix(kPanelNormal, kPanelHovered));
+    for (RVCATextLabel* button : m_buttons)
+        if (button && button->parentWidget() == panel)
+            fill(button, mix(kButtonNormal, kButtonHovered));
+    if (panel->parentWidget())
+        panel->setGeometry(panelFrame(panel->parentWidget()->size(), progress));
 }
 
 bool RVUserLevelViewController::eventFilter(QObject* watched, QEvent* event)
@@ -164,6 +212,8 @@ bool RVUserLevelViewController::eventFilter(QObject* watched, QEvent* event)
     }
     for (unsigned i = 0; i < 3; ++i) {
         QWidget* panel = m_levelViews[i];
+        if (panel && watched == panel->parentWidget() && event->type() == QEvent::Resize)
+            applyHoverProgress(i, m_hoverProgress[i]);
         if (watched != panel)
             continue;
         switch (event->type()) {
@@ -199,12 +249,17 @@ bool RVUserLevelViewController::eventFilter(QObject* watched, QEvent* event)
 
 void RVUserLevelViewController::setHover(bool hover, QWidget* panel)
 {
-    if (!panel)
-        return;
-    fill(panel, hover ? kPanelHovered : kPanelNormal);
-    for (RVCATextLabel* button : m_buttons)
-        if (button && button->parentWidget() == panel)
-            fill(button, hover ? kButtonHovered : kButtonNormal);
+    for (unsigned i = 0; i < 3; ++i) {
+        if (!panel || m_levelViews[i] != panel || m_hoverTargets[i] == hover)
+            continue;
+        m_hoverTargets[i] = hover;
+        // From where the panel is now, so a quick pass over it reverses smoothly.
+        QVariantAnimation* animation = m_hoverAnimations[i];
+        animation->stop();
+        animation->setStartValue(m_hoverProgress[i]);
+        animation->setEndValue(hover ? 1.0 : 0.0);
+        animation->start();
+    }
 }
 
 double RVUserLevelViewController::onboardingScale(const QSizeF& outer, const QSizeF& background)

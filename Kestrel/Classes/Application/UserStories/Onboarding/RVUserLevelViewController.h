@@ -8,11 +8,13 @@
 #include "RVFoundation/RVNotificationCenter.h"
 
 #include <QPointer>
+#include <QRect>
 
 #include <array>
 
 class RVAbstractBackgroundView;
 class RVCATextLabel;
+class QVariantAnimation;
 
 class RVUserLevelViewController : public RVOnboardingViewController {
     Q_OBJECT
@@ -37,7 +39,11 @@ public:
     // The level panel under the pointer, null when none; the panels, for the window and tests.
     QWidget* hoveredView() const { return m_hoveredView; }
     QWidget* levelView(unsigned level) const;
-    bool isHovered(QWidget* panel) const;
+    bool isHovered(QWidget* panel) const;   // where its hover animation is heading
+    double hoverProgress(unsigned level) const;   // 0 normal .. 1 hovered
+    static constexpr double kHoverScale = 1.03;
+    // The panel's frame in its slot: shrunk by the hover scale at rest, the whole slot hovered.
+    static QRect panelFrame(const QSize& slot, double progress);
     QWidget* backgroundView() const;
 
 protected:
@@ -49,6 +55,7 @@ private:
     void observeAutoComplete();
     void autoComplete(const RVNotification& notification);
     void setHover(bool hover, QWidget* panel);
+    void applyHoverProgress(unsigned index, double progress);
     void adjustOnboardingScale();
 
     unsigned m_selectedUserLevel = 0;
@@ -58,5 +65,8 @@ private:
     std::array<QPointer<QWidget>, 3> m_levelViews;
     std::array<QPointer<RVCATextLabel>, 3> m_buttons;
     QPointer<QWidget> m_hoveredView;
+    std::array<QPointer<QVariantAnimation>, 3> m_hoverAnimations;
+    std::array<double, 3> m_hoverProgress{};
+    std::array<bool, 3> m_hoverTargets{};
     RVObserverRegistration m_autoComplete;
 };

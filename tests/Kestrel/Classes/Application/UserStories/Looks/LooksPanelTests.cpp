@@ -1,6 +1,7 @@
 // The group index rules of the looks panel and its picker, the name sheet and the pack alert.
 #include "Application/UserStories/Looks/RVPresetCreationWindow.h"
 #include "Application/UserStories/Looks/RVPresetGroupIndex.h"
+#include "Application/UserStories/Looks/RVPresetGroupSelectionController.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
 #include "RVCore/RVWorkspaceService.h"
@@ -8,7 +9,12 @@
 #include "RVCore/RVPresetModel.h"
 #include "TestPaths.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +162,121 @@ TEST(RVWorkspaceSelectionController, NamesAreComparedIgnoringCaseAndBuiltInsByTh
 
     EXPECT_EQ(RVWorkspaceSelectionController::menuLabel(QString(30, 'w')), QString(21, 'w') + "...");
     EXPECT_EQ(RVWorkspaceSelectionController::menuLabel("Short"), "Short");
+}
+
+// The picker over [A fixed, "Custom", B user, E user, D fixed] plus a look pack P with its icon.
+class GroupPicker : public ::testing::Test {
+protected:
+    GroupPicker()
+    {
+        QImage icon(390, 270, QImage::Format_RGB32);
+        icon.fill(Qt::red);
+        icon.save(QDir(packFolder.path()).filePath("icon@2x.png"));
+        groups = sample();
+        groups << std::make_shared<RVPresetGroup>("pack.P", "P", true, packFolder.path());
+        picker.setGroups(groups);
+        picker.setSelectionCallback([this](int64_t index) { reported << index; });
+        picker.setDeleteCallback([this](int64_t index) { deleted << index; });
+        picker.setGroupImageProvider([this](const RVPresetGroupPtr& g, std::function<void(const QImage&)> deliver) {
+            asked << g->identifier();
+            QImage thumb(34, 23, QImage::Format_RGB32);
+            thumb.fill(Qt::green);
+            deliver(thumb);
+        });
+        picker.reloadData();
+    }
+    RVPresetGroupCell* cell(const QString& name) const
+    {
+        for (const auto& c : picker.cells())
+            if (c->name() == name)
+                return c;
+        return nullptr;
+    }
+    void hover(QWidget* w, bool in)
+    {
+        QEvent leave(QEvent::Leave);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(w, in ? static_cast<QEvent*>(&enter) : &leave);
+    }
+
+    QTemporaryDir packFolder;
+    QList<RVPresetGroupPtr> groups;
+    RVPresetGroupSelectionController picker;
+    QList<int64_t> reported, deleted;
+    QStringList asked;
+};
+
+TEST_F(GroupPicker, ShowsTheGroupsInPickerOrderWithTheirPicturesAndTheFixedCellsLast)
+{
+    QStringList names;
+    for (const auto& c : picker.cells())
+        names << c->name();
+    EXPECT_EQ(names, (QStringList{"A", "D", "P", "E", "B", RVPresetGroupGetLocalizedName(0), RVPresetGroupGetLocalizedName(1),
+                                  RVPresetGroupGetLocalizedName(2), RVPresetGroupGetLocalizedName(3)}));
+    EXPECT_TRUE(RVPresetGroupGetLocalizedName(4).isEmpty());
+    // The pack's own icon; the others without artwork ask for a picture of the photo.
+    EXPECT_EQ(cell("P")->image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(asked.contains("pack.P"));
+    EXPECT_EQ(cell("E")->image().pixelColor(0, 0), QColor(Qt::green));
+    for (uint64_t type = 0; type < 4; ++type)
+        EXPECT_FALSE(cell(RVPresetGroupGetLocalizedName(type))->image().isNull()) << type;
+}
+
+TEST_F(GroupPicker, ClicksReportTheIndexAndGetMoreLeavesTheSelection)
+{
+    picker.setSelectedIndex(4);
+    picker.selectGroupCell(cell("E"));   // 4 + its place without "Custom"
+    picker.selectGroupCell(cell(RVPresetGroupGetLocalizedName(1)));
+    picker.selectGroupCell(cell(RVPresetGroupGetLocalizedName(3)));
+    EXPECT_EQ(reported, (QList<int64_t>{6, 1, 3}));
+    EXPECT_EQ(picker.selectedIndex(), 1);
+    EXPECT_TRUE(cell(RVPresetGroupGetLocalizedName(1))->isSelected());
+    EXPECT_EQ(cell(RVPresetGroupGetLocalizedName(1))->nameColor(), QColor(0xF8, 0xA9, 0x2A));
+    EXPECT_FALSE(cell("E")->isSelected());
+
+    struct Case {
+        const char* identifier;
+        int64_t index;
+    } cases[] = {{"Custom", 2}, {"User Presets", 2}, {"Favorite", 1}, {"D", 7}, {"gone", 7}};
+    for (const auto& c : cases) {
+        picker.selectGroup(c.identifier);
+        EXPECT_EQ(picker.selectedIndex(), c.index) << c.identifier;
+    }
+    EXPECT_TRUE(cell("D")->isSelected());
+    // A stored index past the groups marks nothing new and does not crash.
+    picker.setSelectedIndex(40);
+    picker.validateSelection();
+    EXPECT_TRUE(cell("D")->isSelected());
+}
+
+TEST_F(GroupPicker, OnlyALookPacksCellOffersDeleteAndItReportsItsIndex)
+{
+    for (const char* name : {"P", "E", "A"}) {
+        hover(cell(name), true);
+        EXPECT_EQ(cell(name)->deleteButton()->isVisibleTo(cell(name)), QString(name) == "P") << name;
+        hover(cell(name), false);
+        EXPECT_FALSE(cell(name)->deleteButton()->isVisibleTo(cell(name)));
+    }
+    hover(cell(RVPresetGroupGetLocalizedName(0)), true);
+    EXPECT_FALSE(cell(RVPresetGroupGetLocalizedName(0))->deleteButton()->isVisibleTo(cell(RVPresetGroupGetLocalizedName(0))));
+    // A selected cell keeps its colour under the pointer.
+    picker.selectGroupCell(cell("A"));
+    hover(cell("A"), true);
+    EXPECT_EQ(cell("A")->nameColor(), QColor(0xF8, 0xA9, 0x2A));
+
+    cell("P")->deleteButton()->click();
+    EXPECT_EQ(deleted, (QList<int64_t>{8}));   // [A, B, E, D, P]: P at 4
+}
+
+TEST(GroupPickerSize, RowsOfFiveAtLeastOneRowAndAtMostTheGivenHeight)
+{
+    const double cellHeight = 72, insets = 6;
+    struct Case {
+        int64_t groups;
+        double maxHeight, height;
+    } cases[] = {{10, 1000, 3 * cellHeight + insets}, {1, 1000, cellHeight + insets}, {10, 100, 100}, {30, 10, cellHeight + insets}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RVPresetGroupSelectionController::gridHeight(c.groups, c.maxHeight, cellHeight, insets), c.height) << c.groups << " " << c.maxHeight;
 }
 
 } // namespace

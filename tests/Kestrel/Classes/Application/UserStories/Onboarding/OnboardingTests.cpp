@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include "Application/UserStories/Onboarding/RVCATextLabel.h"
+#include "Application/UserStories/Onboarding/RVOnboardTourViewController.h"
 #include "Application/UserStories/Onboarding/RVUserLevelViewController.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -147,6 +149,58 @@ TEST_F(UserLevelScreen, HoverMovesFromPanelToPanel)
     EXPECT_EQ(screen.hoveredView(), screen.levelView(2));
     QApplication::sendEvent(screen.levelView(2), &leave);
     EXPECT_EQ(screen.hoveredView(), nullptr);
+}
+
+TEST(UserLevelPanelFrame, RestsShrunkByTheHoverScaleAndFillsItsSlotWhenHovered)
+{
+    struct Case {
+        double progress;
+        QRect frame;
+    } cases[] = {{0, QRect(6, 3, 400, 200)}, {1, QRect(0, 0, 412, 206)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RVUserLevelViewController::panelFrame({412, 206}, c.progress), c.frame) << c.progress;
+}
+
+// The hover grows the panel and turns its colour within 0.1 s; leaving turns it back from where it is.
+TEST_F(UserLevelScreen, HoverAnimatesThePanelToItsHoveredSizeAndColourAndBack)
+{
+    QWidget* panel = screen.levelView(1);
+    const QSize slot = panel->parentWidget()->size();
+    EXPECT_EQ(panel->geometry(), RVUserLevelViewController::panelFrame(slot, 0));
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(panel, &enter);
+    EXPECT_LT(screen.hoverProgress(1), 1.0);   // not at once
+    QTRY_COMPARE_WITH_TIMEOUT(screen.hoverProgress(1), 1.0, 2000);
+    EXPECT_EQ(panel->geometry(), QRect(QPoint(0, 0), slot));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(66, 65, 104));
+    QApplication::sendEvent(panel, &leave);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.hoverProgress(1), 0.0, 2000);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(40, 40, 54));
+    EXPECT_EQ(screen.hoverProgress(2), 0.0);
+}
+
+class TourScreen : public CommandTest {
+protected:
+    TourScreen()
+    {
+        state->forceTransit(RVModeOnboarding);
+        screen.setMainModel(document);
+    }
+    rvtest::ScopedEnvironment environment;
+    RVOnboardTourViewController screen;
+};
+
+// The tour is an https page of ours; the way on marks onboarding as shown and leaves for the
+// open-image screen with the hold released, so the window never stays in transit.
+TEST_F(TourScreen, OpensOnlyAnHttpsTourAndTheWayOnLeavesOnboarding)
+{
+    EXPECT_TRUE(RVOnboardTourViewController::tourLink().startsWith(QLatin1String("https://")));
+    EXPECT_TRUE(screen.openTourButton()->isEnabled());
+    EXPECT_FALSE(screen.view()->acceptDrops());
+    screen.skipButton()->click();
+    EXPECT_TRUE(RVOnboardingViewController::isOnboardingAlreadyShown());
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(state->currentMode(), RVModeLoad);
 }
 
 } // namespace

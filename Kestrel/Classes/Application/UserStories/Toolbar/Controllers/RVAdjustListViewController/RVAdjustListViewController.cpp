@@ -121,6 +121,16 @@ void RVAdjustListViewController::setMainModel(const std::shared_ptr<RVMainModelP
     } else if (m_header) {
         m_header->setMainModel(model);
     }
+    if (!m_workspace && model && workspacesExist()) {
+        m_workspace = RVToolbarParts::make<RVWorkspaceSelectionProtocol>(model, this);
+        if (m_workspace) {
+            auto* workspaceLayout = new QVBoxLayout(m_workspaceRow);
+            workspaceLayout->setContentsMargins(8, 4, 8, 4);
+            workspaceLayout->addWidget(m_workspace->contentView());
+        }
+    } else if (m_workspace) {
+        m_workspace->setMainModel(model);
+    }
     if (m_footer)
         m_footer->setMainModel(model);
     if (m_lensSlot)
@@ -390,6 +400,8 @@ double RVAdjustListViewController::heightOfRowByItem(RVSOutlineView*, const QVar
 {
     if (item.toString() == kFooterItem)
         return m_footer && !visibleRows().isEmpty() ? RVOutlineFooterViewController::kPreferredHeight : 0;
+    if (item.toString() == kWorkspaceItem)
+        return m_workspace ? m_workspaceRow->sizeHint().height() : 0;
     const int index = filterIndexOf(item);
     if (index < 0 || index >= poolFilterRowCount())
         return 0;

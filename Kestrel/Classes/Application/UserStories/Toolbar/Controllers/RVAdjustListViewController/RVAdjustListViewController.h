@@ -89,6 +89,7 @@ private:
     QPointer<QWidget> m_workspaceRow;
     QList<RVFilterViewController*> m_filterRows;
     RVViewController* m_header = nullptr;
+    RVViewController* m_workspace = nullptr;   // the workspace selector in the workspace row
     RVOutlineFooterViewController* m_footer = nullptr;
     RVLensTransformSlot* m_lensSlot = nullptr;
     RVOneShotTimer m_reconfigureTimer;

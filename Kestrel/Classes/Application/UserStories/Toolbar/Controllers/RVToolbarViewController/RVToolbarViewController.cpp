@@ -79,6 +79,8 @@ QWidget* RVToolbarViewController::loadView()
     if (m_adjusterList)
         m_effectsListContainer->addContentWithFitToSize(m_adjusterList->contentView());
     fitted(m_createPresetContainer, m_savePresetController, typeid(RVAdjustSavePresetProtocol));
+    if (m_savePresetController)   // the footer is as high as its button row
+        m_createPresetContainer->setFixedHeight(m_savePresetController->contentView()->sizeHint().height());
     collapsible(m_infoContainer, m_infoController, typeid(RVImageInfoProtocol), state && state->isImageInfoAvailable(), 0);
     fitted(m_headerToolsContainer, m_headerToolsController, typeid(RVHeaderToolsProtocol));
     m_boundModel = mainModel().get();
