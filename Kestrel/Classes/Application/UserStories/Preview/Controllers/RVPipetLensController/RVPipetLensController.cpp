@@ -4,6 +4,8 @@
 
 #include "Views/RVImageView/RVImageView.h"
 
+#include "RVFoundation/RVLog.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -66,6 +68,11 @@ void RVPipetLensController::pointerMovedTo(QPoint globalPoint)
                                          self->m_view->updateWithImage(sample, centre.redF(), centre.greenF(), centre.blueF());
                                          self->m_view->show();
                                          self->m_view->raise();
+                                         const QRect box(self->m_view->mapToGlobal(QPoint(0, 0)), self->m_view->size());
+                                         RV_LOG_DEBUG(QStringLiteral("pipette loupe [%1,%2 %3x%4]: %5 %6 %7")
+                                                          .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                          .arg(self->m_view->redText(), self->m_view->greenText(),
+                                                               self->m_view->blueText()));
                                      });
 }
 

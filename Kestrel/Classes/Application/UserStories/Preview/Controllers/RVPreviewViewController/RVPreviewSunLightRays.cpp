@@ -12,6 +12,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVLog.h"
 
 namespace {
 const QString kSunLightRaysEffect = QStringLiteral("VESKSunLightRaysEffect");
@@ -57,7 +58,11 @@ void RVPreviewSunLightRays::show()
     delete m_view.data();
     QWidget* root = m_controller->view();
     m_view = new RVSunLightRaysControlView(root);
-    m_view->setCallback([this](bool, QPointF origin) { sunDidMove(origin); });
+    m_view->setCallback([this](bool lowRes, QPointF origin) {
+        sunDidMove(origin);
+        if (!lowRes)
+            RV_LOG_INFO(QStringLiteral("sun rays centre at (%1, %2)").arg(origin.x(), 0, 'f', 3).arg(origin.y(), 0, 'f', 3));
+    });
     layout();
     configure();
     m_view->show();
@@ -113,6 +118,8 @@ void RVPreviewSunLightRays::configure()
     if (!x || !y)
         return;
     m_view->setRelativeOrigin(RVDisplayedPositionForSunShift(orientation(), {x->value(), y->value()}));
+    const QPoint handle = m_view->mapToGlobal(m_view->sunCenter().toPoint());
+    RV_LOG_DEBUG(QStringLiteral("sun rays handle at %1,%2").arg(handle.x()).arg(handle.y()));
 }
 
 void RVPreviewSunLightRays::sunDidMove(QPointF displayed)

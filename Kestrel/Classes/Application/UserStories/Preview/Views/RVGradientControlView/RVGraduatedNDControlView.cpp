@@ -54,6 +54,8 @@ void RVGraduatedNDControlView::paintEvent(QPaintEvent*)
     // Nothing shows before the first gradient is placed: the reset origin lies off the view.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Pixel centres: a level one-point line fills one row instead of half of two.
+    painter.translate(0.5, 0.5);
     const double h = height();
     auto widget = [h](QPointF p) { return QPointF(p.x(), h - p.y()); };
     auto stroke = [&](const QLineF& line, double whiteAlpha) {
