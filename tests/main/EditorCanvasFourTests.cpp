@@ -32,15 +32,20 @@ double differenceIn(const QImage& a, const QImage& b, const QRect& area)
     return sum / (3.0 * x.width() * x.height());
 }
 
-// The share of an area's pixels that are near white.
-double whiteShare(const QImage& shot, const QRect& area)
+// How much lighter than the rows 8 pixels above and below is the lightest row near `y`, over
+// 120 pixels from `x` (a one-point line over the picture).
+double lineContrast(const QImage& shot, int x, int y)
 {
-    const QImage x = shot.copy(area).convertToFormat(QImage::Format_RGB32);
-    int white = 0;
-    for (int j = 0; j < x.height(); ++j)
-        for (int i = 0; i < x.width(); ++i)
-            white += qRed(x.pixel(i, j)) > 235 && qGreen(x.pixel(i, j)) > 235 && qBlue(x.pixel(i, j)) > 235;
-    return x.isNull() ? 0 : double(white) / (x.width() * x.height());
+    auto rowGrey = [&](int row) {
+        double sum = 0;
+        for (int i = 0; i < 120; ++i)
+            sum += qGray(shot.pixel(x + i, row));
+        return sum / 120;
+    };
+    double lightest = 0;
+    for (int row = y - 3; row <= y + 3; ++row)
+        lightest = std::max(lightest, rowGrey(row));
+    return lightest - (rowGrey(y - 8) + rowGrey(y + 8)) / 2;
 }
 
 // The last value of "<prefix> <number>" in the log.
@@ -146,9 +151,11 @@ TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRende
     const QRect bottom(canvas.left() + canvas.width() / 3, canvas.bottom() - 40, canvas.width() / 3, 20);
     EXPECT_LT(differenceIn(gradient, looked, top), 6) << "full above the gradient";
     EXPECT_GT(differenceIn(gradient, looked, bottom), 10) << "none below it";
-    // Its three lines cross the picture: white on the rows where the drag began, ended and halfway.
-    for (int y : {from, (from + to) / 2, to})
-        EXPECT_GT(whiteShare(gradient, QRect(canvas.left() + 20, y - 3, 120, 7)), 0.1) << "a line near row " << y;
+    // Its three lines cross the picture on the rows where the drag began, ended and halfway; the
+    // outer ones white, the centre one fainter.
+    EXPECT_GT(lineContrast(gradient, canvas.left() + 20, from), 40) << "the upper line";
+    EXPECT_GT(lineContrast(gradient, canvas.left() + 20, (from + to) / 2), 12) << "the centre line";
+    EXPECT_GT(lineContrast(gradient, canvas.left() + 20, to), 40) << "the lower line";
     editor.key(QStringLiteral("Escape"), 1.5);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("from mode 9 to mode"), 10));
 
@@ -255,9 +262,9 @@ TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
     const QList<QRect> sliders = addFilter(editor, window, QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
     editor.screenshot(QStringLiteral("canvas4-sun-rays-added.png"));
     ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
-    const QRect* slider = &sliders.first();
-    // "Place Sun" stands above the filter's first slider.
-    editor.clickAt(QPoint(slider->center().x(), slider->top() - 12));
+    // "Place Sun" stands below the filter's last slider.
+    const QRect slider = sliders.last();
+    editor.clickAt(QPoint(slider.center().x(), slider.bottom() + 12));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1009 ended"), 15)) << editor.log().right(4000).toStdString();
     const QRegularExpression handleLine(QStringLiteral("sun rays handle at (-?\\d+),(-?\\d+)"));
     QRegularExpressionMatch handle;

@@ -66,6 +66,7 @@ void RVPipetLensController::pointerMovedTo(QPoint globalPoint)
                                              return;
                                          }
                                          self->m_view->updateWithImage(sample, centre.redF(), centre.greenF(), centre.blueF());
+                                         self->m_view->adjustSize();
                                          self->m_view->show();
                                          self->m_view->raise();
                                          const QRect box(self->m_view->mapToGlobal(QPoint(0, 0)), self->m_view->size());

@@ -34,7 +34,8 @@ RVPipetLensViewController::RVPipetLensViewController(QWidget* parent) : QWidget(
         row->addWidget(label);
     }
     column->addLayout(row);
-    setFixedWidth(kImageSide + 2 * kMargin);
+    // At least the magnified sample; wider when the values need it.
+    setMinimumWidth(kImageSide + 2 * kMargin);
     updateWithImage({}, 0, 0, 0);
 }
 
@@ -67,7 +68,7 @@ QImage RVPipetLensViewController::magnified(const QImage& sample, int side)
 void RVPipetLensViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect frame(kMargin, kMargin, kImageSide, kImageSide);
+    const QRect frame((width() - kImageSide) / 2, kMargin, kImageSide, kImageSide);
     painter.drawImage(frame.topLeft(), magnified(m_sample, kImageSide));
     // The centre pixel's square.
     if (!m_sample.isNull()) {

@@ -59,7 +59,7 @@ void RVPreviewSunLightRays::show()
     QWidget* root = m_controller->view();
     m_view = new RVSunLightRaysControlView(root);
     m_view->setCallback([this](bool lowRes, QPointF origin) {
-        sunDidMove(origin);
+        sunDidMove(origin, lowRes);
         if (!lowRes)
             RV_LOG_INFO(QStringLiteral("sun rays centre at (%1, %2)").arg(origin.x(), 0, 'f', 3).arg(origin.y(), 0, 'f', 3));
     });
@@ -122,14 +122,22 @@ void RVPreviewSunLightRays::configure()
     RV_LOG_DEBUG(QStringLiteral("sun rays handle at %1,%2").arg(handle.x()).arg(handle.y()));
 }
 
-void RVPreviewSunLightRays::sunDidMove(QPointF displayed)
+void RVPreviewSunLightRays::sunDidMove(QPointF displayed, bool lowRes)
 {
     const RVImageEffectPtr e = effect();
     if (!e)
         return;
     const RVSunShift shift = RVSunShiftForDisplayedPosition(orientation(), displayed);
-    if (const RVEffectParameterPtr x = e->parameterWithIdentifier(QStringLiteral("X")))
-        x->setValue(shift.horizontal);
-    if (const RVEffectParameterPtr y = e->parameterWithIdentifier(QStringLiteral("Y")))
-        y->setValue(shift.vertical);
+    // The drag steps are one continuous change; its release closes it as one step.
+    for (const auto& [identifier, value] : {std::pair{QStringLiteral("X"), shift.horizontal},
+                                            std::pair{QStringLiteral("Y"), shift.vertical}}) {
+        const RVEffectParameterPtr p = e->parameterWithIdentifier(identifier);
+        if (!p)
+            continue;
+        if (lowRes && !p->isInContinuousChange())
+            p->setInContinuousChange(true);
+        p->setValue(value);
+        if (!lowRes && p->isInContinuousChange())
+            p->setInContinuousChange(false);
+    }
 }
