@@ -281,13 +281,23 @@ TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
     const QPoint to = at + QPoint(-120, 80);
     drag(at, to, 12);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("sun rays centre at"), 10)) << editor.log().right(4000).toStdString();
+    // The filter's centre follows: the handle is placed again where the pointer let it go.
+    editor.settle(1.0);
+    QRegularExpressionMatch moved;
+    for (auto it = handleLine.globalMatch(editor.log()); it.hasNext();)
+        moved = it.next();
+    ASSERT_TRUE(moved.hasMatch());
+    const QPoint placed(moved.captured(1).toInt(), moved.captured(2).toInt());
+    EXPECT_LT(QLineF(placed, to).length(), 6) << "placed at " << placed.x() << "," << placed.y()
+                                               << editor.log().right(3000).toStdString();
+    EXPECT_TRUE(editor.isRunning()) << editor.log().right(3000).toStdString();
     editor.moveTo(to + QPoint(200, 150), 0);
     const QImage after = shot(QStringLiteral("canvas4-sun-rays-moved.png"), 2.5);
-    // The handle went with the pointer: it now shows where it was dragged, and the picture
-    // around the old place changed with the rays' new centre.
+    // The picture around the old place changed with the rays' new centre, and the handle shows
+    // at its new place.
     const QRect patch(-12, -12, 24, 24);
-    EXPECT_GT(differenceIn(after, before, patch.translated(to)), 8)
-        << "the handle shows at its new place";
+    EXPECT_GT(differenceIn(after, before, patch.translated(to)), 8) << "the handle shows at its new place";
+    EXPECT_GT(screenshots::canvasBrightness(after, frame()), 20) << "the window still shows the picture";
     editor.terminate(3);
 }
 

@@ -231,7 +231,7 @@ TEST_F(RVImageViewTest, APenStrokeReportsItsPressureAndAMouseAfterItFullStrength
     } strokes;
     view->setDelegate(&strokes);
     view->setMode(RVImageView::Draw);
-    static const QPointingDevice pen(QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus,
+    const QPointingDevice pen(QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus,
                                      QPointingDevice::PointerType::Pen,
                                      QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     const QPointF at(540, 440);
