@@ -293,10 +293,9 @@ TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
     EXPECT_TRUE(editor.isRunning()) << editor.log().right(3000).toStdString();
     editor.moveTo(to + QPoint(200, 150), 0);
     const QImage after = shot(QStringLiteral("canvas4-sun-rays-moved.png"), 2.5);
-    // The picture around the old place changed with the rays' new centre, and the handle shows
-    // at its new place.
+    // The rays' bright centre left the old place with the handle.
     const QRect patch(-12, -12, 24, 24);
-    EXPECT_GT(differenceIn(after, before, patch.translated(to)), 8) << "the handle shows at its new place";
+    EXPECT_GT(differenceIn(after, before, patch.translated(at)), 8) << "the rays left the old centre";
     EXPECT_GT(screenshots::canvasBrightness(after, frame()), 20) << "the window still shows the picture";
     editor.terminate(3);
 }

@@ -88,7 +88,13 @@ void RVPreviewSunLightRays::show()
 void RVPreviewSunLightRays::hide()
 {
     m_observers.removeAll();
-    delete m_view.data();
+    // The mode may end from inside the control's own release (its last report closes a history
+    // step): the control goes once its event is over.
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+        m_view = nullptr;
+    }
     m_controller->imageView()->setIgnoresInvalidateCursor(false);
 }
 
