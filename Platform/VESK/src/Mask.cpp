@@ -207,16 +207,20 @@ MaskPtr linearGradientMask(int width, int height, QPointF from, QPointF to)
     return out;
 }
 
-MaskPtr radialGradientMask(int width, int height, QPointF center, QSizeF radii, double feather, bool inside)
+MaskPtr radialGradientMask(int width, int height, QPointF center, QSizeF radii, double feather, bool inside,
+                           double rotation)
 {
     auto out = makeMask(width, height);
     auto* m = const_cast<MaskBuffer*>(out.get());
     const double cx = center.x() * width, cy = center.y() * height;
     const double rx = std::max(0.5, radii.width() * width), ry = std::max(0.5, radii.height() * height);
     const double edge = 1 - std::clamp(feather, 0.0, 1.0);
+    const double c = std::cos(rotation), s = std::sin(rotation);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const double r = std::hypot((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
+            // The pixel in the ellipse's own axes.
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double r = std::hypot((c * dx + s * dy) / rx, (c * dy - s * dx) / ry);
             double v = r <= edge ? 1.0 : 1.0 - smooth((r - edge) / std::max(1e-9, 1 - edge));
             if (!inside)
                 v = 1 - v;

@@ -4,6 +4,7 @@
 #include "vesk/Clone.h"
 #include "vesk/EffectIDs.h"
 
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -85,6 +86,31 @@ TEST_F(Masks, GradientsRunFromFullToNone)
     EXPECT_EQ(at(*radial, 50, 50), 255);
     EXPECT_EQ(at(*radial, 2, 2), 0);
     EXPECT_EQ(at(*vesk::radialGradientMask(100, 100, {0.5, 0.5}, {0.3, 0.3}, 0.5, false), 50, 50), 0);
+}
+
+TEST_F(Masks, RadialGradientTurnsItsEllipse)
+{
+    // A long, hard-edged ellipse (half axes 40 and 10 pixels) at the centre of a 100 x 100 mask:
+    // a point 30 pixels out lies inside it only along the turned long axis.
+    struct Case {
+        const char* name;
+        double rotation;
+        QPoint inside, outside;
+    };
+    const double quarter = std::acos(0.0);
+    const Case cases[] = {
+        {"unturned", 0, {80, 50}, {50, 80}},
+        {"a quarter turn", quarter, {50, 80}, {80, 50}},
+        {"an eighth turn runs down and right", quarter / 2, {71, 71}, {29, 71}},
+        {"minus an eighth runs up and right", -quarter / 2, {71, 29}, {71, 71}},
+        {"a half turn is the unturned one", 2 * quarter, {20, 50}, {50, 20}},
+    };
+    for (const Case& c : cases) {
+        auto mask = vesk::radialGradientMask(100, 100, {0.5, 0.5}, {0.4, 0.1}, 0, true, c.rotation);
+        EXPECT_EQ(at(*mask, c.inside.x(), c.inside.y()), 255) << c.name;
+        EXPECT_EQ(at(*mask, c.outside.x(), c.outside.y()), 0) << c.name;
+        EXPECT_EQ(at(*mask, 50, 50), 255) << c.name;
+    }
 }
 
 TEST_F(Masks, LuminosityMaskSelectsItsToneRange)

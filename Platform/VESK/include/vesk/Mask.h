@@ -39,8 +39,11 @@ MaskPtr unionMask(const MaskBuffer& a, const MaskBuffer& b);
 // 255 on the `from` side, 0 beyond `to`, a smooth ramp between (relative points).
 MaskPtr linearGradientMask(int width, int height, QPointF from, QPointF to);
 // 255 inside the ellipse at `center` with relative `radii`, fading over `feather` (0..1 of the
-// radius) to 0 outside; `inside` false swaps the two.
-MaskPtr radialGradientMask(int width, int height, QPointF center, QSizeF radii, double feather, bool inside = true);
+// radius) to 0 outside; `inside` false swaps the two. The ellipse's first axis (radii.width() of
+// the mask's width) is turned by `rotation` radians from the x axis towards y (rows downwards);
+// its second axis (radii.height() of the height) stands at right angles to it.
+MaskPtr radialGradientMask(int width, int height, QPointF center, QSizeF radii, double feather, bool inside = true,
+                           double rotation = 0);
 // Pixels whose perceptual luminance lies in [low, high] (0..1) are 255, fading over `softness`.
 Result<MaskPtr> luminosityMask(const Source& source, double low, double high, double softness);
 // The perceptual brightness of the image through `stack` at full resolution: white pixels 255,

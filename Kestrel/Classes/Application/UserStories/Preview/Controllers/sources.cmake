@@ -8,6 +8,11 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewCanvasControls.cpp
   Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.cpp
   Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
+  Controllers/RVPreviewViewController/RVPreviewPipetLens.cpp
+  Controllers/RVPipetLensController/RVPipetLensSample.cpp
+  Controllers/RVPipetLensController/RVPipetLensViewController.cpp
+  Controllers/RVPipetLensController/RVPipetLensController.cpp
+  Controllers/AdditionalToolbar/RVFocusBlurAdditionalToolbar.cpp
   Controllers/RVPreviewViewController/RVPreviewTools.cpp
   Controllers/RVPreviewViewController/RVDenoiseConfigurator.cpp
   Controllers/RVPreviewViewController/RVTransformConfigurator.cpp

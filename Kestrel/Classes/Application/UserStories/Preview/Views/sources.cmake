@@ -3,6 +3,9 @@ set(RV_PREVIEW_VIEW_SOURCES
   Views/RVImageView/RVCropCursors.cpp
   Views/RVImageView/RVCropSide.cpp
   Views/RVGradientControlView/RVGradientControlView.cpp
+  Views/RVGradientControlView/RVControlCenterImage.cpp
+  Views/RVGradientControlView/RVGraduatedNDControlView.cpp
+  Views/RVGradientControlView/RVAdjustableGradientControlView.cpp
   Views/RVRadialGradientControlView/RVRadialGradientControlView.cpp
   Views/RVBackgroundColorSelectionMenu/RVBackgroundColorSelectionMenu.cpp
   Views/RVCompareView/RVSCompareViewController.cpp
@@ -12,6 +15,8 @@ set(RV_PREVIEW_VIEW_SOURCES
   Views/RVCloneAndStampView/RVMirrorpoint.cpp
   Views/RVPolygonView/RVPolygonView.cpp
   Views/RVSunLightRaysControlView/RVSunLightRaysControlView.cpp
+  Views/RVBlurProgressView/RVBlurProgressView.cpp
+  Views/RVControlCursors/RVControlCursors.cpp
   Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
   Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp
 )

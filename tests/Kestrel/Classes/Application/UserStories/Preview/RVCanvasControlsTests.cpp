@@ -1,8 +1,13 @@
 // The canvas's conversions and its on-canvas controls: zoom commands, the transform bar, gradient
 // and sun positions through the EXIF orientations, the gradient control, the transform frame and
 // the sun of sun rays.
+#include "Controllers/AdditionalToolbar/RVFocusBlurAdditionalToolbar.h"
 #include "Controllers/RVPreviewViewController/RVPreviewCanvasMath.h"
+#include "Views/RVBlurProgressView/RVBlurProgressView.h"
+#include "Views/RVControlCursors/RVControlCursors.h"
+#include "Views/RVGradientControlView/RVAdjustableGradientControlView.h"
 #include "Views/RVGradientControlView/RVGradientControlView.h"
+#include "Views/RVGradientControlView/RVGraduatedNDControlView.h"
 #include "Views/RVSunLightRaysControlView/RVSunLightRaysControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
 
@@ -10,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -157,6 +163,79 @@ TEST(RVGradientControl, AClickWithoutADragDrawsNothing)
     EXPECT_TRUE(reports.lowRes.empty());
 }
 
+TEST(RVGraduatedNDControl, TheCentreLineBreaksAroundTheHandleAndFlatGradientsCoincide)
+{
+    RVGraduatedNDControlView view;
+    view.resize(400, 200);
+    view.setRelativeOrigin({0.5, 0.5});
+    view.setRelativeHeight(0.25);
+    const double gap = view.centerControlImage().width() - 14;
+    auto lines = view.lineSegments();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_DOUBLE_EQ(lines[0].p1().y(), 50) << "bottom line";
+    EXPECT_DOUBLE_EQ(lines[1].p1().y(), 150) << "top line";
+    // At tilt 0 the gap is level, (image width - 14) wide and centred on the handle.
+    EXPECT_NEAR(lines[2].p2().x(), 200 - gap / 2, 1e-9);
+    EXPECT_NEAR(lines[3].p1().x(), 200 + gap / 2, 1e-9);
+    EXPECT_NEAR(lines[2].p2().y(), 100, 1e-9);
+    EXPECT_NEAR(lines[3].p1().y(), 100, 1e-9);
+    EXPECT_NEAR(lines[2].p1().x(), -800, 1e-9) << "the lines still cross the view when turned";
+
+    // Turned, the gap stays on the centre line, symmetric about the handle.
+    view.setTilt(0.5, false);
+    lines = view.lineSegments();
+    EXPECT_NEAR(QLineF(lines[2].p2(), QPointF(200, 100)).length(), gap / 2, 1e-9);
+    EXPECT_NEAR(QLineF(lines[3].p1(), QPointF(200, 100)).length(), gap / 2, 1e-9);
+    EXPECT_NEAR((lines[2].p2() + lines[3].p1()).x() / 2, 200, 1e-9);
+
+    view.setRelativeHeight(0);
+    lines = view.lineSegments();
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_EQ(lines[0].p1(), lines[2].p1());
+}
+
+TEST(RVGraduatedNDControl, AShiftPlacesTheOriginOnlyWhenItChanges)
+{
+    RVGraduatedNDControlView view;
+    view.resize(400, 200);
+    view.setShift(0.3);
+    EXPECT_NEAR(view.relativeOrigin().y(), 0.7, 1e-12);
+    EXPECT_EQ(view.relativeOrigin().x(), 0.5);
+    view.setRelativeOrigin({0.1, 0.1});
+    view.setShift(0.3);
+    EXPECT_EQ(view.relativeOrigin(), QPointF(0.1, 0.1)) << "the same shift leaves the origin";
+    view.setTilt(1.0, true);
+    EXPECT_NEAR(view.relativeOrigin().y(), 0.7, 1e-12) << "a tilt that asks for it places the origin again";
+    EXPECT_TRUE(view.angleOnlyAboveZero());
+    EXPECT_EQ(view.deltaAngleForShowing(), 0);
+    EXPECT_FALSE(view.invertAngleTitle());
+}
+
+TEST(RVAdjustableGradientControl, APlacedControlMovesItsGradientAtOnce)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto* view = new RVAdjustableGradientControlView(&window);
+    view->resize(400, 200);
+    view->setRelativeOrigin({0.5, 0.5});
+    view->setRelativeHeight(0.25);
+    Reports reports;
+    reports.attach(*view);
+    view->updateStateForPoint({200, 100});
+    EXPECT_EQ(view->state(), RVGradientControlView::Move) << "no drawing press first";
+    view->pressAt({200, 100});
+    view->dragTo({240, 120});
+    view->releaseAt();
+    EXPECT_EQ(reports.lowRes, (std::vector<bool>{true, false}));
+    EXPECT_NEAR(view->relativeOrigin().x(), 0.6, 1e-12);
+    EXPECT_NEAR(view->relativeHeight(), 0.25, 1e-12) << "moved, not drawn anew";
+
+    RVAdjustableGradientControlView loose;
+    EXPECT_EQ(loose.state(), RVGradientControlView::Draw);
+    loose.setParent(&window);
+    EXPECT_EQ(loose.state(), RVGradientControlView::Move) << "placing it later turns it to the move state";
+}
+
 TEST(RVGradientControl, ThePointerPicksWhatADragDoes)
 {
     RVGradientControlView view;
@@ -279,7 +358,40 @@ void sendMouse(QWidget& view, QEvent::Type type, QPointF at)
 } // namespace
 
 // The sun may stand half a picture beyond its edges and no further; a press beside it is not a drag.
-TEST(RVSunLightRaysControl, TheSunFollowsTheDragWithinHalfAPictureBeyondItsEdges)
+TEST(RVSunLightRaysControl, TheHandleIsGrabbedWithinItsSquareAndStopsHalfAPictureOut)
+{
+    RVSunLightRaysControlView view;
+    view.resize(400, 400);
+    view.setImageBounds(QRectF(100, 100, 200, 100));
+    view.setRelativeOrigin({0.5, 0.5});
+    EXPECT_EQ(view.sunCenter(), QPointF(200, 150));
+    // 14 points off on both axes grabs the handle; 15 on either axis does not.
+    for (const auto& [offset, grabbed] : {std::pair{QPointF(14, -14), true}, std::pair{QPointF(15, 0), false},
+                                          std::pair{QPointF(0, -15), false}, std::pair{QPointF(-14, 14), true}}) {
+        view.updateStateForPoint(QPointF(200, 150) + offset);
+        EXPECT_EQ(view.state() == RVSunLightRaysControlView::OnHandle, grabbed) << offset.x() << "," << offset.y();
+    }
+
+    std::vector<std::pair<bool, QPointF>> reports;
+    view.setCallback([&](bool lowRes, QPointF origin) { reports.emplace_back(lowRes, origin); });
+    sendMouse(view, QEvent::MouseMove, {205, 150});
+    sendMouse(view, QEvent::MouseButtonPress, {205, 150});
+    sendMouse(view, QEvent::MouseMove, {255, 175});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].first);
+    EXPECT_EQ(reports[0].second, QPointF(0.75, 0.75)) << "the handle moves by the pointer's step";
+    sendMouse(view, QEvent::MouseMove, {2000, 175});
+    EXPECT_EQ(view.relativeOrigin().x(), 1.5) << "pinned 1.5 widths from the picture's left edge";
+    // Back from far out: it moves only once the pointer returns to where the clamp began.
+    sendMouse(view, QEvent::MouseMove, {1900, 175});
+    EXPECT_EQ(view.relativeOrigin().x(), 1.5);
+    sendMouse(view, QEvent::MouseMove, {385, 175});
+    EXPECT_NEAR(view.relativeOrigin().x(), 1.4, 1e-9) << "20 points back from where it was pinned";
+    sendMouse(view, QEvent::MouseButtonRelease, {385, 175});
+    EXPECT_FALSE(reports.back().first) << "the release reports at full resolution";
+}
+
+TEST(RVSunLightRaysControl, EveryReleaseReportsAndAMissedPressDragsNothing)
 {
     RVSunLightRaysControlView view;
     view.resize(400, 400);
@@ -287,21 +399,72 @@ TEST(RVSunLightRaysControl, TheSunFollowsTheDragWithinHalfAPictureBeyondItsEdges
     view.setRelativeOrigin({0.5, 0.5});
     std::vector<std::pair<bool, QPointF>> reports;
     view.setCallback([&](bool lowRes, QPointF origin) { reports.emplace_back(lowRes, origin); });
-    EXPECT_EQ(view.sunCenter(), QPointF(200, 150));
-
+    sendMouse(view, QEvent::MouseMove, {20, 20});
     sendMouse(view, QEvent::MouseButtonPress, {20, 20});
-    sendMouse(view, QEvent::MouseMove, {30, 30});
-    EXPECT_TRUE(reports.empty()) << "away from the sun nothing moves";
+    sendMouse(view, QEvent::MouseMove, {200, 150});
+    EXPECT_TRUE(reports.empty()) << "a press away from the handle drags nothing";
+    sendMouse(view, QEvent::MouseButtonRelease, {200, 150});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(reports[0].first);
+    EXPECT_EQ(reports[0].second, QPointF(0.5, 0.5));
 
-    sendMouse(view, QEvent::MouseButtonPress, {205, 150});   // grabbed 5 points right of its centre
-    sendMouse(view, QEvent::MouseMove, {255, 175});
-    sendMouse(view, QEvent::MouseMove, {2000, -2000});
-    sendMouse(view, QEvent::MouseButtonRelease, {2000, -2000});
-    ASSERT_EQ(reports.size(), 3u);
-    EXPECT_TRUE(reports[0].first);
-    EXPECT_EQ(reports[0].second, QPointF(0.75, 0.75));
-    EXPECT_TRUE(reports[1].first);
-    EXPECT_FALSE(reports[2].first) << "the release reports at full resolution";
-    EXPECT_EQ(reports[2].second, QPointF(1.5, -0.5));
-    EXPECT_EQ(view.relativeOrigin(), QPointF(1.5, -0.5));
+    view.reset();
+    EXPECT_EQ(view.sunCenter(), QPointF(100 + 1.2 * 200, 100 + 1.2 * 100)) << "after a reset it waits off the picture";
+}
+
+namespace {
+struct BlurAreaDelegate : RVFocusBlurAdditionalToolbarDelegate {
+    std::vector<std::pair<std::string, bool>> calls;
+    void focusButtonDidClick(bool pushed) override { calls.emplace_back("focus", pushed); }
+    void applyButtonDidClick(bool pushed) override { calls.emplace_back("apply", pushed); }
+};
+} // namespace
+
+TEST(RVFocusBlurAdditionalToolbar, ShowingPressesTheToggleAndApplyReleasesItFirst)
+{
+    QWidget window;
+    auto* bar = new RVFocusBlurAdditionalToolbar(&window);
+    BlurAreaDelegate delegate;
+    bar->setDelegate(&delegate);
+    window.show();
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_EQ(delegate.calls[0], std::pair(std::string("focus"), true)) << "shown: the blur area shows";
+    EXPECT_TRUE(bar->focusAreaButton()->isChecked());
+    delegate.calls.clear();
+    bar->applyButton()->click();
+    ASSERT_EQ(delegate.calls.size(), 2u);
+    EXPECT_EQ(delegate.calls[0], std::pair(std::string("focus"), false));
+    EXPECT_EQ(delegate.calls[1].first, "apply");
+    EXPECT_FALSE(bar->focusAreaButton()->isChecked());
+    delegate.calls.clear();
+    bar->hide();
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_EQ(delegate.calls[0], std::pair(std::string("focus"), false)) << "hidden: the blur area hides";
+}
+
+TEST(RVBlurProgressView, RunsItsCompletionAtOnceAndLetsClicksThrough)
+{
+    QWidget root;
+    RVBlurProgressView cover(&root);
+    bool ran = false;
+    cover.showWithContentsOfView(&root, [&] { ran = true; });
+    EXPECT_TRUE(ran) << "before it returns";
+    EXPECT_TRUE(cover.testAttribute(Qt::WA_TransparentForMouseEvents));
+    cover.show();
+    cover.hide();
+    EXPECT_TRUE(cover.isHidden());
+}
+
+TEST(RVControlCursors, HandleCursorsTurnAboutTheirCentre)
+{
+    for (double angle : {0.0, 0.5, 2.0}) {
+        const RVControlCursors::Image image = RVControlCursors::imageWithName(QStringLiteral("gr_rotate_icon"), angle);
+        ASSERT_FALSE(image.image.isNull());
+        EXPECT_EQ(image.hotSpot, QPoint(image.image.width() / 2, image.image.height() / 2)) << angle;
+    }
+    // A quarter turn of an upright arrow lies on its side.
+    const QImage upright = RVControlCursors::imageWithName(QStringLiteral("cursor-resize-n"), 0).image;
+    const QImage side = RVControlCursors::imageWithName(QStringLiteral("cursor-resize-n"), 1.5707963267948966).image;
+    EXPECT_EQ(upright.size(), side.size().transposed());
+    EXPECT_EQ(RVControlCursors::polygonalImage().hotSpot, QPoint(15, 15));
 }

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QTabletEvent>
 #include <QWheelEvent>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -219,6 +220,55 @@ TEST_F(RVImageViewTest, DrawModeStrokesStartOnlyInsideTheActionRectangle)
     ASSERT_EQ(strokes.dabs.size(), 1u);
     EXPECT_DOUBLE_EQ(strokes.dabs[0].first, 0.5);   // a mouse reports sqrt of the last pen pressure
     EXPECT_FALSE(strokes.dabs[0].second);
+    view->setDelegate(&delegate);
+}
+
+TEST_F(RVImageViewTest, APenStrokeReportsItsPressureAndAMouseAfterItFullStrength)
+{
+    struct StrokeDelegate : RecordingDelegate {
+        std::vector<std::pair<double, bool>> dabs;
+        void imageViewDidDrawAtRelatedPoint(RVImageView*, QPointF, double p, bool sensitive) override { dabs.push_back({p, sensitive}); }
+    } strokes;
+    view->setDelegate(&strokes);
+    view->setMode(RVImageView::Draw);
+    const QPointingDevice pen(QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus,
+                                     QPointingDevice::PointerType::Pen,
+                                     QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    const QPointF at(540, 440);
+    auto tablet = [&](QEvent::Type type, double pressure) {
+        QTabletEvent event(type, &pen, at, view->mapToGlobal(at), pressure, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
+                           type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+        QCoreApplication::sendEvent(view.get(), &event);
+        return event.isAccepted();
+    };
+    auto mouse = [&](QEvent::Type type, QPointF p, const QPointingDevice* device) {
+        QMouseEvent event(type, p, view->mapToGlobal(p), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier, device);
+        QCoreApplication::sendEvent(view.get(), &event);
+    };
+    // The pen: its pressure reaches the stroke, and the event is left for Qt to turn into a mouse event.
+    EXPECT_FALSE(tablet(QEvent::TabletPress, 0.36));
+    EXPECT_DOUBLE_EQ(view->pressure(), 0.36);
+    mouse(QEvent::MouseButtonPress, at, &pen);
+    EXPECT_FALSE(tablet(QEvent::TabletMove, 0.49));
+    mouse(QEvent::MouseMove, at + QPointF(10, 0), &pen);
+    ASSERT_FALSE(strokes.dabs.empty());
+    EXPECT_DOUBLE_EQ(strokes.dabs.back().first, 0.49);
+    EXPECT_TRUE(strokes.dabs.back().second);
+    EXPECT_FALSE(tablet(QEvent::TabletRelease, 0));
+    mouse(QEvent::MouseButtonRelease, at + QPointF(10, 0), &pen);
+    EXPECT_DOUBLE_EQ(view->pressure(), 1.0) << "lifting the pen";
+
+    // A mouse stroke afterwards draws at full strength.
+    strokes.dabs.clear();
+    mouse(QEvent::MouseButtonPress, at, QPointingDevice::primaryPointingDevice());
+    mouse(QEvent::MouseMove, at + QPointF(10, 0), QPointingDevice::primaryPointingDevice());
+    mouse(QEvent::MouseButtonRelease, at + QPointF(10, 0), QPointingDevice::primaryPointingDevice());
+    ASSERT_FALSE(strokes.dabs.empty());
+    for (const auto& [pressure, sensitive] : strokes.dabs) {
+        EXPECT_DOUBLE_EQ(pressure, 1.0);
+        EXPECT_FALSE(sensitive);
+    }
     view->setDelegate(&delegate);
 }
 

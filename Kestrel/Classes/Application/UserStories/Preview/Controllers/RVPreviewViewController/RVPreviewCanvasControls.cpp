@@ -2,7 +2,7 @@
 
 #include "RVPreviewViewController.h"
 
-#include "Views/RVGradientControlView/RVGradientControlView.h"
+#include "Views/RVGradientControlView/RVGraduatedNDControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
 #include "Service/Settings/RVTransformSettings.h"
 
@@ -29,7 +29,7 @@ QRect widgetRect(const QRectF& view, int height)
 } // namespace
 
 RVPreviewCanvasControls::RVPreviewCanvasControls(RVPreviewViewController* controller)
-    : m_controller(controller), m_clone(controller), m_sun(controller), m_radial(controller), m_background(controller)
+    : m_controller(controller), m_clone(controller), m_sun(controller), m_radial(controller), m_pipet(controller), m_background(controller)
 {
 }
 
@@ -38,6 +38,7 @@ RVPreviewCanvasControls::~RVPreviewCanvasControls()
     delete m_gradient.data();
     delete m_transform.data();
     delete m_beginDraw.data();
+    delete m_blur.data();
 }
 
 void RVPreviewCanvasControls::layoutControlViews()
@@ -142,7 +143,11 @@ void RVPreviewCanvasControls::enterModeGradient()
         return;
     showBeginDraw(RVSLocalization::localizedStringForKey(QStringLiteral("Click & Drag to draw gradient")));
     m_gradientMask = std::make_unique<RVGradientMaskController>(edited);
-    m_gradient = new RVGradientControlView(view);
+    auto* graduated = new RVGraduatedNDControlView(view);
+    graduated->setObjectName(QStringLiteral("gradientControlView"));
+    graduated->setDeltaAngleForShowing(RVGradientControlView::kPi);
+    graduated->setInvertAngleTitle(true);
+    m_gradient = graduated;
     m_gradient->setWaitForBeginning(true);
     m_gradient->setCallback([this](bool, bool lowRes, double tilt, double height, QPointF) {
         gradientDidChange(lowRes, tilt, height);
@@ -189,6 +194,9 @@ void RVPreviewCanvasControls::gradientDidChange(bool lowRes, double, double rela
     const QPointF from = relative(m_gradient->tiltedPoint(origin + QPointF(0, h), false));
     const QPointF to = relative(m_gradient->tiltedPoint(origin - QPointF(0, h), false));
     m_gradientMask->applyLinearGradient(from, to, lowRes);
+    if (!lowRes)
+        RV_LOG_INFO(QStringLiteral("gradient mask drawn: from (%1, %2) to (%3, %4)")
+                        .arg(from.x(), 0, 'f', 3).arg(from.y(), 0, 'f', 3).arg(to.x(), 0, 'f', 3).arg(to.y(), 0, 'f', 3));
 }
 
 // The free-transform frame
@@ -322,6 +330,30 @@ void RVPreviewCanvasControls::transformParamChange(const QVariantMap& change)
     if (change.contains(QStringLiteral("angle")))
         angle = RVLayerPlacement::clampedAngle(change.value(QStringLiteral("angle")).toDouble());
     settings->placeLayer(RVLayerPlacement::resized(t, image, size, angle));
+}
+
+// The cover of mode changes
+
+void RVPreviewCanvasControls::showBlur(std::function<void()> shown)
+{
+    QWidget* root = m_controller->view();
+    if (!m_blur && root)
+        m_blur = new RVBlurProgressView(root);
+    if (!m_blur) {
+        if (shown)
+            shown();
+        return;
+    }
+    m_blur->setGeometry(root->rect());
+    m_blur->setHidden(false);
+    m_blur->raise();
+    m_blur->showWithContentsOfView(m_controller->imageView(), std::move(shown));
+}
+
+void RVPreviewCanvasControls::hideBlur()
+{
+    if (m_blur)
+        m_blur->hide();
 }
 
 // The hint above the picture

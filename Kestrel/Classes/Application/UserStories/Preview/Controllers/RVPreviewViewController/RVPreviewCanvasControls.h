@@ -7,10 +7,12 @@
 #include "RVPreviewBackgroundColor.h"
 #include "RVEraseModeController.h"
 #include "RVPreviewCloneAndStamp.h"
+#include "RVPreviewPipetLens.h"
 #include "RVPreviewRadialControl.h"
 #include "RVPreviewSunLightRays.h"
 #include "RVPreviewZoomLabel.h"
 
+#include "Views/RVBlurProgressView/RVBlurProgressView.h"
 #include "Views/RVCompareView/RVSCompareViewController.h"
 #include "Views/RVGradientControlView/RVGradientControlView.h"
 #include "Views/RVTransformView/RVTransformView.h"
@@ -87,6 +89,13 @@ public:
     void closeEraseMode() override { m_erase.reset(); }
     RVEraseModeController* eraseModeController() const { return m_erase.get(); }
 
+    void makePipetLensController() override { m_pipet.make(); }
+    RVPreviewPipetLens& pipetLens() { return m_pipet; }
+
+    void showBlur(std::function<void()> shown) override;
+    void hideBlur() override;
+    RVBlurProgressView* blurView() const { return m_blur; }
+
     void showBeginDraw(const QString& message) override;
     void hideBeginDraw() override;
 
@@ -104,10 +113,12 @@ private:
     std::unique_ptr<RVGradientMaskController> m_gradientMask;
     QPointer<RVTransformView> m_transform;
     QPointer<QLabel> m_beginDraw;
+    QPointer<RVBlurProgressView> m_blur;
     RVPreviewCloneAndStamp m_clone;
     RVPreviewSunLightRays m_sun;
     RVPreviewRadialControl m_radial;
     RVPreviewZoomLabel m_zoomLabel;
+    RVPreviewPipetLens m_pipet;
     RVPreviewBackgroundColor m_background;
     QPointer<RVSCompareViewController> m_compare;
     std::unique_ptr<RVEraseModeController> m_erase;

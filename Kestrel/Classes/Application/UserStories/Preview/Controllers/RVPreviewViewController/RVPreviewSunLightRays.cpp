@@ -12,6 +12,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVLog.h"
 
 namespace {
 const QString kSunLightRaysEffect = QStringLiteral("VESKSunLightRaysEffect");
@@ -57,7 +58,11 @@ void RVPreviewSunLightRays::show()
     delete m_view.data();
     QWidget* root = m_controller->view();
     m_view = new RVSunLightRaysControlView(root);
-    m_view->setCallback([this](bool, QPointF origin) { sunDidMove(origin); });
+    m_view->setCallback([this](bool lowRes, QPointF origin) {
+        sunDidMove(origin, lowRes);
+        if (!lowRes)
+            RV_LOG_INFO(QStringLiteral("sun rays centre at (%1, %2)").arg(origin.x(), 0, 'f', 3).arg(origin.y(), 0, 'f', 3));
+    });
     layout();
     configure();
     m_view->show();
@@ -83,7 +88,13 @@ void RVPreviewSunLightRays::show()
 void RVPreviewSunLightRays::hide()
 {
     m_observers.removeAll();
-    delete m_view.data();
+    // The mode may end from inside the control's own release (its last report closes a history
+    // step): the control goes once its event is over.
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+        m_view = nullptr;
+    }
     m_controller->imageView()->setIgnoresInvalidateCursor(false);
 }
 
@@ -113,16 +124,26 @@ void RVPreviewSunLightRays::configure()
     if (!x || !y)
         return;
     m_view->setRelativeOrigin(RVDisplayedPositionForSunShift(orientation(), {x->value(), y->value()}));
+    const QPoint handle = m_view->mapToGlobal(m_view->sunCenter().toPoint());
+    RV_LOG_DEBUG(QStringLiteral("sun rays handle at %1,%2").arg(handle.x()).arg(handle.y()));
 }
 
-void RVPreviewSunLightRays::sunDidMove(QPointF displayed)
+void RVPreviewSunLightRays::sunDidMove(QPointF displayed, bool lowRes)
 {
     const RVImageEffectPtr e = effect();
     if (!e)
         return;
     const RVSunShift shift = RVSunShiftForDisplayedPosition(orientation(), displayed);
-    if (const RVEffectParameterPtr x = e->parameterWithIdentifier(QStringLiteral("X")))
-        x->setValue(shift.horizontal);
-    if (const RVEffectParameterPtr y = e->parameterWithIdentifier(QStringLiteral("Y")))
-        y->setValue(shift.vertical);
+    // The drag steps are one continuous change; its release closes it as one step.
+    for (const auto& [identifier, value] : {std::pair{QStringLiteral("X"), shift.horizontal},
+                                            std::pair{QStringLiteral("Y"), shift.vertical}}) {
+        const RVEffectParameterPtr p = e->parameterWithIdentifier(identifier);
+        if (!p)
+            continue;
+        if (lowRes && !p->isInContinuousChange())
+            p->setInContinuousChange(true);
+        p->setValue(value);
+        if (!lowRes && p->isInContinuousChange())
+            p->setInContinuousChange(false);
+    }
 }

@@ -28,7 +28,7 @@ private:
     // The tuned sun-rays effect: in the mode's filter layer, else in the active layer's filters.
     RVImageEffectPtr effect() const;
     int64_t orientation() const;
-    void sunDidMove(QPointF displayed);
+    void sunDidMove(QPointF displayed, bool lowRes);
 
     RVPreviewViewController* m_controller;
     QPointer<RVSunLightRaysControlView> m_view;

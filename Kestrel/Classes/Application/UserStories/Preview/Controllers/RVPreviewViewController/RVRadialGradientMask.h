@@ -8,6 +8,10 @@
 
 #include "RVCore/Protocols/RVCoreTypes.h"
 
+// The turn of the ellipse on the upright mask (radians from x towards the rows below) for a tilt
+// over the turned image (radians from x towards y up).
+double RVRadialGradientUprightRotation(int orientation, double tilt, QSizeF upright);
+
 class RVRadialGradientMask {
 public:
     explicit RVRadialGradientMask(const RVLayerPtr& layer) : m_layer(layer) {}

@@ -13,8 +13,12 @@
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSApplication.h"
 
+#include <algorithm>
+
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabletEvent>
 #include <QPainter>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
@@ -1077,7 +1081,12 @@ void RVImageView::leftMouseDragged(QMouseEvent* event)
         dragImageBy(delta);
     } else if (m_mode == Draw && m_dragging && m_delegate) {
         const QPointF relative = relativeCroppedImagePoint(viewPointFromWidget(event->position()));
-        const double pressure = event->points().isEmpty() ? 1.0 : event->points().first().pressure();
+        double pressure = event->points().isEmpty() ? 1.0 : event->points().first().pressure();
+        // Qt's mouse events made from a pen carry no pressure of their own: the pen's last one counts.
+        const QInputDevice* device = event->device();
+        if (device && (device->type() == QInputDevice::DeviceType::Stylus ||
+                       device->type() == QInputDevice::DeviceType::Airbrush))
+            pressure = m_pressure;
         if (pressure != 1.0)
             m_delegate->imageViewDidDrawAtRelatedPoint(this, relative, pressure, true);
         else
@@ -1252,6 +1261,25 @@ void RVImageView::keyReleaseEvent(QKeyEvent* event)
 
 bool RVImageView::event(QEvent* event)
 {
+    // A pen's pressure is kept for the stroke; the event goes on unaccepted, so Qt turns it into
+    // the mouse event that draws. Lifting the pen puts it back to 1, so a mouse stroke after a pen
+    // stroke draws at full strength.
+    switch (event->type()) {
+    case QEvent::TabletPress:
+    case QEvent::TabletMove: {
+        const auto* tablet = static_cast<QTabletEvent*>(event);
+        pressureChange(std::clamp(tablet->pressure(), 0.0, 1.0));
+        event->ignore();
+        return false;
+    }
+    case QEvent::TabletRelease:
+    case QEvent::TabletLeaveProximity:
+        pressureChange(1.0);
+        event->ignore();
+        return false;
+    default:
+        break;
+    }
     if (event->type() == QEvent::NativeGesture && nativeGestureEvent(static_cast<QNativeGestureEvent*>(event))) {
         event->accept();
         return true;

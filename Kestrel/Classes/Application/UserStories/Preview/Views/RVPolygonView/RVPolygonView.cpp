@@ -1,5 +1,7 @@
 #include "RVPolygonView.h"
 
+#include "Views/RVControlCursors/RVControlCursors.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,7 +12,7 @@ RVPolygonView::RVPolygonView(RVPolygonViewDelegate* delegate, QWidget* parent) :
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    setCursor(Qt::CrossCursor);
+    setCursor(RVControlCursors::polygonalCursor());
 }
 
 QRectF RVPolygonView::firstPointArea() const

@@ -1,5 +1,7 @@
 #include "RVRadialGradientControlView.h"
 
+#include "Views/RVControlCursors/RVControlCursors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -383,20 +385,15 @@ void RVRadialGradientControlView::paintEvent(QPaintEvent*)
 
 void RVRadialGradientControlView::updateCursor(bool pressed)
 {
+    const QPointF pointer = viewPoint(mapFromGlobal(QCursor::pos()));
     switch (m_state) {
     case None: setCursor(Qt::ArrowCursor); break;
     case Move: setCursor(pressed ? Qt::ClosedHandCursor : Qt::OpenHandCursor); break;
-    case Rotate: setCursor(Qt::SizeAllCursor); break;
+    case Rotate: setCursor(RVControlCursors::rotationCursor(angleOfCursor(pointer) + 3 * kPi / 4)); break;
     case InnerRing:
-    case OuterRing: setCursor(Qt::SizeFDiagCursor); break;
+    case OuterRing: setCursor(RVControlCursors::resizingCursor(angleOfCursor(pointer))); break;
     case Waiting: setCursor(Qt::CrossCursor); break;
-    default: {
-        // Stretch along the handle's axis as it lies on screen.
-        const double a = std::fmod(std::abs(m_tilt + ((m_state == InnerTop || m_state == OuterTop || m_state == InnerBottom
-                                                            || m_state == OuterBottom) ? kPi / 2 : 0)), kPi);
-        setCursor(a < kPi / 4 || a > 3 * kPi / 4 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
-        break;
-    }
+    default: setCursor(RVControlCursors::rescalingCursor(angleOfCursor(pointer))); break;
     }
 }
 

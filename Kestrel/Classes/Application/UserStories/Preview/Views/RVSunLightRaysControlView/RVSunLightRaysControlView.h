@@ -1,8 +1,8 @@
 #pragma once
-// The sun of the sun-rays filter over the canvas: a disc the user drags. Its position is relative
-// to the picture's bounds (0..1 inside, origin top left) and may go half a picture beyond them, so
-// the sun can stand outside the frame. While dragged it reports low-resolution steps, and a last
-// full one when released.
+// The sun of the sun-rays filter over the canvas: one handle the user drags. Its position is
+// relative to the picture's bounds (0..1 inside, origin top left) and may go half a picture beyond
+// them, so the sun can stand outside the frame. The handle is grabbed within a 30-point square
+// around it; every drag step reports at low resolution and every release once more in full.
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -12,6 +12,7 @@
 class RVSunLightRaysControlView : public QWidget {
     Q_OBJECT
 public:
+    enum State : unsigned { Idle = 0, OnHandle = 1 };
     using Callback = std::function<void(bool lowRes, QPointF relativeOrigin)>;
 
     explicit RVSunLightRaysControlView(QWidget* parent = nullptr);
@@ -22,10 +23,15 @@ public:
     // The picture in this view's coordinates.
     QRectF imageBounds() const { return m_imageBounds; }
     void setImageBounds(const QRectF& bounds);
-    // The sun's centre in this view's coordinates.
+    // The handle's point in this view's coordinates.
     QPointF sunCenter() const;
+    State state() const { return m_state; }
 
-    static constexpr double kSunRadius = 14;
+    // Off the picture until the host places it.
+    void reset();
+    void sendCallbackForLowRes(bool lowRes);
+    void updateStateForPoint(QPointF p);
+    void dragCalculationForLocation(QPointF p);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,11 +40,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPointF originForPoint(QPointF point) const;
+    void updateCursor(bool pressed);
 
     Callback m_callback;
-    QPointF m_origin{0.5, 0.2};
+    QPointF m_origin{1.2, 1.2};
     QRectF m_imageBounds;
-    QPointF m_grab;   // the press point's offset from the sun's centre
-    bool m_dragging = false;
+    State m_state = Idle;
+    QPointF m_lastDragLocation;
+    bool m_pressed = false;
 };

@@ -1,0 +1,92 @@
+#include "RVControlCursors.h"
+
+#include "RVServices/RVSImageAdditions.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
+#include <cmath>
+
+namespace {
+constexpr double kQuarter = 1.5707963267948966;
+
+// A white double arrow with a dark rim, pointing up and down, for the drawn stand-ins.
+QImage drawnArrow(bool turning)
+{
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    if (turning) {
+        path.arcMoveTo(QRectF(5, 5, 14, 14), 200);
+        path.arcTo(QRectF(5, 5, 14, 14), 200, 140);
+    } else {
+        path.moveTo(12, 4);
+        path.lineTo(12, 20);
+    }
+    for (const auto& [colour, width] : {std::pair{QColor(0, 0, 0, 200), 4.0}, std::pair{QColor(Qt::white), 2.0}}) {
+        painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(path);
+        if (!turning) {
+            painter.drawLine(QPointF(12, 3), QPointF(8, 8));
+            painter.drawLine(QPointF(12, 3), QPointF(16, 8));
+            painter.drawLine(QPointF(12, 21), QPointF(8, 16));
+            painter.drawLine(QPointF(12, 21), QPointF(16, 16));
+        }
+    }
+    return image;
+}
+
+QImage named(const QString& name)
+{
+    QImage image = properImageNamed(name);
+    if (!image.isNull())
+        return image;
+    if (name == QStringLiteral("poly_lasso_cursor")) {
+        QImage drawn(31, 31, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        for (const auto& [colour, width] : {std::pair{QColor(0, 0, 0, 200), 3}, std::pair{QColor(Qt::white), 1}}) {
+            painter.setPen(QPen(colour, width));
+            painter.drawLine(15, 3, 15, 27);
+            painter.drawLine(3, 15, 27, 15);
+        }
+        return drawn;
+    }
+    return drawnArrow(name == QStringLiteral("gr_rotate_icon"));
+}
+} // namespace
+
+RVControlCursors::Image RVControlCursors::imageWithName(const QString& name, double radians)
+{
+    const QImage source = named(name);
+    // Screen rows run downwards: a counter-clockwise turn is a negative one for QTransform.
+    const QImage turned = source.transformed(QTransform().rotateRadians(-radians), Qt::SmoothTransformation);
+    return {turned, QPoint(turned.width() / 2, turned.height() / 2)};
+}
+
+QCursor RVControlCursors::cursorWithImageName(const QString& name, double radians)
+{
+    const Image image = imageWithName(name, radians);
+    return QCursor(QPixmap::fromImage(image.image), image.hotSpot.x(), image.hotSpot.y());
+}
+
+QCursor RVControlCursors::rotationCursor(double radians) { return cursorWithImageName(QStringLiteral("gr_rotate_icon"), radians); }
+QCursor RVControlCursors::resizingCursor(double radians)
+{
+    return cursorWithImageName(QStringLiteral("cursor-resize-n"), radians - kQuarter);
+}
+QCursor RVControlCursors::rescalingCursor(double radians)
+{
+    return cursorWithImageName(QStringLiteral("cursor-rescale"), radians + kQuarter);
+}
+
+RVControlCursors::Image RVControlCursors::polygonalImage() { return {named(QStringLiteral("poly_lasso_cursor")), QPoint(15, 15)}; }
+
+QCursor RVControlCursors::polygonalCursor()
+{
+    const Image image = polygonalImage();
+    return QCursor(QPixmap::fromImage(image.image), image.hotSpot.x(), image.hotSpot.y());
+}

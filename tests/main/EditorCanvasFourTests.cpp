@@ -1,0 +1,349 @@
+// The canvas's gradient controls on an X display, tried as a new user tries them: a graduated
+// gradient dragged on a layer limits it, and a radial mask stretched and turned by its handle
+// renders turned; each step keeps a screenshot.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The mean colour difference of two shots over an area.
+double differenceIn(const QImage& a, const QImage& b, const QRect& area)
+{
+    const QImage x = a.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.copy(area).convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return -1;
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// How much lighter than the rows 8 pixels above and below is the lightest row near `y`, over
+// 120 pixels from `x` (a one-point line over the picture).
+double lineContrast(const QImage& shot, int x, int y)
+{
+    auto rowGrey = [&](int row) {
+        double sum = 0;
+        for (int i = 0; i < 120; ++i)
+            sum += qGray(shot.pixel(x + i, row));
+        return sum / 120;
+    };
+    double lightest = 0;
+    for (int row = y - 3; row <= y + 3; ++row)
+        lightest = std::max(lightest, rowGrey(row));
+    return lightest - (rowGrey(y - 8) + rowGrey(y + 8)) / 2;
+}
+
+// The last value of "<prefix> <number>" in the log.
+double lastLoggedNumber(const QString& log, const QString& prefix)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(prefix) + QStringLiteral("\\s*(-?[0-9.]+)"));
+    double value = -100;
+    for (auto it = pattern.globalMatch(log); it.hasNext();)
+        value = it.next().captured(1).toDouble();
+    return value;
+}
+
+class EditorCanvasFour : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+        photo = home.path() + QStringLiteral("/meadow.jpg");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                    {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:#102080-#f0d040"), photo}),
+                  0);
+    }
+    QRect frame()
+    {
+        const QStringList windows = editor.visibleWindows();
+        return windows.isEmpty() ? QRect() : editor.windowGeometry(windows.first());
+    }
+    QPoint panelPoint(int dx, int dy)
+    {
+        const QRect f = frame();
+        return {f.left() + dx, f.bottom() + 1 - 110 + dy};
+    }
+    QPoint look(int index) { return panelPoint(129 + 85 + 175 * index, 40); }
+    QPoint looksSettings() { return panelPoint(65, 49); }
+    // The picture on the canvas, fitted between the bars, the panel and the looks strip.
+    QRect canvasArea() { return QRect(frame().topLeft() + QPoint(110, 160), QSize(560, 360)); }
+    void dragThrough(const std::vector<QPoint>& points)
+    {
+        editor.moveTo(points.front(), 0);
+        editor.settle(0.5);
+        editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        editor.settle(0.3);
+        for (size_t i = 1; i < points.size(); ++i) {
+            editor.moveTo(points[i], 0);
+            editor.settle(0.05);
+        }
+        editor.settle(0.3);
+        editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    void drag(QPoint from, QPoint to, int steps = 16)
+    {
+        std::vector<QPoint> points;
+        for (int i = 0; i <= steps; ++i)
+            points.push_back(from + (to - from) * i / steps);
+        dragThrough(points);
+    }
+    QImage shot(const QString& name, double settle = 1.5)
+    {
+        editor.settle(settle);
+        return QImage(editor.screenshot(name));
+    }
+    // A look on the photo, a new layer above it and another look on that layer: the shot with it.
+    QImage layerWithALook()
+    {
+        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+        EXPECT_TRUE(editor.waitForLog(QStringLiteral("look thumbnails:"), 60)) << editor.log().toStdString();
+        EXPECT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60));
+        editor.settle(2);
+        editor.clickAt(look(1), {}, 0.8);
+        EXPECT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 1, 10));
+        editor.clickAt(looksSettings(), {}, 0.8);
+        editor.key(QStringLiteral("Down"));
+        editor.key(QStringLiteral("Down"));
+        editor.key(QStringLiteral("Down"));
+        editor.key(QStringLiteral("Return"));
+        editor.settle(1);
+        editor.clickAt(look(3), {}, 0.8);
+        EXPECT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 2, 10));
+        return shot(QStringLiteral("canvas4-look-on-new-layer.png"), 2.5);
+    }
+
+    rvtest::ScopedHome home;
+    EditorProcess editor;
+    QString photo;
+};
+
+TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRendersTurned)
+{
+    const QImage looked = layerWithALook();
+    ASSERT_FALSE(HasFailure()) << editor.log().toStdString();
+    const QRect canvas = canvasArea();
+
+    // The graduated gradient: dragged down from a quarter to the middle of the picture.
+    editor.key(QStringLiteral("g"), 1.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 9 ended"), 15)) << editor.log().toStdString();
+    const int from = canvas.top() + canvas.height() / 4, to = canvas.center().y();
+    drag(QPoint(canvas.center().x(), from), QPoint(canvas.center().x(), to), 16);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("gradient mask drawn"), 10)) << editor.log().toStdString();
+    editor.moveTo(QPoint(canvas.center().x() + 40, (from + to) / 2), 0);
+    const QImage gradient = shot(QStringLiteral("canvas4-graduated.png"), 2.5);
+    const QRect top(canvas.left() + canvas.width() / 3, canvas.top() + 10, canvas.width() / 3, 20);
+    const QRect bottom(canvas.left() + canvas.width() / 3, canvas.bottom() - 40, canvas.width() / 3, 20);
+    EXPECT_LT(differenceIn(gradient, looked, top), 6) << "full above the gradient";
+    EXPECT_GT(differenceIn(gradient, looked, bottom), 10) << "none below it";
+    // Its three lines cross the picture on the rows where the drag began, ended and halfway; the
+    // outer ones white, the centre one fainter.
+    EXPECT_GT(lineContrast(gradient, canvas.left() + 20, from), 40) << "the upper line";
+    EXPECT_GT(lineContrast(gradient, canvas.left() + 20, (from + to) / 2), 12) << "the centre line";
+    EXPECT_GT(lineContrast(gradient, canvas.left() + 20, to), 40) << "the lower line";
+    editor.key(QStringLiteral("Escape"), 1.5);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("from mode 9 to mode"), 10));
+
+    // The radial mask on the same layer: drawn round, flattened by its outer top handle, then
+    // turned an eighth by dragging beyond its outer ring.
+    editor.key(QStringLiteral("r"), 1.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 10 ended"), 15)) << editor.log().toStdString();
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("canvas hint: Click & Drag to draw circle"), 10));
+    const QPoint c = canvas.center();
+    drag(c, c + QPoint(60, 0), 12);
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("radial mask drawn"), 1, 10)) << editor.log().toStdString();
+    editor.settle(1.0);
+    editor.moveTo(c + QPoint(0, -121), 0);
+    editor.settle(0.5);
+    drag(c + QPoint(0, -120), c + QPoint(0, -40), 10);
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("radial mask drawn"), 2, 10));
+    shot(QStringLiteral("canvas4-radial-flattened.png"), 1.5);
+    std::vector<QPoint> arc;
+    for (int i = 0; i <= 16; ++i) {
+        const double a = std::atan(1.0) * i / 16;
+        arc.push_back(c + QPoint(int(std::lround(170 * std::cos(a))), int(std::lround(-170 * std::sin(a)))));
+    }
+    editor.moveTo(arc.front() + QPoint(-1, 0), 0);
+    editor.settle(0.5);
+    dragThrough(arc);
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("radial mask drawn"), 3, 10));
+    const double tilt = lastLoggedNumber(editor.log(), QStringLiteral("tilt"));
+    EXPECT_NEAR(std::abs(std::remainder(tilt, 3.141592653589793)), std::atan(1.0), 0.15) << "an eighth turn";
+    editor.moveTo(c + QPoint(0, 200), 0);
+    const QImage turned = shot(QStringLiteral("canvas4-radial-turned.png"), 3.0);
+    // Along the turned long axis (up and right on screen) the layer keeps its look; across it
+    // (down and right) it does not; both 50 points from the centre.
+    const QPoint along = c + QPoint(35, -35), across = c + QPoint(35, 35);
+    const QRect patch(-6, -6, 12, 12);
+    const double alongDiff = differenceIn(turned, looked, patch.translated(along));
+    const double acrossDiff = differenceIn(turned, looked, patch.translated(across));
+    EXPECT_LT(alongDiff, 6) << "along the turned axis the layer shows";
+    EXPECT_GT(acrossDiff, 10) << "across it the layer does not";
+    editor.terminate(3);
+}
+
+} // namespace
+
+namespace {
+
+const QString kCatalogue = QStringLiteral("catalogue rows: ");
+const QString kRows = QStringLiteral("filter rows: ");
+const QString kControls = QStringLiteral("editor controls: ");
+
+// The logged boxes whose names start with `prefix`, in their order.
+QList<QRect> startingWith(const QList<std::pair<QString, QRect>>& boxes, const QString& prefix)
+{
+    QList<QRect> found;
+    for (const auto& [name, box] : boxes)
+        if (name.startsWith(prefix))
+            found << box;
+    return found;
+}
+
+// Adds `filter` from the catalogue ("+ Add Filters", then typing `search`), brings its editor
+// into view and answers the boxes of its sliders.
+QList<QRect> addFilter(EditorProcess& editor, const QRect& window, const QString& search, const QString& filter)
+{
+    const auto filterRows = editor.lastLoggedBoxes(kRows);
+    if (filterRows.isEmpty())
+        return {};
+    const QRect first = filterRows.first().second;
+    const int catalogueLines = editor.logCount(kCatalogue);
+    editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
+    if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
+        return {};
+    editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), search});
+    editor.settle(0.5);
+    std::optional<QRect> row;
+    for (int i = 0; i < 40 && !row; ++i) {
+        row = lastNamed(editor.lastLoggedBoxes(kCatalogue), filter);
+        editor.settle(0.25);
+    }
+    if (!row)
+        return {};
+    const int rows = editor.logCount(kRows);
+    editor.clickAt(row->center());
+    if (!editor.waitForLogCount(kRows, rows + 1, 15))
+        return {};
+    editor.settle(1.0);
+    editor.moveTo(QPoint(first.center().x(), window.y() + window.height() * 6 / 10));
+    for (int i = 0; i < 40; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    editor.settle(1.5);
+    QList<QRect> sliders;
+    for (int i = 0; i < 40 && sliders.isEmpty(); ++i) {
+        sliders = startingWith(editor.lastLoggedBoxes(kControls), filter + QLatin1Char('/'));
+        editor.settle(0.25);
+    }
+    return sliders;
+}
+
+TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
+{
+    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QRect window = frame();
+    const QList<QRect> sliders = addFilter(editor, window, QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
+    editor.screenshot(QStringLiteral("canvas4-sun-rays-added.png"));
+    ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
+    // "Place Sun" stands below the filter's last slider.
+    const QRect slider = sliders.last();
+    editor.clickAt(QPoint(slider.center().x(), slider.bottom() + 12));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1009 ended"), 15)) << editor.log().right(4000).toStdString();
+    const QRegularExpression handleLine(QStringLiteral("sun rays handle at (-?\\d+),(-?\\d+)"));
+    QRegularExpressionMatch handle;
+    for (int i = 0; i < 40 && !handle.hasMatch(); ++i) {
+        for (auto it = handleLine.globalMatch(editor.log()); it.hasNext();)
+            handle = it.next();
+        editor.settle(0.25);
+    }
+    ASSERT_TRUE(handle.hasMatch()) << editor.log().right(4000).toStdString();
+    const QPoint at(handle.captured(1).toInt(), handle.captured(2).toInt());
+    editor.moveTo(at, 0);
+    editor.settle(0.8);
+    const QImage before = shot(QStringLiteral("canvas4-sun-rays-mode.png"), 1.0);
+    const QPoint to = at + QPoint(-120, 80);
+    drag(at, to, 12);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("sun rays centre at"), 10)) << editor.log().right(4000).toStdString();
+    // The filter's centre follows: the handle is placed again where the pointer let it go.
+    editor.settle(1.0);
+    QRegularExpressionMatch moved;
+    for (auto it = handleLine.globalMatch(editor.log()); it.hasNext();)
+        moved = it.next();
+    ASSERT_TRUE(moved.hasMatch());
+    const QPoint placed(moved.captured(1).toInt(), moved.captured(2).toInt());
+    EXPECT_LT(QLineF(placed, to).length(), 6) << "placed at " << placed.x() << "," << placed.y()
+                                               << editor.log().right(3000).toStdString();
+    EXPECT_TRUE(editor.isRunning()) << editor.log().right(3000).toStdString();
+    editor.moveTo(to + QPoint(200, 150), 0);
+    const QImage after = shot(QStringLiteral("canvas4-sun-rays-moved.png"), 2.5);
+    // The rays' bright centre left the old place with the handle.
+    const QRect patch(-12, -12, 24, 24);
+    EXPECT_GT(differenceIn(after, before, patch.translated(at)), 8) << "the rays left the old centre";
+    EXPECT_GT(screenshots::canvasBrightness(after, frame()), 20) << "the window still shows the picture";
+    editor.terminate(3);
+}
+
+TEST_F(EditorCanvasFour, TheLoupeShowsUnderThePipette)
+{
+    // One colour all over: the loupe's values are the picture's.
+    const QString plain = home.path() + QStringLiteral("/orange.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#d09040"), plain}),
+              0);
+    editor.start({plain}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
+    editor.settle(1.5);
+    const QRect window = frame();
+    const QList<QRect> sliders = addFilter(editor, window, QStringLiteral("skin"), QStringLiteral("Skin Softener"));
+    editor.screenshot(QStringLiteral("canvas4-skin-added.png"));
+    ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
+    // "Pick Skin", the first of the buttons below the last slider, starts the pipette.
+    const QRect slider = sliders.last();
+    editor.clickAt(QPoint(slider.left() + slider.width() / 6, slider.bottom() + 12));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1006 ended"), 15)) << editor.log().right(4000).toStdString();
+    const QRect canvas = canvasArea();
+    const int before = editor.logCount(QStringLiteral("pipette loupe ["));
+    editor.moveTo(canvas.center() + QPoint(-40, -20), 0.3);
+    editor.moveTo(canvas.center(), 0.3);
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("pipette loupe ["), before + 1, 10)) << editor.log().right(4000).toStdString();
+    const QImage shown = shot(QStringLiteral("canvas4-loupe.png"), 1.0);
+    const QRegularExpression values(QStringLiteral("pipette loupe \\[[^]]*\\]: R (\\d+) G (\\d+) B (\\d+)"));
+    QRegularExpressionMatch last;
+    for (auto it = values.globalMatch(editor.log()); it.hasNext();)
+        last = it.next();
+    ASSERT_TRUE(last.hasMatch());
+    EXPECT_NEAR(last.captured(1).toInt(), 0xd0, 12);
+    EXPECT_NEAR(last.captured(2).toInt(), 0x90, 12);
+    EXPECT_NEAR(last.captured(3).toInt(), 0x40, 12);
+    // The panel stands beside the pointer: its magnified sample is the picture's orange.
+    const QRegularExpression boxLine(QStringLiteral("pipette loupe \\[(-?\\d+),(-?\\d+) (\\d+)x(\\d+)\\]"));
+    QRegularExpressionMatch box;
+    for (auto it = boxLine.globalMatch(editor.log()); it.hasNext();)
+        box = it.next();
+    ASSERT_TRUE(box.hasMatch());
+    const QRect panel(box.captured(1).toInt(), box.captured(2).toInt(), box.captured(3).toInt(), box.captured(4).toInt());
+    EXPECT_LT(QLineF(panel.topLeft(), canvas.center()).length(), 60) << "beside the pointer";
+    const QRgb sample = shown.pixel(panel.topLeft() + QPoint(20, 20));
+    EXPECT_NEAR(qRed(sample), 0xd0, 16);
+    EXPECT_NEAR(qGreen(sample), 0x90, 16);
+    editor.terminate(3);
+}
+
+} // namespace
