@@ -81,7 +81,6 @@ protected:
         editor.clickAt(row->center());
         if (!editor.waitForLogCount(kRows, rows + 1, 15))
             return std::nullopt;
-        editor.key(QStringLiteral("Escape"));
         editor.settle(1.0);
         const int controls = editor.logCount(kControls);
         editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
@@ -110,18 +109,26 @@ protected:
 
 TEST_F(EditorPanel, LensCorrectionShowsTheLensPanelsOwnRowsInTheSlot)
 {
-    const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060")});
+    openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060")});
     const QPoint lensMenu = controlAt(QStringLiteral("menu title Lens"));
     ASSERT_FALSE(lensMenu.isNull()) << editor.log().right(3000).toStdString();
     editor.clickAt(lensMenu);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("menu Lens holds Defringe|Lens Correction..."), 5));
     const int lines = editor.logCount(kLensControls);
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    const QPoint item = controlAt(QStringLiteral("menu item Lens Correction..."));
+    ASSERT_FALSE(item.isNull()) << editor.log().right(3000).toStdString();
+    editor.clickAt(item);
     ASSERT_TRUE(editor.waitForLogCount(kLensControls, lines + 1, 10)) << editor.log().right(4000).toStdString();
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("panel-lens-slot.png"));
-    const auto slot = loggedBox(QStringLiteral("filter list: "), QStringLiteral("lens and transform slot"));
-    ASSERT_TRUE(slot);
+    // The slot's last logged place.
+    const QRegularExpression slotLine(QStringLiteral("lens and transform slot \\[(\\d+),(\\d+) (\\d+)x(\\d+)\\]"));
+    QRegularExpressionMatch last;
+    for (auto it = slotLine.globalMatch(editor.log()); it.hasNext();)
+        last = it.next();
+    ASSERT_TRUE(last.hasMatch());
+    const std::optional<QRect> slot = QRect(last.captured(1).toInt(), last.captured(2).toInt(), last.captured(3).toInt(),
+                                            last.captured(4).toInt());
     const auto title = loggedBox(kLensControls, QStringLiteral("title Lens Correction"));
     const auto distortion = loggedBox(kLensControls, QStringLiteral("Distortion"));
     ASSERT_TRUE(title) << editor.log().right(3000).toStdString();

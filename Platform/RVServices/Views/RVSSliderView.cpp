@@ -1,5 +1,6 @@
 #include "RVServices/Views/RVSSliderView.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -45,27 +46,53 @@ double RVSSliderView::keyStep(bool large) const
     return large ? step * 10 : step;
 }
 
+bool RVSSliderView::isStepKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers others = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return others == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
 bool RVSSliderView::event(QEvent* event)
 {
     // The arrows step the focused slider before any menu shortcut sees them.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        switch (key->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (others == Qt::NoModifier) {
-                event->accept();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
+    if (event->type() == QEvent::ShortcutOverride && isStepKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
     }
     return QWidget::event(event);
+}
+
+void RVSSliderView::focusInEvent(QFocusEvent* event)
+{
+    // Window-wide key handling filters the application's events; a filter installed later runs
+    // first, so the focused slider keeps its arrows.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+    QWidget::focusInEvent(event);
+}
+
+void RVSSliderView::focusOutEvent(QFocusEvent* event)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    QWidget::focusOutEvent(event);
+}
+
+bool RVSSliderView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress && isStepKey(*static_cast<QKeyEvent*>(event))) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RVSSliderView::keyPressEvent(QKeyEvent* event)

@@ -74,9 +74,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double valueAt(double x) const;
+    static bool isStepKey(const QKeyEvent& key);
 
     QString m_title;
     double m_min = 0, m_max = 100, m_default = 0, m_value = 0;

@@ -222,7 +222,8 @@ TEST_F(ClippingSliderTest, ExposureReadsOutItsFormatStepsByOneAndShowsItsTrackCo
     EXPECT_EQ(slider->displayedValueText(), QString()) << "0 stays blank until the user moves it";
     EXPECT_EQ(slider->gradientColors().size(), 2);
     sendKey(slider, Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(exposure->parameter()->value(), 1.0);
+    EXPECT_DOUBLE_EQ(slider->value(), 1.0) << "one stop of the visible range";
+    EXPECT_NEAR(exposure->parameter()->value(), 5.0 / 3.0, 1e-9);
     EXPECT_EQ(slider->displayedValueText(), QStringLiteral("+1.00"));
     const auto history = processor()->historyManager();
     const auto before = history->currentLevelOfHistory();

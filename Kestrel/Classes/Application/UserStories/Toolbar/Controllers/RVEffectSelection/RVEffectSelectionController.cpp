@@ -270,12 +270,8 @@ void RVEffectSelectionController::tuneTooltipForSelectedCell()
         return;
     RVEffectSelectionCellController* cell = m_selectedCell;
     std::optional<QVariantMap> record;
-    if (cell && m_visibleCells.contains(cell))
-        for (const QVariant& r : m_model.allAdjLayers())
-            if (r.toMap().value(QStringLiteral("Identifier")).toString() == cell->layerIdentifier()) {
-                record = r.toMap();
-                break;
-            }
+    if (cell && m_visibleCells.contains(cell) && m_shownRecords.contains(cell->layerIdentifier()))
+        record = m_shownRecords.value(cell->layerIdentifier());
     m_tooltip->tune(cell && m_visibleCells.contains(cell) && cell->isViewLoaded() ? cell->view() : nullptr, record);
 }
 
@@ -315,6 +311,7 @@ void RVEffectSelectionController::reloadTable()
     }
     m_cellControllers.clear();
     m_headers.clear();
+    m_shownRecords.clear();
     int position = 0;
     bool firstHeader = true;
     for (const RVFiltersCatalogModel::Row& row : m_model.rowsForCategory(m_selectedFiltersCategory, searchText())) {
@@ -329,6 +326,7 @@ void RVEffectSelectionController::reloadTable()
         const QString identifier = row.record->value(QStringLiteral("Identifier")).toString();
         if (m_cellControllers.contains(identifier))
             continue;
+        m_shownRecords.insert(identifier, *row.record);
         RVEffectSelectionCellController* cell = effectSelectionCellControllForLayerIdentifier(identifier);
         // Stored records keep the name they were shown with; an unknown filter shows that name.
         const QString name = m_model.adjustmentLayerNameForIdentifier(identifier);

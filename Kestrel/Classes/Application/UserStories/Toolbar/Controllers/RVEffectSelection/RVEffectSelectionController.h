@@ -1,6 +1,7 @@
 #pragma once
 // The filter catalogue beside the adjustment panel: a category menu, a search field and the rows
 // of the chosen category. Typing shows the results in "All"; Escape or Command-L hides it.
+#include "Controllers/RVEffectSelection/RVEffectSelectionCellController.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogModel.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 
@@ -87,4 +88,5 @@ private:
     bool m_wasVisible = false;
     QPointer<RVFiltersCatalogTooltip> m_tooltip;
     QPointer<RVEffectSelectionCellController> m_selectedCell;
+    QHash<QString, QVariantMap> m_shownRecords;   // the record of each row on show, by identifier
 };

@@ -3,13 +3,13 @@
 // row under the pointer, beside the catalogue and centred on the row (pulled up to end at the
 // catalogue's bottom edge when the row is low). Its button turns it on and off; the choice is kept
 // under "RVFiltersCatalogTooltipEnabledKey" (absent: on).
+#include <QLabel>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
 #include <optional>
 
-class QLabel;
 class RVButton;
 
 class RVFiltersCatalogTooltip : public QObject {

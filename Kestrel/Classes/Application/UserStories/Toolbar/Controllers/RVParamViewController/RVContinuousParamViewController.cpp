@@ -3,6 +3,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVKeyboardListener.h"
 #include "Service/Services/RVOverlayPixelsManager.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "Controllers/RVAdjustViewController/RVEffectViewModel.h"
@@ -202,6 +203,9 @@ void RVContinuousParamViewController::setClipping(bool dragging)
         return;
     RVOverlayPixelsManager& manager = state->overlayPixelsManager();
     if (dragging) {
+        // An Option press the window's own key handling kept from the listener still counts.
+        if (!manager.blackOverlaySliderIsDragging() && !manager.whiteOverlaySliderIsDragging())
+            RVKeyboardListener::sharedInstance().resynchronize();
         if (m_handleBlackPixels)
             manager.setBlackOverlaySliderIsDragging(true);
         else if (m_handleWhitePixels)
