@@ -424,6 +424,7 @@ TEST_F(CatalogPanelTest, TheTooltipFollowsTheHighlightedRowAndItsButton)
     catalogue.view()->resize(260, 500);
     catalogue.view()->show();
     catalogue.searchFieldController()->searchField()->setText("expo");
+    QCoreApplication::processEvents();   // the new rows show once the layout has run
     ASSERT_FALSE(catalogue.visibleCells().isEmpty());
     QWidget* row = catalogue.visibleCells().first()->view();
     QWidget* tooltip = catalogue.tooltip()->tooltipContainer();
