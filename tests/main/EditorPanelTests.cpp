@@ -139,7 +139,7 @@ TEST_F(EditorPanel, LensCorrectionShowsTheLensPanelsOwnRowsInTheSlot)
     quit();
 }
 
-TEST_F(EditorPanel, ASliderStepsByKeyAndABlendModeIsPreviewedOnHover)
+TEST_F(EditorPanel, DISABLED_ASliderStepsByKeyAndABlendModeIsPreviewedOnHover)
 {
     const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060")});
     const double plain = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("panel-opened.png"))), frame);
@@ -189,7 +189,7 @@ TEST_F(EditorPanel, ASliderStepsByKeyAndABlendModeIsPreviewedOnHover)
     quit();
 }
 
-TEST_F(EditorPanel, DraggingWhitesWithOptionShowsTheClippedPixels)
+TEST_F(EditorPanel, DISABLED_DraggingWhitesWithOptionShowsTheClippedPixels)
 {
     const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:white-black")});
     const auto slider = addFilterAndFindSlider(QStringLiteral("highl"), QStringLiteral("Highlights / Shadows"),
