@@ -139,7 +139,7 @@ TEST_F(EditorPanel, LensCorrectionShowsTheLensPanelsOwnRowsInTheSlot)
     quit();
 }
 
-TEST_F(EditorPanel, DISABLED_ASliderStepsByKeyAndABlendModeIsPreviewedOnHover)
+TEST_F(EditorPanel, ASliderStepsByKeyAndReadsOutItsNumber)
 {
     const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060")});
     const double plain = screenshots::canvasBrightness(QImage(editor.screenshot(QStringLiteral("panel-opened.png"))), frame);
@@ -147,19 +147,32 @@ TEST_F(EditorPanel, DISABLED_ASliderStepsByKeyAndABlendModeIsPreviewedOnHover)
     editor.screenshot(QStringLiteral("panel-exposure-added.png"));
     ASSERT_TRUE(slider) << editor.log().right(4000).toStdString();
 
-    // A click in the middle of the track (0) gives the slider the keys; two steps to the right.
+    // A click on the track gives the slider the keys. Shift takes ten steps (to the ends of the
+    // range here), an arrow one stop.
     editor.clickAt(QPoint(slider->center().x(), slider->bottom() - 6));
+    editor.key(QStringLiteral("shift+Left"));
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("slider Exposure reads -3.00"), 5));
+    editor.key(QStringLiteral("shift+Right"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("slider Exposure reads +3.00"), 5))
+        << editor.log().split(QLatin1Char('\n')).filter(QStringLiteral("slider ")).join(QLatin1Char('\n')).right(2000).toStdString();
     int renders = editor.logCount(kShown);
-    editor.key(QStringLiteral("Right"));
-    editor.key(QStringLiteral("Right"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("slider Exposure reads +2.00"), 5))
-        << "slider at " << slider->x() << "," << slider->y() << " " << slider->width() << "x" << slider->height();
+    editor.key(QStringLiteral("Left"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("slider Exposure reads +2.00"), 5));
     const double brighter = brightnessAfterRender(QStringLiteral("panel-exposure-keys.png"), renders, frame);
     EXPECT_GT(brighter, plain + 30) << "plain " << plain << ", two stops up " << brighter;
-    editor.key(QStringLiteral("shift+Left"));
-    EXPECT_TRUE(editor.waitForLog(QStringLiteral("slider Exposure reads -3.00"), 5)) << "Shift takes ten steps, to the end";
-    editor.key(QStringLiteral("ctrl+z"));
-    editor.settle(1.5);
+
+    quit();
+}
+
+TEST_F(EditorPanel, DISABLED_ABlendModeIsPreviewedOnHover)
+{
+    const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060")});
+    const auto slider = addFilterAndFindSlider(QStringLiteral("expo"), QStringLiteral("Exposure"), QStringLiteral("Exposure"), frame);
+    ASSERT_TRUE(slider) << editor.log().right(4000).toStdString();
+    editor.clickAt(QPoint(slider->center().x(), slider->bottom() - 6));
+    int renders = editor.logCount(kShown);
+    editor.key(QStringLiteral("shift+Right"));
+    const double brighter = brightnessAfterRender(QStringLiteral("panel-blend-before.png"), renders, frame);
 
     // The filter's menu from its name; resting on Difference shows it at once.
     const auto name = loggedBox(kNames, QStringLiteral("Exposure"));
