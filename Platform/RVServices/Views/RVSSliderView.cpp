@@ -1,5 +1,8 @@
 #include "RVServices/Views/RVSSliderView.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +18,109 @@ RVSSliderView::RVSSliderView(QWidget* parent) : QWidget(parent)
 {
     m_titleFont.setPointSizeF(11);
     m_valueFont.setPointSizeF(11);
+    // A click gives the keys to the slider; Tab stays with the window's own key handling.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void RVSSliderView::setNumberFormatter(NumberFormatter formatter)
+{
+    m_formatter = std::move(formatter);
+    update();
+}
+
+void RVSSliderView::setGradientColors(const QList<QColor>& colors)
+{
+    m_gradientColors = colors;
+    update();
+}
+
+void RVSSliderView::setGradientColorsPositions(const QList<double>& positions)
+{
+    m_gradientPositions = positions;
+    update();
+}
+
+double RVSSliderView::keyStep(bool large) const
+{
+    const double step = m_hotkeyStep > 0 ? m_hotkeyStep : std::abs(m_max - m_min) / 100.0;
+    return large ? step * 10 : step;
+}
+
+bool RVSSliderView::isStepKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers others = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return others == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
+bool RVSSliderView::event(QEvent* event)
+{
+    // The arrows step the focused slider before any menu shortcut sees them.
+    if (event->type() == QEvent::ShortcutOverride && isStepKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void RVSSliderView::focusInEvent(QFocusEvent* event)
+{
+    // Window-wide key handling filters the application's events; a filter installed later runs
+    // first, so the focused slider keeps its arrows.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+    QWidget::focusInEvent(event);
+}
+
+void RVSSliderView::focusOutEvent(QFocusEvent* event)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    QWidget::focusOutEvent(event);
+}
+
+bool RVSSliderView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress && isStepKey(*static_cast<QKeyEvent*>(event))) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RVSSliderView::keyPressEvent(QKeyEvent* event)
+{
+    const bool large = event->modifiers() & Qt::ShiftModifier;
+    double direction = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        direction = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        direction = 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!isEnabled() || m_tracking) {
+        event->accept();
+        return;
+    }
+    // Each key step is a change of its own, ended at once.
+    userSetValue(m_value + direction * keyStep(large));
+    if (m_didEnd)
+        m_didEnd(m_value);
+    event->accept();
 }
 
 void RVSSliderView::setTitle(const QString& title)
@@ -80,7 +186,7 @@ QRectF RVSSliderView::knobRect() const
 
 QString RVSSliderView::displayedValueText() const
 {
-    return validateStringValue(QString::number(std::lround(m_value)));
+    return validateStringValue(m_formatter ? m_formatter(m_value) : QString::number(std::lround(m_value)));
 }
 
 void RVSSliderView::userSetValue(double value)
@@ -112,8 +218,24 @@ void RVSSliderView::paintEvent(QPaintEvent*)
     painter.drawText(textArea, Qt::AlignRight | Qt::AlignVCenter, displayedValueText());
 
     const QRectF track = trackRect();
-    painter.fillRect(track, QColor(80, 80, 80));
     const QRectF knob = knobRect();
+    if (!m_gradientColors.isEmpty()) {
+        // A taller track, so that the colours read.
+        const QRectF band = track.adjusted(0, -1, 0, 1);
+        QLinearGradient gradient(band.topLeft(), band.topRight());
+        const bool placed = m_gradientPositions.size() == m_gradientColors.size();
+        const qsizetype n = m_gradientColors.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const double at = placed ? m_gradientPositions[i] : (n > 1 ? double(i) / double(n - 1) : 0.0);
+            gradient.setColorAt(std::isfinite(at) ? std::clamp(at, 0.0, 1.0) : 0.0, m_gradientColors[i]);
+        }
+        painter.fillRect(band, gradient);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? QColor(230, 230, 230) : QColor(120, 120, 120));
+        painter.drawEllipse(knob);
+        return;
+    }
+    painter.fillRect(track, QColor(80, 80, 80));
     const double span = m_max - m_min;
     const double from = m_fillFrom.value_or(m_min);
     const double fromX = track.left() + (span > 0 ? (std::clamp(from, m_min, m_max) - m_min) / span : 0) * track.width();

@@ -1,6 +1,8 @@
 #pragma once
 // The parameter slider: a title, a value read-out and a track with a knob. The fill runs from
-// `fillValueFrom` (the minimum when unset) to the value.
+// `fillValueFrom` (the minimum when unset) to the value; a slider with gradient colours draws them
+// as its track instead. With the focus, the arrow keys step the value (Shift: ten steps).
+#include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QVariant>
@@ -13,6 +15,7 @@ class RVSSliderView : public QWidget {
     Q_OBJECT
 public:
     using ValueBlock = std::function<void(double)>;
+    using NumberFormatter = std::function<QString(double)>;
 
     explicit RVSSliderView(QWidget* parent = nullptr);
 
@@ -33,6 +36,17 @@ public:
     QFont valueFont() const { return m_valueFont; }
     void setValueFont(const QFont& font);
     void setSlidingCursor(const QCursor& cursor) { m_slidingCursor = cursor; }
+    // The read-out of a value; none: the value rounded to a whole number.
+    void setNumberFormatter(NumberFormatter formatter);
+    // Colours drawn along the track, at `positions` (0..1, one per colour; evenly spread when the
+    // counts differ). No colours: the plain track with its fill.
+    QList<QColor> gradientColors() const { return m_gradientColors; }
+    void setGradientColors(const QList<QColor>& colors);
+    QList<double> gradientColorsPositions() const { return m_gradientPositions; }
+    void setGradientColorsPositions(const QList<double>& positions);
+    // What one arrow key moves the value by; 0 (the default): a hundredth of the range.
+    void setHotkeyChangeStep(double step) { m_hotkeyStep = step; }
+    double keyStep(bool large) const;
 
     void setSliderDidChangeValueBlock(ValueBlock block) { m_didChange = std::move(block); }
     void setSliderDidEndChangingValueBlock(ValueBlock block) { m_didEnd = std::move(block); }
@@ -58,9 +72,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double valueAt(double x) const;
+    static bool isStepKey(const QKeyEvent& key);
 
     QString m_title;
     double m_min = 0, m_max = 100, m_default = 0, m_value = 0;
@@ -69,4 +89,8 @@ private:
     QCursor m_slidingCursor;
     bool m_tracking = false;
     ValueBlock m_didChange, m_didEnd;
+    NumberFormatter m_formatter;
+    QList<QColor> m_gradientColors;
+    QList<double> m_gradientPositions;
+    double m_hotkeyStep = 0;
 };

@@ -1,5 +1,7 @@
 #include "Common/Controls/RVCorvaneSliderView.h"
 
+#include <QRegularExpression>
+
 RVCorvaneSliderView::RVCorvaneSliderView(QWidget* parent) : RVSSliderView(parent)
 {
     QFont font(QStringLiteral("SF UI Text"));
@@ -10,7 +12,10 @@ RVCorvaneSliderView::RVCorvaneSliderView(QWidget* parent) : RVSSliderView(parent
 
 QString RVCorvaneSliderView::validateStringValue(const QString& text) const
 {
-    if (!m_changed && text.toFloat() == 0.0f)
+    // The number inside a formatted read-out ("+0.00", "0 K", "5000 K").
+    static const QRegularExpression number(QStringLiteral("[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!m_changed && match.hasMatch() && match.captured(0).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() == 0.0)
         return QString();
     return text;
 }

@@ -8,6 +8,7 @@
 #include "Controllers/RVEffectSelection/RVEffectSelectionCellController.h"
 #include "Controllers/RVEffectSelection/RVEffectSelectionController.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogModel.h"
+#include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
@@ -21,11 +22,13 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVFoundation/RVSharedContainer.h"
+#include "RVFoundation/RVUserDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gmock/gmock.h>
@@ -396,3 +399,55 @@ TEST_F(CatalogPanelTest, TypingShowsResultsInAll)
     ASSERT_FALSE(catalogue.visibleCells().isEmpty());
     EXPECT_EQ(catalogue.visibleCells().first()->layerIdentifier(), "ExposureAdjustmentLayer");
 }
+
+namespace {
+
+TEST(FiltersCatalogTooltip, CentresOnTheRowAndEndsAtTheBottomEdge)
+{
+    struct Case {
+        int view, rowTop, rowHeight, tooltip, top;
+    };
+    const Case cases[] = {
+        {500, 100, 26, 80, 73},    // centred on the row
+        {500, 480, 26, 80, 420},   // a low row: pulled up to end at the bottom edge
+        {500, 0, 26, 80, 0},       // never above the top
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RVFiltersCatalogTooltip::tooltipTop(c.view, c.rowTop, c.rowHeight, c.tooltip), c.top) << c.rowTop;
+}
+
+TEST_F(CatalogPanelTest, TheTooltipFollowsTheHighlightedRowAndItsButton)
+{
+    RVUserDefaults::standard().setValue(RVFiltersCatalogTooltip::kEnabledKey, QVariant());
+    RVEffectSelectionController catalogue;
+    catalogue.setMainModel(document);
+    catalogue.view()->resize(260, 500);
+    catalogue.view()->show();
+    catalogue.searchFieldController()->searchField()->setText("expo");
+    QCoreApplication::processEvents();   // the new rows show once the layout has run
+    ASSERT_FALSE(catalogue.visibleCells().isEmpty());
+    QWidget* row = catalogue.visibleCells().first()->view();
+    QWidget* tooltip = catalogue.tooltip()->tooltipContainer();
+    const auto send = [](QWidget* w, QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(w, &event);
+    };
+
+    send(row, QEvent::Enter);
+    EXPECT_TRUE(tooltip->isVisible());
+    EXPECT_EQ(catalogue.tooltip()->tooltipTitleLabel()->text(), QStringLiteral("EXPOSURE"));
+    EXPECT_FALSE(catalogue.tooltip()->tooltipDescField()->text().isEmpty());
+    send(row, QEvent::Leave);
+    EXPECT_FALSE(tooltip->isVisible()) << "off the rows, no tooltip";
+
+    send(row, QEvent::Enter);
+    catalogue.tooltip()->tooltipBtn()->setChecked(false);
+    EXPECT_FALSE(tooltip->isVisible());
+    EXPECT_FALSE(RVFiltersCatalogTooltip::tooltipsEnabled()) << "kept for the next start";
+    send(row, QEvent::Leave);
+    send(row, QEvent::Enter);
+    EXPECT_FALSE(tooltip->isVisible());
+    RVUserDefaults::standard().setValue(RVFiltersCatalogTooltip::kEnabledKey, QVariant());
+}
+
+} // namespace

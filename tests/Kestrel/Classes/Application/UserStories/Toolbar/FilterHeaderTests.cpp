@@ -89,4 +89,27 @@ TEST_F(FilterHeaderName, TurnsOrangeWithAChangeAndWhiteAfterAReset)
     header->setModel(nullptr);
 }
 
+TEST_F(FilterHeaderName, TheBrushButtonOffersTheMaskToolsOutsideAMaskMode)
+{
+    const RVLayerPtr filter = addFilter();
+    auto model = std::make_shared<RVFilterModel>();
+    model->setMainModel(document);
+    model->setLayer(filter);
+    auto header = std::make_shared<RVAdjustListHeaderViewModel>();
+    header->setModel(model);
+    RVAdjustListHeaderController controller;
+    controller.setViewModel(header);
+    RVScheduler::main().runUntilIdle();
+    controller.brushButton()->click();
+    ASSERT_TRUE(controller.brushTools());
+    QStringList items;
+    for (QAction* item : controller.brushTools()->menu()->actions())
+        if (!item->isSeparator())
+            items << item->text();
+    EXPECT_EQ(items, (QStringList{"Brush", "Radial Mask", "Gradient Mask", "Luminosity"}));
+    controller.brushTools()->menu()->hide();
+    controller.setViewModel(nullptr);
+    header->setModel(nullptr);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 
+#include "Application/Document/Model/RVDocument.h"
+
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -188,4 +190,17 @@ bool RVAdjustListHeaderController::eventFilter(QObject* watched, QEvent* event)
             m_viewModel->swithExpandStateAction();
     }
     return RVViewController::eventFilter(watched, event);
+}
+
+void RVAdjustListHeaderController::filterHeaderViewModelShowBrushMenu(RVAdjustListHeaderViewModel*)
+{
+    const auto model = m_viewModel ? m_viewModel->model() : nullptr;
+    const auto document = model ? model->document() : nullptr;
+    const RVLayerPtr layer = model ? model->layer() : nullptr;
+    if (!document || !layer)
+        return;
+    delete m_brushTools;   // made for every showing
+    m_brushTools = RVBrushToolSelectionController::selectionControllerWithMainModel(document, layer, this);
+    if (m_brushTools)
+        m_brushTools->show(m_brushButton);
 }

@@ -2,6 +2,7 @@
 // The 31-point header of a filter row: the filter's name (orange "#FDB841" once it has changes;
 // a click opens the filter menu), the expand, brush, enable and delete buttons as the view model
 // shows them, and the mask thumbnail. A click on the background toggles the row.
+#include "Application/UserStories/Option/Controllers/RVBrushToolSelectionController.h"
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderViewModel.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
@@ -41,6 +42,9 @@ public:
     void handleChangesWith(RVAbstractModel* model) override;
     void filterHeaderViewModelHasChanges(RVAdjustListHeaderViewModel*) override;
     void filterHeaderViewModelMaskScheduleUpdate(RVAdjustListHeaderViewModel*) override { updateMaskPreview(); }
+    // The mask tools (Brush, Radial Mask, Gradient Mask, Luminosity) for this filter, at the brush button.
+    void filterHeaderViewModelShowBrushMenu(RVAdjustListHeaderViewModel*) override;
+    RVBrushToolSelectionController* brushTools() const { return m_brushTools; }
 
 protected:
     QWidget* loadView() override;
@@ -56,4 +60,5 @@ private:
     QPointer<QToolButton> m_expandButton, m_brushButton, m_enableButton, m_deleteButton;
     QPointer<QLabel> m_maskImageView;
     QColor m_nameColor = nameDefaultFontColor();
+    QPointer<RVBrushToolSelectionController> m_brushTools;
 };

@@ -9,6 +9,7 @@
 #include "Controllers/RVFilterViewController/RVFilterModuleBuilder.h"
 #include "Controllers/RVFilterViewController/RVFilterViewController.h"
 #include "Controllers/RVLensTransformSlot/RVLensTransformSlot.h"
+#include "Controllers/RVOverlayPixels/RVOverlayPixelsPresenter.h"
 #include "Controllers/RVOutlineFooterViewController/RVOutlineFooterViewController.h"
 #include "Controllers/RVToolbarParts.h"
 #include "Models/RVFiltersExpansionService.h"
@@ -135,6 +136,7 @@ void RVAdjustListViewController::setMainModel(const std::shared_ptr<RVMainModelP
         m_footer->setMainModel(model);
     if (m_lensSlot)
         m_lensSlot->setMainModel(model);
+    m_overlayPixels = std::make_unique<RVOverlayPixelsPresenter>(std::dynamic_pointer_cast<RVDocument>(model));
     removeObservers();
     addObservers();
     scheduleReconfigureOutlineView();
@@ -312,6 +314,18 @@ void RVAdjustListViewController::logShownRows()
                     .arg(box.height());
     }
     RV_LOG_DEBUG(QStringLiteral("filter rows: ") + rows.join(QStringLiteral("; ")));
+    QStringList names;
+    for (RVFilterViewController* row : visibleRows()) {
+        QWidget* name = row->headerController()->nameButton();
+        const QRect box(name->mapToGlobal(QPoint(0, 0)), name->size());
+        names << QStringLiteral("%1 [%2,%3 %4x%5]")
+                     .arg(row->viewModel()->model()->filterName())
+                     .arg(box.x())
+                     .arg(box.y())
+                     .arg(box.width())
+                     .arg(box.height());
+    }
+    RV_LOG_DEBUG(QStringLiteral("filter names: ") + names.join(QStringLiteral("; ")));
     // The editors lay out after their rows; where their sliders and swatches ended up follows.
     QPointer<RVAdjustListViewController> self(this);
     QTimer::singleShot(200, this, [self] {

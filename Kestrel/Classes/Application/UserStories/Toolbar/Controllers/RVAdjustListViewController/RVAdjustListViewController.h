@@ -92,6 +92,7 @@ private:
     RVViewController* m_workspace = nullptr;   // the workspace selector in the workspace row
     RVOutlineFooterViewController* m_footer = nullptr;
     RVLensTransformSlot* m_lensSlot = nullptr;
+    std::unique_ptr<class RVOverlayPixelsPresenter> m_overlayPixels;
     RVOneShotTimer m_reconfigureTimer;
     std::vector<RVObserverRegistration> m_observations;
     int m_reconfigurations = 0;

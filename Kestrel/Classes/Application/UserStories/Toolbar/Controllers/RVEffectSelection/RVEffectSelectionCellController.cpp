@@ -73,6 +73,8 @@ void RVEffectSelectionCellController::setSelect(bool select)
     if (select == m_select)
         return;
     m_select = select;
+    if (m_mainPopoverController)
+        m_mainPopoverController->cellSelectionDidChange(this, select);
     if (!isViewLoaded())
         return;
     view()->setStyleSheet(select ? QStringLiteral("#RVEffectSelectionCellController { background: #3f4043; }") : QString());

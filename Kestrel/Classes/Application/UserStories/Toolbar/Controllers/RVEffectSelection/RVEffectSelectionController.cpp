@@ -1,6 +1,7 @@
 #include "Controllers/RVEffectSelection/RVEffectSelectionController.h"
 
 #include "Controllers/RVEffectSelection/RVEffectSelectionCellController.h"
+#include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
@@ -20,7 +21,10 @@
 #include <QLabel>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QCursor>
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -46,7 +50,13 @@ QWidget* RVEffectSelectionController::loadView()
     m_groupsMenuBtn = new RVButton(view);
     m_groupsMenuBtn->setObjectName(QStringLiteral("groupsMenuBtn"));
     m_groupsMenuBtn->setFixedHeight(22);
-    layout->addWidget(m_groupsMenuBtn);
+    m_tooltip = new RVFiltersCatalogTooltip(view, this);
+    m_tooltip->tooltipBtn()->setFixedHeight(22);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 8, 0);
+    top->addWidget(m_groupsMenuBtn, 1);
+    top->addWidget(m_tooltip->tooltipBtn());
+    layout->addLayout(top);
     auto* searchFieldContainer = new QWidget(view);
     searchFieldContainer->setObjectName(QStringLiteral("searchFieldContainer"));
     auto* searchLayout = new QVBoxLayout(searchFieldContainer);
@@ -69,6 +79,8 @@ QWidget* RVEffectSelectionController::loadView()
     m_scroll->setWidget(m_table);
     layout->addWidget(m_scroll, 1);
     connect(m_groupsMenuBtn, &QAbstractButton::clicked, this, [this] { groupsMenu()->show(m_groupsMenuBtn); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { adjustmentLayerCellSelectionHandler(); });
+    connect(m_tooltip->tooltipBtn(), &QAbstractButton::toggled, this, [this] { tuneTooltipForSelectedCell(); });
     view->installEventFilter(this);
     return view;
 }
@@ -243,10 +255,50 @@ RVEffectSelectionCellController* RVEffectSelectionController::effectSelectionCel
     return cell;
 }
 
+void RVEffectSelectionController::cellSelectionDidChange(RVEffectSelectionCellController* cell, bool selected)
+{
+    if (selected)
+        m_selectedCell = cell;
+    else if (cell == m_selectedCell)
+        m_selectedCell = nullptr;
+    tuneTooltipForSelectedCell();
+}
+
+void RVEffectSelectionController::tuneTooltipForSelectedCell()
+{
+    if (!m_tooltip)
+        return;
+    RVEffectSelectionCellController* cell = m_selectedCell;
+    std::optional<QVariantMap> record;
+    if (cell && m_visibleCells.contains(cell) && m_shownRecords.contains(cell->layerIdentifier()))
+        record = m_shownRecords.value(cell->layerIdentifier());
+    m_tooltip->tune(cell && m_visibleCells.contains(cell) && cell->isViewLoaded() ? cell->view() : nullptr, record);
+}
+
+void RVEffectSelectionController::adjustmentLayerCellSelectionHandler()
+{
+    if (!m_table)
+        return;
+    const QPoint pointer = QCursor::pos();
+    RVEffectSelectionCellController* under = nullptr;
+    for (RVEffectSelectionCellController* cell : std::as_const(m_visibleCells))
+        if (cell->isViewLoaded() && cell->view()->isVisible()
+            && cell->view()->rect().contains(cell->view()->mapFromGlobal(pointer)))
+            under = cell;
+    for (RVEffectSelectionCellController* cell : std::as_const(m_visibleCells))
+        if (cell != under)
+            cell->setSelect(false);
+    if (under)
+        under->setSelect(true);
+}
+
 void RVEffectSelectionController::reloadTable()
 {
     if (!m_tableLayout)
         return;
+    m_selectedCell = nullptr;
+    if (m_tooltip)
+        m_tooltip->tune(nullptr, std::nullopt);
     // Rows are made again for every shown list. A row may be adding its filter right now (the
     // addition changes the layer, which reloads the list): rows go once control returns.
     m_visibleCells.clear();
@@ -259,6 +311,7 @@ void RVEffectSelectionController::reloadTable()
     }
     m_cellControllers.clear();
     m_headers.clear();
+    m_shownRecords.clear();
     int position = 0;
     bool firstHeader = true;
     for (const RVFiltersCatalogModel::Row& row : m_model.rowsForCategory(m_selectedFiltersCategory, searchText())) {
@@ -273,6 +326,7 @@ void RVEffectSelectionController::reloadTable()
         const QString identifier = row.record->value(QStringLiteral("Identifier")).toString();
         if (m_cellControllers.contains(identifier))
             continue;
+        m_shownRecords.insert(identifier, *row.record);
         RVEffectSelectionCellController* cell = effectSelectionCellControllForLayerIdentifier(identifier);
         // Stored records keep the name they were shown with; an unknown filter shows that name.
         const QString name = m_model.adjustmentLayerNameForIdentifier(identifier);
@@ -345,6 +399,8 @@ bool RVEffectSelectionController::eventFilter(QObject* watched, QEvent* event)
             m_searchFieldController->searchField()->setFocus(Qt::OtherFocusReason);
         } else if (event->type() == QEvent::Hide && m_wasVisible) {
             m_wasVisible = false;
+            if (m_tooltip)
+                m_tooltip->tune(nullptr, std::nullopt);
             // Hiding clears the search; the list follows when it shows again (a hide may come
             // from the window going away, when nothing is rebuilt).
             const QSignalBlocker blocker(m_searchFieldController->searchField());

@@ -1,7 +1,9 @@
 #pragma once
 // The filter catalogue beside the adjustment panel: a category menu, a search field and the rows
 // of the chosen category. Typing shows the results in "All"; Escape or Command-L hides it.
+#include "Controllers/RVEffectSelection/RVEffectSelectionCellController.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogModel.h"
+#include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 
 #include "Common/Controllers/RVViewController.h"
 #include "Common/Controls/RVButton.h"
@@ -49,6 +51,10 @@ public:
 
     // Called by the rows.
     void setFavoriteItems(const QVariantList& items);
+    // A row was highlighted or let go: the tooltip follows the highlighted row.
+    void cellSelectionDidChange(RVEffectSelectionCellController* cell, bool selected);
+    RVEffectSelectionCellController* selectedCell() const { return m_selectedCell; }
+    RVFiltersCatalogTooltip* tooltip() { view(); return m_tooltip; }
     bool isFavorite(const QString& identifier) const;
 
 protected:
@@ -62,6 +68,9 @@ private:
     void refreshLayerState();
     void hideCatalogue();
     void validateGroupsMenuWithIndex(std::uint64_t category);
+    void tuneTooltipForSelectedCell();
+    // The row under the pointer after a scroll; none lets the highlighted row go.
+    void adjustmentLayerCellSelectionHandler();
 
     RVFiltersCatalogModel m_model;
     std::uint64_t m_selectedFiltersCategory = 0;
@@ -77,4 +86,7 @@ private:
     QList<QObject*> m_headers;
     std::weak_ptr<RVCorDebugModel> m_debugModel;
     bool m_wasVisible = false;
+    QPointer<RVFiltersCatalogTooltip> m_tooltip;
+    QPointer<RVEffectSelectionCellController> m_selectedCell;
+    QHash<QString, QVariantMap> m_shownRecords;   // the record of each row on show, by identifier
 };

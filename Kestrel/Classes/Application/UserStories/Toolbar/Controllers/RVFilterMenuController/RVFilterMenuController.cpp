@@ -2,12 +2,30 @@
 
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderViewModel.h"
 
+#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
+#include "Application/Document/Model/RVDocument.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 
+#include "RVFoundation/RVLog.h"
+
 #include <QCursor>
 #include <QMenu>
+
+namespace {
+void logItems(const QMenu& menu)
+{
+    QStringList items;
+    for (QAction* item : menu.actions())
+        if (!item->isSeparator() && item->isVisible()) {
+            const QRect box(menu.mapToGlobal(menu.actionGeometry(item).topLeft()), menu.actionGeometry(item).size());
+            items << QStringLiteral("%1 [%2,%3 %4x%5]").arg(item->text()).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        }
+    RV_LOG_DEBUG(QStringLiteral("filter menu items: ") + items.join(QStringLiteral("; ")));
+}
+} // namespace
 
 RVFilterMenuController::RVFilterMenuController(std::shared_ptr<RVFilterModel> model, QObject* parent)
     : QObject(parent), m_model(std::move(model))
@@ -34,20 +52,30 @@ QMenu* RVFilterMenuController::buildMenu(QWidget* parent)
     remove->setObjectName(QStringLiteral("deleteFilter"));
     menu->addSeparator();
 
-    QMenu* blend = menu->addMenu(tr("Blend"));
-    blend->menuAction()->setData(int(kBlendTag));
-    blend->menuAction()->setObjectName(QStringLiteral("blend"));
     // The develop filter of the base layer offers no blend modes.
     const bool baseDevelop = layer && layer->superlayer() && m_model->isDevelopFilter() && processor
         && !processor->layers().isEmpty() && processor->layers().first().get() == layer->superlayer();
-    for (RVBlendModeType mode : RVBlendMode::allModes()) {
-        QAction* item = blend->addAction(RVBlendMode::nameForBlendMode(mode));
-        item->setData(int(mode));
-        item->setCheckable(true);
-        item->setChecked(layer && layer->blendMode() == mode);
-        item->setEnabled(enabled && !baseDevelop);
-        connect(item, &QAction::triggered, this, [this, item] { menuItemBlendPressed(item); });
-    }
+    // Resting on a mode previews it in the document's temporary history; closing the submenu
+    // without a choice rolls the preview back.
+    const auto document = m_model->document();
+    std::weak_ptr<RVLayerProtocol> weakLayer = layer;
+    QMenu* blend = RVLayerMenuController::blendModeMenuForLayer(
+        layer, document ? document->historyManager() : nullptr, menu,
+        [weakLayer](RVBlendModeType mode) {
+            if (const auto l = weakLayer.lock())
+                l->setBlendMode(mode);
+        },
+        [weakLayer](RVBlendModeType) {
+            if (const auto l = weakLayer.lock())
+                RVEditImageScreenAction::filterBlendSelection(RVBlendMode::nameForBlendMode(l->blendMode())).fire();
+        });
+    blend->setTitle(tr("Blend"));
+    menu->addMenu(blend);
+    blend->menuAction()->setData(int(kBlendTag));
+    blend->menuAction()->setObjectName(QStringLiteral("blend"));
+    for (QAction* item : blend->actions())
+        if (!item->isSeparator())
+            item->setEnabled(enabled && !baseDevelop);
     menu->addSeparator();
 
     const bool isDevelopOfParent = layer && layer->superlayer() && layer->superlayer()->developLayer() == layer;
@@ -93,6 +121,11 @@ void RVFilterMenuController::showMenuOn(QWidget* view)
         QMetaObject::invokeMethod(this, [this] { menuDidClose(); }, Qt::QueuedConnection);
     });
     const QPoint at = view ? view->mapToGlobal(QPoint(0, view->height())) : QCursor::pos();
+    // Where the items are, for reading a session's log (the blend modes when their menu opens).
+    for (QMenu* shown : QList<QMenu*>{m_menu} + m_menu->findChildren<QMenu*>())
+        connect(shown, &QMenu::aboutToShow, shown, [shown] {
+            QMetaObject::invokeMethod(shown, [shown] { logItems(*shown); }, Qt::QueuedConnection);
+        });
     m_menu->popup(at);
 }
 

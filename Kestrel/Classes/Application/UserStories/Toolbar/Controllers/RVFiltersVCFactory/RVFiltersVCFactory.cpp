@@ -7,6 +7,7 @@
 #include "Controllers/RVCurvesEditor/RVCurveEffectViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
+#include "Controllers/RVLensEditor/RVLensAndTransformAdjustVC.h"
 #include "Controllers/RVLutEditor/RVLUTMappingEffectViewController.h"
 #include "Controllers/RVPhotoFilterEditor/RVPhotoFilterViewController.h"
 
@@ -61,6 +62,7 @@ void RVFiltersVCFactory::bindAsEditorSource()
     registerEditor(QStringLiteral("VESKLUTMappingEffect"), [] { return new RVLUTMappingEffectViewController; });
     registerEditor(QStringLiteral("VESKPhotoFilterEffect"), [] { return new RVPhotoFilterViewController; });
     registerEditor(QStringLiteral("VESKBWChannelsEffect"), [] { return new RVBWChannelsViewController; });
+    registerEditor(QStringLiteral("RVLensAndTransformAdjustVC"), [] { return new RVLensAndTransformAdjustVC; });
     RVFilterEditorSource::bind({&RVFiltersVCFactory::filterVCForIdentifier,
                                 &RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier});
 }

@@ -1,5 +1,6 @@
 #include "Controllers/RVLensEditor/RVLensAndTransformAdjustVC.h"
 
+#include "Controllers/RVEffectViewController/RVEffectRowHeight.h"
 #include "Controllers/RVParamViewController/RVParamViewController.h"
 #include "Controllers/RVParamViewController/RVParamViewControllersFactory.h"
 
@@ -63,6 +64,7 @@ void RVLensAndTransformAdjustVC::viewDidLoad()
     m_titleLabel = new QLabel(content);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     auto* resetButton = new RVButton(content);
+    m_resetButton = resetButton;
     resetButton->setObjectName(QStringLiteral("resetButton"));
     resetButton->setText(RVSLocalization::localizedStringForKey(QStringLiteral("Reset")));
     connect(resetButton, &QAbstractButton::clicked, this, [this] { resetButtonClicked(); });
@@ -92,6 +94,25 @@ void RVLensAndTransformAdjustVC::setViewModel(const std::shared_ptr<RVEffectView
     configureControllers();
     configureContainers();
     validateViewToShow();
+}
+
+QSize RVLensAndTransformAdjustVC::preferredContentSize()
+{
+    view();
+    const auto pageHeight = [](const QList<QPointer<RVParamViewController>>& rows) {
+        int height = 0;
+        for (const auto& row : rows) {
+            // Rows without a parameter of their index were hidden on purpose.
+            const QWidget* v = row ? row->view() : nullptr;
+            if (v && !(v->testAttribute(Qt::WA_WState_ExplicitShowHide) && v->isHidden()))
+                height += RVEffectRowHeight::of(row);
+        }
+        return height;
+    };
+    const int header = std::max(m_titleLabel->sizeHint().height(), m_resetButton ? m_resetButton->sizeHint().height() : 0);
+    // The column's top and bottom margins and the spacing under the header.
+    const int chrome = 4 + 2 + 4;
+    return {0, header + chrome + std::max(pageHeight(m_lensVCs), pageHeight(m_transformVCs))};
 }
 
 std::uint64_t RVLensAndTransformAdjustVC::mode(bool target) const

@@ -20,6 +20,9 @@ public:
     ~RVLensAndTransformAdjustVC() override;
 
     void setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel) override;
+    // Tall enough for the taller of the two pages, so that switching between the modes moves
+    // nothing around it.
+    QSize preferredContentSize() override;
 
     QWidget* adjustersContainer() { view(); return m_adjustersContainer; }
     QLabel* titleLabel() { view(); return m_titleLabel; }
@@ -55,6 +58,7 @@ private:
 
     QPointer<QWidget> m_adjustersContainer;
     QPointer<QLabel> m_titleLabel;
+    QPointer<QWidget> m_resetButton;
     QPointer<QWidget> m_lensContainer, m_transformContainer;
     QList<QPointer<RVParamViewController>> m_lensVCs, m_transformVCs;
     RVObserverRegistration m_transitObservation;

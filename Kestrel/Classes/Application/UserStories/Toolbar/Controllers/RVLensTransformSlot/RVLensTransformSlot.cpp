@@ -1,6 +1,7 @@
 #include "Controllers/RVLensTransformSlot/RVLensTransformSlot.h"
 
 #include "Controllers/RVAdjustViewController/RVEffectViewModel.h"
+#include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVOutlineFooterViewController/RVShownBoxLog.h"
@@ -15,7 +16,11 @@
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
 
+#include "RVFoundation/RVLog.h"
+#include "RVServices/Views/RVSSliderView.h"
+
 #include <QEvent>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -148,8 +153,11 @@ int RVLensTransformSlot::editorHeight() const
 {
     if (!m_editor)
         return 0;
+    // A custom editor (the lens panel) answers through its view's size hint, as in the tool area;
+    // the generic editor sums its rows.
     const auto* editor = qobject_cast<const RVEffectViewController*>(m_editor);
-    const int wanted = editor ? editor->preferredHeight() : m_editor->view()->sizeHint().height();
+    const bool generic = editor && !qobject_cast<const RVCustomEffectViewController*>(m_editor);
+    const int wanted = generic ? editor->preferredHeight() : m_editor->view()->sizeHint().height();
     // A tall editor scrolls inside the slot; the rows keep part of the list.
     const int room = m_listView ? std::max(120, m_listView->height() * 6 / 10) : wanted;
     return std::clamp(wanted, 1, room);
@@ -193,10 +201,30 @@ void RVLensTransformSlot::slide(int from, int to, double duration)
             if (self) {
                 self->setSlotHeight(to);
                 self->validateFiltersConstraint();
+                self->logShownControls();
             }
             if (const auto held = state.lock())
                 held->transitRelease(tag);
         });
+}
+
+void RVLensTransformSlot::logShownControls()
+{
+    // Where the editor's title and sliders are on the screen, for reading a session's log.
+    QStringList controls;
+    if (m_shown && m_editor && m_editor->isViewLoaded()) {
+        auto box = [](const QString& name, QWidget* w) {
+            const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+            return QStringLiteral("%1 [%2,%3 %4x%5]").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        for (QLabel* title : m_editor->view()->findChildren<QLabel*>(QStringLiteral("titleLabel")))
+            if (title->isVisible())
+                controls << box(QStringLiteral("title ") + title->text(), title);
+        for (RVSSliderView* slider : m_editor->view()->findChildren<RVSSliderView*>())
+            if (slider->isVisible())
+                controls << box(slider->title(), slider);
+    }
+    RV_LOG_DEBUG(QStringLiteral("lens slot controls: ") + controls.join(QStringLiteral("; ")));
 }
 
 void RVLensTransformSlot::setSlotHeight(int height)

@@ -51,6 +51,7 @@ private:
     void setSlotHeight(int height);
     int editorHeight() const;
     void placeCover();
+    void logShownControls();
     void slide(int from, int to, double duration);
 
     QPointer<QWidget> m_listView;

@@ -1,8 +1,15 @@
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
 
+#include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
+#include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVKeyboardListener.h"
+#include "Service/Services/RVOverlayPixelsManager.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "Controllers/RVAdjustViewController/RVEffectViewModel.h"
+#include "Controllers/RVParamViewController/RVParamNumberFormatter.h"
+
+#include "RVFoundation/RVLog.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -10,14 +17,6 @@
 #include <cmath>
 
 namespace {
-using HandlerMaker = std::function<RVContinuousParamViewController::ClippingHandler(
-    const std::shared_ptr<RVMainModelProtocol>&)>;
-HandlerMaker& handlerMaker()
-{
-    static HandlerMaker maker;
-    return maker;
-}
-
 // Linear mapping; an empty or non-finite source range answers the target minimum.
 double mapped(double x, double oldMin, double oldMax, double newMin, double newMax)
 {
@@ -28,11 +27,6 @@ double mapped(double x, double oldMin, double oldMax, double newMin, double newM
     return std::isfinite(out) ? out : newMin;
 }
 } // namespace
-
-void RVContinuousParamViewController::setClippingHandler(HandlerMaker maker)
-{
-    handlerMaker() = std::move(maker);
-}
 
 RVContinuousParamViewController::RVContinuousParamViewController(const RVEffectParameterPtr& parameter, QObject* parent)
     : RVParamViewController(parameter, QStringLiteral("RVContinuousParamViewController"), parent)
@@ -131,6 +125,7 @@ void RVContinuousParamViewController::configureSlider()
     const auto p = parameter();
     if (!p)
         return;
+    m_slider->setNumberFormatter(RVParamNumberFormatter::formatterFor(p->numberFormat(), p->numberMultiplier()));
     m_slider->setTitle(p->name());
     m_slider->setMinValue(visibleMin());
     m_slider->setMaxValue(visibleMax());
@@ -139,6 +134,9 @@ void RVContinuousParamViewController::configureSlider()
     m_slider->setValue(visibleParamValueFromValue(p->value()));
     m_slider->setTitleFont(sliderFont());
     m_slider->setValueFont(sliderFont());
+    m_slider->setGradientColors(p->gradientColors());
+    m_slider->setGradientColorsPositions({});
+    m_slider->setHotkeyChangeStep(p->identifier() == u"Exposure" ? 1.0 : 0.0);
     configureSliderValueBlocks();
 }
 
@@ -165,6 +163,8 @@ void RVContinuousParamViewController::writeVisibleValue(double visibleValue)
     if (m_handleBlackPixels || m_handleWhitePixels)
         setClipping(true);
     const double value = paramValueFromVisibleValue(visibleValue);
+    if (m_slider)
+        RV_LOG_DEBUG(QStringLiteral("slider %1 reads %2").arg(p->name(), m_slider->displayedValueText()));
     if (m_pressed) {
         // One bracket for the whole drag: the history records one step at release.
         if (!m_inBracket) {
@@ -194,13 +194,26 @@ void RVContinuousParamViewController::endDrag()
 
 void RVContinuousParamViewController::setClipping(bool dragging)
 {
-    if (!handlerMaker())
-        return;
     const auto model = mainModel();
     if (!model)
         return;
-    if (const ClippingHandler handler = handlerMaker()(model))
-        handler(m_handleBlackPixels, dragging);
+    const auto document = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto state = document ? document->appState() : nullptr;
+    if (!state)
+        return;
+    RVOverlayPixelsManager& manager = state->overlayPixelsManager();
+    if (dragging) {
+        // An Option press the window's own key handling kept from the listener still counts.
+        if (!manager.blackOverlaySliderIsDragging() && !manager.whiteOverlaySliderIsDragging())
+            RVKeyboardListener::sharedInstance().resynchronize();
+        if (m_handleBlackPixels)
+            manager.setBlackOverlaySliderIsDragging(true);
+        else if (m_handleWhitePixels)
+            manager.setWhiteOverlaySliderIsDragging(true);
+        return;
+    }
+    manager.setWhiteOverlaySliderIsDragging(false);
+    manager.setBlackOverlaySliderIsDragging(false);
 }
 
 bool RVContinuousParamViewController::eventFilter(QObject* watched, QEvent* event)

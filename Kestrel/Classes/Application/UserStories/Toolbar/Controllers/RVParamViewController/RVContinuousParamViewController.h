@@ -33,10 +33,6 @@ public:
     int preferredHeight() const override { return kPreferredHeight; }
     static QFont sliderFont();
 
-    // Called back with true when a clipping drag starts and false when it ends (the document's
-    // overlay pixels manager, set by whoever hosts the row); none: no clipping display.
-    using ClippingHandler = std::function<void(bool black, bool dragging)>;
-    static void setClippingHandler(std::function<ClippingHandler(const std::shared_ptr<RVMainModelProtocol>&)> maker);
 
 protected:
     QWidget* loadView() override;
@@ -51,6 +47,7 @@ private:
     void configureSlider();
     void configureSliderValueBlocks();
     void writeVisibleValue(double visibleValue);
+    // Tells the document's overlay pixels manager that a clipping drag starts or ends.
     void setClipping(bool dragging);
     void endDrag();
 
