@@ -13,6 +13,7 @@
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Main/RVDocumentWindowMaker.h"
+#include "Application/UserStories/PluginsInstall/RVSPluginsInstaller.h"
 #include "Application/UserStories/Share/RVShareManager.h"
 #include "Application/UserStories/Share500px/RV500px.h"
 #include "Common/Progress/RVProgress.h"
@@ -122,6 +123,8 @@ void install(RVDocumentController& controller)
         return RVKeyEventService::executeWithMainModel(document.shared_from_this(), key);
     };
     environment.imageFullScreenAllowsKey = RVKeyEventService::imageFullScreenAllowedUnicodeValues;
+    // An installed host plug-in older than the application's is brought up to date; none is installed unasked.
+    environment.checkHostPlugins = [] { RVSPluginsInstaller().checkAndUpdatePlugins(); };
     RVKeyEventService::setBatchProcessingHandler([] { RVCorvaneBatchProcessing::showBatchProcessingIfNeededWithCompletionHandler(); });
     // The one application-wide source of the Option key's state.
     RVKeyboardListener::sharedInstance();
