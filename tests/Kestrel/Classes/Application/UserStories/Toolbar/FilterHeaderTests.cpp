@@ -89,6 +89,23 @@ TEST_F(FilterHeaderName, TurnsOrangeWithAChangeAndWhiteAfterAReset)
     header->setModel(nullptr);
 }
 
+TEST_F(FilterHeaderName, AnAmpersandInTheNameIsShownNotTakenAsAShortcutMark)
+{
+    const RVLayerPtr filter = addFilter(QStringLiteral("DodgeBurnAdjustmentLayer"));
+    filter->setName(QStringLiteral("Dodge & Burn"));
+    auto model = std::make_shared<RVFilterModel>();
+    model->setMainModel(document);
+    model->setLayer(filter);
+    auto header = std::make_shared<RVAdjustListHeaderViewModel>();
+    header->setModel(model);
+    RVAdjustListHeaderController controller;
+    controller.setViewModel(header);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(controller.nameButton()->text(), QStringLiteral("Dodge && Burn"));
+    controller.setViewModel(nullptr);
+    header->setModel(nullptr);
+}
+
 TEST_F(FilterHeaderName, TheBrushButtonOffersTheMaskToolsOutsideAMaskMode)
 {
     const RVLayerPtr filter = addFilter();

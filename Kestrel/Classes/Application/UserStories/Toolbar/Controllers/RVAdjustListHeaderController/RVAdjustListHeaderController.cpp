@@ -152,7 +152,9 @@ void RVAdjustListHeaderController::handleChangesOnMain()
     if (vm->showingMask())
         updateMaskPreview();
     recolourName();
-    m_nameButton->setText(vm->mouseOver() ? vm->filterName() + QStringLiteral(" ▸") : vm->filterName());
+    // A button reads "&" as a shortcut mark: "Dodge & Burn" keeps its ampersand.
+    const QString name = QString(vm->filterName()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    m_nameButton->setText(vm->mouseOver() ? name + QStringLiteral(" ▸") : name);
     m_nameButton->setChecked(vm->nameButtonPushed());
     m_expandButton->setChecked(vm->expanded());
     m_expandButton->setText(vm->expanded() ? QStringLiteral("▾") : QStringLiteral("▸"));
