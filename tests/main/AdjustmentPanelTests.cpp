@@ -108,7 +108,7 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     editor.key(QStringLiteral("Up"));   // Blend
     editor.key(QStringLiteral("Right"));
     editor.screenshot(QStringLiteral("panel-blend-menu.png"));
-    for (int i = 0; i < 3; ++i)   // Normal, Multiply, Color Burn, Screen
+    for (int i = 0; i < 5; ++i)   // Normal | Darken, Multiply, Color Burn | Lighten, Screen
         editor.key(QStringLiteral("Down"));
     editor.key(QStringLiteral("Return"));
     const double screened = canvasBrightness(shotAfterRender(QStringLiteral("panel-screen-blend.png"), renders), frame);

@@ -224,7 +224,7 @@ QList<QRect> addFilter(EditorProcess& editor, const QRect& window, const QString
         return {};
     const QRect first = filterRows.first().second;
     const int catalogueLines = editor.logCount(kCatalogue);
-    editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
+    editor.clickAt(addFiltersPoint(editor, first));
     if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
         return {};
     editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), search});

@@ -27,7 +27,8 @@ QRect canvasGreyBox(const QImage& shot)
 }
 bool isOverlayRed(QRgb p) { return qRed(p) > qGreen(p) + 50 && qRed(p) > qBlue(p) + 50; }
 // The controls' white lines, also where they are blended over the picture or the overlay.
-bool isWhite(QRgb p) { return qRed(p) > 180 && qGreen(p) > 140 && qBlue(p) > 140; }
+// The gradient's centre line is drawn fainter than its outer lines, but lighter than mask and picture.
+bool isCentreLine(QRgb p) { return qRed(p) > 125 && qGreen(p) > 125 && qBlue(p) > 125; }
 
 class EditorCanvas : public testing::Test {
 protected:
@@ -62,13 +63,6 @@ protected:
             return again;
         }
         return picture;
-    }
-    // The box of the pixels `match` accepts within `area` of the screen, in screen coordinates.
-    template <class Match>
-    static QRect boxIn(const QImage& shot, const QRect& area, Match match)
-    {
-        const QRect box = boxOf(shot.copy(area), match);
-        return box.isEmpty() ? box : box.translated(area.topLeft());
     }
     // How much redder than green the area is on average (0 for grey).
     static double rednessIn(const QImage& shot, const QRect& area)
@@ -146,9 +140,9 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     const QRect lower(area.left() + 10, area.bottom() - area.height() / 8, area.width() - 20, area.height() / 8 - 5);
     EXPECT_GT(redShareIn(drawn, upper), 0.5) << "the mask is full above the gradient";
     EXPECT_LT(redShareIn(drawn, lower), 0.05) << "and empty below it";
-    // Three white lines cross the picture: one at the centre.
+    // Three lines cross the picture: one at the centre.
     const int centreRow = area.center().y();
-    EXPECT_GT(shareOf(drawn.copy(area.left(), centreRow - 3, area.width(), 7), isWhite), 0.05);
+    EXPECT_GT(shareOf(drawn.copy(area.left(), centreRow - 3, area.width(), 7), isCentreLine), 0.05);
 
     // The move thumb at the centre drags the gradient down by a quarter of the picture.
     const QPoint thumb = area.center();
@@ -158,7 +152,7 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     editor.settle(2.0);
     const QImage moved(editor.screenshot(QStringLiteral("canvas-gradient-moved.png")));
     const int newRow = thumb.y() + area.height() / 4;
-    EXPECT_GT(shareOf(moved.copy(area.left(), newRow - 3, area.width(), 7), isWhite), 0.05) << "the centre line followed";
+    EXPECT_GT(shareOf(moved.copy(area.left(), newRow - 3, area.width(), 7), isCentreLine), 0.05) << "the centre line followed";
     // Below the old lower line the mask was empty; moved down, the ramp now reaches there.
     const QRect belowOld(area.left() + 10, bottom.y() + 15, area.width() - 20, 20);
     EXPECT_LT(rednessIn(drawn, belowOld), 3);
@@ -166,35 +160,19 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvas, TheFreeTransformFrameFollowsItsHandles)
+TEST_F(EditorCanvas, FreeTransformWithoutAnImageLayerSaysSoAndGoesBackToTheHand)
 {
+    // The frame itself is driven on an image layer by EditorTransform.
     EditorProcess editor;
     const QRect picture = openGreyPicture(editor, QStringLiteral("canvas-transform-opened.png"));
     ASSERT_FALSE(picture.isEmpty());
     editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+t")});
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 4 ended"), 15)) << editor.log().toStdString();
-    editor.settle(2.5);
-    const QImage shown(editor.screenshot(QStringLiteral("canvas-transform-frame.png")));
-    // The window's bars may have moved the picture on entry: it is measured again.
-    const QRect grey = canvasGreyBox(shown);
-    ASSERT_FALSE(grey.isEmpty());
-    const QRect around = grey.adjusted(-30, -30, 30, 30);
-    const QRect frame = boxIn(shown, around, isWhite);
-    ASSERT_FALSE(frame.isEmpty()) << "the frame and its handles are drawn";
-    EXPECT_NEAR(frame.center().x(), grey.center().x(), 6);
-    EXPECT_NEAR(frame.center().y(), grey.center().y(), 6);
-
-    // The bottom-right handle pulled inwards: the frame's right and bottom edges follow.
-    const QPoint corner(grey.right(), grey.bottom());
-    const QPoint inwards(grey.width() / 4, grey.height() / 4);
-    editor.drag(corner, corner - inwards);
-    editor.settle(1.5);
-    const QImage dragged(editor.screenshot(QStringLiteral("canvas-transform-dragged.png")));
-    const QRect after = boxIn(dragged, around, isWhite);
-    ASSERT_FALSE(after.isEmpty());
-    EXPECT_NEAR(after.right(), frame.right() - inwards.x(), 12);
-    EXPECT_NEAR(after.bottom(), frame.bottom() - inwards.y(), 12);
-    EXPECT_NEAR(after.left(), frame.left(), 12) << "the opposite corner stays";
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("free transform: no image layer"), 15)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForWindowCount(2)) << "the alert";
+    editor.screenshot(QStringLiteral("canvas-transform-alert.png"));
+    editor.key(QStringLiteral("Return"));
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("from mode 4 to mode 2 ended"), 15)) << editor.log().right(2000).toStdString();
+    EXPECT_TRUE(editor.waitForWindowCount(1));
     editor.terminate(3);
 }
 

@@ -77,7 +77,7 @@ TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedA
     ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
     const QRect first = filterRows.first().second;
     const int catalogueLines = editor.logCount(kCatalogue);
-    editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
+    editor.clickAt(addFiltersPoint(editor, first));
     ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10));
     editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("dodge")});
     editor.settle(0.5);

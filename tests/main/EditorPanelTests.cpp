@@ -70,7 +70,7 @@ protected:
             return std::nullopt;
         const QRect first = filterRows.first().second;
         const int catalogueLines = editor.logCount(kCatalogue);
-        editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
+        editor.clickAt(addFiltersPoint(editor, first));
         if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
             return std::nullopt;
         editor.type(query);

@@ -76,7 +76,7 @@ protected:
         const QRect first = filterRows.first().second;
         canvas = QRect(frame.x() + 40, frame.y() + frame.height() * 30 / 100, first.left() - frame.x() - 80, frame.height() * 40 / 100);
         const int catalogueLines = editor.logCount(kCatalogue);
-        editor.clickAt(QPoint(first.right() - 50, first.top() - 15));
+        editor.clickAt(addFiltersPoint(editor, first));
         if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
             return false;
         editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), search});

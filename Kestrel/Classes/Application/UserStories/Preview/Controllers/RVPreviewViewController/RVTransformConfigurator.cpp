@@ -19,7 +19,7 @@
 namespace {
 QString localized(const char* text) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(text)); }
 
-void showNoImageLayer(QWidget* window)
+void showNoImageLayer(QWidget* window, std::function<void()> closed)
 {
     auto* alert = new QMessageBox(window);
     alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -28,6 +28,7 @@ void showNoImageLayer(QWidget* window)
     alert->setText(localized("Free Transform needs an image layer."));
     alert->setInformativeText(localized("Add an image layer from a file, then choose Free Transform again."));
     alert->addButton(localized("OK"), QMessageBox::AcceptRole);
+    QObject::connect(alert, &QDialog::finished, alert, [closed = std::move(closed)] { closed(); });
     alert->open();
 }
 } // namespace
@@ -44,13 +45,15 @@ void RVTransformConfigurator::configure(std::function<void(std::shared_ptr<RVClo
     settings.setTransformLayer(nullptr);
     if (!layer || !layer->hasPixelContent()) {
         RV_LOG_INFO(QStringLiteral("free transform: no image layer"));
-        showNoImageLayer(state->currentWindow());
-        // After the transition into the mode has ended.
+        // Back to the hand once the transition into the mode has ended, or at the latest when the
+        // alert is closed (the transition may still be running on the next turn).
         std::weak_ptr<RVAppStateService> weakState = state;
-        RVScheduler::main().async([weakState] {
+        const auto backToHand = [weakState] {
             if (const auto s = weakState.lock(); s && s->currentMode() == RVModeTransform)
                 s->transitStartWithRelease(RVModeHand);
-        });
+        };
+        showNoImageLayer(state->currentWindow(), backToHand);
+        RVScheduler::main().async(backToHand);
         return;
     }
     settings.setLocked(false);
