@@ -141,7 +141,10 @@ TEST_F(PipetteAndHover, TheWhiteBalancePipetteOnAWarmGreyMakesItNeutralAndThePre
     const int presets = editor.logCount(kPreset);
     editor.clickAt(canvas.center());
     ASSERT_TRUE(editor.waitForLog(kPicked, 10)) << editor.log().right(3000).toStdString();
-    const Rgb after = meanColour(shotAfterRender(QStringLiteral("pipette-picked.png"), renders), canvas);
+    // Back in the hand, the picture shows side by side with the photo as it was on the left: the
+    // right half's top (clear of where the loupe was) is the edited picture.
+    const QRect edited(canvas.center().x() + 10, canvas.top(), canvas.width() / 2 - 10, canvas.height() / 3);
+    const Rgb after = meanColour(shotAfterRender(QStringLiteral("pipette-picked.png"), renders), edited);
     EXPECT_LT(cast(after), cast(before) / 3) << "before " << before[0] << "/" << before[1] << "/" << before[2] << ", after "
                                             << after[0] << "/" << after[1] << "/" << after[2];
     ASSERT_TRUE(editor.waitForLogCount(kPreset, presets + 1, 5));

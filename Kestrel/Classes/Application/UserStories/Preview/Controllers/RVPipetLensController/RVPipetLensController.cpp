@@ -43,6 +43,9 @@ bool RVPipetLensController::eventFilter(QObject* watched, QEvent* event)
             pointerMovedTo(QCursor::pos());
         else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
             hide();
+        // A pick may end the pipette without the pointer moving: the canvas repaints in its new mode.
+        else if (event->type() == QEvent::Paint && m_view && m_view->isVisible() && m_imageView->mode() != RVImageView::Pipette)
+            hide();
     }
     return QObject::eventFilter(watched, event);
 }
