@@ -52,12 +52,6 @@ protected:
             GTEST_SKIP() << "no display (the _X11 run has one)";
     }
     // Waits for the canvas to show a new full render after a change, then photographs it.
-    QImage shotAfterRender(const QString& name, int rendersBefore)
-    {
-        EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
-        editor.settle(1.0);
-        return QImage(editor.screenshot(name));
-    }
     // Waits for a "filter rows" line after `before` of them.
     QList<Row> rowsAfter(int before)
     {
@@ -111,7 +105,7 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     for (int i = 0; i < 5; ++i)   // Normal | Darken, Multiply, Color Burn | Lighten, Screen
         editor.key(QStringLiteral("Down"));
     editor.key(QStringLiteral("Return"));
-    const double screened = canvasBrightness(shotAfterRender(QStringLiteral("panel-screen-blend.png"), renders), frame);
+    const double screened = canvasBrightness(editor.shotAfterRender(QStringLiteral("panel-screen-blend.png"), renders), frame);
     EXPECT_GT(screened, plain + 20) << "plain " << plain << ", screened " << screened << "\n"
                                     << editor.log().right(4000).toStdString();
 
@@ -119,11 +113,11 @@ TEST_F(AdjustmentPanel, AUserListsAddsBlendsSwitchesAndReordersFilters)
     renders = editor.logCount(kShown);
     editor.moveTo(rows[1].header.center(), 0.3);
     editor.clickAt(enableOf(rows[1]));
-    const double off = canvasBrightness(shotAfterRender(QStringLiteral("panel-filter-off.png"), renders), frame);
+    const double off = canvasBrightness(editor.shotAfterRender(QStringLiteral("panel-filter-off.png"), renders), frame);
     EXPECT_NEAR(off, plain, 3);
     renders = editor.logCount(kShown);
     editor.clickAt(enableOf(rows[1]));
-    const double on = canvasBrightness(shotAfterRender(QStringLiteral("panel-filter-on.png"), renders), frame);
+    const double on = canvasBrightness(editor.shotAfterRender(QStringLiteral("panel-filter-on.png"), renders), frame);
     EXPECT_NEAR(on, screened, 3);
 
     // The third row (the first below the two Exposures, on screen however tall the editors are)

@@ -46,12 +46,6 @@ protected:
         }
         return std::nullopt;
     }
-    QImage shotAfterRender(const QString& name, int rendersBefore)
-    {
-        EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
-        editor.settle(1.0);
-        return QImage(editor.screenshot(name));
-    }
 
     rvtest::ScopedHome home;
     EditorProcess editor;
@@ -113,7 +107,7 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     for (int step = 1; step <= 8; ++step)
         editor.moveTo(start + QPoint(slider->width() * step / 20, 0));
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    const double brighter = screenshots::canvasBrightness(shotAfterRender(QStringLiteral("editors-exposure-dragged.png"), renders), frame);
+    const double brighter = screenshots::canvasBrightness(editor.shotAfterRender(QStringLiteral("editors-exposure-dragged.png"), renders), frame);
     EXPECT_GT(brighter, plain + 15) << "plain " << plain << ", after the drag " << brighter;
     for (int i = 0; i < 40 && histogram() == histogramBefore; ++i)
         editor.settle(0.25);
@@ -141,7 +135,7 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     ASSERT_TRUE(swatch) << editor.log().right(4000).toStdString();
     renders = editor.logCount(kShown);
     editor.clickAt(swatch->center());
-    shotAfterRender(QStringLiteral("editors-denoise-preset.png"), renders);
+    editor.shotAfterRender(QStringLiteral("editors-denoise-preset.png"), renders);
 
     // Escape in the search field closes the catalogue.
     editor.key(QStringLiteral("Escape"));

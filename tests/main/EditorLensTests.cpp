@@ -104,12 +104,6 @@ protected:
         }
         return last;
     }
-    QImage shotAfterRender(const QString& name, int rendersBefore)
-    {
-        EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
-        editor.settle(1.0);
-        return QImage(editor.screenshot(name));
-    }
     void quit()
     {
         editor.requestTermination();
@@ -155,7 +149,7 @@ TEST_F(LensAndWhiteBalance, LensProfileCorrectionLiftsTheCornersOfAKnownLens)
     editor.clickAt(QPoint(distortion->x() + 40, distortion->top() - 3 * 23 + 11));
     ASSERT_TRUE(editor.waitForLogCount(kLensSwitch, switches + 1, 10)) << editor.log().right(3000).toStdString();
     EXPECT_TRUE(editor.log().mid(editor.log().lastIndexOf(kLensSwitch)).startsWith(kLensSwitch + QStringLiteral("on")));
-    const QImage after = shotAfterRender(QStringLiteral("lens-profile-on.png"), renders);
+    const QImage after = editor.shotAfterRender(QStringLiteral("lens-profile-on.png"), renders);
     const double correctedCorner = screenshots::meanBrightness(after, corner);
     EXPECT_GT(correctedCorner, plainCorner + 20) << "corner before " << plainCorner << ", after " << correctedCorner;
     quit();
@@ -183,7 +177,7 @@ TEST_F(LensAndWhiteBalance, DraggingTheTemperatureWarmsThePictureAndMakesThePres
     for (int step = 1; step <= 8; ++step)
         editor.moveTo(start + QPoint(slider->width() * step / 20, 0));
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    const double warmer = warmth(shotAfterRender(QStringLiteral("white-balance-dragged.png"), renders), middle);
+    const double warmer = warmth(editor.shotAfterRender(QStringLiteral("white-balance-dragged.png"), renders), middle);
     EXPECT_GT(warmer, plain + 10) << "red minus blue before " << plain << ", after " << warmer;
     ASSERT_TRUE(editor.waitForLogCount(kPreset, presets + 1, 5));
     EXPECT_TRUE(editor.log().mid(editor.log().lastIndexOf(kPreset)).startsWith(kPreset + QStringLiteral("Custom")));

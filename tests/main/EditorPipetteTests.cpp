@@ -98,12 +98,6 @@ protected:
         editor.settle(1.5);
         return true;
     }
-    QImage shotAfterRender(const QString& name, int rendersBefore)
-    {
-        EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
-        editor.settle(1.0);
-        return QImage(editor.screenshot(name));
-    }
     void finish()
     {
         editor.requestTermination();
@@ -144,7 +138,7 @@ TEST_F(PipetteAndHover, TheWhiteBalancePipetteOnAWarmGreyMakesItNeutralAndThePre
     // Back in the hand, the picture shows side by side with the photo as it was on the left: the
     // right half's top (clear of where the loupe was) is the edited picture.
     const QRect edited(canvas.center().x() + 10, canvas.top(), canvas.width() / 2 - 10, canvas.height() / 3);
-    const Rgb after = meanColour(shotAfterRender(QStringLiteral("pipette-picked.png"), renders), edited);
+    const Rgb after = meanColour(editor.shotAfterRender(QStringLiteral("pipette-picked.png"), renders), edited);
     EXPECT_LT(cast(after), cast(before) / 3) << "before " << before[0] << "/" << before[1] << "/" << before[2] << ", after "
                                             << after[0] << "/" << after[1] << "/" << after[2];
     ASSERT_TRUE(editor.waitForLogCount(kPreset, presets + 1, 5));
@@ -173,13 +167,13 @@ TEST_F(PipetteAndHover, PointingAtALutShowsItAndPointingAwayTakesItBack)
     editor.moveTo(mono->center() - QPoint(10, 0));
     editor.moveTo(mono->center());
     ASSERT_TRUE(editor.waitForLog(kLutPreview + QStringLiteral("Mono"), 10)) << editor.log().right(3000).toStdString();
-    const Rgb previewed = meanColour(shotAfterRender(QStringLiteral("lut-hover-mono.png"), renders), canvas);
+    const Rgb previewed = meanColour(editor.shotAfterRender(QStringLiteral("lut-hover-mono.png"), renders), canvas);
     EXPECT_LT(cast(previewed), cast(plain) / 2) << "plain cast " << cast(plain) << ", previewed " << cast(previewed);
 
     // Pointing away from the rows takes the preview back.
     renders = editor.logCount(kShown);
     editor.moveTo(canvas.center());
-    const Rgb restored = meanColour(shotAfterRender(QStringLiteral("lut-hover-left.png"), renders), canvas);
+    const Rgb restored = meanColour(editor.shotAfterRender(QStringLiteral("lut-hover-left.png"), renders), canvas);
     EXPECT_NEAR(cast(restored), cast(plain), 6) << "plain cast " << cast(plain) << ", after leaving " << cast(restored);
 
     // Choosing the row keeps it.

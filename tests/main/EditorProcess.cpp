@@ -2,6 +2,8 @@
 
 #include "TestPaths.h"
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -305,4 +307,11 @@ bool writeFlatPhoto(const QString& path, const QString& colour, QSize size)
     return QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"),
                                                          QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
                                                          QStringLiteral("xc:%1").arg(colour), path}) == 0;
+}
+
+QImage EditorProcess::shotAfterRender(const QString& name, int rendersBefore, double settleSeconds)
+{
+    EXPECT_TRUE(waitForLogCount(QStringLiteral("full preview shown"), rendersBefore + 1, 30)) << name.toStdString();
+    settle(settleSeconds);
+    return QImage(screenshot(name));
 }

@@ -4,6 +4,7 @@
 // the session would.
 #include <QList>
 #include <QPoint>
+#include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QRect>
@@ -53,6 +54,9 @@ public:
     // How often the log has `text`; waits until it has it `count` times (false after `seconds`).
     int logCount(const QString& text) const { return int(m_log.count(text)); }
     bool waitForLogCount(const QString& text, int count, double seconds = 30);
+    // A screenshot once a full preview beyond the first `rendersBefore` has shown and `settle`
+    // seconds have passed (a failed expectation when none comes within 30 s).
+    QImage shotAfterRender(const QString& name, int rendersBefore, double settle = 1.0);
     // The editor's mapped top-level windows on the display (X window ids), and their titles.
     QStringList visibleWindows();
     QString windowName(const QString& window);

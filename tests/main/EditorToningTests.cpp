@@ -79,12 +79,6 @@ protected:
         editor.settle(1.0);
         return lastNamed(editor.lastLoggedBoxes(kToning), control);
     }
-    QImage shotAfterRender(const QString& name, int rendersBefore)
-    {
-        EXPECT_TRUE(editor.waitForLogCount(kShown, rendersBefore + 1, 30)) << name.toStdString();
-        editor.settle(1.0);
-        return QImage(editor.screenshot(name));
-    }
     void finish()
     {
         editor.requestTermination();
@@ -114,7 +108,7 @@ TEST_F(ToningOnScreen, BiColorTakesTheMossPair)
     ASSERT_TRUE(moss) << editor.log().right(3000).toStdString();
     const int renders = editor.logCount(kShown);
     editor.clickAt(moss->center());
-    const auto after = meanColour(shotAfterRender(QStringLiteral("toning-bicolor-moss.png"), renders), canvas);
+    const auto after = meanColour(editor.shotAfterRender(QStringLiteral("toning-bicolor-moss.png"), renders), canvas);
     // Moss is dark green over light yellow-green: the grey turns green.
     EXPECT_GT(after[1] - after[2], before[1] - before[2] + 8) << "before " << before[1] << "/" << before[2] << ", after "
                                                                << after[1] << "/" << after[2];
@@ -141,7 +135,7 @@ TEST_F(ToningOnScreen, AClickInVignetteCentreModeMovesTheVignetteThere)
     renders = editor.logCount(kShown);
     editor.clickAt(target);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("vignette centre clicked at"), 10)) << editor.log().right(3000).toStdString();
-    const QImage moved = shotAfterRender(QStringLiteral("toning-vignette-moved.png"), renders);
+    const QImage moved = editor.shotAfterRender(QStringLiteral("toning-vignette-moved.png"), renders);
     // The light centre is where the click was: brighter there than at the opposite place.
     const QRect near(target.x() - 20, target.y() - 20, 40, 40);
     const QPoint mirror(2 * ((frame.x() + canvasRight) / 2) - target.x(), 2 * (frame.y() + frame.height() / 2) - target.y());
