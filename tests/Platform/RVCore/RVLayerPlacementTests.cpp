@@ -34,13 +34,16 @@ TEST(RVLayerPlacement, TheEngineGetsThePlacementCountedFromTheTop)
     EXPECT_EQ(f.adjustment->imageSize(), QSizeF(64, 48));
     EXPECT_FALSE(dynamic_cast<const vesk::PlacedContent*>(f.adjustment->engineState().content.get()));
     // Moved 10 right and 5 up, with y up: 5 rows nearer the top in the engine's terms.
+    // The state is kept: the placed content lives as long as the state that holds it.
     f.adjustment->setAffineTransform(QTransform::fromTranslate(10, 5));
-    const auto* placed = dynamic_cast<const vesk::PlacedContent*>(f.adjustment->engineState().content.get());
+    vesk::LayerState state = f.adjustment->engineState();
+    const auto* placed = dynamic_cast<const vesk::PlacedContent*>(state.content.get());
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->affine(), (vesk::LayerAffine{1, 0, 0, 1, 10, -5}));
     // Halved about the bottom left: the engine halves about the bottom left too.
     f.adjustment->setAffineTransform(QTransform::fromScale(0.5, 0.5));
-    placed = dynamic_cast<const vesk::PlacedContent*>(f.adjustment->engineState().content.get());
+    state = f.adjustment->engineState();
+    placed = dynamic_cast<const vesk::PlacedContent*>(state.content.get());
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->affine(), (vesk::LayerAffine{0.5, 0, 0, 0.5, 0, 24}));
 }

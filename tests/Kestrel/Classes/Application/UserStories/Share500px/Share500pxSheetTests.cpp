@@ -167,7 +167,9 @@ TEST_F(Share500pxSheet, TheLocationIsSentOnlyWhenChosen)
 // and the original's properties: the bytes go as they are and the camera fields come from them.
 TEST_F(Share500pxSheet, AJpegFromTheShareMenuGoesWithItsExifAndItsCameraFields)
 {
-    QByteArray exported("\xFF\xD8\xFF\xE1\x00\x10" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08", 22);
+    // The start marker and an APP1 segment of 16 bytes: its length, "Exif\0\0" and a TIFF header.
+    static const char header[] = "\xFF\xD8\xFF\xE1\x00\x10" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08";
+    QByteArray exported(header, sizeof header - 1);
     QImage pixels(32, 24, QImage::Format_RGB32);
     pixels.fill(Qt::red);
     QByteArray encoded;
