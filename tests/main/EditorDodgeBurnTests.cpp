@@ -30,12 +30,7 @@ protected:
         editor.xdotool({QStringLiteral("key"), name});
         editor.settle(0.4);
     }
-    QString lastValues() const
-    {
-        const QString log = editor.log();
-        const qsizetype at = log.lastIndexOf(kValues);
-        return at < 0 ? QString() : log.mid(at + kValues.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
-    }
+    QString lastValues() const { return editor.lastLoggedLine(kValues).trimmed(); }
     void drag(QPoint from, QPoint to, int steps = 16)
     {
         editor.moveTo(from, 0);

@@ -58,13 +58,8 @@ protected:
     QRect open(const QString& colour)
     {
         const QString photo = home.path() + QStringLiteral("/photo.jpg");
-        EXPECT_EQ(QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("1200x800"),
-                                                                QStringLiteral("xc:") + colour, photo}),
-                  0);
-        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-        EXPECT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().toStdString();
-        EXPECT_TRUE(editor.waitForWindowCount(1));
-        editor.settle(1.5);
+        EXPECT_TRUE(writeFlatPhoto(photo, colour));
+        EXPECT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
         return editor.windowGeometry(editor.visibleWindows().value(0));
     }
     // Adds a filter from the catalogue and scrolls the panel to its end.
