@@ -1,6 +1,7 @@
 // The develop filter's editor as a new user meets it: on a JPEG its tabs without the camera-only
 // rows; on a DNG the camera profile row, whose menu lists the profiles, and choosing one changes
-// the picture.
+// the picture; on a grey under a warm light its white balance pipette, from its button or its
+// key, makes the picture neutral and the preset "Custom".
 #include "EditorProcess.h"
 #include "Screenshots.h"
 #include "SyntheticDng.h"
@@ -25,6 +26,10 @@ const QString kShown = QStringLiteral("full preview shown");
 const QString kRows = QStringLiteral("filter rows: ");
 const QString kDevelop = QStringLiteral("develop editor: ");
 const QString kProfiles = QStringLiteral("camera profiles: ");
+const QString kControls = QStringLiteral("toning controls: ");
+const QString kPreset = QStringLiteral("white balance preset: ");
+const QString kPicked = QStringLiteral("white balance pipette: temperature");
+const QString kWarmGrey = QStringLiteral("#8a7a6c");
 
 
 // Mean colour of the middle of the canvas.
@@ -46,6 +51,25 @@ std::array<double, 3> canvasColour(const QImage& shot, const QRect& window)
         c /= std::max(1, n);
     return sum;
 }
+
+// Mean colour of a box of the screenshot.
+std::array<double, 3> meanColour(const QImage& shot, const QRect& r)
+{
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(shot.height() - 1, r.bottom()); y += 2)
+        for (int x = std::max(0, r.left()); x <= std::min(shot.width() - 1, r.right()); x += 2) {
+            const QRgb p = shot.pixel(x, y);
+            sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p);
+            ++n;
+        }
+    for (double& c : sum)
+        c /= std::max(1, n);
+    return sum;
+}
+
+// How far a colour is from grey: its largest channel minus its smallest.
+double cast(const std::array<double, 3>& c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}); }
 
 double difference(const std::array<double, 3>& a, const std::array<double, 3>& b)
 {
@@ -103,6 +127,40 @@ protected:
     {
         EXPECT_TRUE(editor.waitForLogCount(kDevelop, before + 1, 10));
         return editor.lastLoggedBoxes(kDevelop);
+    }
+
+    // Opens a grey under a warm light with the develop editor shown; the picture's box, inset from
+    // its edges, found by its colour on screen.
+    QRect openWarmGrey()
+    {
+        const QString photo = home.path() + QStringLiteral("/warm.jpg");
+        EXPECT_TRUE(writeFlatPhoto(photo, kWarmGrey));
+        openWithDevelopEditor(photo);
+        const QImage shot(editor.screenshot(QStringLiteral("develop-warm-grey.png")));
+        const QRect picture = screenshots::solidBoxOf(
+            shot, [](QRgb p) { return std::abs(qRed(p) - 0x8a) < 14 && std::abs(qGreen(p) - 0x7a) < 14 && std::abs(qBlue(p) - 0x6c) < 14; },
+            0.1);
+        return picture.adjusted(20, 20, -20, -20);
+    }
+    // The develop filter's white balance pipette button, as last logged.
+    std::optional<QRect> pipetteButton()
+    {
+        std::optional<QRect> button;
+        for (int i = 0; i < 20 && !button; ++i, editor.settle(0.25))
+            button = lastNamed(editor.lastLoggedBoxes(kControls), QStringLiteral("White Balance/pipette"));
+        return button;
+    }
+    // After a pick in `canvas`: the picture is neutral and the preset reads "Custom". The picture
+    // shows beside the photo as it was, so the right half's top is the edited picture.
+    void expectNeutralAndCustom(const QRect& canvas, const std::array<double, 3>& before, int renders, int presets,
+                                const QString& shotName)
+    {
+        const QRect edited(canvas.center().x() + 10, canvas.top(), canvas.width() / 2 - 10, canvas.height() / 3);
+        const auto after = meanColour(editor.shotAfterRender(shotName, renders), edited);
+        EXPECT_LT(cast(after), cast(before) / 3) << "before " << before[0] << "/" << before[1] << "/" << before[2]
+                                                << ", after " << after[0] << "/" << after[1] << "/" << after[2];
+        ASSERT_TRUE(editor.waitForLogCount(kPreset, presets + 1, 5));
+        EXPECT_TRUE(editor.log().mid(editor.log().lastIndexOf(kPreset)).startsWith(kPreset + QStringLiteral("Custom")));
     }
 
     rvtest::ScopedHome home;
@@ -181,6 +239,49 @@ TEST_F(DevelopEditor, OnADngTheProfileRowListsProfilesAndChoosingOneChangesThePi
     const QImage after(editor.screenshot(QStringLiteral("develop-dng-profile-chosen.png")));
     const double changed = difference(canvasColour(before, frame), canvasColour(after, frame));
     EXPECT_GT(changed, 6) << "the chosen profile shows on the canvas";
+    editor.terminate(15);
+}
+
+TEST_F(DevelopEditor, ItsWhiteBalancePipetteOnAWarmGreyMakesThePictureNeutralAndThePresetCustom)
+{
+    const QRect canvas = openWarmGrey();
+    ASSERT_GT(canvas.width(), 60) << "picture box " << canvas.width() << "x" << canvas.height();
+    const auto before = meanColour(QImage(editor.screenshot(QStringLiteral("develop-pipette-before.png"))), canvas);
+    ASSERT_GT(cast(before), 20) << "the photo starts warm";
+    const auto pipette = pipetteButton();
+    ASSERT_TRUE(pipette) << editor.log().right(3000).toStdString();
+
+    editor.clickAt(pipette->center());
+    editor.settle(1.0);
+    const int renders = editor.logCount(kShown);
+    const int presets = editor.logCount(kPreset);
+    editor.clickAt(canvas.center());
+    ASSERT_TRUE(editor.waitForLog(kPicked, 10)) << editor.log().right(3000).toStdString();
+    expectNeutralAndCustom(canvas, before, renders, presets, QStringLiteral("develop-pipette-picked.png"));
+    editor.terminate(15);
+}
+
+TEST_F(DevelopEditor, ThePipetteKeyEntersTheDevelopPipetteAndPressedAgainLeavesIt)
+{
+    const QRect canvas = openWarmGrey();
+    ASSERT_GT(canvas.width(), 60) << "picture box " << canvas.width() << "x" << canvas.height();
+    const auto before = meanColour(QImage(editor.screenshot(QStringLiteral("develop-key-before.png"))), canvas);
+    ASSERT_TRUE(pipetteButton()) << "the develop editor shows its white balance";
+
+    // In and out again: a click on the picture then picks nothing.
+    editor.moveTo(canvas.center());
+    editor.key(QStringLiteral("w"), 0.8);
+    editor.key(QStringLiteral("w"), 0.8);
+    editor.clickAt(canvas.center());
+    EXPECT_FALSE(editor.waitForLog(kPicked, 3)) << "the second press left the pipette";
+
+    const int renders = editor.logCount(kShown);
+    const int presets = editor.logCount(kPreset);
+    editor.key(QStringLiteral("w"), 0.8);
+    editor.screenshot(QStringLiteral("develop-key-pipette.png"));
+    editor.clickAt(canvas.center());
+    ASSERT_TRUE(editor.waitForLog(kPicked, 10)) << editor.log().right(3000).toStdString();
+    expectNeutralAndCustom(canvas, before, renders, presets, QStringLiteral("develop-key-picked.png"));
     editor.terminate(15);
 }
 

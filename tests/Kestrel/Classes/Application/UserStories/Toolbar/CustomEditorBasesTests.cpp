@@ -1,6 +1,7 @@
 // The bases of the filter editors with layouts of their own: the parameter lookup over a layer
 // tree, row placement, and the operation button of the tuning-mode editors against the real mode
 // machine of a document.
+#include "EscReaction.h"
 #include "PanelTestSupport.h"
 #include "RVCore/RVCoreMocks.h"
 
@@ -78,26 +79,6 @@ public:
 };
 
 class OrientationEditor : public RVEffectWithOrientationViewController {};
-
-// The document's command path, reduced to the Esc command the editors send.
-class EscReaction : public RVUIReactionProtocol {
-public:
-    explicit EscReaction(std::weak_ptr<RVAppStateService> state) : m_state(std::move(state)) {}
-    std::uint64_t currentMode() const override { return 0; }
-    bool reactionMarkForMode(std::int64_t mark, std::uint64_t, bool, const QVariant&) override
-    {
-        marks << mark;
-        if (const auto state = m_state.lock(); state && mark == 193)
-            state->reactionRVUIIdEscReaction();
-        return true;
-    }
-    bool reactionIdentifierForMode(const QString&, std::uint64_t, bool, const QVariant&) override { return false; }
-    bool reactionEffectIdentifier(const QString&, const QString&, double) override { return false; }
-    bool reactionResetParameter(const QString&, const QString&) override { return false; }
-    QList<std::int64_t> marks;
-private:
-    std::weak_ptr<RVAppStateService> m_state;
-};
 
 } // namespace
 

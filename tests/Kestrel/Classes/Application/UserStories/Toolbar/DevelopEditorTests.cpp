@@ -1,10 +1,17 @@
 // The develop filter's editor and its camera profile row, over a document with the real engine.
+#include "EscReaction.h"
 #include "PanelTestSupport.h"
 
 #include "Controllers/RVCameraProfile/RVDCPParameterViewController.h"
 #include "Controllers/RVDevelopEditor/RVRawDevelopViewController.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
+#include "Controllers/RVWhiteBalanceEditor/RVColorTemperatureEffectViewController.h"
+
+#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Service/Protocols/RVModes.h"
+#include "Service/Services/RVAppStateService.h"
 
 #include "Common/Containers/RVContainer.h"
 #include "Common/Controls/RVButton.h"
@@ -402,4 +409,118 @@ TEST_F(DevelopEditorTest, EveryRowItBindsExistsOnTheDevelopFilter)
     const vesk::EffectDef* raw = vesk::EffectRegistry::find(vesk::ids::developCommonRaw);
     ASSERT_TRUE(raw);
     EXPECT_TRUE(std::any_of(raw->params.begin(), raw->params.end(), [](const vesk::ParamDef& p) { return p.id == "Texture"; }));
+}
+
+TEST_F(DevelopEditorTest, TheAdjustTabEmbedsTheWhiteBalanceEditorOfItsTemperatureAndMakesItAgainForANewFilter)
+{
+    const RVEffectParameterPtr temperature = editor.paramDict().value(QStringLiteral("Temperature"));
+    ASSERT_TRUE(temperature);
+    QPointer<RVColorTemperatureEffectViewController> embedded = editor.colorTempViewController();
+    ASSERT_TRUE(embedded);
+    ASSERT_TRUE(embedded->viewModel() && embedded->viewModel()->effect());
+    EXPECT_EQ(embedded->viewModel()->effect().get(), temperature->parent());
+    EXPECT_EQ(embedded->temperatureParameter(), temperature);
+    RVContainer* box = editor.container(QStringLiteral("colorTempContainer"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(embedded->view()->parentWidget(), box);
+    EXPECT_EQ(box->maximumHeight(), embedded->preferredContentSize().height());
+    EXPECT_TRUE(embedded->operationButton()) << "the pipette comes with it";
+
+    // Another develop filter: a new white balance editor, bound to that filter's effect.
+    const RVLayerPtr other = addFilter(QStringLiteral("DevelopAdjustmentLayer"));
+    auto next = std::make_shared<RVEffectViewModel>(document);
+    next->setEffect(other->effects().value(0));
+    next->setLayer(other);
+    editor.setViewModel(next);
+    RVScheduler::main().runUntilIdle();
+    ASSERT_TRUE(editor.colorTempViewController());
+    EXPECT_NE(editor.colorTempViewController(), embedded.data());
+    EXPECT_EQ(editor.colorTempViewController()->temperatureParameter(), editor.paramDict().value(QStringLiteral("Temperature")));
+    EXPECT_NE(editor.colorTempViewController()->temperatureParameter(), temperature);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(embedded) << "the previous one goes once its events are done";
+}
+
+namespace {
+
+// The develop editor on screen beside a standalone white balance filter's editor, with the
+// document's Esc command ending the pipette.
+class PipetteKey : public DevelopEditorTest {
+protected:
+    void SetUp() override
+    {
+        DevelopEditorTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        state = document->appState();
+        ASSERT_TRUE(state);
+        reaction = std::make_shared<EscReaction>(state);
+        RVDocumentFactory::shared().makeReaction = [this](RVDocument&) { return reaction; };
+        state->transitStartWithRelease(RVModeHand);
+        RVScheduler::main().runUntilIdle();
+        const RVLayerPtr filter = addFilter(QStringLiteral("WhiteBalanceAdjustmentLayer"));
+        auto model = std::make_shared<RVEffectViewModel>(document);
+        model->setEffect(filter->effects().value(0));
+        model->setLayer(filter);
+        standalone.setViewModel(model);
+        standalone.view()->show();
+        editor.view()->show();
+        RVScheduler::main().runUntilIdle();
+        ASSERT_TRUE(editor.colorTempViewController());
+        developBalance = editor.colorTempViewController()->viewModel()->effect();
+    }
+    void TearDown() override
+    {
+        state.reset();
+        DevelopEditorTest::TearDown();
+    }
+    void pressKey()
+    {
+        RVNotificationCenter::defaultCenter().post(RVKeyEventService::kPipetSwitchNotification, document->notificationSender());
+        RVScheduler::main().runUntilIdle();
+    }
+    // The effect the pipette runs for, or null outside the pipette.
+    RVImageEffectPtr pipetteEffect() const
+    {
+        if (state->currentMode() != RVModePipette)
+            return nullptr;
+        const auto settings = state->pipetSettings();
+        return settings ? settings->effect() : nullptr;
+    }
+
+    std::shared_ptr<RVAppStateService> state;
+    std::shared_ptr<EscReaction> reaction;
+    RVColorTemperatureEffectViewController standalone;
+    RVImageEffectPtr developBalance;
+};
+
+} // namespace
+
+TEST_F(PipetteKey, SwitchesTheDevelopFiltersPipetteOnAndOffAndNeverTheStandaloneOne)
+{
+    ASSERT_TRUE(developBalance);
+    pressKey();
+    EXPECT_EQ(pipetteEffect(), developBalance);
+    EXPECT_TRUE(editor.colorTempViewController()->operationButton()->pushed());
+    EXPECT_FALSE(standalone.operationButton()->pushed());
+    pressKey();
+    EXPECT_EQ(state->currentMode(), RVModeHand);
+    EXPECT_FALSE(editor.colorTempViewController()->operationButton()->pushed());
+
+    // Off screen the develop editor does not answer, and the standalone filter never does.
+    editor.view()->hide();
+    pressKey();
+    EXPECT_EQ(state->currentMode(), RVModeHand);
+}
+
+TEST_F(PipetteKey, AHiddenDevelopFilterTakesNoKeyAndHidingItEndsItsPipette)
+{
+    pressKey();
+    ASSERT_EQ(pipetteEffect(), developBalance);
+    develop->setHidden(true);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(state->currentMode(), RVModeHand);
+    EXPECT_FALSE(editor.colorTempViewController()->operationButton()->pushed());
+    pressKey();
+    EXPECT_EQ(state->currentMode(), RVModeHand);
 }

@@ -44,6 +44,19 @@ constexpr Row kTransformRows[] = {{"veticalContainer", "Vertical"}, {"horizontal
                                   {"rotateContainer", "Rotate"},    {"aspectContainer", "Aspect"},
                                   {"scaleContainer", "Scale"},      {"xOffsetContainer", "OffsetX"},
                                   {"yOffsetContainer", "OffsetY"}};
+// The effect object itself, over the layer's effects and those of its sublayers.
+RVImageEffectPtr findEffect(const RVLayerPtr& layer, const RVImageEffectProtocol* effect)
+{
+    if (!layer || !effect)
+        return nullptr;
+    for (const auto& e : layer->effects())
+        if (e.get() == effect)
+            return e;
+    for (const auto& sub : layer->subLayers())
+        if (auto found = findEffect(sub, effect))
+            return found;
+    return nullptr;
+}
 } // namespace
 
 RVRawDevelopViewController::RVRawDevelopViewController(QObject* parent) : RVCustomEffectViewController(parent) {}
@@ -51,6 +64,7 @@ RVRawDevelopViewController::RVRawDevelopViewController(QObject* parent) : RVCust
 RVRawDevelopViewController::~RVRawDevelopViewController()
 {
     delete m_dcpParameterViewController.data();
+    delete m_colorTempViewController.data();
 }
 
 RVContainer* RVRawDevelopViewController::container(const QString& name) const
@@ -102,9 +116,8 @@ void RVRawDevelopViewController::viewDidLoad()
     QWidget* adjust = page();
     addRow(adjust, QStringLiteral("dcpContainer"));
     static_cast<QVBoxLayout*>(adjust->layout())->addSpacing(kProfileBottom);
-    // The white balance rows; the white balance editor takes this place when it is built.
+    // The white balance editor's place.
     addRow(adjust, QStringLiteral("colorTempContainer"));
-    addRow(adjust, QStringLiteral("tintContainer"));
     for (const Row& row : kToneRows)
         addRow(adjust, QString::fromLatin1(row.container));
     static_cast<QVBoxLayout*>(adjust->layout())->addStretch(1);
@@ -273,14 +286,40 @@ void RVRawDevelopViewController::configureRawTab()
     m_dcpParameterViewController->setMainModel(raw ? mainModel() : nullptr);
     m_dcpParameterViewController->setParameter(paramDict().value(QStringLiteral("Texture")));
     updateDCPContainerVisibility(raw);
-    configureContainer(container(QStringLiteral("colorTempContainer")), QStringLiteral("Temperature"), {});
-    configureContainer(container(QStringLiteral("tintContainer")), QStringLiteral("Tint"), {});
+    embedWhiteBalanceEditor();
     for (const Row& row : kToneRows)
         configureContainer(container(QString::fromLatin1(row.container)), QString::fromLatin1(row.identifier), {});
     setHandleWhitePixels(true, false, QStringLiteral("Highlights"));
     setHandleWhitePixels(true, false, QStringLiteral("Whites"));
     setHandleWhitePixels(false, true, QStringLiteral("Shadows"));
     setHandleWhitePixels(false, true, QStringLiteral("Blacks"));
+}
+
+void RVRawDevelopViewController::embedWhiteBalanceEditor()
+{
+    RVContainer* box = container(QStringLiteral("colorTempContainer"));
+    if (auto* old = m_colorTempViewController.data()) {
+        // Its view may be delivering the event that led here: both go once it returns.
+        if (old->isViewLoaded()) {
+            old->view()->hide();
+            old->view()->setParent(nullptr);
+            old->view()->deleteLater();
+        }
+        old->deleteLater();
+    }
+    m_colorTempViewController = new RVColorTemperatureEffectViewController;
+    m_colorTempViewController->setMainModel(mainModel());
+    auto model = std::make_shared<RVEffectViewModel>(viewModel() ? viewModel()->mainModel() : nullptr);
+    const RVEffectParameterPtr temperature = paramDict().value(QStringLiteral("Temperature"));
+    RVImageEffectPtr effect = temperature ? findEffect(viewModel() ? viewModel()->layer() : nullptr, temperature->parent()) : nullptr;
+    if (!effect && temperature && viewModel() && viewModel()->effect().get() == temperature->parent())
+        effect = viewModel()->effect();
+    model->setEffect(effect);
+    m_colorTempViewController->setViewModel(model);
+    if (box) {
+        box->addContentWithFitToSize(m_colorTempViewController->view());
+        box->setFixedHeight(effect ? m_colorTempViewController->preferredContentSize().height() : 0);
+    }
 }
 
 void RVRawDevelopViewController::configureLensTab()

@@ -7,6 +7,7 @@
 #include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
 
 #include "Controllers/RVCameraProfile/RVDCPParameterViewController.h"
+#include "Controllers/RVWhiteBalanceEditor/RVColorTemperatureEffectViewController.h"
 
 #include "RVServices/Views/RVSSegmentedControl.h"
 
@@ -24,6 +25,9 @@ public:
     QSize preferredContentSize() override;
 
     RVDCPParameterViewController* dcpParameterViewController() const { return m_dcpParameterViewController; }
+    // The white balance editor of the develop filter's "Temperature" effect, made again at every
+    // configuration of the Adjust tab.
+    RVColorTemperatureEffectViewController* colorTempViewController() const { return m_colorTempViewController; }
     RVSSegmentedControl* segmentedControl() const { return m_segmentedControl; }
     QStackedWidget* tabView() const { return m_tabView; }
     RVContainer* container(const QString& name) const;
@@ -62,7 +66,10 @@ private:
     bool activeLayerIsRaw() const;
     void logControls();
 
+    void embedWhiteBalanceEditor();
+
     QPointer<RVDCPParameterViewController> m_dcpParameterViewController;
+    QPointer<RVColorTemperatureEffectViewController> m_colorTempViewController;
     QPointer<RVSSegmentedControl> m_segmentedControl;
     QPointer<QStackedWidget> m_tabView;
     QHash<QString, QPointer<RVContainer>> m_containers;

@@ -1,9 +1,6 @@
 #include "Controllers/RVLutEditor/RVLUTMappingEffectViewController.h"
 
-#include "Controllers/RVEffectViewController/RVEffectRowHeight.h"
-
 #include "Application/Document/Model/RVDocument.h"
-#include "Common/Containers/RVContainer.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
@@ -20,17 +17,14 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 const QString kPathKey = QStringLiteral("RVParameterOptionalDataPathKey");
 const QString kOrigNameKey = QStringLiteral("RVParameterOptionalDataOrigFileNameKey");
 const QString kCachedNameKey = QStringLiteral("RVCachedFileNameOptionalDataKey");
-constexpr int kButtonStripHeight = 34;
 
 QString loc(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromLatin1(key)); }
 
@@ -54,26 +48,9 @@ RVLUTMappingEffectViewController::~RVLUTMappingEffectViewController() = default;
 void RVLUTMappingEffectViewController::viewDidLoad()
 {
     RVCustomEffectViewController::viewDidLoad();
-    QWidget* content = contentView();
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (QPointer<RVContainer>* container : {&m_amountContainer, &m_zoomContainer, &m_contrastContainer, &m_saturationContainer}) {
-        *container = new RVContainer(content);
-        (*container)->setFixedHeight(0);
-        layout->addWidget(*container);
-    }
-    auto* strip = new QWidget(content);
-    strip->setFixedHeight(kButtonStripHeight);
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(20, 4, 20, 6);
-    m_chooseLutButton = new RVButton(strip);
-    m_chooseLutButton->setObjectName(QStringLiteral("chooseLutButton"));
-    m_chooseLutButton->setFixedHeight(24);
-    m_chooseLutButton->setBackgroundColor(QColor(0x3a, 0x3a, 0x3a));
-    stripLayout->addWidget(m_chooseLutButton);
-    layout->addWidget(strip);
-    layout->addStretch();
+    m_chooseLutButton = m_column.build(contentView(),
+                                       {QStringLiteral("Amount"), QStringLiteral("Zoom"), QStringLiteral("Contrast"), QStringLiteral("Saturation")},
+                                       QStringLiteral("chooseLutButton"));
     connect(m_chooseLutButton, &QAbstractButton::clicked, this, [this] { onChooseLut(); });
     m_chooseLutButton->installEventFilter(this);
     configureView();
@@ -81,11 +58,7 @@ void RVLUTMappingEffectViewController::viewDidLoad()
 
 QSize RVLUTMappingEffectViewController::preferredContentSize()
 {
-    int height = kButtonStripHeight + 2 * selectionInset();
-    for (RVContainer* c : {m_amountContainer.data(), m_zoomContainer.data(), m_contrastContainer.data(), m_saturationContainer.data()})
-        if (c)
-            height += c->height();
-    return QSize(0, height);
+    return QSize(0, m_column.preferredHeight(selectionInset()));
 }
 
 void RVLUTMappingEffectViewController::configureEffectItems()
@@ -100,13 +73,7 @@ void RVLUTMappingEffectViewController::configureView()
     m_availableLUTs = RVLUTModelCollection();
     m_menuIsStale = true;
     if (isViewLoaded()) {
-        const std::pair<RVContainer*, const char*> rows[] = {
-            {m_amountContainer, "Amount"}, {m_zoomContainer, "Zoom"}, {m_contrastContainer, "Contrast"}, {m_saturationContainer, "Saturation"}};
-        for (const auto& [container, identifier] : rows) {
-            configureContainer(container, QString::fromLatin1(identifier));
-            RVSViewController* row = paramViewControllerForIdentifier(QString::fromLatin1(identifier));
-            container->setFixedHeight(row && paramDict().contains(QString::fromLatin1(identifier)) ? RVEffectRowHeight::of(row) : 0);
-        }
+        m_column.configureRows(*this);
         view()->updateGeometry();
     }
     updateUI();

@@ -5,6 +5,7 @@
 // A chosen file is copied into the edit's history cache first; the "Texture" parameter receives
 // the copy's path as a file reference.
 #include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
+#include "Controllers/RVCustomEffectViewController/RVRowsAndButtonColumn.h"
 #include "Controllers/RVLutEditor/RVLUTModelCollection.h"
 #include "Controllers/RVLutEditor/RVMenuHoverPreview.h"
 
@@ -58,7 +59,7 @@ private:
     void bundleLutSelectedAction(int64_t tag);
     void logControls();
 
-    QPointer<RVContainer> m_amountContainer, m_zoomContainer, m_contrastContainer, m_saturationContainer;
+    RVRowsAndButtonColumn m_column;
     QPointer<RVButton> m_chooseLutButton;
     std::unique_ptr<RVASuperMenu> m_chooseLutMenu;
     bool m_menuIsStale = false;

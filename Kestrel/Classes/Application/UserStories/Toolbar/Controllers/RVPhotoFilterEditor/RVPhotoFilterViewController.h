@@ -2,11 +2,11 @@
 // The editor of the photo filter: the controls of "Amount", "Hue" and "Saturation", and a push
 // button for "PreserveLuminosity" (written 10 for on, 0 for off; shown pushed for any value above 0).
 #include "Controllers/RVCustomEffectViewController/RVCustomEffectViewController.h"
+#include "Controllers/RVCustomEffectViewController/RVRowsAndButtonColumn.h"
 
 #include <QPointer>
 
 class RVButton;
-class RVContainer;
 
 class RVPhotoFilterViewController : public RVCustomEffectViewController {
     Q_OBJECT
@@ -30,6 +30,6 @@ private:
     void configureLuminocityButton();
     void preserveLuminocityAction();
 
-    QPointer<RVContainer> m_amountContainer, m_hueContainer, m_saturationContainer;
+    RVRowsAndButtonColumn m_column;
     QPointer<RVButton> m_preserveLuminocityButton;
 };

@@ -6,6 +6,7 @@
 #include "Controllers/RVWhiteBalanceEditor/RVTemperatureValueMapper.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/RVUIValidator/RVKeyEventService.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "Common/Menus/RVASuperMenu.h"
@@ -19,6 +20,8 @@
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVImageEffectID.h"
 #include "RVCore/RVVeskService.h"
 #include "RVFoundation/RVLog.h"
@@ -92,6 +95,7 @@ void RVColorTemperatureEffectViewController::setViewModel(const std::shared_ptr<
     m_collectionMenu.reset();
     configureView();
     observeHotSpot();
+    addObservers();
     configureCollectionMenu();
     // Where the preset button and the pipette are, for whoever drives the editor from outside.
     QPointer<RVColorTemperatureEffectViewController> self(this);
@@ -116,6 +120,28 @@ void RVColorTemperatureEffectViewController::observeHotSpot()
             if (self)
                 self->validateHotSpot(n);
         });
+}
+
+void RVColorTemperatureEffectViewController::addObservers()
+{
+    m_pipetSwitchObservation = {};
+    m_sublayersObservation = {};
+    const auto model = mainModel();
+    if (!model)
+        return;
+    QPointer<RVColorTemperatureEffectViewController> self(this);
+    auto& center = RVNotificationCenter::defaultCenter();
+    m_pipetSwitchObservation = center.observe(RVKeyEventService::kPipetSwitchNotification, model->notificationSender(),
+                                              [self](const RVNotification&) {
+                                                  if (self)
+                                                      self->pipetSwitchHandler();
+                                              });
+    // Hiding a filter is posted by the filter itself, so every layer is heard and the handler
+    // looks at the active layer's develop filter.
+    m_sublayersObservation = center.observe(RVLayerDidChangeSublayersNotification, nullptr, [self](const RVNotification&) {
+        if (self)
+            self->activeLayerDidChangeSublayers();
+    });
 }
 
 void RVColorTemperatureEffectViewController::viewDidLoad()
@@ -420,6 +446,62 @@ void RVColorTemperatureEffectViewController::validateHotSpot(const RVNotificatio
         RV_LOG_INFO(QStringLiteral("white balance pipette: no neutral setting for the picked colour"));
     // Whether or not the colour gave a setting, the pick ends the mode.
     closeOperation();
+}
+
+RVLayerPtr RVColorTemperatureEffectViewController::developLayerHoldingEffect(const RVLayerPtr& activeLayer,
+                                                                            const RVImageEffectProtocol* effect)
+{
+    const RVLayerPtr develop = activeLayer && effect ? activeLayer->developLayer() : nullptr;
+    if (!develop)
+        return nullptr;
+    std::function<bool(const RVLayerPtr&)> holds = [&](const RVLayerPtr& layer) {
+        for (const auto& e : layer->effects())
+            if (e.get() == effect)
+                return true;
+        for (const auto& sub : layer->subLayers())
+            if (sub && holds(sub))
+                return true;
+        return false;
+    };
+    return holds(develop) ? develop : nullptr;
+}
+
+RVLayerPtr RVColorTemperatureEffectViewController::activeDevelopLayerWithEffect() const
+{
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    const RVImageEffectPtr effect = viewModel() ? viewModel()->effect() : nullptr;
+    return processor ? developLayerHoldingEffect(processor->activeLayer(), effect.get()) : nullptr;
+}
+
+void RVColorTemperatureEffectViewController::pipetSwitchHandler()
+{
+    // A standalone white balance filter has no hot key: only the develop filter's white balance
+    // is switched, and only by the editor the user sees.
+    if (!isViewLoaded() || !view()->isVisible())
+        return;
+    RVAbstractButton* button = operationButton();
+    if (!button->buttonEnabled())
+        return;
+    const RVLayerPtr develop = activeDevelopLayerWithEffect();
+    if (!develop || develop->hidden())
+        return;
+    button->setPushed(!button->pushed());
+    onOperation(button);
+}
+
+void RVColorTemperatureEffectViewController::activeLayerDidChangeSublayers()
+{
+    if (!isViewLoaded())
+        return;
+    RVAbstractButton* button = operationButton();
+    if (!button->pushed())
+        return;
+    const RVLayerPtr develop = activeDevelopLayerWithEffect();
+    if (!develop || !develop->hidden())
+        return;
+    button->setPushed(false);
+    onOperation(button);
 }
 
 QRectF RVColorTemperatureEffectViewController::sampleRectForPoint(QPointF croppedPoint, const RVTCropDescription& crop,

@@ -75,6 +75,14 @@ public:
     // step; false when the engine finds no such setting.
     bool pickWhiteBalanceAt(QPointF point, const RVImageProcessorPtr& processor);
 
+    // The pipette hot key: enters the pipette, or leaves it, when this editor is on screen and
+    // edits the white balance of the active layer's develop filter while that filter shows.
+    void pipetSwitchHandler();
+    // A develop filter hidden while its pipette runs ends the pipette.
+    void activeLayerDidChangeSublayers();
+    // The active layer's develop filter when it, or one of its sublayers, holds the effect.
+    static RVLayerPtr developLayerHoldingEffect(const RVLayerPtr& activeLayer, const RVImageEffectProtocol* effect);
+
 protected:
     void viewDidLoad() override;
 
@@ -84,6 +92,8 @@ private:
     void sliderReleased();
     double sliderValueOf(const RVEffectParameterPtr& parameter) const;
     void observeHotSpot();
+    void addObservers();
+    RVLayerPtr activeDevelopLayerWithEffect() const;
 
     QPointer<RVButton> m_collectionButton;
     QPointer<RVCorvaneSliderView> m_temperatureSlider, m_tintSlider;
@@ -91,4 +101,5 @@ private:
     RVEffectParameterPtr m_temperatureParameter, m_tintParameter;
     RVEffectParameterPtr m_dragged;   // the parameter of the slider being dragged
     RVObserverRegistration m_hotSpotObservation;
+    RVObserverRegistration m_pipetSwitchObservation, m_sublayersObservation;
 };
