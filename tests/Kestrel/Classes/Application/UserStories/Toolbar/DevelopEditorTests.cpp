@@ -484,7 +484,7 @@ protected:
     {
         if (state->currentMode() != RVModePipette)
             return nullptr;
-        const auto settings = state->pipetSettings();
+        const auto* settings = dynamic_cast<const RVFilterSettingsBinding*>(state->currentModeFilterSettings().get());
         return settings ? settings->effect() : nullptr;
     }
 
