@@ -420,6 +420,7 @@ TEST_F(DevelopEditorTest, TheAdjustTabEmbedsTheWhiteBalanceEditorOfItsTemperatur
     ASSERT_TRUE(embedded->viewModel() && embedded->viewModel()->effect());
     EXPECT_EQ(embedded->viewModel()->effect().get(), temperature->parent());
     EXPECT_EQ(embedded->temperatureParameter(), temperature);
+    EXPECT_EQ(embedded->viewModel()->layer(), develop) << "the canvas finds the picked effect through the layer";
     RVContainer* box = editor.container(QStringLiteral("colorTempContainer"));
     ASSERT_TRUE(box);
     EXPECT_EQ(embedded->view()->parentWidget(), box);

@@ -311,10 +311,13 @@ void RVRawDevelopViewController::embedWhiteBalanceEditor()
     m_colorTempViewController->setMainModel(mainModel());
     auto model = std::make_shared<RVEffectViewModel>(viewModel() ? viewModel()->mainModel() : nullptr);
     const RVEffectParameterPtr temperature = paramDict().value(QStringLiteral("Temperature"));
-    RVImageEffectPtr effect = temperature ? findEffect(viewModel() ? viewModel()->layer() : nullptr, temperature->parent()) : nullptr;
+    const RVLayerPtr layer = viewModel() ? viewModel()->layer() : nullptr;
+    RVImageEffectPtr effect = temperature ? findEffect(layer, temperature->parent()) : nullptr;
     if (!effect && temperature && viewModel() && viewModel()->effect().get() == temperature->parent())
         effect = viewModel()->effect();
     model->setEffect(effect);
+    // The pipette's settings carry the layer: the canvas finds the picked effect through it.
+    model->setLayer(effect ? layer : nullptr);
     m_colorTempViewController->setViewModel(model);
     if (box) {
         box->addContentWithFitToSize(m_colorTempViewController->view());

@@ -25,6 +25,7 @@
 #include "RVCore/RVImageEffectID.h"
 #include "RVCore/RVVeskService.h"
 #include "RVFoundation/RVLog.h"
+#include "RVServices/RVSLocalization.h"
 #include "RVClasses/RVTCropDescription.h"
 
 #include "vesk/WhiteBalancePick.h"
@@ -159,7 +160,13 @@ void RVColorTemperatureEffectViewController::viewDidLoad()
     connect(m_collectionButton, &QAbstractButton::clicked, this, [this] { onCollectionButton(); });
     top->addWidget(m_collectionButton);
     top->addStretch(1);
-    top->addWidget(operationButton());
+    // The pipette's own face: the base's button has none.
+    RVAbstractButton* pipette = operationButton();
+    pipette->setParent(content);
+    pipette->setText(RVSLocalization::localizedStringForKey(QStringLiteral("Pipette"), QStringLiteral("White balance pipette")));
+    pipette->setToolTip(RVSLocalization::localizedStringForKey(QStringLiteral("Click a grey in the picture to make it neutral (W)"),
+                                                               QStringLiteral("White balance pipette")));
+    top->addWidget(pipette);
     column->addLayout(top);
     m_temperatureSlider = new RVCorvaneSliderView(content);
     m_temperatureSlider->setObjectName(QStringLiteral("temperatureSlider"));
