@@ -5,7 +5,6 @@
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
-#include "RVFoundation/RVLog.h"
 
 namespace {
 constexpr std::int64_t kZoomFit = 3;
@@ -56,7 +55,5 @@ void RVPreviewTopBottomControl::layout()
     view->setGeometry(QRectF(visible.x(), canvas->height() - visible.y() - visible.height(), visible.width(),
                              visible.height())
                           .toRect());
-    const QPointF origin(view->relativeOrigin().x() * view->width(), (1 - view->relativeOrigin().y()) * view->height());
-    const QPoint centre = view->mapToGlobal(origin.toPoint());
-    RV_LOG_DEBUG(QStringLiteral("top/bottom gradient centre at %1,%2").arg(centre.x()).arg(centre.y()));
+    m_control->reloadUI();
 }

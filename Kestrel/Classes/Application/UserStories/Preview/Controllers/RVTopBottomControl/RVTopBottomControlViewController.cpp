@@ -102,6 +102,9 @@ void RVTopBottomControlViewController::reloadUI()
     m_control->setTilt(g.tilt);
     m_control->setRelativeOrigin(g.origin);
     m_control->setRelativeHeight(g.relativeHeight);
+    const QPoint centre = m_control->mapToGlobal(
+        QPointF(g.origin.x() * m_control->width(), (1 - g.origin.y()) * m_control->height()).toPoint());
+    RV_LOG_DEBUG(QStringLiteral("top/bottom gradient centre at %1,%2").arg(centre.x()).arg(centre.y()));
 }
 
 void RVTopBottomControlViewController::controlDidChange(bool lowRes, double tilt, double relativeHeight, QPointF origin)
