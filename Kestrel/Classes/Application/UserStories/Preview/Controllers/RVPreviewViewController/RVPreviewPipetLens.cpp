@@ -9,6 +9,7 @@
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVFoundation/RVLog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -36,8 +37,12 @@ void RVPreviewPipetLens::getLensImageForPoint(QPoint globalPoint, QSize sampleSi
         if (living.expired() || !owner)
             return;
         if (const auto state = owner->appState())
-            if (const auto pipet = state->pipetSettings())
+            if (const auto pipet = state->pipetSettings()) {
                 pipet->setHotSpotColor(sample.isNull() ? QColor() : centre);
+                RV_LOG_DEBUG(QStringLiteral("pipette settings colour %1").arg(pipet->hotSpotColor().isValid()
+                                                                                   ? pipet->hotSpotColor().name()
+                                                                                   : QStringLiteral("none")));
+            }
         given(sample, centre);
     };
     QWidget* root = m_controller->view();
