@@ -5,6 +5,7 @@
 #include "Screenshots.h"
 #include "TestPaths.h"
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -332,6 +333,16 @@ TEST_F(EditorCanvasFour, TheLoupeShowsUnderThePipette)
     EXPECT_NEAR(last.captured(1).toInt(), 0xd0, 12);
     EXPECT_NEAR(last.captured(2).toInt(), 0x90, 12);
     EXPECT_NEAR(last.captured(3).toInt(), 0x40, 12);
+    // The same colour is kept in the pipette settings.
+    const QRegularExpression kept(QStringLiteral("pipette settings colour #([0-9a-f]{6})"));
+    QRegularExpressionMatch keptLast;
+    for (auto it = kept.globalMatch(editor.log()); it.hasNext();)
+        keptLast = it.next();
+    ASSERT_TRUE(keptLast.hasMatch()) << editor.log().right(3000).toStdString();
+    const QColor keptColour(QLatin1Char('#') + keptLast.captured(1));
+    EXPECT_NEAR(keptColour.red(), last.captured(1).toInt(), 1);
+    EXPECT_NEAR(keptColour.green(), last.captured(2).toInt(), 1);
+    EXPECT_NEAR(keptColour.blue(), last.captured(3).toInt(), 1);
     // The panel stands beside the pointer: its magnified sample is the picture's orange.
     const QRegularExpression boxLine(QStringLiteral("pipette loupe \\[(-?\\d+),(-?\\d+) (\\d+)x(\\d+)\\]"));
     QRegularExpressionMatch box;

@@ -5,7 +5,10 @@
 #include "RVDodgeBurnSettings.h"
 #include "RVFilterSettingsProtocol.h"
 
+#include <QColor>
 #include <QPointF>
+
+#include <mutex>
 
 class RVPipetSettings : public RVFilterSettingsProtocol {
 public:
@@ -13,9 +16,23 @@ public:
     void setImageViewLastMode(int mode) { m_imageViewLastMode = mode; }
     QPointF hotSpot() const { return m_hotSpot; }
     void setHotSpot(QPointF point) { m_hotSpot = point; }
+    // The colour under the pipette's loupe; invalid when there is none. Guarded: the loupe's
+    // sample may land from another thread than the reader's.
+    QColor hotSpotColor() const
+    {
+        std::lock_guard lock(m_colorMutex);
+        return m_hotSpotColor;
+    }
+    void setHotSpotColor(const QColor& color)
+    {
+        std::lock_guard lock(m_colorMutex);
+        m_hotSpotColor = color;
+    }
 private:
     int m_imageViewLastMode = 0;
     QPointF m_hotSpot;
+    mutable std::mutex m_colorMutex;
+    QColor m_hotSpotColor;
 };
 
 class RVVignetteSettings : public RVFilterSettingsProtocol {

@@ -16,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Renders come in bursts while a slider moves: the histogram follows the last one.
-constexpr double kRefreshDelay = 0.3;
-
 QToolButton* clipButton(QWidget* parent, const QString& name, const QString& text, const QString& color)
 {
     auto* button = new QToolButton(parent);
@@ -101,7 +98,6 @@ void RVHistogramViewController::setMainModel(const std::shared_ptr<RVMainModelPr
     RVViewController::setMainModel(model);
     view();
     thumbnailDidChange();
-    refreshFromProcessor();
 }
 
 RVNotificationObserverList RVHistogramViewController::notificationObserversForMainModel()
@@ -115,28 +111,6 @@ RVNotificationObserverList RVHistogramViewController::notificationObserversForMa
         kRVClippedPixelsModeDidChangeNotification, doc->appStateSender());
     records << RVNotificationObserver::instanceWithTarget(
         this, [this](const RVNotification&) { thumbnailDidChange(); }, kRVProcessedThumbnailDidChange, doc->notificationSender());
-    records << RVNotificationObserver::instanceWithTarget(
-        this,
-        [this](const RVNotification&) {
-            remNotificationObserversForMainModel();   // follow the new processor
-            addNotificationObserversForMainModel();
-            refreshFromProcessor();
-        },
-        RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());
-    records << RVNotificationObserver::instanceWithTarget(
-        this, [this](const RVNotification&) { refreshFromProcessor(); }, kRVDocumentDidLoad, doc->notificationSender());
-    if (const void* p = doc->imageProcessorSender()) {
-        auto later = [this](const RVNotification&) {
-            QPointer<RVHistogramViewController> self(this);
-            m_refresh.arm(kRefreshDelay, [self] {
-                if (self)
-                    self->refreshFromProcessor();
-            });
-        };
-        for (const QString& name : {kRVImageProcessorDidUpdate, kRVLayerEffectDidChanged, kRVImageProcessorLayersListDidChange,
-                                    RVHistoryCurrentLevelDidChangeNotification})
-            records << RVNotificationObserver::instanceWithTarget(this, later, name, name == RVHistoryCurrentLevelDidChangeNotification ? doc->historyManagerSender() : p);
-    }
     records << RVViewController::notificationObserversForMainModel();
     return records;
 }
@@ -146,21 +120,6 @@ void RVHistogramViewController::thumbnailDidChange()
     const auto doc = document();
     if (doc && doc->processedThumbnail())
         m_histogramView->setImage(doc->processedThumbnail());
-}
-
-void RVHistogramViewController::refreshFromProcessor()
-{
-    const auto doc = document();
-    const auto p = doc ? doc->imageProcessor() : nullptr;
-    if (!p || !p->isLoaded())
-        return;
-    const std::uint64_t request = ++m_request;
-    QPointer<RVHistogramViewController> self(this);
-    p->processLowResAndClampResultWithCompletionHandler([self, request](const RVRenderResult& result) {
-        if (!self || request != self->m_request || !result.image || !self->m_histogramView)
-            return;
-        self->m_histogramView->setImage(result.image);
-    });
 }
 
 void RVHistogramViewController::appStateClippedPixelsModeDidChange(const QVariantMap& info)

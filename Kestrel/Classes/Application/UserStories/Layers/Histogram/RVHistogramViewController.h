@@ -1,8 +1,8 @@
 #pragma once
 // The histogram panel at the top of the right panel: the histogram of the document's processed
 // picture, the zone numbers bar and the two clipping buttons joined to the application state and
-// the processor. The picture is the engine's low-resolution render of the edited image, asked
-// again shortly after each change of the image.
+// the processor. The picture is the document's processed thumbnail, which the canvas renews with
+// its low-resolution picture of the whole image after each change.
 #include "RVHistogramView.h"
 #include "RVNumbersBarView.h"
 
@@ -25,7 +25,6 @@ public:
 
     void thumbnailDidChange();
     // Asks the engine for the processed picture now.
-    void refreshFromProcessor();
     void appStateClippedPixelsModeDidChange(const QVariantMap& info);
     void toggleShadowsPeak(bool pushed);
     void toggleHighlightsPeak(bool pushed);
@@ -56,6 +55,4 @@ private:
     QPointer<QToolButton> m_highlightsButton;
     bool m_histogramEnabled = true;
     bool m_pointerInside = false;
-    RVOneShotTimer m_refresh;
-    std::uint64_t m_request = 0;
 };

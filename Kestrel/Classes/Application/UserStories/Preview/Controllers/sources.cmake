@@ -8,6 +8,8 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewCanvasControls.cpp
   Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.cpp
   Controllers/RVPreviewViewController/RVPreviewSunLightRays.cpp
+  Controllers/RVPreviewViewController/RVPreviewTopBottomControl.cpp
+  Controllers/RVTopBottomControl/RVTopBottomControlViewController.cpp
   Controllers/RVPreviewViewController/RVPreviewPipetLens.cpp
   Controllers/RVPipetLensController/RVPipetLensSample.cpp
   Controllers/RVPipetLensController/RVPipetLensViewController.cpp
@@ -20,7 +22,6 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVEraseModeController.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
   Controllers/RVPreviewViewController/RVPreviewRadialControl.cpp
-  Controllers/RVPreviewViewController/RVRadialGradientMask.cpp
   Controllers/RVPreviewViewController/RVPreviewZoomLabel.cpp
   Controllers/RVPreviewViewController/RVPreviewBackgroundColor.cpp
 )

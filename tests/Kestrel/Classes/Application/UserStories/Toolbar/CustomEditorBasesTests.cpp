@@ -280,6 +280,28 @@ TEST_F(SegmentModeEditors, ChangingTheActiveLayerEndsTheModeExceptInPainting)
     EXPECT_NE(state->currentMode(), RVModePipette);
 }
 
+TEST_F(SegmentModeEditors, AHistoryStepKeepsTheModeWhileTheFilterStaysInTheActiveLayer)
+{
+    auto step = [this] {
+        RVNotificationCenter::defaultCenter().post(RVHistoryCurrentLevelDidChangeNotification,
+                                                   document->historyManagerSender());
+        RVScheduler::main().runUntilIdle();
+    };
+    click(first);
+    ASSERT_EQ(state->currentMode(), RVModePipette);
+    // The mode's own edits land as steps on its filter, inside the active layer.
+    step();
+    step();
+    EXPECT_EQ(state->currentMode(), RVModePipette);
+    EXPECT_FALSE(reaction->marks.contains(193));
+
+    // An undo that takes the filter out of the active layer ends the mode.
+    activeLayer()->removeLayer(filter);
+    step();
+    EXPECT_TRUE(reaction->marks.contains(193));
+    EXPECT_NE(state->currentMode(), RVModePipette);
+}
+
 TEST_F(SegmentModeEditors, TopBottomModesHandTheEffectToTheActiveFilterModel)
 {
     BiColorEditor editor;

@@ -29,7 +29,7 @@ QRect widgetRect(const QRectF& view, int height)
 } // namespace
 
 RVPreviewCanvasControls::RVPreviewCanvasControls(RVPreviewViewController* controller)
-    : m_controller(controller), m_clone(controller), m_sun(controller), m_radial(controller), m_pipet(controller), m_background(controller)
+    : m_controller(controller), m_clone(controller), m_sun(controller), m_topBottom(controller), m_radial(controller), m_pipet(controller), m_background(controller)
 {
 }
 
@@ -46,6 +46,7 @@ void RVPreviewCanvasControls::layoutControlViews()
     layoutGradientView();
     m_radial.layout();
     m_sun.layout();
+    m_topBottom.layout();
     if (m_transform && !m_transform->isHidden())
         adjustTransformView();
     if (m_erase)

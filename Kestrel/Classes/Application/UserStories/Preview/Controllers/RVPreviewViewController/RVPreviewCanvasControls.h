@@ -10,6 +10,7 @@
 #include "RVPreviewPipetLens.h"
 #include "RVPreviewRadialControl.h"
 #include "RVPreviewSunLightRays.h"
+#include "RVPreviewTopBottomControl.h"
 #include "RVPreviewZoomLabel.h"
 
 #include "Views/RVBlurProgressView/RVBlurProgressView.h"
@@ -72,6 +73,10 @@ public:
     void hideSunLightRaysControlView() override { m_sun.hide(); }
     RVPreviewSunLightRays& sunLightRays() { return m_sun; }
 
+    void showTopBottomToningControlView() override { m_topBottom.show(); }
+    void hideTopBottomToningControlView() override { m_topBottom.hide(); }
+    RVPreviewTopBottomControl& topBottom() { return m_topBottom; }
+
     void validateCloneAndStampViewVisibility() override { m_clone.validateVisibility(); }
     void adjustCloneAndStampView() override { m_clone.adjust(); }
     void setCloneAndStampViewMode(int mode) override { m_clone.setMode(mode); }
@@ -116,6 +121,7 @@ private:
     QPointer<RVBlurProgressView> m_blur;
     RVPreviewCloneAndStamp m_clone;
     RVPreviewSunLightRays m_sun;
+    RVPreviewTopBottomControl m_topBottom;
     RVPreviewRadialControl m_radial;
     RVPreviewZoomLabel m_zoomLabel;
     RVPreviewPipetLens m_pipet;

@@ -2,6 +2,8 @@
 // The canvas's small conversions: zoom commands, the free-transform bar's typed sizes, gradient and
 // sun positions between the displayed and the stored image, and the free-transform frame fitted to
 // three corners.
+#include "RVCore/RVRadialGradientMask.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -37,12 +39,6 @@ RVGradientValues ConvertGradientValues(std::int64_t orientation, const RVGradien
 // through the turned crop rectangle (y up, image pixels) and made relative to the image, and the
 // radii, fractions of the shorter side, follow the shorter side from the crop to the image. An
 // identity or empty crop leaves everything as it is.
-struct RVRadialGradientGeometry {
-    double tilt = 0;
-    QPointF origin;           // relative, y up
-    double innerRadius = 0;   // fraction of the shorter side
-    double outerRadius = 0;
-};
 RVRadialGradientGeometry RVRadialGradientOverImage(const RVRadialGradientGeometry& displayed, const QRectF& cropRect,
                                                    double cropRotation, QSizeF imageSize);
 

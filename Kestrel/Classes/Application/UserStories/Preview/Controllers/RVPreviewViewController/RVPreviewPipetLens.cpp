@@ -4,8 +4,12 @@
 
 #include "Controllers/RVPipetLensController/RVPipetLensSample.h"
 
+#include "Service/Services/RVAppStateService.h"
+#include "Service/Settings/RVFilterSettings.h"
+
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVFoundation/RVLog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -22,10 +26,25 @@ void RVPreviewPipetLens::make()
         m_lens = std::make_unique<RVPipetLensController>(m_controller->imageView(), m_controller->view(), this);
 }
 
-void RVPreviewPipetLens::getLensImageForPoint(QPoint globalPoint, QSize sampleSize, Result result)
+void RVPreviewPipetLens::getLensImageForPoint(QPoint globalPoint, QSize sampleSize, Result given)
 {
-    if (!result)
+    if (!given)
         return;
+    // Every answer first leaves its centre colour (none without a sample) in the pipette settings.
+    std::weak_ptr<bool> living = m_alive;
+    QPointer<RVPreviewViewController> owner(m_controller);
+    Result result = [living, owner, given](const QImage& sample, const QColor& centre) {
+        if (living.expired() || !owner)
+            return;
+        if (const auto state = owner->appState())
+            if (const auto pipet = state->pipetSettings()) {
+                pipet->setHotSpotColor(sample.isNull() ? QColor() : centre);
+                RV_LOG_DEBUG(QStringLiteral("pipette settings colour %1").arg(pipet->hotSpotColor().isValid()
+                                                                                   ? pipet->hotSpotColor().name()
+                                                                                   : QStringLiteral("none")));
+            }
+        given(sample, centre);
+    };
     QWidget* root = m_controller->view();
     if (!root || !root->isActiveWindow()) {
         result({}, {});

@@ -4,7 +4,9 @@
 // the vignette centre or the pipette after a drawn gradient only hides the control, so that coming
 // back shows the same ellipse.
 #include "RVObserverSet.h"
-#include "RVRadialGradientMask.h"
+#include "RVPreviewCanvasMath.h"
+
+#include "RVCore/RVRadialGradientMask.h"
 
 #include "Views/RVRadialGradientControlView/RVRadialGradientControlView.h"
 

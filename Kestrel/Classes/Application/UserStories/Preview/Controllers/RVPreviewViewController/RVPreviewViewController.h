@@ -195,6 +195,8 @@ private:
     friend class RVPreviewCanvasControls;
     friend class RVPreviewCloneAndStamp;
     friend class RVPreviewSunLightRays;
+    friend class RVPreviewTopBottomControl;
+    friend class RVPreviewPipetLens;
     friend class RVPreviewRadialControl;
     friend class RVPreviewBackgroundColor;
 };

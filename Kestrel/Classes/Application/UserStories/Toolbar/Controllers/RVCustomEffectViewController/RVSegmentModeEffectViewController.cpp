@@ -191,6 +191,9 @@ void RVSegmentModeEffectViewController::historyCurrentLevelDidChange(const RVNot
     const auto doc = document();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
-    if (!isEqualToLayerOrItsAncestors(active.get(), layer.get()))
+    // The editor's filter layer sits inside the active layer: a step on the filter itself (the
+    // tuning mode's own drag) keeps the mode; an undo that takes the filter away or selects another
+    // layer ends it.
+    if (!isEqualToLayerOrItsAncestors(layer.get(), active.get()))
         closeOperation();
 }

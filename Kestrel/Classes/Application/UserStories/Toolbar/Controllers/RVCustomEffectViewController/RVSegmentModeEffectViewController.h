@@ -46,7 +46,7 @@ public:
 
     void appTransitStart(const RVNotification& notification);
     void activeLayerDidChange(const RVNotification& notification);
-    // Closes the mode when undo or redo leaves the active layer outside this editor's filter.
+    // Closes the mode when undo or redo leaves this editor's filter outside the active layer.
     virtual void historyCurrentLevelDidChange(const RVNotification& notification);
 
     // The effect the running or starting tuning mode works on, when it is one of this editor's.

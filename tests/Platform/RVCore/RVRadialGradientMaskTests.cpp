@@ -1,6 +1,6 @@
 // The radial mask drawn into the edited layer: registration is switched off around the change and
 // put back as it was, so that the mode's own step records the drawn mask.
-#include "Controllers/RVPreviewViewController/RVRadialGradientMask.h"
+#include "RVCore/RVRadialGradientMask.h"
 
 #include "RVCoreMocks.h"
 

@@ -1,5 +1,7 @@
 #include "RVRadialGradientMask.h"
 
+#include <QTransform>
+
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"

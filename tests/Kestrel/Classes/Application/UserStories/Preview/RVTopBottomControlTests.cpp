@@ -1,0 +1,134 @@
+// The canvas control of the top/bottom tuning modes: its geometry through every turn and flip of
+// the picture, and the control and the graduated filter following each other.
+#include "Controllers/RVTopBottomControl/RVTopBottomControlViewController.h"
+
+#include "Service/Services/RVActiveFilterModel.h"
+
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVIPEffectsProvider.h"
+#include "RVCore/RVVeskService.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+TEST(TopBottomGeometry, FollowsTheTurnsAndFlipsOfThePicture)
+{
+    // Rotation 30°, shifts 25 and 40, blend 50: a = 0.25, f = 0.6, e = -π/6.
+    const RVTopBottomValues values{30, 25, 40, 50};
+    const double e = -kPi / 6;
+    struct Case {
+        std::int64_t orientation;
+        QPointF origin;
+        double tilt;
+    } cases[] = {
+        {1, {0.25, 0.6}, e},           {2, {0.75, 0.6}, -e},          {3, {0.75, 0.4}, e - kPi},
+        {4, {0.25, 0.4}, kPi - e},     {5, {0.4, 0.75}, 3 * kPi / 2 - e}, {6, {0.6, 0.75}, e - 3 * kPi / 2},
+        {7, {0.6, 0.25}, kPi / 2 - e}, {8, {0.4, 0.25}, e - kPi / 2},
+    };
+    for (const Case& c : cases) {
+        const RVTopBottomGeometry g = RVTopBottomGeometryForValues(c.orientation, values);
+        EXPECT_NEAR(g.origin.x(), c.origin.x(), 1e-12) << c.orientation;
+        EXPECT_NEAR(g.origin.y(), c.origin.y(), 1e-12) << c.orientation;
+        EXPECT_NEAR(g.tilt, c.tilt, 1e-12) << c.orientation;
+        EXPECT_DOUBLE_EQ(g.relativeHeight, 0.25);
+        // Back again, the rotation brought into -180..180.
+        const RVTopBottomValues back = RVTopBottomValuesForGeometry(c.orientation, g);
+        EXPECT_NEAR(back.rotation, 30, 1e-9) << c.orientation;
+        EXPECT_NEAR(back.horizontalShift, 25, 1e-9) << c.orientation;
+        EXPECT_NEAR(back.verticalShift, 40, 1e-9) << c.orientation;
+        EXPECT_NEAR(back.blend, 50, 1e-9) << c.orientation;
+    }
+    const RVTopBottomGeometry none = RVTopBottomGeometryForValues(0, values);
+    EXPECT_EQ(none.origin, QPointF(0, 0));
+    EXPECT_EQ(none.tilt, 0);
+    EXPECT_EQ(RVTopBottomValuesForGeometry(9, {{0.5, 0.5}, 1, 0.5}).blend, 0);
+    // A tilt of 200° turns back into -160°, one of -200° into 160°.
+    EXPECT_NEAR(RVTopBottomValuesForGeometry(1, {{0.5, 0.5}, 200 * kPi / 180, 0}).rotation, 160, 1e-9);
+    EXPECT_NEAR(RVTopBottomValuesForGeometry(1, {{0.5, 0.5}, -200 * kPi / 180, 0}).rotation, -160, 1e-9);
+}
+
+class TopBottomControl : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RVVeskService::veskInitWithResourcePath(QDir::tempPath());
+        layer = RVIPEffectsProvider::sharedEffectsProvider().makeAdjustmentLayerWithIdentifier(
+            QStringLiteral("GraduatedAdjustmentLayer"), nullptr);
+        ASSERT_TRUE(layer && !layer->effects().isEmpty());
+        effect = layer->effects().first();
+        filterModel = std::make_shared<RVActiveFilterModel>();
+        filterModel->setTopBottomEffect(effect);
+        parent.resize(400, 200);
+    }
+    double value(const char* identifier) const
+    {
+        return effect->parameterWithIdentifier(QString::fromLatin1(identifier))->value();
+    }
+
+    RVLayerPtr layer;
+    RVImageEffectPtr effect;
+    std::shared_ptr<RVActiveFilterModel> filterModel;
+    QWidget parent;
+};
+
+TEST_F(TopBottomControl, TheControlAndTheFilterFollowEachOther)
+{
+    std::int64_t orientation = 1;
+    RVTopBottomControlViewController controller([&] { return orientation; });
+    controller.setActiveFilterModel(filterModel);
+    RVAdjustableGradientControlView* control = controller.controlView(&parent);
+    control->setGeometry(parent.rect());
+    // The filter's defaults: a level line through the middle, its fade half the picture high.
+    EXPECT_NEAR(control->relativeOrigin().x(), 0.5, 1e-9);
+    EXPECT_NEAR(control->relativeOrigin().y(), 0.5, 1e-9);
+    EXPECT_NEAR(control->relativeHeight(), 0.5, 1e-9);
+
+    // A drag on the canvas writes the filter.
+    control->setRelativeOrigin({0.3, 0.2});
+    control->setRelativeHeight(0.1);
+    control->sendCallbackForLowRes(true);
+    EXPECT_NEAR(value("HorizontalShift"), 30, 1e-9);
+    EXPECT_NEAR(value("VerticalShift"), 80, 1e-9);
+    EXPECT_TRUE(effect->parameterWithIdentifier(QStringLiteral("Blend"))->isInContinuousChange());
+    control->sendCallback();
+    EXPECT_NEAR(value("Blend"), 20, 1e-9);
+    EXPECT_FALSE(effect->parameterWithIdentifier(QStringLiteral("Blend"))->isInContinuousChange());
+
+    // The bar's change of the filter moves the control; on a picture turned by 90° the line stands.
+    effect->parameterWithIdentifier(QStringLiteral("Rotation"))->setValue(45);
+    EXPECT_NEAR(control->tilt(), -kPi / 4 + 2 * kPi, 1e-9);
+    orientation = 6;
+    controller.reloadUI();
+    EXPECT_NEAR(control->relativeOrigin().x(), 0.2, 1e-9);
+    EXPECT_NEAR(control->relativeOrigin().y(), 0.7, 1e-9);
+}
+
+TEST_F(TopBottomControl, TheControlIsMadeOnceAndStartsByMovingTheGradient)
+{
+    RVTopBottomControlViewController controller([] { return std::int64_t(1); });
+    controller.setActiveFilterModel(filterModel);
+    RVAdjustableGradientControlView* control = controller.controlView(&parent);
+    EXPECT_EQ(controller.controlView(&parent), control);
+    control->setGeometry(parent.rect());
+    // A press on the line's centre takes the existing gradient, no drawing press first.
+    const QPointF centre(200, 100);
+    control->updateStateForPoint(centre);
+    control->pressAt(centre);
+    control->dragTo(centre + QPointF(40, 0));
+    control->releaseAt();
+    EXPECT_NEAR(value("HorizontalShift"), 60, 1e-6);
+    EXPECT_NEAR(value("VerticalShift"), 50, 1e-6);
+    EXPECT_NEAR(value("Blend"), 100, 1e-6);
+}
+
+} // namespace
