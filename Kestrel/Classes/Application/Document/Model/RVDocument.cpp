@@ -210,12 +210,9 @@ QImage RVDocument::preview()
 
 QImage RVDocument::generateThumbnail() const
 {
-    if (m_processedThumbnail) {
-        const int64_t orientation = m_imageProcessor ? m_imageProcessor->orientation() : 1;
-        if (auto oriented = m_processedThumbnail->imageByApplyingOrientation(orientation))
-            return oriented->CGImage();
+    // The processed thumbnail is a render: the user's turns and flips are already in it.
+    if (m_processedThumbnail)
         return m_processedThumbnail->CGImage();
-    }
     const QUrl url = const_cast<RVDocument*>(this)->originalImageURL();
     if (url.isValid())
         return RVImageUtils::thumbnailJPEGFromImageAtPath(url.toLocalFile(), QSizeF(kPreviewSide, kPreviewSide));

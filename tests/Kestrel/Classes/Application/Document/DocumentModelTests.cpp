@@ -108,6 +108,11 @@ TEST_F(DocumentModel, PreviewIsMadeAgainForEachProcessedThumbnail)
     doc->setProcessedThumbnail(blue);
     EXPECT_EQ(info.value(kRVNotificationUserInfo).value<RVImagePtr>(), blue);
     EXPECT_EQ(doc->preview().pixelColor(0, 0), QColor(Qt::blue));
+
+    // A render already carries the file's and the user's orientation: the preview is not turned again.
+    ON_CALL(*processor, orientation()).WillByDefault(::testing::Return(6));
+    doc->setProcessedThumbnail(picture(Qt::green));
+    EXPECT_EQ(doc->preview().size(), QSize(32, 24));
 }
 
 TEST_F(DocumentModel, LastSavedFolderIsKeptForTheNextDocument)
