@@ -5,7 +5,6 @@
 #include "RVBatchHelper.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVScheduler.h"
-#include "RVMetadata.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -23,15 +22,17 @@ QString canonicalPath(const QUrl& url)
     return c.isEmpty() ? info.absoluteFilePath() : c;
 }
 
-// One file's facts from one read, without decoding it: our EXIF reader first, the image
-// reader's header for the formats it does not cover. `tooSmall` for a known size below the minimum.
-bool readable(const QString& path, bool* tooSmall)
+// One file's facts from one read, without decoding it: our EXIF reader with the colour model
+// from the same pass, the image reader's header for the formats it does not cover. `tooSmall`
+// for a known size below the minimum; `refused` for a CMYK or Lab file.
+bool readable(const QString& path, bool* tooSmall, bool* refused)
 {
     *tooSmall = false;
-    int width = 0, height = 0;
-    if (RVMetadata::pixelSizeOfFile(path, &width, &height)) {
-        *tooSmall = width < RVBatchHelper::kMinimumImageSide || height < RVBatchHelper::kMinimumImageSide;
-        return width > 0 && height > 0;
+    const RVBatchFileFacts facts = batchFactsOfFile(path);
+    *refused = facts.colourModel != RVBatchColourModel::Other;
+    if (facts.sizeKnown) {
+        *tooSmall = facts.width < RVBatchHelper::kMinimumImageSide || facts.height < RVBatchHelper::kMinimumImageSide;
+        return facts.width > 0 && facts.height > 0;
     }
     if (!QFileInfo(path).isReadable())
         return false;
@@ -95,11 +96,12 @@ bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QS
         return answer(false, RVBatchFileInvalid);
     if (known.contains(canonical ? *canonical : canonicalPath(url)))
         return answer(false, RVBatchFileImage);
-    if (!readable(info.absoluteFilePath(), tooSmall))   // a file that cannot be read is not readable there
+    bool refusedColour = false;
+    if (!readable(info.absoluteFilePath(), tooSmall, &refusedColour))   // a file that cannot be read is not readable there
         return answer(false, RVBatchFileInvalid);
     if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
         return answer(false, RVBatchFileRefusedRaw);
-    if (colourModelOfFile(info.absoluteFilePath()) != RVBatchColourModel::Other)
+    if (refusedColour)
         return answer(false, RVBatchFileInvalid);
     return answer(true, RVBatchFileImage);
 }
