@@ -22,6 +22,7 @@ class QScrollArea;
 class QToolButton;
 class RVASuperPopoverController;
 class RVPresetGroupSelectionController;
+class RVPresetGroupView;
 
 class RVPresetViewController : public RVViewController,
                                public RVPresetViewProtocol,
@@ -49,6 +50,7 @@ public:
     // Opens the group picker above the group button, or closes it when it is open.
     void groupAction();
     RVPresetGroupSelectionController* groupPicker() const;   // while open
+    RVPresetGroupView* groupButton() const { return m_groupButton; }
 
     // RVPresetViewModelObserving
     void presetPanelVisibilityChanged() override;
@@ -105,7 +107,7 @@ private:
     QPointer<QScrollArea> m_scroll;
     QPointer<QWidget> m_strip;
     QPointer<QHBoxLayout> m_stripLayout;
-    QPointer<QToolButton> m_groupButton;
+    QPointer<RVPresetGroupView> m_groupButton;
     QPointer<RVASuperPopoverController> m_groupsPopover;
     std::vector<std::shared_ptr<RVPresetCellViewModel>> m_groupImageModels;
     QPointer<QToolButton> m_settingsButton;
