@@ -120,8 +120,8 @@ TEST_F(LooksPanelTwoOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOverT
 
 TEST_F(LooksPanelTwoOnScreen, ALookPacksGroupButtonCarriesADeleteBadgeThatAsksBeforeRemovingThePack)
 {
-    // A look pack "Travel" with one look, installed as the pack import leaves it.
-    const QString pack = qEnvironmentVariable("RV_CONTAINER_ROOT") + QStringLiteral("/com.corvane.varion/Looks/Packs/Travel");
+    // A look pack "Travel" with one look, in the editor's container as the pack import leaves it.
+    const QString pack = qEnvironmentVariable("RV_CONTAINER_ROOT") + QStringLiteral("/group.com.corvane.varion/Looks/Packs/Travel");
     ASSERT_TRUE(QDir().mkpath(pack));
     QFile source(qEnvironmentVariable("RV_BUNDLE_DIR") + QStringLiteral("/Resources/Presets/Film/Faded Film.crvlook"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << source.fileName().toStdString();

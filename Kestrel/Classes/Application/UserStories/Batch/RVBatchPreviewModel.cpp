@@ -13,6 +13,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <numeric>
+
 namespace {
 
 QString canonicalPath(const QUrl& url)
@@ -80,7 +82,7 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
 }
 
 bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions,
-                                bool* tooSmall, const QString* canonical) const
+                                bool* tooSmall, const QString* canonical, bool listedFile) const
 {
     auto answer = [&](bool ok, RVBatchFileKind value) {
         if (kind)
@@ -88,10 +90,12 @@ bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QS
         return ok;
     };
     const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.exists())
-        return answer(false, RVBatchFileInvalid);
-    if (info.isDir())
-        return answer(true, RVBatchFileFolder);
+    if (!listedFile) {
+        if (!url.isLocalFile() || !info.exists())
+            return answer(false, RVBatchFileInvalid);
+        if (info.isDir())
+            return answer(true, RVBatchFileFolder);
+    }
     if (!extensions.contains(info.suffix().toLower()))
         return answer(false, RVBatchFileInvalid);
     if (known.contains(canonical ? *canonical : canonicalPath(url)))
@@ -141,16 +145,22 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     };
     const QSet<QString> before = known;
     const QSet<QString> extensions = imageExtensions();
-    const QList<Checked> checked = QtConcurrent::blockingMapped<QList<Checked>>(candidates, [this, &before, &extensions](const Candidate& c) {
-        Checked r;
+    // Each result in its own place: no ordered collection to wait on.
+    QList<Checked> checked(candidates.size());
+    QList<int> positions(candidates.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    const Candidate* inputs = candidates.constData();
+    Checked* results = checked.data();
+    QtConcurrent::blockingMap(positions, [this, &before, &extensions, inputs, results](int i) {
+        const Candidate& c = inputs[i];
+        Checked& r = results[i];
         r.canonical = c.canonical.isEmpty() ? canonicalPath(c.url) : c.canonical;
         bool tooSmall = false;
-        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical);
+        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical, !c.topLevel);
         if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
         }
-        return r;
     });
     RunResult result;
     for (int i = 0; i < candidates.size(); ++i) {

@@ -4,6 +4,7 @@
 // carries its amount slider. The group button opens the group picker; the settings button saves
 // the current edit as a look, imports a look pack or overlays a look on a new layer.
 #include "RVPresetCellController.h"
+#include "RVPresetGroupView.h"
 #include "RVPresetViewModel.h"
 #include "Common/Controllers/RVViewController.h"
 #include "RVCore/RVPresetService.h"
@@ -22,7 +23,7 @@ class QScrollArea;
 class QToolButton;
 class RVASuperPopoverController;
 class RVPresetGroupSelectionController;
-class RVPresetGroupView;
+
 
 class RVPresetViewController : public RVViewController,
                                public RVPresetViewProtocol,
