@@ -13,6 +13,9 @@
 //
 // Our side alone, to time with any whole-process timer:
 //   batch_bench --child-batch OUTDIR IN...
+//   batch_bench --list-folder FOLDER [PASSES]     the input list over FOLDER, PASSES times
+//   batch_bench --exiv2-files PASSES FILE...      in-process Exiv2 over the files, PASSES times
+// (the pair for the metadata row, beside the peers' exif-read: `exifbench PASSES FILE...`)
 #include "Application/UserStories/Batch/RVBatchPreviewModel.h"
 #include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
@@ -168,6 +171,26 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::string(argv[1]) == "--child-batch")
         return childBatch(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "--list-folder") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
+        QApplication app(argc, argv);
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+        const int count = int(QDir(folder).entryList(QDir::Files).size());
+        for (int i = 0; i < passes; ++i)
+            if (listFilesPerSecond(folder, count) <= 0)
+                return 1;
+        return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "--exiv2-files") {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        const std::vector<std::string> files(argv + 3, argv + argc);
+        for (int i = 0, passes = std::max(1, std::atoi(argv[2])); i < passes; ++i)
+            if (exiv2FilesPerSecond(files) <= 0)
+                return 1;
+        return 0;
+    }
 
     const bool metadataOnly = argc > 1 && std::string(argv[1]) == "--metadata-only";
     const int dirArg = metadataOnly ? 2 : 1;

@@ -23,11 +23,19 @@ ERFStream::ERFStream(const std::string& path)
     fileDescriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
+ERFStream::ERFStream(const uint8_t* data, uint64_t size)
+    : hostByteOrder(std::endian::native == std::endian::little ? ERLittleEndian : ERBigEndian)
+    , memory_(data)
+    , size_(data && size <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(size) : 0)
+    , knownEnd_(size_)
+{
+}
+
 ERFStream::~ERFStream()
 {
     if (fileDescriptor >= 0)
         ::close(fileDescriptor);
-    if (!t_spareWindow)
+    if (!t_spareWindow && window_)
         t_spareWindow = std::move(window_);
 }
 
@@ -65,12 +73,18 @@ bool ERFStream::fillWindow(int64_t position, uint64_t count)
 
 int64_t ERFStream::readBufferFromFile(void* buffer, uint64_t count)
 {
-    if (fileDescriptor < 0)
+    if (!isOpen())
         return 0;
     if (position_ < 0)
         return -1;
     if (count == 0 || (size_ >= 0 && position_ >= size_))
         return 0;
+    if (memory_) {
+        const int64_t n = static_cast<int64_t>(std::min<uint64_t>(count, static_cast<uint64_t>(size_ - position_)));
+        std::memcpy(buffer, memory_ + position_, static_cast<size_t>(n));
+        position_ += n;
+        return n;
+    }
     if (count > static_cast<uint64_t>(kWindowSize)) {
         const ssize_t got = preadRetrying(fileDescriptor, buffer, count, position_);
         if (got > 0)
@@ -91,6 +105,8 @@ int64_t ERFStream::readBufferFromFile(void* buffer, uint64_t count)
 
 int64_t ERFStream::fileSize()
 {
+    if (memory_)
+        return size_;
     if (fileDescriptor < 0)
         return 0;
     if (size_ < 0) {
@@ -112,7 +128,7 @@ bool ERFStream::readDouble(double& v) { return readNumber(v); }
 
 int64_t ERFStream::offsetInFile() const
 {
-    return fileDescriptor < 0 ? -baseOffset : position_ - baseOffset;
+    return isOpen() ? position_ - baseOffset : -baseOffset;
 }
 
 void ERFStream::setOffsetInFile(const int64_t& offset)
@@ -122,7 +138,7 @@ void ERFStream::setOffsetInFile(const int64_t& offset)
 
 bool ERFStream::canSupply(uint64_t bytes)
 {
-    if (fileDescriptor < 0 || position_ < 0)
+    if (!isOpen() || position_ < 0)
         return false;
     if (bytes <= static_cast<uint64_t>(INT64_MAX - position_) && position_ + static_cast<int64_t>(bytes) <= knownEnd_)
         return true;

@@ -5,6 +5,7 @@
 #include "exifscan/ERRawImages.h"
 #include "exifscan/ERTiffImage.h"
 
+#include <cstring>
 #include <utility>
 
 namespace exifscan {
@@ -47,6 +48,19 @@ ERReader::ERReader(const std::string& path)
 }
 
 ERReader::~ERReader() = default;
+
+std::shared_ptr<ERMetadata> readExifBlock(const uint8_t* data, uint64_t size)
+{
+    if (!data)
+        return nullptr;
+    auto stream = std::make_shared<ERFStream>(data, size);
+    if (size >= 6 && std::memcmp(data, "Exif\0\0", 6) == 0)
+        stream->setOffsetInFile(6);
+    auto record = std::make_shared<ERJPEGImage>();
+    if (!record->readExifSegment(stream))
+        return nullptr;
+    return record;
+}
 
 std::string ERReader::getPathExtension(const std::string& path) const
 {

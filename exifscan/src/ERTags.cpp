@@ -2,6 +2,8 @@
 
 #include "exifscan/ERFStream.h"
 
+#include <cmath>
+
 namespace exifscan {
 
 DirectoryPtr readDirectoryAt(std::shared_ptr<ERFStream>& stream, int64_t offset, const std::vector<uint16_t>& tags)
@@ -48,6 +50,42 @@ bool readExifIFD(ERMetadata& record, std::shared_ptr<ERFStream>& stream, const E
     tags.insert(tags.end(), extraTags.begin(), extraTags.end());
     DirectoryPtr exif = readDirectoryAt(stream, exifOffset, tags);
     return exif && record.storeInfoFromExifIFD(exif);
+}
+
+namespace {
+
+// Degrees, minutes and seconds as three rationals, signed by the reference ("S" or "W" negative).
+bool coordinate(const ERTiffImageFileDirectory& gps, uint16_t valueTag, uint16_t refTag, char negative, double limit, double& out)
+{
+    const auto value = gps.entryForTag(valueTag);
+    const auto ref = gps.entryForTag(refTag);
+    if (!value || !value->values || value->values->size() != 3 || !ref || !ref->values || ref->values->empty())
+        return false;
+    const auto& v = *value->values;
+    const double degrees = v[0].doubleValue() + v[1].doubleValue() / 60 + v[2].doubleValue() / 3600;
+    if (!std::isfinite(degrees) || degrees < 0 || degrees > limit)
+        return false;
+    const char r = ref->values->front().charValue();
+    out = r == negative ? -degrees : degrees;
+    return r == negative || r == (negative == 'S' ? 'N' : 'E');
+}
+
+} // namespace
+
+void readGPSIFD(ERMetadata& record, std::shared_ptr<ERFStream>& stream, const ERTiffImageFileDirectory& ifd0)
+{
+    uint32_t gpsOffset;
+    if (singleValue(ifd0, tag::GPSIFD, gpsOffset) != SingleValue::Found)
+        return;
+    DirectoryPtr gps = readDirectoryAt(stream, gpsOffset,
+        {tag::GPSLatitudeRef, tag::GPSLatitude, tag::GPSLongitudeRef, tag::GPSLongitude});
+    double latitude = 0, longitude = 0;
+    if (!gps || !coordinate(*gps, tag::GPSLatitude, tag::GPSLatitudeRef, 'S', 90, latitude)
+        || !coordinate(*gps, tag::GPSLongitude, tag::GPSLongitudeRef, 'W', 180, longitude))
+        return;
+    record.hasLocation = true;
+    record.latitude = latitude;
+    record.longitude = longitude;
 }
 
 bool storeRequiredFullImageSize(const ERTiffImageFileDirectory& directory, int32_t& width, int32_t& height)

@@ -16,6 +16,12 @@ constexpr uint16_t ImageLength = 257;
 constexpr uint16_t Orientation = 274;
 constexpr uint16_t SubIFDs = 330;
 constexpr uint16_t ExifIFD = 34665;
+constexpr uint16_t GPSIFD = 34853;
+constexpr uint16_t GPSLatitudeRef = 1;
+constexpr uint16_t GPSLatitude = 2;
+constexpr uint16_t GPSLongitudeRef = 3;
+constexpr uint16_t GPSLongitude = 4;
+constexpr uint16_t PhotometricInterpretation = 262;
 constexpr uint16_t DateTimeOriginal = 0x9003;
 constexpr uint16_t OffsetTimeOriginal = 0x9011;
 constexpr uint16_t PixelXDimension = 0xA002;
@@ -39,6 +45,9 @@ bool storeSingleValue(const ERTiffImageFileDirectory& directory, uint16_t tag, i
 // record's storeInfoFromExifIFD; true when IFD0 has no pointer, false when it or the directory is broken.
 bool readExifIFD(ERMetadata& record, std::shared_ptr<ERFStream>& stream, const ERTiffImageFileDirectory& ifd0,
                  const std::vector<uint16_t>& extraTags = {});
+// Reads the GPS directory IFD0 points to into the record's location. A missing or broken
+// directory only leaves the record without a location: it never fails the reading.
+void readGPSIFD(ERMetadata& record, std::shared_ptr<ERFStream>& stream, const ERTiffImageFileDirectory& ifd0);
 // NewSubfileType is required and must mark the full-size image; then width and height, both required.
 bool storeRequiredFullImageSize(const ERTiffImageFileDirectory& directory, int32_t& width, int32_t& height);
 

@@ -42,9 +42,13 @@ bool ERTiffImage::read(std::shared_ptr<ERFStream>& stream)
     if (!header.read(stream, 42))
         return false;
     DirectoryPtr ifd0 = readDirectoryAt(stream, header.firstIFDOffset,
-        {tag::NewSubfileType, tag::ImageWidth, tag::ImageLength, tag::Orientation, tag::SubIFDs, tag::ExifIFD});
+        {tag::NewSubfileType, tag::ImageWidth, tag::ImageLength, tag::Orientation, tag::SubIFDs, tag::ExifIFD,
+         tag::PhotometricInterpretation, tag::GPSIFD});
     if (!ifd0 || !storeInfoFromMainIFD(ifd0))
         return false;
+    uint32_t interpretation;
+    if (singleValue(*ifd0, tag::PhotometricInterpretation, interpretation) == SingleValue::Found)
+        photometric = static_cast<int32_t>(interpretation);
 
     DirectoryPtr fullImage;
     switch (isReducedImage(*ifd0)) {
@@ -80,7 +84,10 @@ bool ERTiffImage::read(std::shared_ptr<ERFStream>& stream)
         break;
     }
     }
-    return storeInfoFromFullImageIFD(fullImage) && readExifIFD(*this, stream, *ifd0);
+    if (!storeInfoFromFullImageIFD(fullImage) || !readExifIFD(*this, stream, *ifd0))
+        return false;
+    readGPSIFD(*this, stream, *ifd0);
+    return true;
 }
 
 } // namespace exifscan

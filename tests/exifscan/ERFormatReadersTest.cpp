@@ -326,3 +326,120 @@ TEST(ERRafImage, SizesComeFromTheRawBlock)
         EXPECT_STREQ(m->captureDate.c_str(), "2007:05:22 13:58:30");
     }
 }
+
+namespace {
+
+constexpr uint16_t kGPS = 34853, kPhotometric = 262;
+
+struct Coordinate {
+    char ref;
+    uint32_t degrees, minutes, secondsTimes100;
+};
+
+// A little-endian TIFF block with IFD0 (orientation, GPS pointer) and a GPS directory at 100
+// holding the coordinates given; a ref of 0 leaves that coordinate out.
+std::vector<uint8_t> gpsBlock(Coordinate latitude, Coordinate longitude, uint32_t gpsOffset = 100)
+{
+    Bytes b;
+    b.tiffHeader(0, 8);
+    b.ifd(8, {{kOrientation, SHORT, 1, 1}, {kGPS, LONG, 1, gpsOffset}});
+    std::vector<Entry> gps;
+    uint32_t rationals = 200;
+    for (const auto& [tag, c] : {std::pair<uint16_t, Coordinate>{1, latitude}, {3, longitude}}) {
+        if (!c.ref)
+            continue;
+        gps.push_back({tag, ASCII, 2, static_cast<uint32_t>(c.ref)});
+        gps.push_back({static_cast<uint16_t>(tag + 1), RATIONAL, 3, rationals});
+        const uint32_t parts[] = {c.degrees, 1, c.minutes, 1, c.secondsTimes100, 100};
+        for (size_t i = 0; i < 6; ++i)
+            b.u32(rationals + 4 * i, parts[i]);
+        rationals += 24;
+    }
+    b.ifd(100, gps);
+    return b.data;
+}
+
+} // namespace
+
+TEST(ERLocation, TheGPSDirectoryGivesSignedDegreesOrNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+        bool located;
+        double latitude, longitude;
+    };
+    const Case cases[] = {
+        {"north and east", gpsBlock({'N', 48, 51, 0}, {'E', 2, 21, 0}), true, 48.85, 2.35},
+        {"south and west, with seconds", gpsBlock({'S', 33, 51, 3600}, {'W', 70, 40, 1800}), true, -(33 + 51 / 60.0 + 36 / 3600.0),
+         -(70 + 40 / 60.0 + 18 / 3600.0)},
+        {"no longitude", gpsBlock({'N', 48, 51, 0}, {0, 0, 0, 0}), false, 0, 0},
+        {"a reference that names no side", gpsBlock({'X', 48, 51, 0}, {'E', 2, 21, 0}), false, 0, 0},
+        {"a latitude past the pole", gpsBlock({'N', 91, 0, 0}, {'E', 2, 21, 0}), false, 0, 0},
+        {"a directory past the end", gpsBlock({'N', 48, 51, 0}, {'E', 2, 21, 0}, 5000), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Jpeg jpeg;
+        jpeg.exif(c.block);
+        jpeg.sof(0xFFC0, 640, 480);
+        // A broken GPS directory costs the location only, never the record.
+        for (const auto& m : {readAs("a.jpg", jpeg.data), readExifBlock(jpeg.data.data() + 6, jpeg.data.size() - 6),
+                              readExifBlock(c.block.data(), c.block.size())}) {
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->orientation, 1);
+            EXPECT_EQ(m->hasLocation, c.located);
+            if (c.located) {
+                EXPECT_NEAR(m->latitude, c.latitude, 1e-9);
+                EXPECT_NEAR(m->longitude, c.longitude, 1e-9);
+            }
+        }
+    }
+    Bytes tiff = tiffWith({{kWidth, SHORT, 1, 64}, {kHeight, SHORT, 1, 32}, {kGPS, LONG, 1, 100}});
+    const auto block = gpsBlock({'N', 10, 30, 0}, {'W', 20, 15, 0});
+    tiff.raw(100, std::vector<uint8_t>(block.begin() + 100, block.end()));
+    const auto m = readAs("a.tif", tiff.data);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->hasLocation);
+    EXPECT_DOUBLE_EQ(m->latitude, 10.5);
+    EXPECT_DOUBLE_EQ(m->longitude, -20.25);
+    const uint8_t notTiff[] = {'E', 'x', 'i', 'f', 0, 0, 'X', 'X', 0, 0};
+    EXPECT_FALSE(readExifBlock(notTiff, sizeof notTiff));
+    EXPECT_FALSE(readExifBlock(nullptr, 0));
+}
+
+TEST(ERColourModel, TheWalkThatGivesTheSizeGivesTheColourModel)
+{
+    struct Case {
+        const char* what;
+        uint16_t frame;
+        uint8_t components;
+        bool exifSize;
+    };
+    const Case cases[] = {
+        {"baseline RGB after an EXIF size", 0xFFC0, 3, true},
+        {"progressive CMYK after an EXIF size", 0xFFC2, 4, true},
+        {"baseline grey without EXIF", 0xFFC0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Jpeg jpeg;
+        jpeg.exif(c.exifSize ? exifBlock(1, "2020:01:02 03:04:05", 640, 480) : exifBlock(1, "2020:01:02 03:04:05"));
+        jpeg.segment(0xFFDB, std::vector<uint8_t>(65, 0));   // tables between the EXIF block and the frame
+        jpeg.segment(c.frame, {8, 1, 224, 2, 128, c.components, 1, 0x11, 0});
+        jpeg.marker(0xFFD9);
+        const auto m = readAs("a.jpg", jpeg.data);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->components, c.components);
+        EXPECT_EQ(m->photometric, -1);
+    }
+    Jpeg noFrame;
+    noFrame.exif(exifBlock(1, "2020:01:02 03:04:05", 640, 480));
+    noFrame.marker(0xFFD9);
+    EXPECT_EQ(readAs("a.jpg", noFrame.data)->components, -1);
+
+    const auto cmyk = readAs("a.tif", tiffWith({{kWidth, SHORT, 1, 64}, {kHeight, SHORT, 1, 32}, {kPhotometric, SHORT, 1, 5}}).data);
+    ASSERT_TRUE(cmyk);
+    EXPECT_EQ(cmyk->photometric, 5);
+    EXPECT_EQ(cmyk->components, -1);
+}

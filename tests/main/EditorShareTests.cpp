@@ -185,8 +185,8 @@ TEST_F(EditorShare, TheSharePopupAndFileShare500pxUploadThePhotoWithItsExifButNo
     editor.screenshot(QStringLiteral("share-500px-sign-in.png"));
     ASSERT_TRUE(click(editor, QStringLiteral("500px applyButton")));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control 500px nameTextField at"), 20)) << editor.log().toStdString();
-    EXPECT_FALSE(editor.log().contains(QStringLiteral("control 500px includeLocationButton at")))
-        << "the share menu hands over no location to offer";
+    EXPECT_TRUE(editor.log().contains(QStringLiteral("control 500px includeLocationButton at")))
+        << "the photo's location is offered; left unticked, it stays home";
     editor.settle(0.5);
     typeInto(editor, QStringLiteral("500px nameTextField"), QStringLiteral("Beach"));
     editor.settle(0.3);

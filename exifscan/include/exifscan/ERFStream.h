@@ -15,11 +15,13 @@ enum ERByteOrder : uint8_t { ERBigEndian = 0, ERLittleEndian = 1 };
 class ERFStream {
 public:
     explicit ERFStream(const std::string& path);
+    // Reads the bytes in memory (not copied: they must outlive the stream).
+    ERFStream(const uint8_t* data, uint64_t size);
     ~ERFStream();
     ERFStream(const ERFStream&) = delete;
     ERFStream& operator=(const ERFStream&) = delete;
 
-    int fileDescriptor = -1;  // -1 when the open failed: every read then fails
+    int fileDescriptor = -1;  // -1 when the open failed (or the stream reads memory)
     uint8_t hostByteOrder;
     uint8_t byteOrder = ERBigEndian;  // the order of the data being read
     int64_t baseOffset = 0;           // the file position that counts as offset 0
@@ -70,6 +72,8 @@ public:
     // read do not answer the question.
     int64_t fileSize();
     bool canSupply(uint64_t bytes);
+    // A file was opened, or the stream reads memory: otherwise every read fails.
+    bool isOpen() const { return fileDescriptor >= 0 || memory_ != nullptr; }
 
 private:
     int64_t readBufferFromFile(void* buffer, uint64_t count);
@@ -85,6 +89,7 @@ private:
     }
     bool fillWindow(int64_t position, uint64_t count);
 
+    const uint8_t* memory_ = nullptr;  // the bytes read instead of a file
     int64_t position_ = 0;  // absolute file position
     int64_t size_ = -1;     // -1 until known
     int64_t knownEnd_ = 0;  // the file holds at least this many bytes

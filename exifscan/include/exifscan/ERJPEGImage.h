@@ -17,6 +17,7 @@ public:
     bool storeInfoFromExifIFD(std::shared_ptr<ERTiffImageFileDirectory>& directory) override;
     bool readExifSegment(std::shared_ptr<ERFStream>& stream);
     bool storeInfoFromMainIFD(std::shared_ptr<ERTiffImageFileDirectory>& directory);
+    static bool isFrameHeader(uint16_t marker);
 };
 
 } // namespace exifscan

@@ -1,5 +1,7 @@
 #include "RVBatchColourModel.h"
 
+#include "exifscan/exifscan.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -60,6 +62,20 @@ private:
 
 std::uint32_t big16(const unsigned char* p) { return std::uint32_t(p[0]) << 8 | p[1]; }
 
+RVBatchColourModel modelOfFrameComponents(std::uint32_t components)
+{
+    return components == 4 ? RVBatchColourModel::CMYK : RVBatchColourModel::Other;
+}
+
+RVBatchColourModel modelOfPhotometric(std::uint32_t photometric)
+{
+    if (photometric == 5)
+        return RVBatchColourModel::CMYK;
+    if (photometric == 8 || photometric == 9 || photometric == 10)   // CIE, ICC and ITU Lab
+        return RVBatchColourModel::Lab;
+    return RVBatchColourModel::Other;
+}
+
 RVBatchColourModel jpegModel(HeaderReader& r)
 {
     // Walk the markers to the first frame header; its component count names the model.
@@ -89,7 +105,7 @@ RVBatchColourModel jpegModel(HeaderReader& r)
             unsigned char components;
             if (length < 8 || !r.bytes(at + 2 + 7, 1, &components))
                 return RVBatchColourModel::Other;
-            return components == 4 ? RVBatchColourModel::CMYK : RVBatchColourModel::Other;
+            return modelOfFrameComponents(components);
         }
         if (length < 2)
             return RVBatchColourModel::Other;
@@ -117,12 +133,7 @@ RVBatchColourModel tiffModel(HeaderReader& r, bool little)
             return RVBatchColourModel::Other;
         if (u16(b) != 262)   // PhotometricInterpretation
             continue;
-        const std::uint32_t photometric = u16(b + 2) == 3 ? u16(b + 8) : u32(b + 8);
-        if (photometric == 5)
-            return RVBatchColourModel::CMYK;
-        if (photometric == 8 || photometric == 9 || photometric == 10)
-            return RVBatchColourModel::Lab;
-        return RVBatchColourModel::Other;
+        return modelOfPhotometric(u16(b + 2) == 3 ? u16(b + 8) : u32(b + 8));
     }
     return RVBatchColourModel::Other;
 }
@@ -157,4 +168,25 @@ RVBatchColourModel colourModelOfFile(const QString& path)
     if (magic[0] == '8' && magic[1] == 'B' && magic[2] == 'P' && magic[3] == 'S')
         return psdModel(r);
     return RVBatchColourModel::Other;
+}
+
+RVBatchFileFacts batchFactsOfFile(const QString& path)
+{
+    RVBatchFileFacts facts;
+    if (path.isEmpty())
+        return facts;
+    const exifscan::ERReader reader(QFile::encodeName(path).toStdString());
+    const auto& record = reader.metadata;
+    if (record && record->width != -1 && record->height != -1 && record->orientation != -1) {
+        facts.sizeKnown = true;
+        facts.width = record->width;
+        facts.height = record->height;
+    }
+    if (record && record->components >= 0)
+        facts.colourModel = modelOfFrameComponents(std::uint32_t(record->components));
+    else if (record && record->photometric >= 0)
+        facts.colourModel = modelOfPhotometric(std::uint32_t(record->photometric));
+    else
+        facts.colourModel = colourModelOfFile(path);
+    return facts;
 }

@@ -5,7 +5,6 @@
 #include "RVBatchHelper.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVScheduler.h"
-#include "RVMetadata.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -13,6 +12,8 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <numeric>
 
 namespace {
 
@@ -23,15 +24,17 @@ QString canonicalPath(const QUrl& url)
     return c.isEmpty() ? info.absoluteFilePath() : c;
 }
 
-// One file's facts from one read, without decoding it: our EXIF reader first, the image
-// reader's header for the formats it does not cover. `tooSmall` for a known size below the minimum.
-bool readable(const QString& path, bool* tooSmall)
+// One file's facts from one read, without decoding it: our EXIF reader with the colour model
+// from the same pass, the image reader's header for the formats it does not cover. `tooSmall`
+// for a known size below the minimum; `refused` for a CMYK or Lab file.
+bool readable(const QString& path, bool* tooSmall, bool* refused)
 {
     *tooSmall = false;
-    int width = 0, height = 0;
-    if (RVMetadata::pixelSizeOfFile(path, &width, &height)) {
-        *tooSmall = width < RVBatchHelper::kMinimumImageSide || height < RVBatchHelper::kMinimumImageSide;
-        return width > 0 && height > 0;
+    const RVBatchFileFacts facts = batchFactsOfFile(path);
+    *refused = facts.colourModel != RVBatchColourModel::Other;
+    if (facts.sizeKnown) {
+        *tooSmall = facts.width < RVBatchHelper::kMinimumImageSide || facts.height < RVBatchHelper::kMinimumImageSide;
+        return facts.width > 0 && facts.height > 0;
     }
     if (!QFileInfo(path).isReadable())
         return false;
@@ -79,7 +82,7 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
 }
 
 bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions,
-                                bool* tooSmall, const QString* canonical) const
+                                bool* tooSmall, const QString* canonical, bool listedFile) const
 {
     auto answer = [&](bool ok, RVBatchFileKind value) {
         if (kind)
@@ -87,19 +90,22 @@ bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QS
         return ok;
     };
     const QFileInfo info(url.toLocalFile());
-    if (!url.isLocalFile() || !info.exists())
-        return answer(false, RVBatchFileInvalid);
-    if (info.isDir())
-        return answer(true, RVBatchFileFolder);
+    if (!listedFile) {
+        if (!url.isLocalFile() || !info.exists())
+            return answer(false, RVBatchFileInvalid);
+        if (info.isDir())
+            return answer(true, RVBatchFileFolder);
+    }
     if (!extensions.contains(info.suffix().toLower()))
         return answer(false, RVBatchFileInvalid);
     if (known.contains(canonical ? *canonical : canonicalPath(url)))
         return answer(false, RVBatchFileImage);
-    if (!readable(info.absoluteFilePath(), tooSmall))   // a file that cannot be read is not readable there
+    bool refusedColour = false;
+    if (!readable(info.absoluteFilePath(), tooSmall, &refusedColour))   // a file that cannot be read is not readable there
         return answer(false, RVBatchFileInvalid);
     if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
         return answer(false, RVBatchFileRefusedRaw);
-    if (colourModelOfFile(info.absoluteFilePath()) != RVBatchColourModel::Other)
+    if (refusedColour)
         return answer(false, RVBatchFileInvalid);
     return answer(true, RVBatchFileImage);
 }
@@ -139,16 +145,22 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     };
     const QSet<QString> before = known;
     const QSet<QString> extensions = imageExtensions();
-    const QList<Checked> checked = QtConcurrent::blockingMapped<QList<Checked>>(candidates, [this, &before, &extensions](const Candidate& c) {
-        Checked r;
+    // Each result in its own place: no ordered collection to wait on.
+    QList<Checked> checked(candidates.size());
+    QList<int> positions(candidates.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    const Candidate* inputs = candidates.constData();
+    Checked* results = checked.data();
+    QtConcurrent::blockingMap(positions, [this, &before, &extensions, inputs, results](int i) {
+        const Candidate& c = inputs[i];
+        Checked& r = results[i];
         r.canonical = c.canonical.isEmpty() ? canonicalPath(c.url) : c.canonical;
         bool tooSmall = false;
-        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical);
+        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical, !c.topLevel);
         if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
         }
-        return r;
     });
     RunResult result;
     for (int i = 0; i < candidates.size(); ++i) {

@@ -65,9 +65,10 @@ private:
         QStringList invalid;
     };
     RunResult parse(const QList<QUrl>& urls, bool includeSubfolders, QSet<QString> known) const;
-    // The validity test and the size check from one read of the file.
+    // The validity test and the size check from one read of the file. `listedFile`: a folder's
+    // listing has already named it a file, so it is not asked of the file system again.
     bool check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions, bool* tooSmall,
-               const QString* canonical = nullptr) const;
+               const QString* canonical = nullptr, bool listedFile = false) const;
 
     QList<QUrl> m_urls;
     QSet<QString> m_canonicalPaths;

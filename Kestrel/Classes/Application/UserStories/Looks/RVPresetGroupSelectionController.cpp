@@ -2,6 +2,7 @@
 
 #include "Common/Categories/RVViewAdditions.h"
 #include "Common/Helpers/GXCommon.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSImageAdditions.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -14,7 +15,10 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,13 +44,22 @@ QImage storedGroupImage(const RVPresetGroupPtr& group)
     return image;
 }
 
-// Fills the picture's frame, cut to its proportions, with rounded corners.
-QPixmap framedPixmap(const QImage& image)
+constexpr int kGrowMilliseconds = 50;
+
+// The picture's frame at `height`, keeping the resting frame's proportions.
+QSize pictureFrameSize(int height)
 {
-    if (image.isNull())
+    return {int(std::lround(double(kImageSize.width()) * height / kImageSize.height())), height};
+}
+
+// Fills the picture's frame, cut to its proportions, with rounded corners.
+QPixmap framedPixmap(const QImage& image, int height)
+{
+    if (image.isNull() || height <= 0)
         return {};
-    const QImage scaled = image.scaled(kImageSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect crop(QPoint((scaled.width() - kImageSize.width()) / 2, (scaled.height() - kImageSize.height()) / 2), kImageSize);
+    const QSize frame = pictureFrameSize(height);
+    const QImage scaled = image.scaled(frame, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect crop(QPoint((scaled.width() - frame.width()) / 2, (scaled.height() - frame.height()) / 2), frame);
     return QPixmap::fromImage(RVViewAdditions::imageWithCornerRadius(scaled.copy(crop), 4));
 }
 
@@ -85,11 +98,12 @@ RVPresetGroupCell::RVPresetGroupCell(const RVGroupCellRepresentedObject& object,
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(1);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
     m_imageView = new QLabel(this);
     m_imageView->setObjectName(QStringLiteral("groupImageView"));
-    m_imageView->setFixedSize(kImageSize + QSize(2, 2));
+    // Room for the grown picture, so that hovering moves nothing around it.
+    m_imageView->setFixedSize(pictureFrameSize(hoveredImageHeight()) + QSize(2, 2));
     m_imageView->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_imageView, 0, Qt::AlignHCenter);
     m_nameField = new QLabel(this);
@@ -105,8 +119,14 @@ RVPresetGroupCell::RVPresetGroupCell(const RVGroupCellRepresentedObject& object,
     m_deleteButton->setToolTip(RVSLocalization::localizedStringForKey(QStringLiteral("Remove Look Pack...")));
     m_deleteButton->setFixedSize(15, 15);
     m_deleteButton->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #b33; border: none; border-radius: 7px; padding: 0; }"));
-    m_deleteButton->move(kImageSize.width() - 14, 2);
+    m_deleteButton->move(m_imageView->width() - 16, 2);
     m_deleteButton->hide();
+    m_imageHeight = restingImageHeight();
+    m_grow.setDuration(kGrowMilliseconds);
+    connect(&m_grow, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { setImageHeight(value.toInt()); });
+    connect(&m_grow, &QVariantAnimation::finished, this, [this] {
+        RV_LOG_DEBUG(QStringLiteral("look group cell %1 image height %2").arg(name()).arg(m_imageHeight));
+    });
     connect(m_deleteButton, &QToolButton::clicked, this, [this] {
         if (m_delegate)
             m_delegate->removeGroupCell(this);
@@ -128,10 +148,33 @@ bool RVPresetGroupCell::isDeletable() const
     return m_object.groupType == 4 && RVPresetGroupIndex::isPackGroup(m_object.group);
 }
 
+int RVPresetGroupCell::restingImageHeight()
+{
+    return kImageSize.height();
+}
+
+int RVPresetGroupCell::hoveredImageHeight()
+{
+    // The UI property is the scale of the resting picture under the pointer.
+    static const int height = [] {
+        const double scale = GXCommon::uiPropertiesFloatForKey(QStringLiteral("RVPresetGroupCellImageScalingWithMouseOver"));
+        return int(std::lround(kImageSize.height() * (scale > 0 ? std::min(scale, 1.5) : 1.0)));
+    }();
+    return height;
+}
+
 void RVPresetGroupCell::setImage(const QImage& image)
 {
     m_image = image;
-    m_imageView->setPixmap(framedPixmap(image));
+    m_imageView->setPixmap(framedPixmap(image, m_imageHeight));
+}
+
+void RVPresetGroupCell::setImageHeight(int height)
+{
+    if (height == m_imageHeight)
+        return;
+    m_imageHeight = height;
+    m_imageView->setPixmap(framedPixmap(m_image, height));
 }
 
 void RVPresetGroupCell::setSelected(bool selected)
@@ -161,6 +204,10 @@ void RVPresetGroupCell::setHovered(bool hovered)
     m_deleteButton->setVisible(hovered && isDeletable());
     if (hovered)
         m_deleteButton->raise();
+    m_grow.stop();
+    m_grow.setStartValue(m_imageHeight);
+    m_grow.setEndValue(hovered ? hoveredImageHeight() : restingImageHeight());
+    m_grow.start();
 }
 
 void RVPresetGroupCell::enterEvent(QEnterEvent* event)
@@ -188,6 +235,25 @@ void RVPresetGroupCell::mouseReleaseEvent(QMouseEvent* event)
         m_delegate->selectGroupCell(this);
 }
 
+// ---- scroll view
+
+void RVPresetGroupScrollView::wheelEvent(QWheelEvent* event)
+{
+    const bool horizontal = event->angleDelta().x() != 0 || event->pixelDelta().x() != 0;
+    if (!horizontal) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    if (!m_nextResponder) {
+        event->ignore();   // on to the parent
+        return;
+    }
+    QWheelEvent handed(m_nextResponder->mapFromGlobal(event->globalPosition()), event->globalPosition(), event->pixelDelta(),
+                       event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source());
+    QCoreApplication::sendEvent(m_nextResponder, &handed);
+    event->accept();
+}
+
 // ---- picker
 
 RVPresetGroupSelectionController::RVPresetGroupSelectionController(QObject* parent) : RVViewController(parent) {}
@@ -202,7 +268,7 @@ QWidget* RVPresetGroupSelectionController::loadView()
     auto* layout = new QVBoxLayout(root);
     const int insets = int(cellInsets());
     layout->setContentsMargins(insets, insets, insets, insets);
-    m_scroll = new QScrollArea(root);
+    m_scroll = new RVPresetGroupScrollView(root);
     m_scroll->setObjectName(QStringLiteral("presetGroupsGrid"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

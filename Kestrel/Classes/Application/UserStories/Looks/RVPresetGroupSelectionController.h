@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,10 @@ public:
     void setImage(const QImage& image);
     QImage image() const { return m_image; }
     QColor nameColor() const;
+    // The picture's height: it grows under the pointer, in 0.05 s, and shrinks back when it leaves.
+    int imageHeight() const { return m_imageHeight; }
+    static int restingImageHeight();
+    static int hoveredImageHeight();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -59,6 +64,7 @@ protected:
 private:
     void setHovered(bool hovered);
     void applyNameColor(const QColor& color);
+    void setImageHeight(int height);
 
     RVGroupCellRepresentedObject m_object;
     RVPresetGroupCellProtocol* m_delegate;
@@ -67,6 +73,25 @@ private:
     QPointer<QToolButton> m_deleteButton;
     QImage m_image;
     bool m_selected = false;
+    int m_imageHeight = 0;
+    QVariantAnimation m_grow;
+};
+
+// The picker's scroll view. Its grid only has rows: a swipe with a horizontal part is handed on
+// to the view behind the picker (the next responder), and only a vertical one scrolls the grid.
+class RVPresetGroupScrollView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit RVPresetGroupScrollView(QWidget* parent = nullptr) : QScrollArea(parent) {}
+    // The view that takes horizontal swipes; without one they go to the parent widget.
+    void setNextResponder(QWidget* view) { m_nextResponder = view; }
+    QWidget* nextResponder() const { return m_nextResponder; }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPointer<QWidget> m_nextResponder;
 };
 
 class RVPresetGroupSelectionController : public RVViewController, public RVPresetGroupCellProtocol {
@@ -97,6 +122,7 @@ public:
     void setSelectionCallback(IndexCallback callback) { m_selectionCallback = std::move(callback); }
     void setDeleteCallback(IndexCallback callback) { m_deleteCallback = std::move(callback); }
     void setGroupImageProvider(GroupImageProvider provider) { m_imageProvider = std::move(provider); }
+    RVPresetGroupScrollView* scrollView() const { return m_scroll; }
 
     const QList<QPointer<RVPresetGroupCell>>& cells() const { return m_cells; }
 
@@ -115,7 +141,7 @@ private:
     IndexCallback m_selectionCallback;
     IndexCallback m_deleteCallback;
     GroupImageProvider m_imageProvider;
-    QPointer<QScrollArea> m_scroll;
+    QPointer<RVPresetGroupScrollView> m_scroll;
     QPointer<QWidget> m_grid;
     QPointer<QGridLayout> m_gridLayout;
     QList<QPointer<RVPresetGroupCell>> m_cells;

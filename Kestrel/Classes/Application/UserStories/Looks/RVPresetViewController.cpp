@@ -3,6 +3,7 @@
 #include "RVPresetCreationWindow.h"
 #include "RVPresetGroupIndex.h"
 #include "RVPresetGroupSelectionController.h"
+#include "RVPresetGroupView.h"
 #include "RVPresetPackImport.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -86,7 +87,7 @@ QWidget* RVPresetViewController::loadView()
     auto* layout = new QHBoxLayout(root);
     layout->setContentsMargins(6, 2, 6, 2);
     auto* side = new QVBoxLayout;
-    m_groupButton = new QToolButton(root);
+    m_groupButton = new RVPresetGroupView(root);
     m_groupButton->setObjectName(QStringLiteral("groupButton"));
     m_groupButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_groupButton->setFixedWidth(118);
@@ -128,6 +129,8 @@ QWidget* RVPresetViewController::loadView()
     m_stripLayout->setSpacing(5);
     m_stripLayout->addStretch();
     m_scroll->setWidget(m_strip);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [](int x) { RV_LOG_DEBUG(QStringLiteral("looks strip scrolled to %1").arg(x)); });
     layout->addWidget(m_scroll, 1);
     m_alertTextField = new QLabel(root);
     m_alertTextField->setStyleSheet(QStringLiteral("color: #999;"));
@@ -245,6 +248,8 @@ void RVPresetViewController::groupAction()
             self->m_groupImageModels.clear();
         popover->deleteLater();
     });
+    // A sideways swipe over the picker scrolls the strip behind it.
+    picker->scrollView()->setNextResponder(m_scroll->viewport());
     popover->presentPopover(QRectF(m_groupButton->rect()), m_groupButton, RVPopoverArrowDown, true);
     RVOptionBarKit::logControlBoxesWhenShown(picker->view(), QStringLiteral("look groups"));
 }
@@ -296,6 +301,8 @@ void RVPresetViewController::deleteGroupAtIndex(int64_t index)
     box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
     QPushButton* yes = box.addButton(loc("Yes"), QMessageBox::AcceptRole);
     box.addButton(loc("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    RV_LOG_DEBUG(QStringLiteral("looks: asking to remove the group %1").arg(group->name()));
     box.exec();
     if (box.clickedButton() == static_cast<QAbstractButton*>(yes) && RVPresetService::deleteGroup(group))
         groupCountCheck();
@@ -324,6 +331,19 @@ void RVPresetViewController::rebuildList()
     // Group names are shown as they are: "&" is no mnemonic here.
     m_groupButton->setText(RVPresetGroupIndex::titleForIndex(m_presetGroupIndex, m_groups).replace(QLatin1Char('&'), QStringLiteral("&&"))
                            + QStringLiteral(" ▾"));
+    // A look pack's button carries the delete badge, which asks before removing the pack.
+    const auto without = RVPresetGroupIndex::groupsWithoutCustom(m_groups);
+    const int64_t position = m_presetGroupIndex - RVPresetGroupIndex::kFirstGroup;
+    const bool pack = position >= 0 && position < without.size() && RVPresetGroupIndex::isPackGroup(without[int(position)]);
+    m_groupButton->setTag(m_presetGroupIndex);
+    QPointer<RVPresetViewController> self(this);
+    m_groupButton->setDeleteCallback(!pack ? RVPresetGroupView::DeleteCallback() : [self](int64_t index) {
+        // After the click has returned: the alert and the rebuild replace the button's state.
+        QMetaObject::invokeMethod(self.data(), [self, index] {
+            if (self)
+                self->deleteGroupAtIndex(index);
+        }, Qt::QueuedConnection);
+    });
     const QList<RVPresetModelPtr> presets = RVPresetGroupIndex::presetsForIndex(m_presetGroupIndex, m_groups);
     if (m_presetGroupIndex == RVPresetGroupIndex::kFavorites)
         m_alertTextField->setText(loc("You have no favorite looks"));

@@ -4,6 +4,7 @@
 // carries its amount slider. The group button opens the group picker; the settings button saves
 // the current edit as a look, imports a look pack or overlays a look on a new layer.
 #include "RVPresetCellController.h"
+#include "RVPresetGroupView.h"
 #include "RVPresetViewModel.h"
 #include "Common/Controllers/RVViewController.h"
 #include "RVCore/RVPresetService.h"
@@ -22,6 +23,7 @@ class QScrollArea;
 class QToolButton;
 class RVASuperPopoverController;
 class RVPresetGroupSelectionController;
+
 
 class RVPresetViewController : public RVViewController,
                                public RVPresetViewProtocol,
@@ -49,6 +51,7 @@ public:
     // Opens the group picker above the group button, or closes it when it is open.
     void groupAction();
     RVPresetGroupSelectionController* groupPicker() const;   // while open
+    RVPresetGroupView* groupButton() const { return m_groupButton; }
 
     // RVPresetViewModelObserving
     void presetPanelVisibilityChanged() override;
@@ -105,7 +108,7 @@ private:
     QPointer<QScrollArea> m_scroll;
     QPointer<QWidget> m_strip;
     QPointer<QHBoxLayout> m_stripLayout;
-    QPointer<QToolButton> m_groupButton;
+    QPointer<RVPresetGroupView> m_groupButton;
     QPointer<RVASuperPopoverController> m_groupsPopover;
     std::vector<std::shared_ptr<RVPresetCellViewModel>> m_groupImageModels;
     QPointer<QToolButton> m_settingsButton;

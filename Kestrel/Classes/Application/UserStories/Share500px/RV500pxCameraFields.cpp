@@ -2,6 +2,8 @@
 
 #include "RVCore/RVExifInfo.h"
 
+#include "exifscan/exifscan.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -46,6 +48,19 @@ QString camera(const QVariantMap& exif)
     return model.isEmpty() ? make : make + QLatin1Char(' ') + model;
 }
 
+// The GPS position of the original's EXIF block ("ExifData"), read with our EXIF reader.
+void putLocation(const QVariantMap& properties, QVariantMap& fields)
+{
+    const QByteArray block = properties.value(QStringLiteral("ExifData")).toByteArray();
+    if (block.isEmpty())
+        return;
+    const auto record = exifscan::readExifBlock(reinterpret_cast<const uint8_t*>(block.constData()), uint64_t(block.size()));
+    if (!record || !record->hasLocation)
+        return;
+    fields.insert(QStringLiteral("latitude"), QString::number(record->latitude, 'f', 6));
+    fields.insert(QStringLiteral("longitude"), QString::number(record->longitude, 'f', 6));
+}
+
 } // namespace
 
 QVariantMap RV500pxCameraFields::fromImageProperties(const QVariantMap& properties)
@@ -63,5 +78,6 @@ QVariantMap RV500pxCameraFields::fromImageProperties(const QVariantMap& properti
     put("iso", info.isoSpeed > 0 ? number(info.isoSpeed) : QString());
     put("camera", camera(exif));
     put("lens", exif.value(QStringLiteral("LensModel")).toString().trimmed());
+    putLocation(properties, fields);
     return fields;
 }

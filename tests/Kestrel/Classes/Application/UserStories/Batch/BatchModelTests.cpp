@@ -282,6 +282,7 @@ TEST(BatchPreviewModel, CmykAndLabAreRefusedAloneAndSkippedInFolders)
         const QString top = makeImageIn(dir, c.name, c.space);
         makeImageIn(folder, QStringLiteral("in-") + QLatin1String(c.name), c.space);
         EXPECT_EQ(colourModelOfFile(top), c.model) << c.name;
+        EXPECT_EQ(batchFactsOfFile(top).colourModel, c.model) << c.name << ", in the EXIF reader's pass";
         picked << QUrl::fromLocalFile(top);
         (c.model == RVBatchColourModel::Other ? expectedListed : expectedInvalid) << QLatin1String(c.name);
         if (c.model == RVBatchColourModel::Other)
@@ -308,6 +309,48 @@ TEST(BatchPreviewModel, CmykAndLabAreRefusedAloneAndSkippedInFolders)
     expectedListed.sort();
     EXPECT_EQ(listed, expectedListed) << listed.join(' ').toStdString();
     EXPECT_EQ(invalid, expectedInvalid);   // the same files inside the folder: no message
+}
+
+// The read system calls this process has made so far.
+long long readCallsSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("syscr:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+TEST(BatchPreviewModel, AJpegsSizeAndColourModelComeFromOneRead)
+{
+    const QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    struct Case {
+        const char* name;
+        VipsInterpretation space;
+        RVBatchColourModel model;
+    } cases[] = {{"rgb.jpg", VIPS_INTERPRETATION_sRGB, RVBatchColourModel::Other},
+                 {"inks.jpg", VIPS_INTERPRETATION_CMYK, RVBatchColourModel::CMYK}};
+    for (const Case& c : cases) {
+        const QString path = makeImageIn(dir, c.name, c.space);
+        // Without the ink profile, whose segments before the frame would each cost a read.
+        vips::VImage written = vips::VImage::new_from_file(path.toUtf8().constData()).copy_memory();
+        written.remove("icc-profile-data");
+        written.write_to_file(path.toUtf8().constData());
+        const long long first = readCallsSoFar();
+        if (first < 0)
+            GTEST_SKIP() << "no read accounting in /proc/self/io";
+        const long long ownCost = readCallsSoFar() - first;   // what reading the accounting costs
+        const long long before = readCallsSoFar();
+        const RVBatchFileFacts facts = batchFactsOfFile(path);
+        const long long reads = readCallsSoFar() - before - ownCost;
+        EXPECT_TRUE(facts.sizeKnown) << c.name;
+        EXPECT_GT(facts.width, 0) << c.name;
+        EXPECT_EQ(facts.colourModel, c.model) << c.name;
+        EXPECT_EQ(reads, 1) << c.name;
+    }
 }
 
 TEST(BatchProgressIndicator, FillIsTheDoneShareOfTheBar)

@@ -2,6 +2,7 @@
 #include "Application/UserStories/Looks/RVPresetCreationWindow.h"
 #include "Application/UserStories/Looks/RVPresetGroupIndex.h"
 #include "Application/UserStories/Looks/RVPresetGroupSelectionController.h"
+#include "Application/UserStories/Looks/RVPresetGroupView.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
 #include "RVCore/RVWorkspaceService.h"
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -266,6 +270,109 @@ TEST_F(GroupPicker, OnlyALookPacksCellOffersDeleteAndItReportsItsIndex)
 
     cell("P")->deleteButton()->click();
     EXPECT_EQ(deleted, (QList<int64_t>{8}));   // [A, B, E, D, P]: P at 4
+}
+
+TEST_F(GroupPicker, APictureGrowsUnderThePointerInAnAnimationAndShrinksBack)
+{
+    const int resting = RVPresetGroupCell::restingImageHeight(), hovered = RVPresetGroupCell::hoveredImageHeight();
+    ASSERT_GT(hovered, resting);
+    for (const char* name : {"E", "P"}) {
+        RVPresetGroupCell* c = cell(name);
+        EXPECT_EQ(c->imageHeight(), resting) << name;
+        hover(c, true);
+        EXPECT_LT(c->imageHeight(), hovered) << name << ": grows over time, not at once";
+        QTest::qWait(150);
+        EXPECT_EQ(c->imageHeight(), hovered) << name;
+        EXPECT_EQ(c->findChild<QLabel*>("groupImageView")->pixmap().height(), hovered) << name;
+        hover(c, false);
+        QTest::qWait(150);
+        EXPECT_EQ(c->imageHeight(), resting) << name;
+    }
+    // Leaving before the growth ends shrinks from where it got to.
+    RVPresetGroupCell* e = cell("E");
+    hover(e, true);
+    hover(e, false);
+    QTest::qWait(150);
+    EXPECT_EQ(e->imageHeight(), resting);
+}
+
+// A swipe with a horizontal part over the picker scrolls the view behind it; a vertical one
+// scrolls the picker's own rows.
+TEST(GroupScrollView, HandsHorizontalSwipesOnAndScrollsOnlyVertically)
+{
+    auto scrollable = [](QScrollArea& area, QSize content, QSize shown) {
+        auto* w = new QWidget;
+        w->setFixedSize(content);
+        area.setWidget(w);
+        area.resize(shown);
+        area.show();
+    };
+    QScrollArea behind;
+    scrollable(behind, {2000, 40}, {300, 80});
+    RVPresetGroupScrollView picker;
+    scrollable(picker, {300, 1000}, {320, 100});
+    QApplication::processEvents();
+    auto swipe = [&](QPoint delta) {
+        QWheelEvent wheel(QPointF(20, 20), picker.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picker.viewport(), &wheel);
+        return wheel.isAccepted();
+    };
+    struct Case {
+        const char* what;
+        bool withNextResponder;
+        QPoint delta;
+        bool behindMoves, pickerMoves;
+    } cases[] = {
+        {"sideways, with the view behind", true, {-120, 0}, true, false},
+        {"mostly sideways, with the view behind", true, {-120, -40}, true, false},
+        {"down", true, {0, -120}, false, true},
+        {"sideways, without a view behind", false, {-120, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        behind.horizontalScrollBar()->setValue(0);
+        picker.verticalScrollBar()->setValue(0);
+        picker.setNextResponder(c.withNextResponder ? behind.viewport() : nullptr);
+        const bool accepted = swipe(c.delta);
+        EXPECT_EQ(behind.horizontalScrollBar()->value() > 0, c.behindMoves) << c.what;
+        EXPECT_EQ(picker.verticalScrollBar()->value() > 0, c.pickerMoves) << c.what;
+        if (!c.withNextResponder) {
+            EXPECT_FALSE(accepted) << c.what << ": left to the parent";
+        }
+    }
+}
+
+TEST(RVPresetGroupView, TheDeleteBadgeShowsOnHoverOnlyWithACallbackAndTellsTheTag)
+{
+    QWidget window;
+    auto* button = new RVPresetGroupView(&window);
+    button->resize(118, 26);
+    button->setTag(9);
+    window.show();
+    QApplication::processEvents();
+    QToolButton* badge = button->deleteGroupButton();
+    EXPECT_EQ(badge->geometry(), QRect(118 - 4 - 11, 4, 11, 11));
+    auto hover = [&](bool in) {
+        QEvent leave(QEvent::Leave);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(button, in ? static_cast<QEvent*>(&enter) : &leave);
+    };
+    hover(true);
+    EXPECT_FALSE(badge->isVisible()) << "no callback: no badge";
+    hover(false);
+    QList<int64_t> told;
+    button->setDeleteCallback([&](int64_t tag) { told << tag; });
+    hover(true);
+    EXPECT_TRUE(badge->isVisible());
+    badge->click();
+    EXPECT_EQ(told, (QList<int64_t>{9}));
+    hover(false);
+    EXPECT_FALSE(badge->isVisible());
+    hover(true);
+    button->setDeleteCallback(nullptr);
+    EXPECT_FALSE(badge->isVisible()) << "a group that stops being a pack loses its badge at once";
+    button->deleteGroup();
+    EXPECT_EQ(told.size(), 1);
 }
 
 TEST(GroupPickerSize, RowsOfFiveAtLeastOneRowAndAtMostTheGivenHeight)

@@ -12,6 +12,7 @@
 #include "RV500px/API/RV500pxConstants.h"
 #include "RV500px/API/RV500pxSecretStore.h"
 #include "RV500px/API/RVApiRequest.h"
+#include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/Views/RVAbstractButton.h"
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -161,6 +164,47 @@ TEST_F(Share500pxSheet, TheLocationIsSentOnlyWhenChosen)
     ASSERT_TRUE(env.server().waitForRequests(1));
     EXPECT_EQ(env.server().requests()[0].query().value("latitude"), "48.1");
     EXPECT_EQ(env.server().requests()[0].query().value("longitude"), "11.5");
+}
+
+// The share menu passes the original's properties: a photo with a GPS position offers "Include
+// location", unticked, and the position goes only when the user ticks it.
+TEST_F(Share500pxSheet, APhotoWithALocationOffersItAndSendsItOnlyWhenTicked)
+{
+    if (QStandardPaths::findExecutable("exiftool").isEmpty())
+        GTEST_SKIP() << "exiftool is needed to tag the photo";
+    const QString photo = temp.path() + "/Harbour.jpg";
+    QImage pixels(64, 48, QImage::Format_RGB32);
+    pixels.fill(QColor(40, 90, 160));
+    ASSERT_TRUE(pixels.save(photo, "JPG"));
+    ASSERT_EQ(QProcess::execute("exiftool", {"-q", "-overwrite_original", "-Make=Canon", "-GPSLatitude=48.85", "-GPSLatitudeRef=N",
+                                             "-GPSLongitude=2.35", "-GPSLongitudeRef=W", photo}),
+              0);
+    const QVariantMap properties = RVImageUtils::metadataWithPath(photo);
+    RVApiRequest::setAuthToken("access-token", "access-secret");
+    RV500pxSecretStore::standard()->setSecret("access-token", kRVRequestOAuthToken);
+    RV500pxSecretStore::standard()->setSecret("access-secret", kRVRequestOAuthTokenSecter);
+    RVUserDefaults::standard().setValue(kRVRequestOAuthOk, true);
+    for (const bool ticked : {false, true}) {
+        RV500pxWindowController* sheet = open(properties);
+        ASSERT_TRUE(sheet->shareView());
+        QCheckBox* location = sheet->shareView()->includeLocationButton();
+        EXPECT_FALSE(location->isHidden()) << "the photo has a location to offer";
+        EXPECT_FALSE(location->isChecked()) << "never ticked for the user";
+        if (ticked)
+            QTest::mouseClick(location, Qt::LeftButton, {}, QPoint(6, location->height() / 2));
+        EXPECT_EQ(location->isChecked(), ticked);
+        screenshot(sheet, ticked ? "5-location-ticked" : "5-location-offered");
+        click(sheet->buttons()->applyButton());
+        ASSERT_TRUE(waitUntil([&] { return sheet->resultLabel()->isVisible(); }));
+        ASSERT_EQ(env.server().requests().size(), ticked ? 2 : 1);
+        const auto query = env.server().requests().back().query();
+        EXPECT_EQ(query.value("camera"), "Canon");
+        EXPECT_EQ(query.value("latitude"), ticked ? QByteArray("48.850000") : QByteArray()) << ticked;
+        EXPECT_EQ(query.value("longitude"), ticked ? QByteArray("-2.350000") : QByteArray()) << ticked;
+        EXPECT_EQ(query.contains("latitude"), ticked);
+        click(sheet->buttons()->applyButton());   // Done
+        ASSERT_TRUE(waitUntil([&] { return RV500pxWindowController::current() == nullptr; }, 3000));
+    }
 }
 
 // The share menu hands over a JPEG the engine wrote with the original's EXIF (never its location)
