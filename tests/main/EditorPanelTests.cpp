@@ -164,7 +164,7 @@ TEST_F(EditorPanel, ASliderStepsByKeyAndReadsOutItsNumber)
     quit();
 }
 
-TEST_F(EditorPanel, DISABLED_ABlendModeIsPreviewedOnHover)
+TEST_F(EditorPanel, ABlendModeIsPreviewedOnHover)
 {
     const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060")});
     const auto slider = addFilterAndFindSlider(QStringLiteral("expo"), QStringLiteral("Exposure"), QStringLiteral("Exposure"), frame);
@@ -202,7 +202,7 @@ TEST_F(EditorPanel, DISABLED_ABlendModeIsPreviewedOnHover)
     quit();
 }
 
-TEST_F(EditorPanel, DISABLED_DraggingWhitesWithOptionShowsTheClippedPixels)
+TEST_F(EditorPanel, DraggingWhitesWithOptionShowsTheClippedPixels)
 {
     const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:white-black")});
     const auto slider = addFilterAndFindSlider(QStringLiteral("highl"), QStringLiteral("Highlights / Shadows"),
