@@ -171,7 +171,8 @@ TEST_F(EditorPanel, ABlendModeIsPreviewedOnHover)
     ASSERT_TRUE(slider) << editor.log().right(4000).toStdString();
     editor.clickAt(QPoint(slider->center().x(), slider->bottom() - 6));
     int renders = editor.logCount(kShown);
-    editor.key(QStringLiteral("shift+Right"));
+    // One stop: a difference from the photo below stays short of white.
+    editor.key(QStringLiteral("Right"));
     const double brighter = brightnessAfterRender(QStringLiteral("panel-blend-before.png"), renders, frame);
 
     // The filter's menu from its name; resting on Difference shows it at once.
@@ -191,7 +192,7 @@ TEST_F(EditorPanel, ABlendModeIsPreviewedOnHover)
     renders = editor.logCount(kShown);
     editor.moveTo(difference->center(), 0.3);
     const double previewed = brightnessAfterRender(QStringLiteral("panel-blend-hover.png"), renders, frame);
-    EXPECT_LT(previewed, brighter - 30) << "two stops up " << brighter << ", as a difference " << previewed;
+    EXPECT_LT(previewed, brighter - 15) << "one stop up " << brighter << ", as a difference " << previewed;
 
     // Closing without a choice takes the preview back.
     renders = editor.logCount(kShown);
