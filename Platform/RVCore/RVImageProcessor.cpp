@@ -77,7 +77,10 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
     result.image = turned(picture, orientation);
     result.size = result.image->CGImage().size();
     if (original) {
-        if (auto o = vesk::render(*source, vesk::Stack{}, request))
+        // The clipping overlays belong to the edited picture, not to the original beside it.
+        vesk::RenderRequest plain = request;
+        plain.showHotPixels = plain.showColdPixels = false;
+        if (auto o = vesk::render(*source, vesk::Stack{}, plain))
             result.compareImage = turned(*o.value, orientation);
     }
     return result;
@@ -319,6 +322,8 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     // The fit size is of the turned picture; the engine fits the upright region.
     request.fitSize = m_userOrientation >= 5 ? job.fitSize.transposed() : job.fitSize;
     request.lowResolution = job.lowResolution || m_lowResMode;
+    request.showHotPixels = m_showHotPixels;
+    request.showColdPixels = m_showColdPixels;
     request.cancel = newCancelFlag();
     if (job.supersedes > 0) {
         // The canvas only wants its newest picture; the older request still answers, as cancelled.

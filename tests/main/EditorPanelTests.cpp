@@ -164,14 +164,15 @@ TEST_F(EditorPanel, ASliderStepsByKeyAndReadsOutItsNumber)
     quit();
 }
 
-TEST_F(EditorPanel, DISABLED_ABlendModeIsPreviewedOnHover)
+TEST_F(EditorPanel, ABlendModeIsPreviewedOnHover)
 {
     const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#606060")});
     const auto slider = addFilterAndFindSlider(QStringLiteral("expo"), QStringLiteral("Exposure"), QStringLiteral("Exposure"), frame);
     ASSERT_TRUE(slider) << editor.log().right(4000).toStdString();
     editor.clickAt(QPoint(slider->center().x(), slider->bottom() - 6));
     int renders = editor.logCount(kShown);
-    editor.key(QStringLiteral("shift+Right"));
+    // One stop: a difference from the photo below stays short of white.
+    editor.key(QStringLiteral("Right"));
     const double brighter = brightnessAfterRender(QStringLiteral("panel-blend-before.png"), renders, frame);
 
     // The filter's menu from its name; resting on Difference shows it at once.
@@ -191,7 +192,7 @@ TEST_F(EditorPanel, DISABLED_ABlendModeIsPreviewedOnHover)
     renders = editor.logCount(kShown);
     editor.moveTo(difference->center(), 0.3);
     const double previewed = brightnessAfterRender(QStringLiteral("panel-blend-hover.png"), renders, frame);
-    EXPECT_LT(previewed, brighter - 30) << "two stops up " << brighter << ", as a difference " << previewed;
+    EXPECT_LT(previewed, brighter - 15) << "one stop up " << brighter << ", as a difference " << previewed;
 
     // Closing without a choice takes the preview back.
     renders = editor.logCount(kShown);
@@ -202,7 +203,7 @@ TEST_F(EditorPanel, DISABLED_ABlendModeIsPreviewedOnHover)
     quit();
 }
 
-TEST_F(EditorPanel, DISABLED_DraggingWhitesWithOptionShowsTheClippedPixels)
+TEST_F(EditorPanel, DraggingWhitesWithOptionShowsTheClippedPixels)
 {
     const QRect frame = openPhoto({QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:white-black")});
     const auto slider = addFilterAndFindSlider(QStringLiteral("highl"), QStringLiteral("Highlights / Shadows"),

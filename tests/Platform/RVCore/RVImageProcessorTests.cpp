@@ -589,3 +589,43 @@ TEST(RVImageProcessor, ANewerPreviewSupersedesAnOlderOne)
     EXPECT_TRUE(newer.last.image);
     EXPECT_TRUE(lowRes.last.image);
 }
+
+TEST(RVImageProcessor, PreviewsPaintTheClippingTheirFlagsAskForButTheOriginalStaysPlain)
+{
+    // Left half past white, right half black.
+    startEngine();
+    using vips::VImage;
+    const VImage left = VImage::black(32, 16, VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 2.0;
+    const VImage right = VImage::black(32, 16, VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT);
+    auto source = vesk::sourceFromLinear(left.join(right, VIPS_DIRECTION_HORIZONTAL), QStringLiteral("clipped.tif"));
+    ASSERT_TRUE(bool(source)) << source.error.toStdString();
+    auto p = RVImageProcessor::make();
+    p->setSource(*source.value);
+
+    struct Case {
+        bool hot, cold;
+        QColor white, black;
+    };
+    const Case cases[] = {
+        {false, false, Qt::white, Qt::black},
+        {true, false, QColor(255, 0, 0), Qt::black},
+        {false, true, Qt::white, QColor(0, 0, 255)},
+        {true, true, QColor(255, 0, 0), QColor(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hot " << c.hot << ", cold " << c.cold);
+        p->setShowHotPixels(c.hot);
+        p->setShowColdPixels(c.cold);
+        RenderLog log;
+        p->processImageRect(QRectF(0, 0, 64, 16), QSizeF(64, 16), true, true, log.completion());
+        waitForEngine();
+        ASSERT_TRUE(log.last.image) << log.last.error.toStdString();
+        const QImage picture = log.last.image->CGImage();
+        EXPECT_EQ(picture.pixelColor(8, 8), c.white);
+        EXPECT_EQ(picture.pixelColor(56, 8), c.black);
+        ASSERT_TRUE(log.last.compareImage);
+        const QImage original = log.last.compareImage->CGImage();
+        EXPECT_EQ(original.pixelColor(8, 8), QColor(Qt::white));
+        EXPECT_EQ(original.pixelColor(56, 8), QColor(Qt::black));
+    }
+}

@@ -7,6 +7,7 @@
 #include "Application/UserStories/NavigationTool/RVNavigationToolViewController.h"
 #include "Application/Protocols/RVQueMainModelProtocol.h"
 #include "Application/UserStories/HDRMerge/RVQueInfoViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustListHeaderController/RVQueAdjustListHeaderController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
 #include "Application/UserStories/Onboarding/RVUserLevelViewController.h"
 #include "Application/UserStories/Topbar/RVTopbarViewController.h"
@@ -104,6 +105,12 @@ RVViewController* makePanelPart(std::type_index protocol, const std::shared_ptr<
         controller->setMainModel(model);
         return controller;
     }
+    // ... and compact filter headers.
+    if (protocol == typeid(RVAdjustListHeaderProtocol) && dynamic_cast<const RVQueMainModelProtocol*>(model.get())) {
+        auto* controller = new RVQueAdjustListHeaderController(parent);
+        controller->setMainModel(model);
+        return controller;
+    }
     void* made = RVInjectorServiceBase::instanceToolbar(protocol);
     if (!made)
         made = RVInjectorServiceBase::instanceDeepLayer(protocol);
@@ -112,7 +119,7 @@ RVViewController* makePanelPart(std::type_index protocol, const std::shared_ptr<
     RVViewController* controller =
         viewControllerOf<RVHistogramProtocol, RVLayerListProtocol, RVAdjustListProtocol, RVAdjustSavePresetProtocol,
                          RVImageInfoProtocol, RVHeaderToolsProtocol, RVToolbarHeaderProtocol,
-                         RVWorkspaceSelectionProtocol>(protocol, made);
+                         RVWorkspaceSelectionProtocol, RVAdjustListHeaderProtocol>(protocol, made);
     if (!controller)
         return nullptr;
     controller->setParent(parent);

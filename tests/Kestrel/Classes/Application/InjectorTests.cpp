@@ -18,7 +18,10 @@
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
+#include "Application/UserStories/HDRMerge/RVQueDocument.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVAdjustListHeaderController/RVQueAdjustListHeaderController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVToolbarParts.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVToolbarViewController/RVToolbarViewController.h"
@@ -127,6 +130,18 @@ TEST(Injector, MainModelReachesOnlyContentControllers)
     EXPECT_NE(dynamic_cast<RVAppStateService*>(RVInjectorService::makeInstanceByProtocol<RVAppStateProtocol>(model).get()), nullptr);
 
     EXPECT_EQ(RVInjectorService::makeInstanceByProtocol<RVToolbarProtocol>(std::shared_ptr<RVMainModelProtocol>()), nullptr);
+}
+
+TEST(Injector, FilterRowsOfAnHdrDocumentGetTheCompactHeader)
+{
+    RVInjectorService::makeInstanceByProtocol<RVAppStateProtocol>();   // binds the panel's part maker
+    QObject parent;
+    const auto ordinary = RVInjectorService::makeInstanceByProtocol<RVMainModelProtocol>();
+    const auto hdr = RVQueDocument::newInstance({});
+    RVViewController* plainHeader = RVToolbarParts::make<RVAdjustListHeaderProtocol>(ordinary, &parent);
+    EXPECT_TRUE(dynamic_cast<RVAdjustListHeaderController*>(plainHeader));
+    EXPECT_FALSE(dynamic_cast<RVQueAdjustListHeaderController*>(plainHeader));
+    EXPECT_TRUE(dynamic_cast<RVQueAdjustListHeaderController*>(RVToolbarParts::make<RVAdjustListHeaderProtocol>(hdr, &parent)));
 }
 
 TEST(Injector, EachRequestMakesANewInstance)

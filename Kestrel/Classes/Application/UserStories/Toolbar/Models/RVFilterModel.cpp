@@ -277,7 +277,7 @@ void RVFilterModel::removeFilter()
     if (maskEdited) {
         processor->setEditedLayer(nullptr);
         if (const auto state = appState())
-            state->transitStart(RVModeHand);
+            state->transitStartWithRelease(RVModeHand);
     }
 }
 

@@ -1,12 +1,19 @@
 // The filter list: every filter of the active layer gets a row, refreshes are coalesced and come
-// to the main thread, and a drag reorders the engine's filters as one undo step.
+// to the main thread, a drag reorders the engine's filters as one undo step, and in a mask mode a
+// click on a row hands the mask to its filter.
 #include "PanelTestSupport.h"
 
+#include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 #include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
+#include "Controllers/RVOutlineFooterViewController/RVOutlineFooterViewController.h"
 #include "Controllers/RVFilterViewController/RVFilterViewController.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "Service/Services/RVAppStateService.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <thread>
 
@@ -138,6 +145,36 @@ TEST_F(FilterListTest, TheDevelopFilterCannotBeDragged)
     EXPECT_FALSE(list->isItemDragable(ws + 0));
     EXPECT_TRUE(list->isItemDragable(ws + 1));
     EXPECT_FALSE(list->isItemDragable(ws + 2)) << "a row without a filter";
+}
+
+TEST_F(FilterListTest, InAMaskModeAClickedRowTakesTheMaskAndTheFooterLeavesTheTool)
+{
+    const RVLayerPtr a = addFilter();
+    const RVLayerPtr b = addFilter(QStringLiteral("ContrastAdjustmentLayer"));
+    settle();
+    const auto state = document->appState();
+    const auto press = [](QWidget* widget) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(4, 4), widget->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    struct Case {
+        RVMode mode;
+        bool maskMode;
+    };
+    for (const Case& c : {Case{RVModeHand, false}, Case{RVModeBrush, true}, Case{RVModeGradient, true},
+                          Case{RVModeRadial, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        state->forceTransit(c.mode);
+        processor()->setEditedLayer(a);
+        // Anywhere in the second row: here its enable button.
+        press(list->filterRows()[1]->headerController()->enableButton());
+        EXPECT_EQ(processor()->editedLayer(), c.maskMode ? b : a);
+        press(list->footerController()->view());
+        settle();
+        EXPECT_EQ(processor()->editedLayer(), c.maskMode ? nullptr : a);
+        EXPECT_EQ(state->currentMode(), c.maskMode ? std::uint64_t(RVModeHand) : std::uint64_t(c.mode));
+    }
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST_F(FilterModelTest, RemovingTheFilterWhoseMaskIsEditedClearsTheEditedLayer)
     RVScheduler::main().advance(2);
     EXPECT_EQ(processor()->editedLayer(), nullptr);
     EXPECT_EQ(document->appState()->toMode(), std::uint64_t(RVModeHand));
+    EXPECT_EQ(document->appState()->currentMode(), std::uint64_t(RVModeHand)) << "the transition holds nothing back";
     EXPECT_TRUE(activeLayer()->subLayers().isEmpty());
 }
 

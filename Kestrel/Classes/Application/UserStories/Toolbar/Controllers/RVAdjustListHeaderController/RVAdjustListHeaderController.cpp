@@ -70,14 +70,7 @@ QWidget* RVAdjustListHeaderController::loadView()
     layout->addWidget(m_enableButton);
     layout->addWidget(m_deleteButton);
 
-    connect(m_expandButton, &QToolButton::clicked, this, [this] {
-        if (m_viewModel)
-            m_viewModel->swithExpandStateAction();
-    });
-    connect(m_nameButton, &QPushButton::clicked, this, [this] {
-        if (m_viewModel)
-            m_viewModel->showMenuAction();
-    });
+    setupGestureRecognizers();
     connect(m_brushButton, &QToolButton::clicked, this, [this] {
         m_brushButton->setChecked(false);
         if (m_viewModel)
@@ -94,6 +87,19 @@ QWidget* RVAdjustListHeaderController::loadView()
     view->installEventFilter(this);
     m_nameButton->installEventFilter(this);
     return view;
+}
+
+void RVAdjustListHeaderController::setupGestureRecognizers()
+{
+    connect(m_expandButton, &QToolButton::clicked, this, [this] {
+        if (m_viewModel)
+            m_viewModel->swithExpandStateAction();
+    });
+    connect(m_nameButton, &QPushButton::clicked, this, [this] {
+        if (m_viewModel)
+            m_viewModel->showMenuAction();
+    });
+    m_backgroundClickToggles = true;
 }
 
 void RVAdjustListHeaderController::setViewModel(const std::shared_ptr<RVAdjustListHeaderViewModel>& viewModel)
@@ -186,7 +192,7 @@ bool RVAdjustListHeaderController::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == view() && event->type() == QEvent::MouseButtonRelease) {
+    if (m_backgroundClickToggles && watched == view() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && view()->rect().contains(mouse->position().toPoint()) && m_viewModel)
             m_viewModel->swithExpandStateAction();

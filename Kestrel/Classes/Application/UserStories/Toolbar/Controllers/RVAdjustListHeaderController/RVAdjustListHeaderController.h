@@ -29,7 +29,7 @@ public:
     std::shared_ptr<RVAdjustListHeaderViewModel> viewModel() const { return m_viewModel; }
     void setViewModel(const std::shared_ptr<RVAdjustListHeaderViewModel>& viewModel);
     QString representedObjectIdentifier() const;
-    int preferredHeight() const { return kHeight; }
+    virtual int preferredHeight() const { return kHeight; }
 
     QPushButton* nameButton() { view(); return m_nameButton; }
     QToolButton* expandButton() { view(); return m_expandButton; }
@@ -49,9 +49,11 @@ public:
 protected:
     QWidget* loadView() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The left clicks: on the name (the menu), the expand button and the background (the row toggles).
+    virtual void setupGestureRecognizers();
+    virtual void handleChangesOnMain();
 
 private:
-    void handleChangesOnMain();
     void recolourName();
     void updateMaskPreview();
 
@@ -60,5 +62,6 @@ private:
     QPointer<QToolButton> m_expandButton, m_brushButton, m_enableButton, m_deleteButton;
     QPointer<QLabel> m_maskImageView;
     QColor m_nameColor = nameDefaultFontColor();
+    bool m_backgroundClickToggles = false;
     QPointer<RVBrushToolSelectionController> m_brushTools;
 };

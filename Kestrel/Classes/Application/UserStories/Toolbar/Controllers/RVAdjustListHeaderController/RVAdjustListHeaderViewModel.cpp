@@ -8,14 +8,8 @@ RVAdjustListHeaderViewModel::~RVAdjustListHeaderViewModel()
 
 void RVAdjustListHeaderViewModel::setModel(const std::shared_ptr<RVFilterModel>& model)
 {
-    if (model == m_model)
-        return;
-    if (m_model)
-        m_model->removeListener(this);
-    m_model = model;
-    if (m_model)
-        m_model->addListener(this);
-    handleChangesWith(m_model.get());
+    if (rebindModelListener(m_model, model, this))
+        handleChangesWith(m_model.get());
 }
 
 void RVAdjustListHeaderViewModel::setMouseOver(bool over)

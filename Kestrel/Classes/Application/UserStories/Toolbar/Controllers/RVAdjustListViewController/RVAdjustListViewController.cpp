@@ -24,6 +24,7 @@
 #include "RVFoundation/RVLog.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -75,14 +76,14 @@ QWidget* RVAdjustListViewController::loadView()
     headerLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_headerContainer);
     m_outline = new RVSOutlineView(view);
-    // A scrolled list moves its editors: where they are now follows in the log.
+    // A scrolled list moves its rows and editors: where they are now follows in the log.
     connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_controlsLogPending)
             return;
         m_controlsLogPending = true;
         QTimer::singleShot(200, this, [this] {
             m_controlsLogPending = false;
-            logShownEditorControls();
+            logShownRows();
         });
     });
     m_outline->setObjectName(QStringLiteral("outlineView"));
@@ -262,7 +263,7 @@ void RVAdjustListViewController::ensurePool(int filters)
 {
     const int wanted = std::max(kPoolFilterRows, filters);
     while (poolFilterRowCount() < wanted) {
-        RVFilterViewController* row = RVFilterModuleBuilder::filterViewController(this);
+        RVFilterViewController* row = RVFilterModuleBuilder::filterViewController(this, mainModel());
         row->setLayoutChanged([this] { relayout(); });
         m_filterRows.append(row);
     }
@@ -282,6 +283,7 @@ void RVAdjustListViewController::relayout()
         if (!m_outline)
             return;
         m_outline->reloadData();
+        watchRowClicks();
         scrollToBottomIfPending();
         logShownRows();
     });
@@ -463,4 +465,47 @@ bool RVAdjustListViewController::didDropItemFromIndex(int from, int to)
         return false;
     active->moveLayer(filters[f], t);
     return true;
+}
+
+void RVAdjustListViewController::watchRowClicks()
+{
+    for (int row = 0; row < m_outline->numberOfRows(); ++row)
+        if (QWidget* view = m_outline->viewForItem(m_outline->itemAtRow(row))) {
+            view->installEventFilter(this);
+            for (QWidget* child : view->findChildren<QWidget*>())
+                child->installEventFilter(this);
+        }
+}
+
+bool RVAdjustListViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && m_outline
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            for (int row = 0; row < m_outline->numberOfRows(); ++row) {
+                QWidget* view = m_outline->viewForItem(m_outline->itemAtRow(row));
+                if (view && (view == widget || view->isAncestorOf(widget))) {
+                    didSelectItemAtIndex(row);
+                    break;
+                }
+            }
+    }
+    return RVViewController::eventFilter(watched, event);
+}
+
+void RVAdjustListViewController::didSelectItemAtIndex(int index)
+{
+    const auto doc = document();
+    const auto state = doc ? doc->appState() : nullptr;
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    if (!state || !processor || !state->isCurrentMode({RVModeBrush, RVModeGradient, RVModeRadial}))
+        return;
+    const RVLayerList filters = filtersArray();
+    const int filter = index - (workspacesExist() ? 1 : 0);
+    if (filter >= 0 && filter < filters.size()) {
+        processor->setEditedLayer(filters[filter]);
+        return;
+    }
+    processor->setEditedLayer(nullptr);
+    state->transitStartWithRelease(RVModeHand);
 }

@@ -66,11 +66,17 @@ public:
     // The reorder itself, in pool indexes; false when either end is no filter.
     bool didDropItemFromIndex(int from, int to);
     bool isItemDragable(int poolIndex) const;
+    // A click on the list's row `index` (workspace row first, footer last). In a mask mode a
+    // filter's row makes it the edited layer; any other row leaves the masking tool.
+    void didSelectItemAtIndex(int index);
 
 protected:
     QWidget* loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Presses anywhere in a row (its controls included) reach the list.
+    void watchRowClicks();
     std::shared_ptr<RVDocument> document() const;
     void removeObservers();
     void addObservers();

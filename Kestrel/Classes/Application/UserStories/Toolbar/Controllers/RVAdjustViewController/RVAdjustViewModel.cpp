@@ -8,13 +8,7 @@ RVAdjustViewModel::~RVAdjustViewModel()
 
 void RVAdjustViewModel::setModel(const std::shared_ptr<RVFilterModel>& model)
 {
-    if (model == m_model)
-        return;
-    if (m_model)
-        m_model->removeListener(this);
-    m_model = model;
-    if (m_model)
-        m_model->addListener(this);
+    rebindModelListener(m_model, model, this);
 }
 
 void RVAdjustViewModel::removeFilterAction()

@@ -4,7 +4,8 @@
 #include "Controllers/RVFilterMenuController/RVFilterMenuController.h"
 #include "Controllers/RVFilterViewController/RVFilterViewController.h"
 
-RVFilterViewController* RVFilterModuleBuilder::filterViewController(QObject* parent)
+RVFilterViewController* RVFilterModuleBuilder::filterViewController(QObject* parent,
+                                                                    const std::shared_ptr<RVMainModelProtocol>& partsModel)
 {
     auto model = std::make_shared<RVFilterModel>();
     auto tool = std::make_shared<RVAdjustViewModel>();
@@ -15,6 +16,7 @@ RVFilterViewController* RVFilterModuleBuilder::filterViewController(QObject* par
     auto row = std::make_shared<RVFilterViewModel>(header, tool);
     menu->setStateHandler(header.get());
     auto* controller = new RVFilterViewController(parent);
+    controller->setPartsModel(partsModel);
     controller->setMenuController(menu);
     row->setModel(model);
     controller->setViewModel(row);

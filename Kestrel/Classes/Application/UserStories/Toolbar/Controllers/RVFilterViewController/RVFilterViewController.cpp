@@ -1,4 +1,5 @@
 #include "Controllers/RVFilterViewController/RVFilterViewController.h"
+#include "Controllers/RVToolbarParts.h"
 
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 #include "Controllers/RVAdjustViewController/RVAdjustViewController.h"
@@ -55,7 +56,11 @@ QWidget* RVFilterViewController::loadView()
 RVAdjustListHeaderController* RVFilterViewController::headerController()
 {
     if (!m_header) {
-        m_header = new RVAdjustListHeaderController(this);
+        // The injector's header for the model's kind; the ordinary one without a binding.
+        m_header = dynamic_cast<RVAdjustListHeaderController*>(
+            RVToolbarParts::make<RVAdjustListHeaderProtocol>(m_partsModel.lock(), this));
+        if (!m_header)
+            m_header = new RVAdjustListHeaderController(this);
         if (m_viewModel)
             m_header->setViewModel(m_viewModel->headerViewModel());
     }

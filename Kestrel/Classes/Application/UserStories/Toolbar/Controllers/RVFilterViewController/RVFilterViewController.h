@@ -5,6 +5,7 @@
 // filter menu at the header.
 #include "Controllers/RVFilterViewController/RVFilterViewModel.h"
 
+#include "Common/Controllers/RVMainModelProtocol.h"
 #include "RVServices/Views/RVSViewController.h"
 
 #include "Controllers/RVFilterMenuController/RVFilterMenuController.h"
@@ -35,6 +36,8 @@ public:
     bool isRowHidden() const;
     bool borderShown() const { return m_borderWidth > 0; }
     QColor borderColor() const { return m_borderColor; }
+    // The main model the header is made for (by protocol) when the row's view loads.
+    void setPartsModel(const std::shared_ptr<RVMainModelProtocol>& model) { m_partsModel = model; }
     // Called when the row's height changes (expanded, collapsed, rows rebuilt).
     void setLayoutChanged(std::function<void()> block) { m_layoutChanged = std::move(block); }
 
@@ -64,4 +67,5 @@ private:
     QColor m_borderColor;
     int m_borderWidth = 0;
     std::function<void()> m_layoutChanged;
+    std::weak_ptr<RVMainModelProtocol> m_partsModel;
 };

@@ -27,13 +27,7 @@ RVFilterViewModel::~RVFilterViewModel()
 
 void RVFilterViewModel::setModel(const std::shared_ptr<RVFilterModel>& model)
 {
-    if (model == m_model)
-        return;
-    if (m_model)
-        m_model->removeListener(this);
-    m_model = model;
-    if (m_model)
-        m_model->addListener(this);
+    rebindModelListener(m_model, model, this);
 }
 
 QString RVFilterViewModel::storedExpansionIdentifier() const
