@@ -16,6 +16,7 @@
 #include "Application/UserStories/Looks/RVSaveAsPresetViewController.h"
 #include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
 #include "Application/UserStories/HDRMerge/RVQueDocument.h"
+#include "Application/UserStories/HDRMerge/RVQueOptionSegmentViewController.h"
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/Startup/RVApplicationBindings.h"
@@ -227,7 +228,7 @@ TEST(Injector, TheDocumentItMakesKnowsItsOwner)
     EXPECT_EQ(document->weak_from_this().lock().get(), static_cast<RVDocument*>(document));
 }
 
-TEST(Injector, TheMainViewOfAnHdrDocumentHasTheBracketsInformationBarAndHostsTheMergeScreen)
+TEST(Injector, TheMainViewOfAnHdrDocumentHasTheHdrBarsAndHostsTheMergeScreen)
 {
     rvtest::ScopedHome home;
     // The application's panels, as the editor installs them.
@@ -247,4 +248,11 @@ TEST(Injector, TheMainViewOfAnHdrDocumentHasTheBracketsInformationBarAndHostsThe
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_NE(document->mergeController(), nullptr) << "the merge screen has its host";
     EXPECT_EQ(document->mergeController()->view()->parentWidget(), main->view());
+
+    // Its tools' option bar is of the HDR kind too: darker blue-grey, no visible lower edge.
+    RVViewController* options = RVWindowEnvironment::shared().makePanel(RVWindowPanel::OptionSegment, document, &window);
+    ASSERT_NE(dynamic_cast<RVQueOptionSegmentViewController*>(options), nullptr);
+    EXPECT_TRUE(options->view()->styleSheet().contains(QStringLiteral("background: rgba(24, 29, 34, 230)")))
+        << options->view()->styleSheet().toStdString();
+    EXPECT_TRUE(options->view()->styleSheet().contains(QStringLiteral("solid rgba(255, 255, 255, 0)")));
 }
