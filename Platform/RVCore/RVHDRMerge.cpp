@@ -52,6 +52,7 @@ void mergeBrackets(const QList<QUrl>& urls, const QList<double>& evs, const RVHD
         paths << url.toLocalFile();
     vesk::hdr::MergeFileOptions options;
     options.alignment = settings.alignment();
+    options.chromaticAberration = settings.chromaticAbberationReduction();
     options.referenceIndex = int(settings.ghostRefImageIdx());
     options.ghostReduction = settings.ghostReduction();
     options.ghostAmount = int(settings.ghostAmount());

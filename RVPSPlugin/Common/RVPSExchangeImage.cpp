@@ -48,6 +48,8 @@ bool writeTiff(TIFF* tif, const RVPSExchangeImage& image, std::string* error)
         TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(image.dpiX));
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(image.dpiY));
     }
+    if (!image.iccProfile.empty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());
     const size_t perRow = size_t(image.width) * size_t(image.planes);
     std::vector<uint8_t> row(perRow * (image.bitsPerSample / 8));
     for (int y = 0; y < image.height; ++y) {
@@ -129,6 +131,12 @@ bool read(const std::string& path, RVPSExchangeImage& image, std::string* error)
         image.dpiX = xres;
         image.dpiY = yres;
     }
+    uint32_t iccSize = 0;
+    const uint8_t* icc = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccSize, &icc) && icc && iccSize > 0)
+        image.iccProfile.assign(icc, icc + iccSize);
+    else
+        image.iccProfile.clear();
     const size_t perRow = size_t(w) * spp;
     if (size_t(TIFFScanlineSize(tif)) < perRow * (bps / 8))
         return fail(error, "scanline too short");

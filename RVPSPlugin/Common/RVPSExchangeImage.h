@@ -13,6 +13,7 @@ struct RVPSExchangeImage {
     std::vector<uint16_t> samples;   // width × height × planes, in 0..255 or 0..65535
     double dpiX = 0;
     double dpiY = 0;
+    std::vector<uint8_t> iccProfile;   // the samples' colour space; empty: sRGB
 
     size_t index(int x, int y, int k) const { return (size_t(y) * size_t(width) + size_t(x)) * size_t(planes) + size_t(k); }
     uint16_t maximum() const { return bitsPerSample == 16 ? 65535 : 255; }

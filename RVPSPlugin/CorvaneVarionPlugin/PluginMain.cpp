@@ -5,6 +5,8 @@
 
 #include "RVFilterController.h"
 
+#include "RVPSPlugin/Common/RVPSColourConversion.h"
+
 #include "RVPSPlugin/RVPSMacRoman.h"
 #include "RVPSPlugin/RVPSPluginInterface.h"
 
@@ -203,6 +205,16 @@ void WriteScriptPreset(const std::vector<uint8_t>& preset)
 }
 
 bool isRGB() { return gFilterRecord->imageMode == plugInModeRGBColor; }
+
+// The document's colour space: its ICC profile when the host offers one, else (empty) device RGB.
+std::vector<uint8_t> documentProfile()
+{
+    const RVPSFilterRecord& fr = *gFilterRecord;
+    if (!fr.canUseICCProfiles || !fr.iCCprofileData || fr.iCCprofileSize <= 0)
+        return {};
+    const auto* bytes = static_cast<const uint8_t*>(fr.iCCprofileData);
+    return std::vector<uint8_t>(bytes, bytes + fr.iCCprofileSize);
+}
 
 // The document's pixels of the filter rectangle, read tile by tile and plane by plane.
 std::optional<RVPSExchangeImage> CreateImage(std::vector<uint16_t>& transparency)
@@ -416,10 +428,20 @@ void DoStart()
     if (getComplexProperty(rvpsPropEXIF, exif) && !exif.empty())
         request.exifData = std::move(exif);
 
+    // Only 8- and 16-bit RGB comes back from the editor: a document it could not be written back
+    // into is refused before anyone edits it.
+    if (!isRGB() || (gFilterRecord->depth != 8 && gFilterRecord->depth != 16)) {
+        std::fprintf(stderr, "%s edits 8- and 16-bit RGB documents only (this one: mode %d, %d bits).\n",
+                     RVFilterController::kAppName, int(gFilterRecord->imageMode), int(gFilterRecord->depth));
+        *gResult = filterBadMode;
+        return;
+    }
     std::vector<uint16_t> transparency;
     auto image = CreateImage(transparency);
     if (!image)
         return;
+    const std::vector<uint8_t> profile = documentProfile();
+    image->iccProfile = profile;
     const std::string presetPath = newPresetPath();
     std::snprintf(gData->presetPath, sizeof gData->presetPath, "%s", presetPath.c_str());
     if (!preset.empty() && (playing || !showDialog)) {
@@ -440,9 +462,16 @@ void DoStart()
     request.hostProcessName = RVPluginHostProcessName();
     request.hostCancelled = [] { return aborted(); };
     RVFilterController controller;
-    const auto edited = controller.newFilteredImage(request);
+    auto edited = controller.newFilteredImage(request);
     if (!edited) {
         *gResult = rvpsUserCanceledErr;
+        return;
+    }
+    // The editor's result into the document's space; a result that cannot be is not written.
+    std::string error;
+    if (!RVPSColourConversion::convertToProfile(*edited, profile, &error)) {
+        std::fprintf(stderr, "Unable to create bitmap data. (%s)\n", error.c_str());
+        *gResult = filterBadParameters;
         return;
     }
     UpdateImage(*edited, transparency);

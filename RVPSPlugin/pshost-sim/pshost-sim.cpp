@@ -4,7 +4,9 @@
 //   pshost-sim --plugin LIB --in DOC.tiff --out DOC.tiff [--rect top,left,bottom,right] [--mask checker]
 //              [--tile N] [--abort-at CALLS] [--abort-after-ms MS] [--title TEXT] [--exif FILE]
 //              [--preset FILE] [--play] [--record FILE] [--process-name NAME] [--entry NAME]
-// 16-bit documents hold the host's scale, 0 to 32768.
+//              [--icc PROFILE] [--depth 32]
+// 16-bit documents hold the host's scale, 0 to 32768. --icc hands the document's colour profile to
+// the plug-in; --depth 32 makes it a 32-bit document (float samples, 0 to 1).
 #include "RVPSPlugin/Common/RVPSExchangeImage.h"
 #include "RVPSPlugin/RVPSPluginInterface.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +67,38 @@ struct Host {
     bool presetRead = false;
     std::vector<uint8_t> written;
     bool recorded = false;
+    int depth = 8;   // of the samples handed to the plug-in: the document's, or 32 (floats)
+    std::vector<uint8_t> icc;
 } host;
 
-int bytesPerSample() { return host.doc.bitsPerSample / 8; }
+int bytesPerSample() { return host.depth / 8; }
+
+uint16_t fromHost(const uint8_t* at)
+{
+    if (host.depth == 32) {
+        float f = 0;
+        std::memcpy(&f, at, 4);
+        return uint16_t(std::lround(std::clamp(f, 0.f, 1.f) * host.doc.maximum()));
+    }
+    uint16_t v = 0;
+    if (host.depth == 16)
+        std::memcpy(&v, at, 2);
+    else
+        v = *at;
+    return v;
+}
+
+void toHost(uint16_t v, uint8_t* at)
+{
+    if (host.depth == 32) {
+        const float f = float(v) / float(host.doc.maximum());
+        std::memcpy(at, &f, 4);
+    } else if (host.depth == 16) {
+        std::memcpy(at, &v, 2);
+    } else {
+        *at = uint8_t(v);
+    }
+}
 
 bool big32() { return host.big.PluginUsing32BitCoordinates != 0; }
 RVPSVRect fromSmall(const RVPSRect& r) { return {r.top, r.left, r.bottom, r.right}; }
@@ -90,12 +122,7 @@ void commitOut()
         for (int x = host.outRect.left; x < host.outRect.right; ++x)
             for (int k = host.outLo; k <= host.outHi; ++k) {
                 const uint8_t* at = host.out.data() + ((size_t(y - host.outRect.top) * size_t(w) + size_t(x - host.outRect.left)) * size_t(n) + size_t(k - host.outLo)) * size_t(b);
-                uint16_t v = 0;
-                if (b == 2)
-                    std::memcpy(&v, at, 2);
-                else
-                    v = *at;
-                host.doc.samples[host.doc.index(x, y, k)] = v;
+                host.doc.samples[host.doc.index(x, y, k)] = fromHost(at);
             }
     host.outPending = false;
 }
@@ -112,10 +139,7 @@ void fill(std::vector<uint8_t>& buffer, const RVPSVRect& r, int lo, int hi)
             for (int k = lo; k <= hi; ++k) {
                 const uint16_t v = host.doc.samples[host.doc.index(x, y, k)];
                 uint8_t* at = buffer.data() + ((size_t(y - r.top) * size_t(w) + size_t(x - r.left)) * size_t(n) + size_t(k - lo)) * size_t(b);
-                if (b == 2)
-                    std::memcpy(at, &v, 2);
-                else
-                    *at = uint8_t(v);
+                toHost(v, at);
             }
 }
 
@@ -278,6 +302,8 @@ int main(int argc, char** argv)
         else if (a == "--record") record = next();
         else if (a == "--process-name") processName = next();
         else if (a == "--entry") entryName = next();
+        else if (a == "--icc") host.icc = readAll(next());
+        else if (a == "--depth") host.depth = std::atoi(next().c_str());
         else {
             std::fprintf(stderr, "pshost-sim: unknown option %s\n", a.c_str());
             return 2;
@@ -288,6 +314,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pshost-sim: %s\n", error.empty() ? "--plugin, --in and --out are needed" : error.c_str());
         return 2;
     }
+    if (host.depth != 32)
+        host.depth = host.doc.bitsPerSample;
     if (!processName.empty())
         prctl(PR_SET_NAME, processName.c_str(), 0, 0, 0);
     void* library = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -345,7 +373,12 @@ int main(int argc, char** argv)
     fr.inTileHeight = fr.inTileWidth = fr.outTileHeight = fr.outTileWidth = int16_t(tile);
     fr.descriptorParameters = &descriptor;
     fr.sSPBasic = &basic;
-    fr.depth = host.doc.bitsPerSample;
+    fr.depth = host.depth;
+    if (!host.icc.empty()) {
+        fr.iCCprofileData = host.icc.data();
+        fr.iCCprofileSize = int32_t(host.icc.size());
+        fr.canUseICCProfiles = 1;
+    }
     host.big.imageSize32 = {host.doc.height, host.doc.width};
     host.big.filterRect32 = filter;
     host.big.wholeSize32 = {host.doc.height, host.doc.width};

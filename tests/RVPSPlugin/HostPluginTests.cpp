@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 
 #include <exiv2/exiv2.hpp>
+#include <lcms2.h>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,67 @@ TEST_F(HostPlugin, SixteenBitSamplesAreDoubledOnTheWayOut)
     EXPECT_EQ(handed.samples[0], 65535);
     EXPECT_EQ(handed.samples[1], 2000);
     EXPECT_EQ(handed.samples[2], 0);
+}
+
+// A document in a colour space of its own: the editor is handed the samples with the document's
+// profile; a result in that space is written back as it is, one in sRGB is converted into it.
+TEST_F(HostPlugin, TheResultIsWrittenBackInTheDocumentsColourSpace)
+{
+    // sRGB primaries with a linear tone curve: far from sRGB in the mid-tones.
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve* curves[3] = {linear, linear, linear};
+    cmsHPROFILE made = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(linear);
+    cmsUInt32Number size = 0;
+    ASSERT_TRUE(cmsSaveProfileToMem(made, nullptr, &size));
+    QByteArray profile(qsizetype(size), '\0');
+    ASSERT_TRUE(cmsSaveProfileToMem(made, profile.data(), &size));
+    cmsCloseProfile(made);
+    QFile icc(file(QStringLiteral("linear.icc")));
+    ASSERT_TRUE(icc.open(QIODevice::WriteOnly));
+    icc.write(profile);
+    icc.close();
+
+    RVPSExchangeImage doc = document(8, 4, 3, 8);
+    doc.samples[0] = doc.samples[1] = doc.samples[2] = 128;   // a mid grey
+    const auto srgbToLinear = [](int v) {
+        const double c = v / 255.0;
+        return 255.0 * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    };
+    const struct {
+        const char* mode;
+        bool converted;
+    } cases[] = {{"invert", false}, {"srgb", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(run(doc, {QStringLiteral("--icc"), icc.fileName()}, QString::fromLatin1(c.mode)).result(), 0);
+        RVPSExchangeImage handed;
+        ASSERT_TRUE(RVPSExchangeTiff::read(file(QStringLiteral("handed.tiff")).toStdString(), handed));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(handed.iccProfile.data()), qsizetype(handed.iccProfile.size())), profile);
+        const RVPSExchangeImage out = result();
+        double far = 0;
+        for (size_t i = 0; i < doc.samples.size(); ++i) {
+            const double expected = c.converted ? srgbToLinear(doc.samples[i]) : 255 - doc.samples[i];
+            far = std::max(far, std::abs(out.samples[i] - expected));
+        }
+        EXPECT_LE(far, c.converted ? 2.0 : 0.0);
+        if (c.converted) {
+            EXPECT_NEAR(out.samples[0], 55, 1) << "sRGB mid grey is 21.6 % of linear light";
+        }
+    }
+}
+
+// A document whose pixels could not come back (32-bit) is refused before the editor starts.
+TEST_F(HostPlugin, AThirtyTwoBitDocumentIsRefusedBeforeTheEditorStarts)
+{
+    const RVPSExchangeImage doc = document(6, 4, 3, 8);
+    const SimRun r = run(doc, {QStringLiteral("--depth"), QStringLiteral("32")});
+    EXPECT_EQ(r.result(), -30101) << r.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("args.txt")))) << "the editor never started";
+    EXPECT_EQ(result().samples, doc.samples);
 }
 
 // Every way the round trip can end without an edit leaves the document as it was and tells the

@@ -1,6 +1,7 @@
 // Stands in for the editor in the host plug-in's tests: the first argument is the exchanged TIFF.
-// RV_STUB_MODE: "invert" (default; every sample, the unused fourth plane too), "unchanged",
-// "hang", "resize", "garbage". RV_STUB_LOG names a file that receives the arguments, one per line,
+// RV_STUB_MODE: "invert" (default; every sample, the unused fourth plane too, in the colour space
+// it was handed), "unchanged", "hang", "resize", "garbage", "srgb" (the samples as they were, in
+// sRGB: untagged, as the editor writes a space it has no profile of). RV_STUB_LOG names a file that receives the arguments, one per line,
 // then "mode <file mode> <folder mode>"; RV_STUB_COPY a file that receives the TIFF as handed over.
 #include "RVPSPlugin/Common/RVPSExchangeImage.h"
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv)
     RVPSExchangeImage image;
     if (!RVPSExchangeTiff::read(path, image))
         return 3;
+    if (m == "srgb") {
+        image.iccProfile.clear();
+        return RVPSExchangeTiff::write(path, image) ? 0 : 4;
+    }
     if (m == "resize") {
         image.width -= 1;
         image.samples.resize(size_t(image.width) * size_t(image.height) * size_t(image.planes));

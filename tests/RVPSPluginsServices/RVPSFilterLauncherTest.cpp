@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,19 +111,22 @@ TEST_F(FilterLauncher, TheHelperRewritesTheFileOnlyOnSuccess)
 namespace {
 
 // What the host answers a filter: the title in Mac OS Roman (empty, without error, when there is
-// none), no EXIF without a block, no unknown suite (the caller's pointer kept); pixels the filter
-// never wrote come back white.
+// none), the caller's EXIF block as it was given and none without one, no unknown suite (the
+// caller's pointer kept); pixels the filter never wrote come back white.
 TEST_F(FilterLauncher, TheHostsAnswers)
 {
     const QImage image = noise(12, 6);
     const struct {
         QString name;
         QByteArray title;
-    } cases[] = {{QStringLiteral("Caf\u00e9.jpg"), QByteArray("Caf\x8E.jpg")}, {QString(), QByteArray()}};
+        QByteArray exif;
+    } cases[] = {{QStringLiteral("Caf\u00e9.jpg"), QByteArray("Caf\x8E.jpg"), QByteArray()},
+                 {QString(), QByteArray(), QByteArray()},
+                 {QStringLiteral("x.jpg"), QByteArray("x.jpg"), QByteArray("Exif\0\0II*\0\x08\0\0\0", 14).repeated(30)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const QImage result = RVPSFilterLauncher::sharedLauncher()
-                                  .filterImage(image, bundle("Probe"), c.name, {})
+                                  .filterImage(image, bundle("Probe"), c.name, c.exif)
                                   .convertToFormat(QImage::Format_RGB888);
         ASSERT_FALSE(result.isNull());
         const uchar* row0 = result.constScanLine(0);
@@ -129,7 +134,10 @@ TEST_F(FilterLauncher, TheHostsAnswers)
         EXPECT_EQ(row0[0], 1) << "the title is answered";
         EXPECT_EQ(row0[1], c.title.size());
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(row1), c.title.size()), c.title);
-        EXPECT_EQ(row0[3], 1) << "no EXIF without a block";
+        EXPECT_EQ(row0[3], c.exif.isEmpty() ? 1 : 0) << "no EXIF without a block";
+        EXPECT_EQ(row0[4] | row0[5] << 8, c.exif.size());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(result.constScanLine(2)), std::min<qsizetype>(24, c.exif.size())),
+                  c.exif.left(24));
         EXPECT_EQ(row0[6], 1) << "an unknown suite is refused";
         EXPECT_EQ(row0[7], 1) << "and the pointer kept";
         EXPECT_EQ(result.pixelColor(11, 5), QColor(Qt::white));

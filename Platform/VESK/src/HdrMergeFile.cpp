@@ -1,5 +1,9 @@
-// The whole merge of bracket files into one 16-bit TIFF: load, align, merge, tone map, write.
+// The whole merge of bracket files into one 16-bit TIFF: load, fix colour fringes, align, merge,
+// tone map, write.
 #include "vesk/Hdr.h"
+
+#include "LensDatabase.h"
+#include "vesk/Effect.h"
 
 #include <QFileInfo>
 
@@ -14,6 +18,23 @@ namespace {
 bool cancelled(const CancelFlag& cancel)
 {
     return cancel && cancel->load();
+}
+
+// The bracket with only the lateral chromatic aberration of its lens taken out (its own EXIF names
+// the lens); as it was when the database has no profile for it.
+VImage withoutColourFringes(const Source& source)
+{
+    const LensMatchPtr lens = matchLens(lensShotOfFile(source.path().toStdString()));
+    if (!lens)
+        return source.linear();
+    RenderContext context;
+    context.fullWidth = source.width();
+    context.fullHeight = source.height();
+    context.sourceIsRaw = source.isRaw();
+    context.sourcePath = source.path().toStdString();
+    LensFixes fixes;
+    fixes.chromatic = true;
+    return correctLens(source.linear(), *lens, fixes, context);
 }
 } // namespace
 
@@ -45,7 +66,7 @@ Result<bool> mergeToFile(const QStringList& paths, const std::vector<double>& ev
                 return R::fail(QStringLiteral("The images differ in size: \"%1\" is %2 by %3 pixels, \"%4\" %5 by %6.")
                                    .arg(QFileInfo(paths[int(i)]).fileName()).arg(sources[i]->width()).arg(sources[i]->height())
                                    .arg(QFileInfo(paths[reference]).fileName()).arg(ref->width()).arg(ref->height()));
-            brackets.push_back({sources[i]->linear(), evs[i]});
+            brackets.push_back({options.chromaticAberration ? withoutColourFringes(*sources[i]) : sources[i]->linear(), evs[i]});
         }
         if (options.alignment) {
             for (std::size_t i = 0; i < brackets.size(); ++i) {

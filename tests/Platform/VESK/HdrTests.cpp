@@ -4,8 +4,11 @@
 
 #include "vesk/Hdr.h"
 
+#include <exiv2/exiv2.hpp>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -182,5 +185,54 @@ TEST_F(HdrTest, ExposureBiasIsReadFromTheExifTag)
     EXPECT_FALSE(vesk::hdr::exposureBias(dir.filePath(QStringLiteral("none.jpg"))).has_value());
 }
 
+// Brackets of a known lens lose their colour fringes before the merge when asked to; brackets of a
+// lens the database lacks merge as they are. The fix grows towards the corners.
+TEST_F(HdrTest, ChromaticAberrationReductionUsesEachBracketsLensProfile)
+{
+    QTemporaryDir dir;
+    const auto brackets = [&](const QString& prefix, const char* lens) {
+        QStringList paths;
+        for (const double ev : {-2.0, 0.0, 2.0}) {
+            const QString path = dir.filePath(prefix + QString::number(ev) + QStringLiteral(".jpg"));
+            exposure(sceneRadiance(), ev).colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR)
+                .jpegsave(path.toUtf8().constData(), VImage::option()->set("Q", 95));
+            auto image = Exiv2::ImageFactory::open(path.toStdString());
+            Exiv2::ExifData exif;
+            exif["Exif.Image.Make"] = "Canon";
+            exif["Exif.Image.Model"] = "Canon EOS 5D Mark II";
+            exif["Exif.Photo.LensModel"] = lens;
+            exif["Exif.Photo.FocalLength"] = Exiv2::URational(240, 10);
+            exif["Exif.Photo.FNumber"] = Exiv2::URational(40, 10);
+            image->setExifData(exif);
+            image->writeMetadata();
+            paths << path;
+        }
+        return paths;
+    };
+    const auto merged = [&](const QStringList& paths, bool reduce) {
+        vesk::hdr::MergeFileOptions options;
+        options.referenceIndex = 1;
+        options.alignment = false;
+        options.chromaticAberration = reduce;
+        options.outputPath = dir.filePath(QStringLiteral("%1-%2.tiff").arg(QFileInfo(paths[0]).baseName()).arg(reduce));
+        const auto result = vesk::hdr::mergeToFile(paths, {-2, 0, 2}, options);
+        EXPECT_TRUE(result) << result.error.toStdString();
+        return VImage::new_from_file(options.outputPath.toUtf8().constData()).cast(VIPS_FORMAT_FLOAT);
+    };
+    const auto difference = [](const VImage& a, const VImage& b, int left, int top, int w, int h) {
+        return (a.crop(left, top, w, h) - b.crop(left, top, w, h)).abs().max();
+    };
+
+    const QStringList known = brackets(QStringLiteral("known"), "Canon EF 24-105mm f/4L IS USM");
+    const VImage plain = merged(known, false);
+    const VImage fixed = merged(known, true);
+    const double corner = difference(plain, fixed, 0, 0, 24, 24);
+    const double centre = difference(plain, fixed, kWidth / 2 - 12, kHeight / 2 - 12, 24, 24);
+    EXPECT_GT(corner, 0.0) << "the fringes of a known lens are fixed";
+    EXPECT_GT(corner, centre) << "lateral aberration grows with the distance from the centre";
+
+    const QStringList unknown = brackets(QStringLiteral("unknown"), "Imaginary 13-17mm f/0.7");
+    EXPECT_EQ(difference(merged(unknown, false), merged(unknown, true), 0, 0, kWidth, kHeight), 0.0);
+}
 
 } // namespace

@@ -44,33 +44,41 @@ extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t select
     if (selector != filterSelectorStart)
         return;
 #if defined(RVTF_PROBE)
-    // Asks the host's services and writes the answers into the first two rows, 8 pixels wide:
-    // row 0 holds (title answered, title length, 0) (EXIF refused, 0, 0) (suite refused, pointer
-    // kept, 0); row 1 the title's bytes, one per sample. Every other pixel is left unwritten.
-    record->outRect = RVPSRect{0, 0, 2, 8};
+    // Asks the host's services and writes the answers into the first three rows, 8 pixels wide:
+    // row 0 holds (title answered, title length, 0) (EXIF refused, EXIF length low and high byte)
+    // (suite refused, pointer kept, 0); row 1 the title's bytes and row 2 the EXIF block's first
+    // bytes, one per sample. Every other pixel is left unwritten.
+    record->outRect = RVPSRect{0, 0, 3, 8};
     record->outLoPlane = 0;
     record->outHiPlane = 2;
     if ((*result = record->advanceState()) != 0 || !record->outData)
         return;
     auto* out = static_cast<uint8_t*>(record->outData);
     auto at = [&](int x, int y, int k) -> uint8_t& { return out[y * record->outRowBytes + x * record->outColumnBytes + k * record->outPlaneBytes]; };
-    for (int y = 0; y < 2; ++y)
+    for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 8; ++x)
             for (int k = 0; k < 3; ++k)
                 at(x, y, k) = 0;
+    // A handle's bytes into row `y`, and its size.
+    const auto copyRow = [&](RVPSHandle handle, int y) {
+        const int32_t size = handle ? record->handleProcs->getSizeProc(handle) : -1;
+        if (handle) {
+            const auto* bytes = static_cast<const uint8_t*>(record->handleProcs->lockProc(handle, 0));
+            for (int32_t i = 0; i < size && i < 24; ++i)
+                at(i / 3, y, i % 3) = bytes[i];
+            record->handleProcs->disposeProc(handle);
+        }
+        return size;
+    };
     RVPSHandle title = nullptr;
     const RVPSErr titleErr = record->propertyProcs->getPropertyProc(rvpsPropSignature, rvpsPropTitle, 0, nullptr, &title);
-    const int32_t size = title ? record->handleProcs->getSizeProc(title) : -1;
     at(0, 0, 0) = titleErr == 0;
-    at(0, 0, 1) = uint8_t(size);
-    if (title) {
-        const auto* bytes = static_cast<const uint8_t*>(record->handleProcs->lockProc(title, 0));
-        for (int32_t i = 0; i < size && i < 24; ++i)
-            at(i / 3, 1, i % 3) = bytes[i];
-        record->handleProcs->disposeProc(title);
-    }
+    at(0, 0, 1) = uint8_t(copyRow(title, 1));
     RVPSHandle exif = nullptr;
     at(1, 0, 0) = record->propertyProcs->getPropertyProc(rvpsPropSignature, rvpsPropEXIF, 0, nullptr, &exif) == rvpsUnavailableErr;
+    const int32_t exifSize = copyRow(exif, 2);
+    at(1, 0, 1) = uint8_t(exifSize > 0 ? exifSize & 0xff : 0);
+    at(1, 0, 2) = uint8_t(exifSize > 0 ? (exifSize >> 8) & 0xff : 0);
     static const int sentinel = 0;
     const void* suite = &sentinel;
     at(2, 0, 0) = record->sSPBasic->AcquireSuite("No Such Suite", 1, &suite) == rvpsSuiteUnimplemented;

@@ -42,6 +42,7 @@ vips::VImage toneMap(const vips::VImage& radiance);
 
 struct MergeFileOptions : MergeOptions {
     bool alignment = true;
+    bool chromaticAberration = false;   // each bracket's lens profile fixes its colour fringes first
     QString outputPath;             // a 16-bit TIFF
     QString metadataPath;           // EXIF of this file goes along; empty: the reference bracket's
     CancelFlag cancel;

@@ -37,7 +37,8 @@ enum {
     rvpsUserCanceledErr = -128,
     rvpsDescriptorErr = -1715,
     rvpsUnavailableErr = -2096,
-    filterBadParameters = -30100
+    filterBadParameters = -30100,
+    filterBadMode = -30101
 };
 #define rvpsSuiteUnimplemented ((int32_t)RVPS_FOURCC('!', 'I', 'M', 'P'))
 #define rvpsFileLocationUnavailable ((int32_t)RVPS_FOURCC('P', '!', 'F', 'd'))
@@ -247,7 +248,7 @@ typedef struct RVPSFilterRecord {
     RVPSDescriptorParameters* descriptorParameters;
     const RVPSBasicSuite* sSPBasic;
 
-    int32_t depth; /* bits per sample: 8 or 16 (16-bit samples run 0..32768) */
+    int32_t depth; /* bits per sample: 8, 16 (samples run 0..32768) or 32 (floats) */
     void* iCCprofileData;
     int32_t iCCprofileSize;
     int32_t canUseICCProfiles;

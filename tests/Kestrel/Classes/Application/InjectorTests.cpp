@@ -15,6 +15,11 @@
 #include "Application/UserStories/Looks/RVPresetViewModel.h"
 #include "Application/UserStories/Looks/RVSaveAsPresetViewController.h"
 #include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
+#include "Application/UserStories/HDRMerge/RVQueDocument.h"
+#include "Application/UserStories/HDRMerge/RVQueOptionSegmentViewController.h"
+#include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
+#include "Application/UserStories/Main/RVDocumentController.h"
+#include "Application/Startup/RVApplicationBindings.h"
 #include "Application/Window/Main/RVMainViewController.h"
 #include "Application/Window/OpenImage/RVOpenImageController.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
@@ -34,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 
 #include <functional>
@@ -234,4 +241,33 @@ TEST(Injector, TheDocumentItMakesKnowsItsOwner)
     auto* document = dynamic_cast<RVCorDocument*>(model.get());
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->weak_from_this().lock().get(), static_cast<RVDocument*>(document));
+}
+
+TEST(Injector, TheMainViewOfAnHdrDocumentHasTheHdrBarsAndHostsTheMergeScreen)
+{
+    rvtest::ScopedHome home;
+    // The application's panels, as the editor installs them.
+    RVWindowEnvironment::setShared(std::make_shared<RVApplicationWindowEnvironment>(nullptr));
+    struct Restore {
+        ~Restore() { RVWindowEnvironment::setShared(nullptr); }
+    } restore;
+    const auto document = RVQueDocument::newInstance(
+        {QUrl::fromLocalFile(home.path() + "/a.jpg"), QUrl::fromLocalFile(home.path() + "/b.jpg")});
+    QWidget window;
+    QPointer<RVViewController> main = document->makeMainViewController(&window);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->mainModel(), document);
+    EXPECT_NE(main->view()->findChild<QLabel*>(QStringLiteral("evLabel")), nullptr)
+        << "the information bar is the one of the HDR kind";
+    for (int i = 0; i < 20 && !document->mergeController(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_NE(document->mergeController(), nullptr) << "the merge screen has its host";
+    EXPECT_EQ(document->mergeController()->view()->parentWidget(), main->view());
+
+    // Its tools' option bar is of the HDR kind too: darker blue-grey, no visible lower edge.
+    RVViewController* options = RVWindowEnvironment::shared().makePanel(RVWindowPanel::OptionSegment, document, &window);
+    ASSERT_NE(dynamic_cast<RVQueOptionSegmentViewController*>(options), nullptr);
+    EXPECT_TRUE(options->view()->styleSheet().contains(QStringLiteral("background: rgba(24, 29, 34, 230)")))
+        << options->view()->styleSheet().toStdString();
+    EXPECT_TRUE(options->view()->styleSheet().contains(QStringLiteral("solid rgba(255, 255, 255, 0)")));
 }

@@ -9,6 +9,7 @@
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVAdjustmentLayer.h"
+#include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
@@ -99,8 +100,9 @@ void runPlugin(RVDocument& document, const QString& pluginPath, const QImage& im
     const auto state = document.appState();
     const RVProgressRequestID progress = RVProgress::beginProgressForWindow(
         state ? state->currentWindow() : nullptr, localized("Adding New Image Layer..."));
-    // The filter runs in a child process; this waits for it.
-    const bool filtered = RVPSPluginsHelper::launchPlugin(pluginPath, texturePath, document.originalImageName(), {});
+    // The filter runs in a child process; this waits for it. It may ask for the original's EXIF block.
+    const QByteArray exif = RVImageUtils::metadataWithPath(document.originalImagePath()).value(QStringLiteral("ExifData")).toByteArray();
+    const bool filtered = RVPSPluginsHelper::launchPlugin(pluginPath, texturePath, document.originalImageName(), exif);
     if (filtered)
         addLayer(document, texturePath, layerName, hooks);
     else

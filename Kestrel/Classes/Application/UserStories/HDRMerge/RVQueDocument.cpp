@@ -75,8 +75,6 @@ QVariant RVQueDocument::evForURL(const QUrl& url) const
 RVViewController* RVQueDocument::makeMainViewController(QObject* parent)
 {
     auto* controller = new RVQueMainViewController(parent);
-    // The host first: binding the model may already start the first transition.
-    setMergeHost(controller->view());
     controller->setMainModel(shared_from_this());
     return controller;
 }

@@ -87,6 +87,7 @@ void RVQueInfoViewController::setupEVTextFieldForHDRValues(const QList<double>& 
         return;
     }
     m_evLabel->setText(QString::asprintf("EV  %+.1f....%.1f....%+.1f", min, avg, max));
+    m_evLabel->setMinimumWidth(m_evLabel->sizeHint().width());   // the range is never cut short
     m_evLabel->show();
     m_evLeadingConstraint = 0;
 }

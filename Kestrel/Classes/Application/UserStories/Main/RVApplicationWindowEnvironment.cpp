@@ -1,5 +1,8 @@
 #include "Application/UserStories/Main/RVApplicationWindowEnvironment.h"
 
+#include "Application/Protocols/RVQueMainModelProtocol.h"
+#include "Application/UserStories/HDRMerge/RVQueOptionSegmentViewController.h"
+
 #include "Application/Injector/RVInjectorService.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
@@ -69,7 +72,15 @@ RVViewController* RVApplicationWindowEnvironment::makePanel(RVWindowPanel panel,
     case RVWindowPanel::Main: made = RVInjectorService::makeViewControllerByProtocol<RVMainProtocol>(model, parent); break;
     case RVWindowPanel::Topbar: made = RVInjectorService::makeViewControllerByProtocol<RVTopbarProtocol>(model, parent); break;
     case RVWindowPanel::Toolbar: made = RVInjectorService::makeViewControllerByProtocol<RVToolbarProtocol>(model, parent); break;
-    case RVWindowPanel::OptionSegment: made = RVInjectorService::makeViewControllerByProtocol<RVOptionSegmentProtocol>(model, parent); break;
+    case RVWindowPanel::OptionSegment:
+        // A document of the HDR kind has its own colours for the bar.
+        if (dynamic_cast<const RVQueMainModelProtocol*>(model.get())) {
+            made = new RVQueOptionSegmentViewController(parent);
+            made->setMainModel(model);
+        } else {
+            made = RVInjectorService::makeViewControllerByProtocol<RVOptionSegmentProtocol>(model, parent);
+        }
+        break;
     case RVWindowPanel::Preview: made = RVInjectorService::makeViewControllerByProtocol<RVPreviewProtocol>(model, parent); break;
     case RVWindowPanel::Presets: made = RVInjectorService::makeViewControllerByProtocol<RVPresetViewProtocol>(model, parent); break;
     case RVWindowPanel::OpenImage: made = RVInjectorService::makeViewControllerByProtocol<RVOpenImageControllerProtocol>(model, parent); break;

@@ -457,7 +457,7 @@ void RVTopbarViewController::appTransitEnd()
     validateCropButton();
     if (const auto doc = document(); doc && launch == RVLaunchModePlugin) {
         button(QStringLiteral("pluginCancelButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, 245));
-        button(QStringLiteral("pluginApplyButton"))->setEnabled(false);   // the host hand-back is not part of this build
+        button(QStringLiteral("pluginApplyButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, 244));
         button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 245));
     }
     logControls();

@@ -18,12 +18,24 @@ QWidget* RVOptionSegmentViewController::loadView()
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("optionSegment"));
     view->setAttribute(Qt::WA_StyledBackground);
-    // The strip's background: white 0.11 at 0.8, its lower edge white 0.15 at 0.8.
-    view->setStyleSheet(QStringLiteral("#optionSegment { background: rgba(28, 28, 28, 204); "
-                                       "border-bottom: 1px solid rgba(38, 38, 38, 204); }"));
+    const auto css = [](const QColor& c) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    };
+    view->setStyleSheet(QStringLiteral("#optionSegment { background: %1; border-bottom: 1px solid %2; }")
+                            .arg(css(backgroundColor()), css(borderColor())));
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     return view;
+}
+
+QColor RVOptionSegmentViewController::backgroundColor() const
+{
+    return QColor(28, 28, 28, 204);
+}
+
+QColor RVOptionSegmentViewController::borderColor() const
+{
+    return QColor(38, 38, 38, 204);
 }
 
 void RVOptionSegmentViewController::viewDidLoad()

@@ -8,6 +8,7 @@
 #include "Common/Helpers/RVTimedAnimation.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QGraphicsOpacityEffect>
 
@@ -30,6 +31,10 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    // The strip's colours (a kind of document may paint it its own way): white 0.11 and, for its
+    // lower edge, white 0.15, both at 0.8.
+    virtual QColor backgroundColor() const;
+    virtual QColor borderColor() const;
 
 private:
     std::shared_ptr<RVAppStateService> appState() const;

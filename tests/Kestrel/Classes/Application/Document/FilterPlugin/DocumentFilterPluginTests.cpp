@@ -11,6 +11,8 @@
 #include "RVPSPluginsServices/RVPSFilterLauncher.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 
+#include <exiv2/exiv2.hpp>
+
 #include <QDir>
 #include <QImage>
 #include <QThreadPool>
@@ -109,6 +111,38 @@ TEST_F(DocumentFilterPlugin, TheResultIsANewLayerAboveTheActiveOneAndOneUndoStep
     waitForEngine();
     EXPECT_EQ(processor->layers().size(), 1);
     EXPECT_EQ(render(), QColor(200, 40, 30));
+}
+
+// A filter that asks for the EXIF block gets the original photo's.
+TEST_F(DocumentFilterPlugin, TheFilterIsGivenTheOriginalsExif)
+{
+    const QString path = dir.filePath(QStringLiteral("camera.jpg"));
+    QImage pixels(80, 60, QImage::Format_RGB32);
+    pixels.fill(QColor(90, 120, 150));
+    ASSERT_TRUE(pixels.save(path, "JPEG", 95));
+    {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Kestrel Optics";
+        image->setExifData(exif);
+        image->writeMetadata();
+    }
+    document = RVCorDocument::newInstance();
+    document->setURL(QUrl::fromLocalFile(path));
+    document->addWindowController(&window);
+    waitForEngine();
+    ASSERT_TRUE(document->documentLoaded());
+
+    ASSERT_EQ(run("Probe"), std::optional<bool>(true));
+    ASSERT_EQ(textures().size(), 1);
+    const QImage probe = QImage(QDir(document->imageProcessor()->historyManager()->resourcesPath()).filePath(textures().first()))
+                             .convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(probe.isNull());
+    const uchar* answers = probe.constScanLine(0);
+    EXPECT_EQ(answers[3], 0) << "the EXIF property is answered";
+    EXPECT_GT(answers[4] | answers[5] << 8, 20);
+    const QByteArray start(reinterpret_cast<const char*>(probe.constScanLine(2)), 24);
+    EXPECT_TRUE(start.contains("II*") || start.contains("MM\0*")) << start.toHex().toStdString();
 }
 
 TEST_F(DocumentFilterPlugin, AFailedRunLeavesNoLayerAndNoFile)
