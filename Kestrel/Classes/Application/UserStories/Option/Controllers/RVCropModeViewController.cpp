@@ -1,6 +1,7 @@
 #include "RVCropModeViewController.h"
 
 #include "RVCropCustomRatioWindow.h"
+#include "RVSizeFieldKeys.h"
 
 #include "Application/Document/Actions/RVDocumentKeyCommands.h"
 #include "Application/Document/Model/RVDocument.h"
@@ -160,6 +161,9 @@ QWidget* RVCropModeViewController::loadView()
     });
     connect(m_widthTextField, &QLineEdit::editingFinished, this, [this] { widthChanged(); });
     connect(m_heightTextField, &QLineEdit::editingFinished, this, [this] { heightChanged(); });
+    RVSizeFieldKeys::install(m_widthTextField, m_heightTextField, bar, [this](QLineEdit* field) {
+        field == m_widthTextField ? widthChanged() : heightChanged();
+    });
     connect(m_angleValueBtn, &QAbstractButton::clicked, this, [this] { btnAnglePressed(); });
     connect(m_ruleOfThirdsButton, &QAbstractButton::clicked, this, [this] { toggleGuides(false); });
     connect(m_goldenRationButton, &QAbstractButton::clicked, this, [this] { toggleGuides(true); });

@@ -1,6 +1,7 @@
 #include "RVTransformModeViewController.h"
 
 #include "RVOptionBarKit.h"
+#include "RVSizeFieldKeys.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
@@ -113,6 +114,9 @@ QWidget* RVTransformModeViewController::loadView()
     row->addWidget(m_doneButton);
     connect(m_widthTextField, &QLineEdit::editingFinished, this, [this] { widthChanged(); });
     connect(m_heightTextField, &QLineEdit::editingFinished, this, [this] { heightChanged(); });
+    RVSizeFieldKeys::install(m_widthTextField, m_heightTextField, bar, [this](QLineEdit* field) {
+        field == m_widthTextField ? widthChanged() : heightChanged();
+    });
     connect(m_lockButton, &QAbstractButton::clicked, this, [this] { onLockButtonClick(); });
     connect(m_angleValueBtn, &QAbstractButton::clicked, this, [this] { showAngleSlider(); });
     connect(flipH, &QAbstractButton::clicked, this, [this] { onFlipHorizontal(); });
