@@ -75,6 +75,10 @@ RVCropModeViewController::RVCropModeViewController(QObject* parent) : RVViewCont
 RVCropModeViewController::~RVCropModeViewController()
 {
     RVScheduler::main().cancel(m_holdTimeout);
+    // A parentless view goes after this part of the bar; a focused field's last edit must not reach it.
+    for (QLineEdit* field : {m_widthTextField.data(), m_heightTextField.data()})
+        if (field)
+            field->disconnect(this);
 }
 
 std::shared_ptr<RVDocument> RVCropModeViewController::document() const
@@ -161,7 +165,7 @@ QWidget* RVCropModeViewController::loadView()
     });
     connect(m_widthTextField, &QLineEdit::editingFinished, this, [this] { widthChanged(); });
     connect(m_heightTextField, &QLineEdit::editingFinished, this, [this] { heightChanged(); });
-    RVSizeFieldKeys::install(m_widthTextField, m_heightTextField, bar, [this](QLineEdit* field) {
+    RVSizeFieldKeys::install(m_widthTextField, m_heightTextField, bar, this, [this](QLineEdit* field) {
         field == m_widthTextField ? widthChanged() : heightChanged();
     });
     connect(m_angleValueBtn, &QAbstractButton::clicked, this, [this] { btnAnglePressed(); });

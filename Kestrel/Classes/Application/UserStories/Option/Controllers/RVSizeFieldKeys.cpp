@@ -5,17 +5,18 @@
 #include <QLineEdit>
 #include <QWidget>
 
-RVSizeFieldKeys::RVSizeFieldKeys(QLineEdit* width, QLineEdit* height, QWidget* bar, std::function<void(QLineEdit*)> validate)
-    : QObject(bar), m_width(width), m_height(height), m_bar(bar), m_validate(std::move(validate))
+RVSizeFieldKeys::RVSizeFieldKeys(QLineEdit* width, QLineEdit* height, QWidget* bar, QObject* owner,
+                                 std::function<void(QLineEdit*)> validate)
+    : QObject(owner), m_width(width), m_height(height), m_bar(bar), m_validate(std::move(validate))
 {
 }
 
-RVSizeFieldKeys* RVSizeFieldKeys::install(QLineEdit* width, QLineEdit* height, QWidget* bar,
+RVSizeFieldKeys* RVSizeFieldKeys::install(QLineEdit* width, QLineEdit* height, QWidget* bar, QObject* owner,
                                           std::function<void(QLineEdit*)> validate)
 {
-    if (!width || !height || !bar)
+    if (!width || !height || !bar || !owner)
         return nullptr;
-    auto* keys = new RVSizeFieldKeys(width, height, bar, std::move(validate));
+    auto* keys = new RVSizeFieldKeys(width, height, bar, owner, std::move(validate));
     // The bar takes the focus from a field on Return; a click on it takes none.
     if (bar->focusPolicy() == Qt::NoFocus)
         bar->setFocusPolicy(Qt::ClickFocus);

@@ -12,15 +12,17 @@ class QWidget;
 
 class RVSizeFieldKeys final : public QObject {
 public:
-    // `validate` is the bar's handler of an edited field; the filter lives as long as `bar`.
-    static RVSizeFieldKeys* install(QLineEdit* width, QLineEdit* height, QWidget* bar,
+    // `validate` is the handler of an edited field of `owner`, the bar's controller, which the
+    // filter lives no longer than.
+    static RVSizeFieldKeys* install(QLineEdit* width, QLineEdit* height, QWidget* bar, QObject* owner,
                                     std::function<void(QLineEdit*)> validate);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    RVSizeFieldKeys(QLineEdit* width, QLineEdit* height, QWidget* bar, std::function<void(QLineEdit*)> validate);
+    RVSizeFieldKeys(QLineEdit* width, QLineEdit* height, QWidget* bar, QObject* owner,
+                    std::function<void(QLineEdit*)> validate);
 
     QPointer<QLineEdit> m_width, m_height;
     QPointer<QWidget> m_bar;

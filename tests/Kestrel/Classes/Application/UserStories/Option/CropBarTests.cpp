@@ -144,6 +144,7 @@ TEST_F(CropBar, ReturnAndTabInTheSizeFieldsApplyAndMoveOn)
         SCOPED_TRACE(c.typed);
         c.field->setFocus();
         c.field->selectAll();
+        QTest::keyClick(c.field, Qt::Key_Backspace);
         QTest::keyClicks(c.field, QString::fromUtf8(c.typed));
         QTest::keyClick(c.field, c.key);
         EXPECT_EQ(QApplication::focusWidget(), c.focus);
