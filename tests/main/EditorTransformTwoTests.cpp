@@ -8,6 +8,7 @@
 #include "RVFoundation/RVUserDefaults.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -152,10 +153,14 @@ TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().toStdString();
     editor.settle(2.0);
     compareOff();
-    const int renders = editor.logCount(QStringLiteral("full preview shown"));
-    editor.key(QStringLiteral("ctrl+0"), 0.5);
-    const QImage shown = editor.shotAfterRender(QStringLiteral("turned-crop-applied.png"), renders, 1.5);
-    const QRect onCanvas = boxOf(shown, isPicture);
+    const QImage shown(editor.screenshot(QStringLiteral("turned-crop-applied.png")));
+    {
+        QFile log(rvtest::outputPath(QStringLiteral("turned-crop-editor.log")));
+        if (log.open(QIODevice::WriteOnly))
+            log.write(editor.log().toUtf8());
+    }
+    // The canvas's picture: its solid sky and ground (the layer row's small thumbnail is not solid).
+    const QRect onCanvas = solidBoxOf(shown, isBlue) | solidBoxOf(shown, isRed);
     ASSERT_FALSE(onCanvas.isEmpty());
 
     const QImage exported = exportTo(home.path() + QStringLiteral("/turned.png"), QStringLiteral("turned-crop-exported.png"));
