@@ -28,7 +28,7 @@ RVSizeFieldKeys* RVSizeFieldKeys::install(QLineEdit* width, QLineEdit* height, Q
 bool RVSizeFieldKeys::eventFilter(QObject* watched, QEvent* event)
 {
     // Tab reaches a widget as a key press before the focus chain sees it.
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field || (field != m_width && field != m_height))
@@ -38,6 +38,11 @@ bool RVSizeFieldKeys::eventFilter(QObject* watched, QEvent* event)
     const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
     if (!enter && !tab)
         return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The window's own Return and Tab shortcuts wait while a size field is being typed in.
+        event->accept();
+        return true;
+    }
     QPointer<QLineEdit> guard(field);
     if (m_validate)
         m_validate(field);
