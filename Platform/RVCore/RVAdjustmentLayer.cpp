@@ -1,4 +1,5 @@
 #include "RVCore/RVAdjustmentLayer.h"
+#include "RVCore/RVLayerEngineAffine.h"
 
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
@@ -497,10 +498,7 @@ vesk::LayerState RVAdjustmentLayer::engineState() const
     state.blend = RVBlendMode::toEngine(m_blend);
     state.content = m_content;
     if (m_content && !m_affine.isIdentity()) {
-        // The engine counts rows from the top: flip the layer's rows in, the image's rows out.
-        const double h = m_content->height();
-        const QTransform flip(1, 0, 0, -1, 0, h);
-        const QTransform t = flip * m_affine * flip;
+        const QTransform t = RVLayerEngineAffine(m_affine, m_content->height());
         state.content = std::make_shared<vesk::PlacedContent>(
             m_content, vesk::LayerAffine{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()});
     }

@@ -65,7 +65,8 @@ QPointF RVCloneAndStampProcessor::uprightRelativePoint(QPointF croppedPoint) con
     const QPointF relative(croppedPoint.x() / canvas.width(), croppedPoint.y() / canvas.height());
     return RVUserOrientation::uprightRelativePoint(
         int(m_copy->userOrientation()),
-        RVMaskBrushController::maskPointForRelativePoint(relative, m_copy->cropDescription().cropRect(), m_copy->imageSize()));
+        RVMaskBrushController::maskPointForRelativePoint(relative, m_copy->cropDescription().cropRect(), m_copy->imageSize(),
+                                                         m_copy->cropDescription().rotation()));
 }
 
 void RVCloneAndStampProcessor::beginStroke(QPointF stampPoint, double pressure)

@@ -33,9 +33,10 @@ bool RVGradientMaskController::applyLinearGradient(QPointF from, QPointF to, boo
         }
     }
     const QRectF crop = processor->cropDescription().cropRect();
+    const double rotation = processor->cropDescription().rotation();
     // Masks lie over the upright source.
-    const QPointF a = RVUserOrientation::uprightRelativePoint(orientation, RVMaskBrushController::maskPointForRelativePoint(from, crop, turned));
-    const QPointF b = RVUserOrientation::uprightRelativePoint(orientation, RVMaskBrushController::maskPointForRelativePoint(to, crop, turned));
+    const QPointF a = RVUserOrientation::uprightRelativePoint(orientation, RVMaskBrushController::maskPointForRelativePoint(from, crop, turned, rotation));
+    const QPointF b = RVUserOrientation::uprightRelativePoint(orientation, RVMaskBrushController::maskPointForRelativePoint(to, crop, turned, rotation));
     mask->setBuffer(vesk::linearGradientMask(size.width(), size.height(), a, b));
     if (!lowRes)
         endChange();

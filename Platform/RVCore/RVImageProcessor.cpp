@@ -10,6 +10,7 @@
 #include "RVCore/RVHistoryManager.h"
 #include "RVCore/RVIPEffectsProvider.h"
 #include "RVCore/RVImage.h"
+#include "RVCore/RVTurnedCropRegion.h"
 #include "RVCore/RVUserOrientation.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
@@ -21,7 +22,9 @@
 #include <QThreadPool>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -317,6 +320,14 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     auto finish = finisher(job.modelRect, std::move(completion));
     if (refuseWithoutImage(async, finish))
         return;
+    const std::optional<CropTurnPlan> turn = cropTurnPlan(job);
+    if (turn) {
+        const double h = imageSize().height();
+        const QRectF input(turn->input);
+        job.region = engineRegion(QRectF(input.x(), h - input.y() - input.height(), input.width(), input.height()));
+        job.fitSize = QSize(std::max(1, int(std::ceil(input.width() * turn->scale))),
+                            std::max(1, int(std::ceil(input.height() * turn->scale))));
+    }
     vesk::RenderRequest request;
     request.region = job.region;
     // The fit size is of the turned picture; the engine fits the upright region.
@@ -336,9 +347,44 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     std::shared_ptr<const vesk::MaskBuffer> overlay;
     if (job.overlayMask && m_showMask && m_edited && m_edited->mask())
         overlay = m_edited->mask()->buffer();
-    runJob(request.cancel, async, false, [source, stack, request, job, overlay, orientation = m_userOrientation] {
-        return renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass, orientation);
+    runJob(request.cancel, async, false, [source, stack, request, job, overlay, turn, orientation = m_userOrientation] {
+        RVRenderResult r = renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass, orientation);
+        if (turn) {
+            auto turnOne = [&turn](RVImagePtr& picture) {
+                if (picture)
+                    picture = RVImage::make(RVTurnedCropRegion::turnedPicture(picture->CGImage(), turn->input, turn->region,
+                                                                              turn->crop, turn->rotation, turn->scale));
+            };
+            turnOne(r.image);
+            turnOne(r.secondImage);
+            turnOne(r.compareImage);
+            if (r.image)
+                r.size = r.image->CGImage().size();
+        }
+        return r;
     }, std::move(finish));
+}
+
+std::optional<RVImageProcessor::CropTurnPlan> RVImageProcessor::cropTurnPlan(const RenderJob& job) const
+{
+    if (!job.cropped || !m_source || m_crop.isIdentity() || m_crop.cropRect().isEmpty() || m_crop.rotation() == 0
+        || !std::isfinite(m_crop.rotation()) || job.modelRect.isEmpty() || job.fitSize.isEmpty())
+        return std::nullopt;
+    // Only a region of the crop frame is a picture of the turned crop.
+    const QRectF crop = m_crop.cropRect();
+    if (!crop.adjusted(-1, -1, 1, 1).contains(job.modelRect))
+        return std::nullopt;
+    const QSizeF image = imageSize();
+    auto topLeft = [h = image.height()](const QRectF& r) { return QRectF(r.x(), h - r.y() - r.height(), r.width(), r.height()); };
+    CropTurnPlan plan;
+    plan.region = topLeft(job.modelRect);
+    plan.crop = topLeft(crop);
+    plan.rotation = m_crop.rotation();
+    plan.scale = std::min(job.fitSize.width() / plan.region.width(), job.fitSize.height() / plan.region.height());
+    plan.input = RVTurnedCropRegion::inputRect(plan.region, plan.crop, plan.rotation, image);
+    if (plan.input.isEmpty() || !(plan.scale > 0))
+        return std::nullopt;
+    return plan;
 }
 
 void RVImageProcessor::runJob(const vesk::CancelFlag& cancel, bool async, bool answerStands,
@@ -374,6 +420,7 @@ void RVImageProcessor::processImageRect(const QRectF& rect, const QSizeF& fitSiz
     job.original = obtainOriginalRoi;
     job.overlayMask = true;
     job.supersedes = 1;
+    job.cropped = true;
     startRender(job, async, std::move(completion));
 }
 
@@ -389,6 +436,7 @@ void RVImageProcessor::processLowResImageRect(const QRectF& rect, const QSizeF& 
     job.lowResolution = true;
     job.overlayMask = true;
     job.supersedes = 2;
+    job.cropped = true;
     startRender(job, true, std::move(completion));
 }
 
@@ -409,6 +457,7 @@ void RVImageProcessor::processLowResAndClampResultWithCompletionHandler(RVRender
     const QRectF cropped = m_crop.isIdentity() || m_crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), imageSize()) : m_crop.cropRect();
     RenderJob job = regionJob(cropped, QSize(int(kLowResSide), int(kLowResSide)));
     job.lowResolution = true;
+    job.cropped = true;
     startRender(job, true, std::move(completion));
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <optional>
 
 class RVAdjustmentLayer;
 
@@ -128,7 +129,16 @@ private:
         bool overlayMask = false;
         bool fullPass = false;   // also deliver a low-resolution picture first
         int supersedes = 0;      // 1 preview, 2 low-resolution preview: a newer one cancels this
+        bool cropped = false;    // a region of the cropped picture: a turned crop turns it
     };
+    // A cropped job under a turned crop: the upright part of the image that the region needs, to be
+    // turned into the region's picture (top-left oriented pixels).
+    struct CropTurnPlan {
+        QRect input;
+        QRectF region, crop;
+        double rotation = 0, scale = 1;
+    };
+    std::optional<CropTurnPlan> cropTurnPlan(const RenderJob& job) const;
     void startRender(RenderJob job, bool async, RVRenderCompletion completion);
     // Runs `work` on the processor's queue (a worker when `async`) and hands its result to `finish`
     // on the main thread exactly once. Unless `answerStands`, a request cancelled meanwhile, or

@@ -4,14 +4,17 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
+#include "RVCore/RVLayerEngineAffine.h"
+#include "RVCore/RVTurnedCropRegion.h"
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
 #include "vesk/MaskTowards.h"
 
-
 #include <algorithm>
+#include <cmath>
 
 struct RVMaskBrushController::Stroke {
     std::shared_ptr<const vesk::MaskBuffer> base;   // the mask before the stroke
@@ -28,20 +31,43 @@ RVMaskBrushController::~RVMaskBrushController()
     endStroke();
 }
 
+QSizeF RVMaskBrushController::placedLayerSize() const
+{
+    const RVPlacedLayerProtocol* placed = RVPlacedLayer(layer());
+    return placed ? placed->imageSize() : QSizeF();
+}
+
+std::optional<QTransform> RVMaskBrushController::placement() const
+{
+    const RVPlacedLayerProtocol* placed = RVPlacedLayer(layer());
+    if (!placed || placed->affineTransform().isIdentity() || placed->imageSize().isEmpty())
+        return std::nullopt;
+    const QTransform t = RVLayerEngineAffine(placed->affineTransform(), placed->imageSize().height());
+    if (!t.isInvertible())
+        return std::nullopt;
+    return t;
+}
+
 RVImageProcessorProtocol* RVMaskBrushController::processor() const
 {
     const RVLayerPtr l = layer();
     return l ? l->processor() : nullptr;
 }
 
-QPointF RVMaskBrushController::maskPointForRelativePoint(QPointF point, const QRectF& cropRect, QSizeF imageSize)
+QPointF RVMaskBrushController::maskPointForRelativePoint(QPointF point, const QRectF& cropRect, QSizeF imageSize,
+                                                         double cropRotation)
 {
     if (imageSize.isEmpty())
         return {};
     const QRectF crop = cropRect.isEmpty() ? QRectF(QPointF(0, 0), imageSize) : cropRect;
     const double x = crop.x() + point.x() * crop.width();
     const double yUp = crop.y() + point.y() * crop.height();
-    return {x / imageSize.width(), (imageSize.height() - yUp) / imageSize.height()};
+    QPointF topLeft(x, imageSize.height() - yUp);
+    if (!cropRect.isEmpty() && cropRotation != 0 && std::isfinite(cropRotation)) {
+        const QRectF frame(crop.x(), imageSize.height() - crop.y() - crop.height(), crop.width(), crop.height());
+        topLeft = RVTurnedCropRegion::imagePointUnderFrame(topLeft, frame, cropRotation);
+    }
+    return {topLeft.x() / imageSize.width(), topLeft.y() / imageSize.height()};
 }
 
 void RVMaskBrushController::beginStrokeUpdatePreview(bool lowResPreview)
@@ -57,8 +83,10 @@ void RVMaskBrushController::beginStrokeUpdatePreview(bool lowResPreview)
     s->base = mask->buffer();
     if (!s->base) {
         // "Everywhere" has nothing to erase from and paints onto an empty mask.
-        // Masks lie over the upright source.
-        const QSize size = RVUserOrientation::uprightSize(int(p->userOrientation()), p->imageSize()).toSize();
+        // Masks lie over the upright source, a placed layer's over its own pixels.
+        const std::optional<QTransform> placed = placement();
+        const QSize size = placed ? placedLayerSize().toSize()
+                                  : RVUserOrientation::uprightSize(int(p->userOrientation()), p->imageSize()).toSize();
         if (size.isEmpty())
             return;
         const int start = m_brushMode != BrushMode::Plain ? 128 : m_eraseMode ? 255 : 0;
@@ -93,10 +121,21 @@ void RVMaskBrushController::updateAtRelativePoint(QPointF point, double relative
     if (maskShorter <= 0 || canvasShorter <= 0)
         return;
     vesk::BrushStroke& s = m_stroke->stroke;
-    const QPointF at = RVUserOrientation::uprightRelativePoint(
-        int(p->userOrientation()), maskPointForRelativePoint(point, p->cropDescription().cropRect(), image));
+    QPointF at = RVUserOrientation::uprightRelativePoint(
+        int(p->userOrientation()), maskPointForRelativePoint(point, p->cropDescription().cropRect(), image,
+                                                               p->cropDescription().rotation()));
+    double radius = relativeBrushRadius * canvasShorter / maskShorter;
+    if (const std::optional<QTransform> placed = placement()) {
+        // The mask of a placed layer moves with its pixels: paint where the pointer lies on them.
+        const QSizeF upright = RVUserOrientation::uprightSize(int(p->userOrientation()), image);
+        const QSizeF content = placedLayerSize();
+        const QPointF onLayer = placed->inverted().map(QPointF(at.x() * upright.width(), at.y() * upright.height()));
+        at = QPointF(onLayer.x() / content.width(), onLayer.y() / content.height());
+        const double layerScale = std::sqrt(std::abs(placed->determinant()));
+        radius = relativeBrushRadius * canvasShorter / (layerScale * std::min(content.width(), content.height()));
+    }
     s.points.push_back({at.x(), at.y(), 1.0});
-    s.radius = relativeBrushRadius * canvasShorter / maskShorter;
+    s.radius = radius;
     s.opacity = std::clamp(opacity / 100, 0.0, 1.0);
     s.softness = std::clamp(softness / 100, 0.0, 1.0);
     m_stroke->dirty = true;

@@ -11,9 +11,11 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vesk { struct MaskBuffer; }
 
@@ -53,13 +55,18 @@ public:
     // Ends the stroke and has the canvas render the layer again (feather and density apply there).
     void applyFeatherAndDensity();
 
-    // Cropped-image relative point (bottom-left origin) to mask-relative (top-left origin).
-    static QPointF maskPointForRelativePoint(QPointF point, const QRectF& cropRect, QSizeF imageSize);
+    // Cropped-image relative point (bottom-left origin) to mask-relative (top-left origin); under a
+    // crop turned by `cropRotation` the point lies on the turned picture, as the canvas shows it.
+    static QPointF maskPointForRelativePoint(QPointF point, const QRectF& cropRect, QSizeF imageSize, double cropRotation = 0);
 
 private:
     void paintPending();
     void renderRegion();
     RVImageProcessorProtocol* processor() const;
+    // A placed layer's engine placement (layer pixels to upright image pixels) and pixel size;
+    // none for a layer over the whole picture.
+    std::optional<QTransform> placement() const;
+    QSizeF placedLayerSize() const;
 
     std::weak_ptr<RVLayerProtocol> m_layer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

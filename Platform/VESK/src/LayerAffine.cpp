@@ -57,4 +57,30 @@ VImage transformedSourceFrame(const Source& source, const LayerAffine& affine, c
     return out.format() == VIPS_FORMAT_FLOAT ? out : out.cast(VIPS_FORMAT_FLOAT);
 }
 
+VImage transformedMaskFrame(const std::shared_ptr<const MaskBuffer>& mask, const LayerAffine& affine, QSize contentSize,
+                            const Frame& frame, bool inverted)
+{
+    const int w = frame.size.width();
+    const int h = frame.size.height();
+    if (!mask || mask->width <= 0 || mask->height <= 0 || contentSize.isEmpty() || !affine.isInvertible())
+        return VImage::black(w, h).cast(VIPS_FORMAT_FLOAT);
+    VImage weights = maskImage(mask).cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
+    if (inverted)
+        weights = 1.0 - weights;
+    // Mask pixels to layer pixels, then as the layer's own pixels go.
+    const double sx = double(contentSize.width()) / mask->width, sy = double(contentSize.height()) / mask->height;
+    const double k = frame.scale;
+    const double a = affine.m11 * sx * k, b = affine.m21 * sy * k, c = affine.m12 * sx * k, d = affine.m22 * sy * k;
+    const double odx = k * (affine.dx - frame.fullRect.x()) + 0.5 * (a + b) - 0.5;
+    const double ody = k * (affine.dy - frame.fullRect.y()) + 0.5 * (c + d) - 0.5;
+    weights = weights.embed(1, 1, weights.width() + 2, weights.height() + 2, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    VImage out = weights.affine({a, b, c, d}, VImage::option()
+                                                  ->set("interpolate", vips::VInterpolate::new_from_name("bilinear"))
+                                                  ->set("odx", odx - a - b)
+                                                  ->set("ody", ody - c - d)
+                                                  ->set("oarea", std::vector<int>{0, 0, w, h})
+                                                  ->set("extend", VIPS_EXTEND_BLACK));
+    return out.format() == VIPS_FORMAT_FLOAT ? out : out.cast(VIPS_FORMAT_FLOAT);
+}
+
 } // namespace vesk

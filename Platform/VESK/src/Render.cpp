@@ -121,7 +121,11 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
     VImage blended = asFloat(blend(below, top, layer.blend));
     if (!masked && !placed)
         return amount >= 1 ? blended : px::mix(below, blended, amount);
-    VImage weight = masked ? maskFrame(layer.mask, frame, context.fullWidth, layer.maskInverted) : coverage;
+    // A placed layer's mask covers the layer's own pixels and moves with them.
+    VImage weight = !masked ? coverage
+                    : placed ? transformedMaskFrame(layer.mask, placement->affine(),
+                                                    QSize(placement->width(), placement->height()), frame, layer.maskInverted)
+                             : maskFrame(layer.mask, frame, context.fullWidth, layer.maskInverted);
     if (masked && placed)
         weight = weight * coverage;
     if (amount < 1)
@@ -159,7 +163,7 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
     return cutAndScale(source.linear(), sourceScale, frame);
 }
 
-VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted)
+VImage maskImage(const std::shared_ptr<const MaskBuffer>& mask)
 {
     // The buffer is immutable once shared: the image wraps it without a copy and holds a reference.
     VImage bytes = VImage::new_from_memory(const_cast<unsigned char*>(mask->pixels.data()), mask->pixels.size(),
@@ -168,7 +172,12 @@ VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& fra
     g_signal_connect(bytes.get_image(), "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) {
                          delete static_cast<std::shared_ptr<const MaskBuffer>*>(data);
                      }), held);
-    VImage weights = cutAndScale(bytes, double(mask->width) / std::max(1, fullWidth), frame);
+    return bytes;
+}
+
+VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted)
+{
+    VImage weights = cutAndScale(maskImage(mask), double(mask->width) / std::max(1, fullWidth), frame);
     weights = weights.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
     return inverted ? 1.0 - weights : weights;
 }

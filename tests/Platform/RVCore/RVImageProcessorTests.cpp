@@ -629,3 +629,57 @@ TEST(RVImageProcessor, PreviewsPaintTheClippingTheirFlagsAskForButTheOriginalSta
         EXPECT_EQ(original.pixelColor(56, 8), QColor(Qt::black));
     }
 }
+
+// Under a turned crop the canvas's regions are pictures of the turned crop, as the export writes it.
+TEST(RVImageProcessor, RegionsOfATurnedCropAreThePicturesOfTheExport)
+{
+    startEngine();
+    // A bright upright stripe: the turn tilts it, so an upright region would differ plainly.
+    const vips::VImage grey = vips::VImage::black(96, 64, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.1;
+    const vips::VImage stripe = vips::VImage::black(12, 64, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.9;
+    auto source = vesk::sourceFromLinear(grey.insert(stripe, 42, 0), QStringLiteral("stripe.tif"));
+    ASSERT_TRUE(bool(source)) << source.error.toStdString();
+    auto p = RVImageProcessor::make();
+    p->setSource(*source.value);
+    RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(QSizeF(96, 64));
+    crop.setCropRect(QRectF(24, 16, 48, 32));
+    crop.setRotation(0.3);
+    p->setCropDescription(crop);
+
+    QTemporaryDir dir;
+    RenderLog exported;
+    RVExportFileRequest request;
+    request.path = dir.filePath("turned.png");
+    request.format = "png";
+    p->exportToFile(request, exported.completion());
+    waitForEngine();
+    const QImage written = QImage(request.path).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(written.size(), QSize(48, 32)) << exported.last.error.toStdString();
+
+    struct Case {
+        const char* name;
+        QRectF region;   // of the crop, origin bottom left
+        QRect inExport;  // the same part of the written picture, origin top left
+    };
+    const Case cases[] = {
+        {"the whole crop", {24, 16, 48, 32}, {0, 0, 48, 32}},
+        {"its top left quarter", {24, 32, 24, 16}, {0, 0, 24, 16}},
+        {"its bottom right quarter", {48, 16, 24, 16}, {24, 16, 24, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderLog canvas;
+        p->processImageRect(c.region, c.region.size(), false, true, canvas.completion());
+        waitForEngine();
+        ASSERT_TRUE(canvas.last.image) << canvas.last.error.toStdString();
+        const QImage shown = canvas.last.image->CGImage().convertToFormat(QImage::Format_RGB888);
+        ASSERT_EQ(shown.size(), c.inExport.size());
+        const QImage expected = written.copy(c.inExport);
+        // Edges may resample half a pixel apart; an upright picture would differ in a tenth of them.
+        int far = 0;
+        for (int y = 1; y < shown.height() - 1; ++y)
+            for (int x = 1; x < shown.width() - 1; ++x)
+                far += std::abs(qRed(shown.pixel(x, y)) - qRed(expected.pixel(x, y))) > 100 ? 1 : 0;
+        EXPECT_LT(far, shown.width() * shown.height() / 40);
+    }
+}

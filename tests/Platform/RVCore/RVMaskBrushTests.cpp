@@ -103,14 +103,20 @@ TEST(RVMaskBrush, CanvasPointsBecomeMaskPointsThroughTheCrop)
         QPointF point;
         QRectF crop;
         QPointF mask;
+        double rotation = 0;   // of the crop, clockwise
     };
     const QSizeF image(200, 100);
+    constexpr double kQuarter = 1.5707963267948966;
     for (const Case& c : {
              Case{{0, 0}, {}, {0, 1}},                         // bottom left is the mask's last row
              Case{{1, 1}, {}, {1, 0}},
              Case{{0.5, 0.5}, {100, 0, 100, 50}, {0.75, 0.75}},  // the crop's centre, y up
+             Case{{0.5, 0.5}, {100, 0, 100, 50}, {0.75, 0.75}, kQuarter},   // the centre stays under a turn
+             // Turned a quarter clockwise, right of the centre shows what lay above it.
+             Case{{0.75, 0.5}, {100, 0, 100, 50}, {0.75, 0.5}, kQuarter},
+             Case{{0, 0}, {}, {0, 1}, kQuarter},                            // no crop, no turn
          }) {
-        const QPointF m = RVMaskBrushController::maskPointForRelativePoint(c.point, c.crop, image);
+        const QPointF m = RVMaskBrushController::maskPointForRelativePoint(c.point, c.crop, image, c.rotation);
         EXPECT_NEAR(m.x(), c.mask.x(), 1e-9);
         EXPECT_NEAR(m.y(), c.mask.y(), 1e-9);
     }

@@ -114,4 +114,49 @@ INSTANTIATE_TEST_SUITE_P(Regions, PlacedLayerRegion,
                          ::testing::Values(RegionCase{QRect(40, 20, 100, 80), 1.0}, RegionCase{QRect(80, 40, 120, 100), 0.5},
                                            RegionCase{QRect(150, 90, 90, 70), 1.0}));
 
+struct MaskedCase {
+    const char* name;
+    vesk::LayerAffine affine;
+    bool inverted;
+    QPoint probe;   // image pixel, top-left origin
+    Seen expected;
+};
+
+class PlacedLayerMask : public LayerPlacement, public ::testing::WithParamInterface<MaskedCase> {};
+
+// The mask covers the layer's own pixels: it moves, turns and mirrors with them.
+TEST_P(PlacedLayerMask, LimitsTheLayerWhereItsPixelsLand)
+{
+    const int w = 80, h = 40;
+    vesk::Stack stack = placedLayer(w, h, GetParam().affine);
+    // Coarser than the layer: its top half lets the layer through, its bottom half does not.
+    auto mask = std::make_shared<vesk::MaskBuffer>();
+    mask->width = 8;
+    mask->height = 4;
+    mask->pixels.assign(32, 0);
+    std::fill(mask->pixels.begin(), mask->pixels.begin() + 16, 255);
+    stack.layers[0].mask = mask;
+    stack.layers[0].maskInverted = GetParam().inverted;
+    vesk::RenderRequest request;
+    request.fitSize = QSize(w, h);
+    const QImage picture = render(stack, request, w, h);
+    ASSERT_EQ(picture.size(), QSize(w, h));
+    EXPECT_EQ(dominant(picture.pixelColor(GetParam().probe)), GetParam().expected) << GetParam().name;
+}
+
+// Layer 80 x 40: red in x 0..39, green in 40..79; the mask keeps its rows 0..19.
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, PlacedLayerMask,
+    ::testing::Values(
+        MaskedCase{"moved down: the kept top half", {1, 0, 0, 1, 0, 20}, false, {10, 25}, Seen::Red},
+        MaskedCase{"moved down: what lies above shows", {1, 0, 0, 1, 0, 20}, false, {10, 10}, Seen::Blue},
+        MaskedCase{"halved: the kept quarter", {0.5, 0, 0, 0.5, 0, 0}, false, {30, 5}, Seen::Green},
+        MaskedCase{"halved: the masked quarter", {0.5, 0, 0, 0.5, 0, 0}, false, {30, 15}, Seen::Blue},
+        MaskedCase{"flipped: the kept half below", {1, 0, 0, -1, 0, 40}, false, {60, 35}, Seen::Green},
+        MaskedCase{"flipped: the masked half above", {1, 0, 0, -1, 0, 40}, false, {60, 5}, Seen::Blue},
+        MaskedCase{"quarter turn: the kept half right", {0, 1, -1, 0, 60, -20}, false, {55, 10}, Seen::Red},
+        MaskedCase{"quarter turn: the masked half left", {0, 1, -1, 0, 60, -20}, false, {25, 10}, Seen::Blue},
+        MaskedCase{"inverted and moved down", {1, 0, 0, 1, 0, 20}, true, {10, 25}, Seen::Blue},
+        MaskedCase{"inverted: uncovered stays the picture", {1, 0, 0, 1, 0, 20}, true, {10, 10}, Seen::Blue}));
+
 } // namespace

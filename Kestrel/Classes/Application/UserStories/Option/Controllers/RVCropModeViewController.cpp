@@ -1,6 +1,7 @@
 #include "RVCropModeViewController.h"
 
 #include "RVCropCustomRatioWindow.h"
+#include "RVSizeFieldKeys.h"
 
 #include "Application/Document/Actions/RVDocumentKeyCommands.h"
 #include "Application/Document/Model/RVDocument.h"
@@ -74,6 +75,10 @@ RVCropModeViewController::RVCropModeViewController(QObject* parent) : RVViewCont
 RVCropModeViewController::~RVCropModeViewController()
 {
     RVScheduler::main().cancel(m_holdTimeout);
+    // A parentless view goes after this part of the bar; a focused field's last edit must not reach it.
+    for (QLineEdit* field : {m_widthTextField.data(), m_heightTextField.data()})
+        if (field)
+            field->disconnect(this);
 }
 
 std::shared_ptr<RVDocument> RVCropModeViewController::document() const
@@ -160,6 +165,9 @@ QWidget* RVCropModeViewController::loadView()
     });
     connect(m_widthTextField, &QLineEdit::editingFinished, this, [this] { widthChanged(); });
     connect(m_heightTextField, &QLineEdit::editingFinished, this, [this] { heightChanged(); });
+    RVSizeFieldKeys::install(m_widthTextField, m_heightTextField, bar, this, [this](QLineEdit* field) {
+        field == m_widthTextField ? widthChanged() : heightChanged();
+    });
     connect(m_angleValueBtn, &QAbstractButton::clicked, this, [this] { btnAnglePressed(); });
     connect(m_ruleOfThirdsButton, &QAbstractButton::clicked, this, [this] { toggleGuides(false); });
     connect(m_goldenRationButton, &QAbstractButton::clicked, this, [this] { toggleGuides(true); });

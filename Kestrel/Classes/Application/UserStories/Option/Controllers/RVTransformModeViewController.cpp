@@ -1,6 +1,7 @@
 #include "RVTransformModeViewController.h"
 
 #include "RVOptionBarKit.h"
+#include "RVSizeFieldKeys.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
@@ -26,6 +27,14 @@
 namespace {
 QString localized(const char* text) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(text)); }
 } // namespace
+
+RVTransformModeViewController::~RVTransformModeViewController()
+{
+    // A parentless view goes after this part of the bar; a focused field's last edit must not reach it.
+    for (QLineEdit* field : {m_widthTextField.data(), m_heightTextField.data()})
+        if (field)
+            field->disconnect(this);
+}
 
 std::shared_ptr<RVDocument> RVTransformModeViewController::document() const
 {
@@ -113,6 +122,9 @@ QWidget* RVTransformModeViewController::loadView()
     row->addWidget(m_doneButton);
     connect(m_widthTextField, &QLineEdit::editingFinished, this, [this] { widthChanged(); });
     connect(m_heightTextField, &QLineEdit::editingFinished, this, [this] { heightChanged(); });
+    RVSizeFieldKeys::install(m_widthTextField, m_heightTextField, bar, this, [this](QLineEdit* field) {
+        field == m_widthTextField ? widthChanged() : heightChanged();
+    });
     connect(m_lockButton, &QAbstractButton::clicked, this, [this] { onLockButtonClick(); });
     connect(m_angleValueBtn, &QAbstractButton::clicked, this, [this] { showAngleSlider(); });
     connect(flipH, &QAbstractButton::clicked, this, [this] { onFlipHorizontal(); });

@@ -24,6 +24,7 @@ class RVTransformModeViewController : public RVViewController {
     Q_OBJECT
 public:
     explicit RVTransformModeViewController(QObject* parent = nullptr) : RVViewController(parent) {}
+    ~RVTransformModeViewController() override;
 
     RVNotificationObserverList notificationObserversForMainModel() override;
 

@@ -15,7 +15,9 @@
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/Views/RVAbstractButton.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,43 @@ TEST_F(CropBar, TypedSizesAreCorrectedToTheImage)
     const int before = posts;
     type(bar->widthTextField(), QStringLiteral("2999"), true);   // the same width again
     EXPECT_EQ(posts, before);
+}
+
+// Return applies the field and leaves it for the bar; Tab applies it and goes to the other field.
+TEST_F(CropBar, ReturnAndTabInTheSizeFieldsApplyAndMoveOn)
+{
+    bar->cropRatioMenuItemSelected(RVCropRatios::kFreeTag);
+    QWidget* view = bar->view();
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        Qt::Key key;
+        QWidget* focus;   // where the typing goes next
+        QSizeF size;      // of the crop afterwards
+    } cases[] = {
+        {bar->widthTextField(), "2000", Qt::Key_Return, view, {2000, 2000}},
+        {bar->widthTextField(), "100000", Qt::Key_Tab, bar->heightTextField(), {3000, 2000}},
+        {bar->heightTextField(), "1500", Qt::Key_Tab, bar->widthTextField(), {3000, 1500}},
+        {bar->heightTextField(), "", Qt::Key_Enter, view, {3000, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.field->setFocus();
+        c.field->selectAll();
+        QTest::keyClick(c.field, Qt::Key_Backspace);
+        QTest::keyClicks(c.field, QString::fromUtf8(c.typed));
+        QTest::keyClick(c.field, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_EQ(crop().cropRect().size(), c.size);
+        EXPECT_EQ(bar->widthTextField()->text(), QString::number(c.size.width()));
+    }
+    // Other keys stay with the field.
+    bar->widthTextField()->setFocus();
+    QTest::keyClick(bar->widthTextField(), Qt::Key_Backspace);
+    EXPECT_EQ(QApplication::focusWidget(), bar->widthTextField());
 }
 
 TEST_F(CropBar, ATypedSizeKeepsALockedRatioOnTheImage)

@@ -304,6 +304,7 @@ TEST(RVTransformFrame, HandlesScaleMoveAndTurnTheFrame)
     ASSERT_EQ(view.dragPointType(), 5);
     view.dragTo({260, 40});
     view.releaseAt();
+    EXPECT_EQ(view.dragPointType(), 0) << "released, the frame follows the bar's edits again";
     EXPECT_NEAR(view.absoluteBottomRight().x(), 260, 1e-9);
     EXPECT_NEAR(view.absoluteBottomRight().y(), 40, 1e-9);
     EXPECT_NEAR(view.absoluteTopLeft().x(), topLeft.x(), 1e-9);

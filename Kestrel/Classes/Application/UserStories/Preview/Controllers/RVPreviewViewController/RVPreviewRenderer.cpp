@@ -10,6 +10,12 @@
 #include <cmath>
 
 namespace {
+// The canvas's regions lie in the cropped picture; the processor's in the whole image.
+QPointF cropOrigin(const RVImageProcessorPtr& processor)
+{
+    const RVTCropDescription crop = processor->cropDescription();
+    return crop.isIdentity() || crop.cropRect().isEmpty() ? QPointF() : crop.cropRect().topLeft();
+}
 // User-info keys and change types of the processor's state-change notification.
 const QString kRVChangeTypeStateInfoKey = QStringLiteral("kRVChangeTypeStateInfoKey");
 const QString kRVParameterStateInfoType = QStringLiteral("kRVParameterStateInfoType");
@@ -149,8 +155,9 @@ void RVPreviewRenderer::updatePreviewWithQualityScale(double s, bool compare, co
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
     const void* model = m_mainModel;
-    processor->processImageRect(request.roi, request.size, compare, true,
-                                [this, alive, weakProcessor, s, completion, model, request](const RVRenderResult& result) {
+    const QPointF origin = cropOrigin(processor);
+    processor->processImageRect(request.roi.translated(origin), request.size, compare, true,
+                                [this, alive, weakProcessor, s, completion, model, request, origin](const RVRenderResult& result) {
         if (alive.expired() || model != m_mainModel)
             return;
         const RVImageProcessorPtr p = weakProcessor.lock();
@@ -164,7 +171,7 @@ void RVPreviewRenderer::updatePreviewWithQualityScale(double s, bool compare, co
         // the picture into the asked size keeping its proportions, so the answered size may be a
         // pixel short of it: the request as sent stands for the answer, and the region must be it.
         if (!obtainPreviewRequestParametersForScale(s).matches(request.roi, request.size)
-            || !RVUpdatePreviewRequestParameters{request.roi, {}, {}}.matches(result.rect, QSizeF()))
+            || !RVUpdatePreviewRequestParameters{request.roi, {}, {}}.matches(result.rect.translated(-origin), QSizeF()))
             return;
         // A full pass has started since this low-resolution one.
         if (s < 1 && !m_lowResID)

@@ -1,12 +1,15 @@
 #include "RVTransformConfigurator.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Common/Progress/RVProgress.h"
+#include "Service/Protocols/RVTransitTag.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
@@ -15,6 +18,7 @@
 #include <QMessageBox>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 QString localized(const char* text) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(text)); }
@@ -33,18 +37,61 @@ void showNoImageLayer(QWidget* window, std::function<void()> closed)
 }
 } // namespace
 
+RVTransformConfigurator::~RVTransformConfigurator()
+{
+    // Left before the image loaded: the sheet and the hold go with the configurator.
+    finishPreparing();
+}
+
 void RVTransformConfigurator::configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)>)
 {
     const auto document = m_document.lock();
     const auto state = document ? document->appState() : nullptr;
     if (!state)
         return;
+    state->transformSettings().setTransformLayer(nullptr);
+    RVProgress::beginProgressForWindow(state->currentWindow(), localized("Preparing..."), document->progressCoordinator().get());
+    // The mode's transition waits for the layer.
+    state->transitRetain(RV_TRANSIT_TAG);
+    m_preparing = true;
+    const RVImageProcessorPtr processor = document->imageProcessor();
+    if (!processor || processor->isLoaded()) {
+        obtainImageProcessor();
+        return;
+    }
+    m_imageDidLoad = RVNotificationCenter::defaultCenter().observe(kRVImageProcessorImageDidLoad, processor.get(),
+                                                                   [this](const RVNotification&) {
+        m_imageDidLoad = {};
+        obtainImageProcessor();
+    });
+}
+
+void RVTransformConfigurator::finishPreparing()
+{
+    if (!std::exchange(m_preparing, false))
+        return;
+    m_imageDidLoad = {};
+    const auto document = m_document.lock();
+    if (const auto state = document ? document->appState() : nullptr) {
+        RVProgress::endProgressForWindow(state->currentWindow());
+        state->transitRelease(RV_TRANSIT_TAG);
+    }
+}
+
+void RVTransformConfigurator::obtainImageProcessor()
+{
+    const auto document = m_document.lock();
+    const auto state = document ? document->appState() : nullptr;
+    if (!state) {
+        finishPreparing();
+        return;
+    }
     const RVImageProcessorPtr processor = document->imageProcessor();
     const RVLayerPtr layer = processor ? processor->getLastTextureLayer() : nullptr;
     RVTransformSettings& settings = state->transformSettings();
-    settings.setTransformLayer(nullptr);
     if (!layer || !layer->hasPixelContent()) {
         RV_LOG_INFO(QStringLiteral("free transform: no image layer"));
+        finishPreparing();
         // Back to the hand once the transition into the mode has ended, or at the latest when the
         // alert is closed (the transition may still be running on the next turn).
         std::weak_ptr<RVAppStateService> weakState = state;
@@ -60,6 +107,7 @@ void RVTransformConfigurator::configure(std::function<void(std::shared_ptr<RVClo
     settings.setTransformLayer(layer);
     if (const RVHistoryManagerPtr history = document->historyManager())
         history->startTemporaryHistoryMode();
+    finishPreparing();
     std::weak_ptr<RVAppStateService> weakState = state;
     RVScheduler::main().async([weakState] {
         if (const auto s = weakState.lock(); s && s->transformSettings().transformLayer())

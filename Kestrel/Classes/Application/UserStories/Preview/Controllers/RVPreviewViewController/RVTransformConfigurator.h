@@ -1,9 +1,12 @@
 #pragma once
-// Entry into free transform: takes the topmost image layer of the document's processor as the
+// Entry into free transform: under a "Preparing..." sheet, and holding the mode transition, it
+// waits for the image to load, takes the topmost image layer of the document's processor as the
 // layer to place, opens the temporary history that the tool's bar applies or cancels on leaving,
 // and announces the end with the transform settings' kConfigurationDidFinish. Without an image
 // layer it says so and goes back to the hand.
 #include "RVPreviewToolsProtocol.h"
+
+#include "RVFoundation/RVNotificationCenter.h"
 
 #include <memory>
 
@@ -12,8 +15,15 @@ class RVDocument;
 class RVTransformConfigurator final : public RVToolConfiguratorProtocol {
 public:
     explicit RVTransformConfigurator(std::weak_ptr<RVDocument> document) : m_document(std::move(document)) {}
+    ~RVTransformConfigurator() override;
     void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override;
 
 private:
+    void obtainImageProcessor();
+    // Ends the sheet and the hold, once.
+    void finishPreparing();
+
     std::weak_ptr<RVDocument> m_document;
+    RVObserverRegistration m_imageDidLoad;
+    bool m_preparing = false;
 };

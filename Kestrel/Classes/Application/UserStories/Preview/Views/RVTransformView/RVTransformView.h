@@ -50,7 +50,12 @@ public:
     // Pointer steps in view coordinates (y up).
     void pressAt(QPointF p);
     void dragTo(QPointF p);
-    void releaseAt() { m_dragging = false; }
+    // Released, no handle is held: the frame follows the layer's placement again.
+    void releaseAt()
+    {
+        m_dragging = m_rotating = false;
+        m_dragType = 0;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
