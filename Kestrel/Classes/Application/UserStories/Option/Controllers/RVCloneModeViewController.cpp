@@ -113,6 +113,7 @@ RVSliderPopoverRow* RVCloneModeViewController::makeRow(const char* caption, cons
 RVAbstractButton* RVCloneModeViewController::diameterButton() const { return m_sizeRow ? m_sizeRow->button() : nullptr; }
 RVAbstractButton* RVCloneModeViewController::opacityButton() const { return m_opacityRow ? m_opacityRow->button() : nullptr; }
 RVAbstractButton* RVCloneModeViewController::softnessButton() const { return m_softnessRow ? m_softnessRow->button() : nullptr; }
+RVSliderPopoverRow* RVCloneModeViewController::sizeRow() const { return m_sizeRow; }
 RVFineTuneTextField* RVCloneModeViewController::sizeFineTuneTextField() const
 {
     return m_sizeRow ? m_sizeRow->label() : nullptr;

@@ -29,6 +29,7 @@ public:
     RVAbstractButton* brushButton() const { return m_brushButton; }
     RVAbstractButton* applyButton() const { return m_applyButton; }
     RVFineTuneTextField* sizeFineTuneTextField() const;
+    RVSliderPopoverRow* sizeRow() const;
 
 protected:
     QWidget* loadView() override;

@@ -137,6 +137,7 @@ void RVEraseModeOptionSegment::setSize(double size)
 }
 
 RVAbstractButton* RVEraseModeOptionSegment::sizeValueButton() const { return m_sizeRow ? m_sizeRow->button() : nullptr; }
+RVSliderPopoverRow* RVEraseModeOptionSegment::sizeRow() const { return m_sizeRow; }
 RVFineTuneTextField* RVEraseModeOptionSegment::sizeFineTuneTextField() const
 {
     return m_sizeRow ? m_sizeRow->label() : nullptr;

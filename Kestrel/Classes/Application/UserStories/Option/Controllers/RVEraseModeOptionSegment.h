@@ -50,6 +50,7 @@ public:
     RVAbstractButton* sizeValueButton() const;
     RVAbstractButton* applyButton() const { return m_applyButton; }
     RVFineTuneTextField* sizeFineTuneTextField() const;
+    RVSliderPopoverRow* sizeRow() const;
 
 protected:
     QWidget* loadView() override;
