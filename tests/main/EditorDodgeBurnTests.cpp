@@ -106,15 +106,12 @@ TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedA
     const auto dodge = lastNamed(bar, QStringLiteral("dodgeButton"));
     ASSERT_TRUE(burn && dodge) << editor.log().right(3000).toStdString();
 
-    // The size keys step the diameter by 12; with Shift the strength by 5.
+    // The size keys step the diameter by 12.
     for (int i = 0; i < 3; ++i)
         key(QStringLiteral("bracketright"));
     EXPECT_EQ(lastValues(), QStringLiteral("size 136, strength 50%, softness 100%, dodgeButton"));
     key(QStringLiteral("bracketleft"));
     EXPECT_EQ(lastValues(), QStringLiteral("size 124, strength 50%, softness 100%, dodgeButton"));
-    // Shift with a bracket is the softness command's key.
-    key(QStringLiteral("shift+bracketleft"));
-    EXPECT_EQ(lastValues(), QStringLiteral("size 124, strength 50%, softness 90%, dodgeButton")) << lastValues().toStdString();
     const QImage before(editor.screenshot(QStringLiteral("dodgeburn-bar.png")));
 
     // The picture lies left of the panel, between the bars and the bottom strip.

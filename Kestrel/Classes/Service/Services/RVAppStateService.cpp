@@ -51,6 +51,14 @@ void RVAppStateService::proximityChanged(const QTabletEvent& event)
         brushSettings().proximityChanged(event);
 }
 
+void RVAppStateService::tabletToolDidPress(bool eraserEnd)
+{
+    if (m_currentMode == RVModeErase)
+        eraseSettings().syncTabletEraser(eraserEnd);
+    else if (m_currentMode == RVModeBrush)
+        brushSettings().syncTabletEraser(eraserEnd);
+}
+
 void RVAppStateService::setCompareEnabled(bool enabled)
 {
     if (m_compareEnabled == enabled)

@@ -77,6 +77,8 @@ public:
     // Event monitors: Option and pen proximity reach the settings of the current tool.
     void flagsChanged(const QKeyEvent& event);
     void proximityChanged(const QTabletEvent& event);
+    // A pen touched the canvas with its eraser end or its tip.
+    void tabletToolDidPress(bool eraserEnd);
 
     // Panels.
     bool isPresetsVisible() const override { return m_presetsVisible; }

@@ -55,6 +55,9 @@ public:
     void resetSettings();
 
     virtual bool isEraseBrush() const { return false; }
+    // Whether Shift with "[" or "]" steps the softness; a tool that gives those keys to a value of
+    // its own answers no, and the softness commands' hot keys then leave the keys to it.
+    virtual bool shiftedBracketsStepSoftness() const { return true; }
     QCursor currentBrushCursor() const { return currentBrushCursorInAdjustMode(false); }
     QCursor currentBrushCursorInAdjustMode(bool adjust) const;
     // The brush as a small round picture for a bar's brush button (11 by 11 points).

@@ -54,6 +54,14 @@ void RVBrushSettings::syncAltPressed(bool optionDown)
     RVNotificationCenter::defaultCenter().post(RVCursorDidChangeNotification);
 }
 
+void RVBrushSettings::syncTabletEraser(bool eraserEnd)
+{
+    if (eraserEnd == m_tabletEraserActivated)
+        return;
+    m_tabletEraserActivated = eraserEnd;
+    RVNotificationCenter::defaultCenter().post(RVCursorDidChangeNotification);
+}
+
 void RVBrushSettings::proximityChanged(const QTabletEvent& event)
 {
     if (event.pointerType() != QPointingDevice::PointerType::Eraser)

@@ -26,6 +26,9 @@ public:
     // Brings the Option state in line with the keyboard as it is now: a release missed while
     // another mode had the keyboard must not leave the brush erasing.
     void syncAltPressed(bool optionDown);
+    // Which end of the pen touched the tablet: a platform may report no proximity for the eraser
+    // end, or report it while another mode was on.
+    void syncTabletEraser(bool eraserEnd);
     bool altPressed() const { return m_altPressed; }
     void setAltPressed(bool pressed);
     bool isOptionPressed() const { return m_altPressed; }

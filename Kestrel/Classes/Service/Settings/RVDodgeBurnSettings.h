@@ -53,6 +53,8 @@ public:
     void changeBrushRadiusWithStep(std::int64_t step);
     void changeStrengthWithStep(std::int64_t step);
     void changeSoftnessWithStep(std::int64_t step);
+    // Shift with the brackets steps the strength here.
+    bool shiftedBracketsStepSoftness() const override { return false; }
 
     double strengthForState(std::uint64_t state) const;
     double radiusForState(std::uint64_t state) const;

@@ -96,6 +96,11 @@ public:
         if (isDrawing())
             m_modifiers.proximityChanged(event);
     }
+    void syncTabletEraser(bool eraserEnd)
+    {
+        if (isDrawing())
+            m_modifiers.syncEraserInProximity(eraserEnd);
+    }
     // The Option state as the keyboard has it on entering the mode, so it never sticks.
     void syncAltPressed(bool optionDown)
     {

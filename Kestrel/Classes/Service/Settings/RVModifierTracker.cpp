@@ -27,6 +27,14 @@ void RVModifierTracker::proximityChanged(const QTabletEvent& event)
     RVNotificationCenter::defaultCenter().post(RVCursorDidChangeNotification);
 }
 
+void RVModifierTracker::syncEraserInProximity(bool eraserEnd)
+{
+    if (eraserEnd == m_eraserInProximity)
+        return;
+    m_eraserInProximity = eraserEnd;
+    RVNotificationCenter::defaultCenter().post(RVCursorDidChangeNotification);
+}
+
 void RVModifierTracker::syncOptionPressed(bool optionDown)
 {
     if (optionDown == m_optionPressed)

@@ -10,6 +10,8 @@ public:
     void proximityChanged(const QTabletEvent& event);
     // The Option state as the keyboard has it now, for a release another mode saw.
     void syncOptionPressed(bool optionDown);
+    // Which end of the pen touched the tablet, for a platform that reported no proximity.
+    void syncEraserInProximity(bool eraserEnd);
     bool isOptionPressed() const { return m_optionPressed; }
     bool isEraseBrush() const { return m_eraserInProximity; }
 private:

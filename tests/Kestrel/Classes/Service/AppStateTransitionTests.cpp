@@ -412,4 +412,38 @@ TEST_F(AppStateTransition, EraserProximityReachesTheBrushOnlyInBrushMode)
     EXPECT_FALSE(state->brushSettings().isEraseBrush());
 }
 
+TEST_F(AppStateTransition, APenTouchingTheCanvasSetsWhichEndErasesWithoutAProximityReport)
+{
+    // Some platforms report no proximity for the eraser end; its touch still turns the brush round.
+    int cursorPosts = 0;
+    const RVObserverRegistration cursor(RVNotificationCenter::defaultCenter().observe(
+        RVCursorDidChangeNotification, nullptr, [&](const RVNotification&) { ++cursorPosts; }));
+    state->forceTransit(RVModeBrush);
+    cursorPosts = 0;
+    state->tabletToolDidPress(true);
+    EXPECT_TRUE(state->brushSettings().isEraseBrush());
+    EXPECT_EQ(state->brushSettings().drawState(), 0) << "the draw state is not changed";
+    EXPECT_EQ(cursorPosts, 1);
+    state->tabletToolDidPress(true);
+    EXPECT_EQ(cursorPosts, 1) << "the same end again changes nothing";
+    state->brushSettings().setDrawState(1);
+    EXPECT_FALSE(state->brushSettings().isEraseBrush()) << "the eraser end turns erasing into drawing";
+    state->tabletToolDidPress(false);
+    EXPECT_TRUE(state->brushSettings().isEraseBrush());
+    state->brushSettings().setDrawState(0);
+
+    // The erase tool's brush modes take it too; its lasso and other modes' tools do not.
+    state->forceTransit(RVModeErase);
+    state->eraseSettings().setDrawMode(1);
+    state->tabletToolDidPress(true);
+    EXPECT_TRUE(state->eraseSettings().isEraseBrush());
+    state->tabletToolDidPress(false);
+    state->eraseSettings().setDrawMode(3);
+    state->tabletToolDidPress(true);
+    EXPECT_FALSE(state->eraseSettings().isEraseBrush());
+    state->forceTransit(RVModeClone);
+    state->tabletToolDidPress(true);
+    EXPECT_FALSE(state->brushSettings().isEraseBrush());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUserInterfaceService.h"
 #include "Service/Settings/RVBrushSettings.h"
+#include "Service/Settings/RVDodgeBurnSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
 #include "Service/Settings/RVFilterSettings.h"
 #include "Service/Settings/RVToolSettings.h"
@@ -120,12 +121,36 @@ bool RVKeyEventService::handlingUnicodeValues(RVUnicodeValues key)
         return false;
     const auto& rules = RVUserInterfaceService::sharedInstance();
     const auto reaction = document ? document->reaction() : nullptr;
-    if (reaction && reaction->reactionMark(rules.markForUnicodeValues(key)))
+    const std::int64_t mark = hotKeyMark(key);
+    if (reaction && reaction->reactionMark(mark))
         return true;
-    const auto behavior = rules.behaviorForUnicodeValues(key, state ? state->currentMode() : RVModeUnknown);
+    const auto behavior = rules.behaviorForMark(mark, state ? state->currentMode() : RVModeUnknown);
     if (behavior && !behavior->enable)
         return false;
     return runRule(key);
+}
+
+std::int64_t RVKeyEventService::hotKeyMark(RVUnicodeValues key) const
+{
+    const std::int64_t mark = RVUserInterfaceService::sharedInstance().markForUnicodeValues(key);
+    if (mark != RVUIIdBrushSoftInc && mark != RVUIIdBrushSoftDec)
+        return mark;
+    // The tool of the mode decides what Shift with a bracket steps.
+    const RVBaseSettings* settings = brushToolSettings();
+    return settings && !settings->shiftedBracketsStepSoftness() ? RVUIIdNotFound : mark;
+}
+
+const RVBaseSettings* RVKeyEventService::brushToolSettings() const
+{
+    const auto state = appState();
+    if (!state)
+        return nullptr;
+    switch (state->currentMode()) {
+    case RVModeBrush: return &state->brushSettings();
+    case RVModeClone: return &state->cloneAndStampSettings();
+    case RVModeDodgeBurn: return state->dodgeBurnSettings().get();
+    default: return nullptr;
+    }
 }
 
 bool RVKeyEventService::runRule(RVUnicodeValues key)

@@ -15,6 +15,7 @@
 #include <memory>
 
 class RVAppStateService;
+class RVBaseSettings;
 class RVDocument;
 
 class RVKeyEventService {
@@ -41,6 +42,9 @@ public:
     bool switchToMode(std::uint64_t mode);
 
 private:
+    // The key's hot-key mark, or none when the mode's tool takes the key for itself.
+    std::int64_t hotKeyMark(RVUnicodeValues key) const;
+    const RVBaseSettings* brushToolSettings() const;
     bool runRule(RVUnicodeValues key);
     bool selectLayersActionForUnicodeValues(RVUnicodeValues key);
     bool selectPresetActionForUnicodeValues(RVUnicodeValues key);

@@ -1,11 +1,10 @@
 #include "RVCloneModeViewController.h"
 
 #include "RVOptionBarKit.h"
+#include "RVSliderPopoverRow.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
-#include "Common/Helpers/GXCommon.h"
-#include "Common/Menus/RVSingleSliderPopoverController.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
@@ -47,13 +46,13 @@ RVNotificationObserverList RVCloneModeViewController::notificationObserversForMa
         return RVNotificationObserver::instanceWithTarget(this, std::move(handler), name, sender);
     };
     return {
-        on(RVCloneAndStampSettings::kBrushRadiusDidChange, clone, [this](const RVNotification&) { adjustDiameterButton(); updateBrushIcon(); }),
-        on(RVCloneAndStampSettings::kOpacityDidChange, clone, [this](const RVNotification&) { adjustOpacityButton(); updateBrushIcon(); }),
-        on(RVCloneAndStampSettings::kSoftnessDidChange, clone, [this](const RVNotification&) { adjustSoftnessButton(); updateBrushIcon(); }),
+        on(RVCloneAndStampSettings::kBrushRadiusDidChange, clone, [this](const RVNotification&) { valueDidChange(m_sizeRow); }),
+        on(RVCloneAndStampSettings::kOpacityDidChange, clone, [this](const RVNotification&) { valueDidChange(m_opacityRow); }),
+        on(RVCloneAndStampSettings::kSoftnessDidChange, clone, [this](const RVNotification&) { valueDidChange(m_softnessRow); }),
         on(kRVTransitChangeCheckNotification, doc->appStateSender(),
            [this](const RVNotification& n) { appTransitChangeCheck(n.userInfo.value(kRVApplyMode).toBool()); }),
-        on(kRVSuperPopoverDidShow, nullptr, [this](const RVNotification&) { popoverDidOpen(); }),
-        on(kRVSuperPopoverDidClose, nullptr, [this](const RVNotification&) { popoverDidClose(); }),
+        on(kRVSuperPopoverDidShow, nullptr, [this](const RVNotification&) { setLabelCursorsEnabled(false); }),
+        on(kRVSuperPopoverDidClose, nullptr, [this](const RVNotification&) { setLabelCursorsEnabled(true); }),
     };
 }
 
@@ -64,37 +63,67 @@ QWidget* RVCloneModeViewController::loadView()
     QWidget* bar = makeStrip(nullptr, &row);
     bar->setObjectName(QStringLiteral("cloneModeBar"));
     m_brushButton = makeButton(QString(), QStringLiteral("brushButton"), bar);
-    m_sizeFineTuneTextField = new RVFineTuneTextField(localized("Size"), bar);
-    m_sizeFineTuneTextField->setObjectName(QStringLiteral("sizeFineTuneTextField"));
-    m_diameterButton = makeButton(QString(), QStringLiteral("diameterButton"), bar);
-    m_opacityFineTuneTextField = new RVFineTuneTextField(localized("Opacity"), bar);
-    m_opacityFineTuneTextField->setObjectName(QStringLiteral("opacityFineTuneTextField"));
-    m_opacityButton = makeButton(QString(), QStringLiteral("opacityButton"), bar);
-    m_softnessFineTuneTextField = new RVFineTuneTextField(localized("Softness"), bar);
-    m_softnessFineTuneTextField->setObjectName(QStringLiteral("softnessFineTuneTextField"));
-    m_softnessButton = makeButton(QString(), QStringLiteral("softnessButton"), bar);
+    m_sizeRow = makeRow("Size", QStringLiteral("size"), QStringLiteral("diameterButton"), bar,
+                        &RVCloneAndStampSettings::brushRadius, &RVCloneAndStampSettings::setBrushRadius, true);
+    m_opacityRow = makeRow("Opacity", QStringLiteral("opacity"), QStringLiteral("opacityButton"), bar,
+                           &RVCloneAndStampSettings::opacity, &RVCloneAndStampSettings::setOpacity, false);
+    m_softnessRow = makeRow("Softness", QStringLiteral("softness"), QStringLiteral("softnessButton"), bar,
+                            &RVCloneAndStampSettings::softness, &RVCloneAndStampSettings::setSoftness, false);
     m_applyButton = makeButton(localized("Apply"), QStringLiteral("applyButton"), bar);
     row->addWidget(m_brushButton);
     row->addSpacing(8);
-    for (QWidget* w : {static_cast<QWidget*>(m_sizeFineTuneTextField.data()), static_cast<QWidget*>(m_diameterButton.data()),
-                       static_cast<QWidget*>(m_opacityFineTuneTextField.data()), static_cast<QWidget*>(m_opacityButton.data()),
-                       static_cast<QWidget*>(m_softnessFineTuneTextField.data()), static_cast<QWidget*>(m_softnessButton.data())})
-        row->addWidget(w);
+    for (const RVSliderPopoverRow* value : {m_sizeRow.data(), m_opacityRow.data(), m_softnessRow.data()})
+        value->addTo(row);
     row->addStretch(1);
     row->addWidget(m_applyButton);
-    connect(m_diameterButton, &QAbstractButton::clicked, this, [this] { btnDiametrPressed(); });
-    connect(m_opacityButton, &QAbstractButton::clicked, this, [this] { btnOpacityPressed(); });
-    connect(m_softnessButton, &QAbstractButton::clicked, this, [this] { btnSoftnessPressed(); });
     connect(m_applyButton, &QAbstractButton::clicked, this, [this] { onApply(); });
     return bar;
 }
 
+RVSliderPopoverRow* RVCloneModeViewController::makeRow(const char* caption, const QString& name,
+                                                       const QString& buttonName, QWidget* bar,
+                                                       double (RVCloneAndStampSettings::*getter)() const,
+                                                       void (RVCloneAndStampSettings::*setter)(double), bool diameter)
+{
+    // The size row works in diameters while the settings hold the radius; drags add to the radius.
+    QPointer<RVCloneModeViewController> self(this);
+    const RVCloneAndStampSettings* clone = settings();
+    const RVSettingRange range = !clone ? RVSettingRange{} : diameter ? clone->sizeValues()
+        : getter == &RVCloneAndStampSettings::opacity ? clone->opacityValues() : clone->softnessValues();
+    RVSliderPopoverRow::Binding binding;
+    binding.range = diameter ? GXSliderValues{range.min, 2 * range.max, range.def} : GXSliderValues{range.min, range.max, range.def};
+    binding.value = [self, getter, diameter] {
+        const RVCloneAndStampSettings* s = self ? self->settings() : nullptr;
+        return s ? (diameter ? 2 : 1) * (s->*getter)() : 0.0;
+    };
+    binding.sliderDidChange = [self, setter, diameter](double value) {
+        if (RVCloneAndStampSettings* s = self ? self->settings() : nullptr)
+            (s->*setter)(diameter ? std::round(float(value) / 2) : value);
+    };
+    binding.dragBy = [self, getter, setter](double delta) {
+        if (RVCloneAndStampSettings* s = self ? self->settings() : nullptr)
+            (s->*setter)((s->*getter)() + delta);
+    };
+    binding.title = diameter ? std::function<QString(double)>([](double v) { return QString::number(std::lround(v)); })
+                             : std::function<QString(double)>(percent);
+    binding.cursor = [self] { return self ? self->adjustCursor() : QCursor(); };
+    return new RVSliderPopoverRow(localized(caption), name, buttonName, bar, std::move(binding));
+}
+
+RVAbstractButton* RVCloneModeViewController::diameterButton() const { return m_sizeRow ? m_sizeRow->button() : nullptr; }
+RVAbstractButton* RVCloneModeViewController::opacityButton() const { return m_opacityRow ? m_opacityRow->button() : nullptr; }
+RVAbstractButton* RVCloneModeViewController::softnessButton() const { return m_softnessRow ? m_softnessRow->button() : nullptr; }
+RVSliderPopoverRow* RVCloneModeViewController::sizeRow() const { return m_sizeRow; }
+RVFineTuneTextField* RVCloneModeViewController::sizeFineTuneTextField() const
+{
+    return m_sizeRow ? m_sizeRow->label() : nullptr;
+}
+
 void RVCloneModeViewController::viewDidLoad()
 {
-    configureFineTuneLabels();
-    adjustDiameterButton();
-    adjustOpacityButton();
-    adjustSoftnessButton();
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_opacityRow.data(), m_softnessRow.data()})
+        if (value)
+            value->update();
     updateBrushIcon();
     if (QWidget* bar = view())
         RVOptionBarKit::logControlBoxesWhenShown(bar, QStringLiteral("clone bar"));
@@ -106,38 +135,11 @@ QCursor RVCloneModeViewController::adjustCursor() const
     return clone ? RVBrushCursor::brushCursorWithDiameter(2 * clone->brushRadius(), clone->softness(), false, true) : QCursor();
 }
 
-void RVCloneModeViewController::adjustDiameterButton()
+void RVCloneModeViewController::valueDidChange(RVSliderPopoverRow* row)
 {
-    const RVCloneAndStampSettings* clone = settings();
-    if (!clone)
-        return;
-    const double diameter = std::lround(2 * clone->brushRadius());
-    if (m_diameterButton)
-        m_diameterButton->setText(QString::number(diameter));
-    if (m_sizeSliderPopoverController)
-        m_sizeSliderPopoverController->updateSliderValue(diameter);
-}
-
-void RVCloneModeViewController::adjustOpacityButton()
-{
-    const RVCloneAndStampSettings* clone = settings();
-    if (!clone)
-        return;
-    if (m_opacityButton)
-        m_opacityButton->setText(percent(clone->opacity()));
-    if (m_opacitySliderPopoverController)
-        m_opacitySliderPopoverController->updateSliderValue(std::lround(clone->opacity()));
-}
-
-void RVCloneModeViewController::adjustSoftnessButton()
-{
-    const RVCloneAndStampSettings* clone = settings();
-    if (!clone)
-        return;
-    if (m_softnessButton)
-        m_softnessButton->setText(percent(clone->softness()));
-    if (m_softnessSliderPopoverController)
-        m_softnessSliderPopoverController->updateSliderValue(std::lround(clone->softness()));
+    if (row)
+        row->update();
+    updateBrushIcon();
 }
 
 void RVCloneModeViewController::updateBrushIcon()
@@ -147,106 +149,11 @@ void RVCloneModeViewController::updateBrushIcon()
         m_brushButton->setIcon(QIcon(QPixmap::fromImage(clone->brushImagePushed(false))));
 }
 
-void RVCloneModeViewController::configureFineTuneLabels()
+void RVCloneModeViewController::setLabelCursorsEnabled(bool enabled)
 {
-    QPointer<RVCloneModeViewController> self(this);
-    auto adjust = [self](void (RVBaseSettings::*setter)(double), double (RVBaseSettings::*getter)() const,
-                         RVFineTuneTextField* label) {
-        return [self, setter, getter, label = QPointer<RVFineTuneTextField>(label)](double delta) {
-            RVCloneAndStampSettings* clone = self ? self->settings() : nullptr;
-            if (!clone)
-                return;
-            (clone->*setter)((clone->*getter)() + delta);
-            if (label)
-                label->setCustomCursor(self->adjustCursor());
-        };
-    };
-    if (m_sizeFineTuneTextField)
-        m_sizeFineTuneTextField->setValueDidChangeHandler(
-            adjust(&RVBaseSettings::setBrushRadius, &RVBaseSettings::brushRadius, m_sizeFineTuneTextField));
-    if (m_opacityFineTuneTextField)
-        m_opacityFineTuneTextField->setValueDidChangeHandler(
-            adjust(&RVBaseSettings::setOpacity, &RVBaseSettings::opacity, m_opacityFineTuneTextField));
-    if (m_softnessFineTuneTextField)
-        m_softnessFineTuneTextField->setValueDidChangeHandler(
-            adjust(&RVBaseSettings::setSoftness, &RVBaseSettings::softness, m_softnessFineTuneTextField));
-}
-
-void RVCloneModeViewController::btnDiametrPressed()
-{
-    RVCloneAndStampSettings* clone = settings();
-    if (!clone)
-        return;
-    const RVSettingRange size = clone->sizeValues();
-    QPointer<RVCloneModeViewController> self(this);
-    m_sizeSliderPopoverController = GXCommon::createAndPresentSingleSliderPopover(
-        m_diameterButton, GXSliderValues{size.min, 2 * size.max, size.def}, 2 * clone->brushRadius(),
-        [self](double value) {
-            if (RVCloneAndStampSettings* s = self ? self->settings() : nullptr)
-                s->setBrushRadius(std::round(float(value) / 2));
-        },
-        [self] {
-            if (self)
-                self->m_sizeSliderPopoverController = nullptr;
-        });
-    if (m_sizeSliderPopoverController)
-        m_sizeSliderPopoverController->setCursorUpdateBlock([self] { return self ? self->adjustCursor() : QCursor(); });
-}
-
-void RVCloneModeViewController::btnOpacityPressed()
-{
-    RVCloneAndStampSettings* clone = settings();
-    if (!clone)
-        return;
-    const RVSettingRange range = clone->opacityValues();
-    QPointer<RVCloneModeViewController> self(this);
-    m_opacitySliderPopoverController = GXCommon::createAndPresentSingleSliderPopover(
-        m_opacityButton, GXSliderValues{range.min, range.max, range.def}, clone->opacity(),
-        [self](double value) {
-            if (RVCloneAndStampSettings* s = self ? self->settings() : nullptr)
-                s->setOpacity(value);
-        },
-        [self] {
-            if (self)
-                self->m_opacitySliderPopoverController = nullptr;
-        });
-    if (m_opacitySliderPopoverController)
-        m_opacitySliderPopoverController->setCursorUpdateBlock([self] { return self ? self->adjustCursor() : QCursor(); });
-}
-
-void RVCloneModeViewController::btnSoftnessPressed()
-{
-    RVCloneAndStampSettings* clone = settings();
-    if (!clone)
-        return;
-    const RVSettingRange range = clone->softnessValues();
-    QPointer<RVCloneModeViewController> self(this);
-    m_softnessSliderPopoverController = GXCommon::createAndPresentSingleSliderPopover(
-        m_softnessButton, GXSliderValues{range.min, range.max, range.def}, clone->softness(),
-        [self](double value) {
-            if (RVCloneAndStampSettings* s = self ? self->settings() : nullptr)
-                s->setSoftness(value);
-        },
-        [self] {
-            if (self)
-                self->m_softnessSliderPopoverController = nullptr;
-        });
-    if (m_softnessSliderPopoverController)
-        m_softnessSliderPopoverController->setCursorUpdateBlock([self] { return self ? self->adjustCursor() : QCursor(); });
-}
-
-void RVCloneModeViewController::popoverDidOpen()
-{
-    for (RVFineTuneTextField* label : {m_sizeFineTuneTextField.data(), m_opacityFineTuneTextField.data(), m_softnessFineTuneTextField.data()})
-        if (label)
-            label->setCustomCursorEnabled(false);
-}
-
-void RVCloneModeViewController::popoverDidClose()
-{
-    for (RVFineTuneTextField* label : {m_sizeFineTuneTextField.data(), m_opacityFineTuneTextField.data(), m_softnessFineTuneTextField.data()})
-        if (label)
-            label->setCustomCursorEnabled(true);
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_opacityRow.data(), m_softnessRow.data()})
+        if (value)
+            value->setLabelCursorEnabled(enabled);
 }
 
 void RVCloneModeViewController::onApply()

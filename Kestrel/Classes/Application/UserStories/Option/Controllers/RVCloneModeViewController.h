@@ -11,7 +11,7 @@ class RVAbstractButton;
 class RVCloneAndStampSettings;
 class RVDocument;
 class RVFineTuneTextField;
-class RVSingleSliderPopoverController;
+class RVSliderPopoverRow;
 
 class RVCloneModeViewController : public RVViewController {
     Q_OBJECT
@@ -20,18 +20,16 @@ public:
 
     RVNotificationObserverList notificationObserversForMainModel() override;
 
-    void btnDiametrPressed();
-    void btnOpacityPressed();
-    void btnSoftnessPressed();
     void onApply();
     void closeWithApply(bool apply);
 
-    RVAbstractButton* diameterButton() const { return m_diameterButton; }
-    RVAbstractButton* opacityButton() const { return m_opacityButton; }
-    RVAbstractButton* softnessButton() const { return m_softnessButton; }
+    RVAbstractButton* diameterButton() const;
+    RVAbstractButton* opacityButton() const;
+    RVAbstractButton* softnessButton() const;
     RVAbstractButton* brushButton() const { return m_brushButton; }
     RVAbstractButton* applyButton() const { return m_applyButton; }
-    RVFineTuneTextField* sizeFineTuneTextField() const { return m_sizeFineTuneTextField; }
+    RVFineTuneTextField* sizeFineTuneTextField() const;
+    RVSliderPopoverRow* sizeRow() const;
 
 protected:
     QWidget* loadView() override;
@@ -40,18 +38,15 @@ protected:
 private:
     std::shared_ptr<RVDocument> document() const;
     RVCloneAndStampSettings* settings() const;
-    void adjustDiameterButton();
-    void adjustOpacityButton();
-    void adjustSoftnessButton();
+    RVSliderPopoverRow* makeRow(const char* caption, const QString& name, const QString& buttonName, QWidget* bar,
+                                double (RVCloneAndStampSettings::*getter)() const,
+                                void (RVCloneAndStampSettings::*setter)(double), bool diameter);
+    void valueDidChange(RVSliderPopoverRow* row);
     void updateBrushIcon();
-    void configureFineTuneLabels();
-    void popoverDidOpen();
-    void popoverDidClose();
+    void setLabelCursorsEnabled(bool enabled);
     void appTransitChangeCheck(bool apply);
     QCursor adjustCursor() const;
 
-    QPointer<RVAbstractButton> m_diameterButton, m_opacityButton, m_softnessButton, m_brushButton, m_applyButton;
-    QPointer<RVFineTuneTextField> m_sizeFineTuneTextField, m_opacityFineTuneTextField, m_softnessFineTuneTextField;
-    QPointer<RVSingleSliderPopoverController> m_sizeSliderPopoverController, m_opacitySliderPopoverController,
-        m_softnessSliderPopoverController;
+    QPointer<RVAbstractButton> m_brushButton, m_applyButton;
+    QPointer<RVSliderPopoverRow> m_sizeRow, m_opacityRow, m_softnessRow;
 };

@@ -1,10 +1,9 @@
 #include "RVEraseModeOptionSegment.h"
 
 #include "RVOptionBarKit.h"
+#include "RVSliderPopoverRow.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Common/Helpers/GXCommon.h"
-#include "Common/Menus/RVSingleSliderPopoverController.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
@@ -78,9 +77,22 @@ QWidget* RVEraseModeOptionSegment::loadView()
     m_brushButton = makeButton(localized("Brush"), QStringLiteral("brushButton"), bar);
     m_eraseButton = makeButton(localized("Brush Eraser"), QStringLiteral("eraseBrushButton"), bar);
     m_poligonButton = makeButton(localized("Lasso"), QStringLiteral("poligonButton"), bar);
-    m_sizeFineTuneTextField = new RVFineTuneTextField(localized("Size"), bar);
-    m_sizeFineTuneTextField->setObjectName(QStringLiteral("sizeFineTuneTextField"));
-    m_sizeValueButton = makeButton(QString(), QStringLiteral("sizeValueButton"), bar);
+    QPointer<RVEraseModeOptionSegment> self(this);
+    RVSliderPopoverRow::Binding size;
+    size.range = {RVEraseSettings::kSizeMin, RVEraseSettings::kSizeMax, RVEraseSettings::kSizeDefault};
+    size.value = [self] { return self ? self->size() : 0.0; };
+    size.sliderDidChange = [self](double value) {
+        if (self)
+            self->setSize(value);
+    };
+    size.dragBy = [self](double delta) {
+        if (self)
+            self->setSize(self->size() + delta);
+    };
+    size.title = [](double value) { return QString::number(int(value)); };
+    size.dragClosesPopover = true;
+    m_sizeRow = new RVSliderPopoverRow(localized("Size"), QStringLiteral("size"), QStringLiteral("sizeValueButton"), bar,
+                                       std::move(size));
     RVAbstractButton* clear = makeButton(localized("Clear"), QStringLiteral("clearButton"), bar);
     RVAbstractButton* erase = makeButton(localized("Erase"), QStringLiteral("eraseButton"), bar);
     m_applyButton = makeButton(localized("Apply"), QStringLiteral("applyButton"), bar);
@@ -88,8 +100,7 @@ QWidget* RVEraseModeOptionSegment::loadView()
                        static_cast<QWidget*>(m_poligonButton.data())})
         row->addWidget(w);
     row->addSpacing(12);
-    row->addWidget(m_sizeFineTuneTextField);
-    row->addWidget(m_sizeValueButton);
+    m_sizeRow->addTo(row);
     row->addStretch(1);
     row->addWidget(clear);
     row->addWidget(erase);
@@ -97,15 +108,9 @@ QWidget* RVEraseModeOptionSegment::loadView()
     connect(m_brushButton, &QAbstractButton::clicked, this, [this] { brushButtonClick(); });
     connect(m_eraseButton, &QAbstractButton::clicked, this, [this] { eraseBrushButtonClick(); });
     connect(m_poligonButton, &QAbstractButton::clicked, this, [this] { poligonButtonClick(); });
-    connect(m_sizeValueButton, &QAbstractButton::clicked, this, [this] { btnSizePressed(); });
     connect(clear, &QAbstractButton::clicked, this, [this] { clearButtonClick(); });
     connect(erase, &QAbstractButton::clicked, this, [this] { eraseButtonClick(); });
     connect(m_applyButton, &QAbstractButton::clicked, this, [this] { doneButtonClick(); });
-    m_sizeFineTuneTextField->setValueDidChangeHandler([this](double delta) {
-        if (m_sliderPopoverController)
-            m_sliderPopoverController->closePopover();
-        setSize(size() + delta);
-    });
     return bar;
 }
 
@@ -131,12 +136,17 @@ void RVEraseModeOptionSegment::setSize(double size)
         erase->setSize(size);
 }
 
+RVAbstractButton* RVEraseModeOptionSegment::sizeValueButton() const { return m_sizeRow ? m_sizeRow->button() : nullptr; }
+RVSliderPopoverRow* RVEraseModeOptionSegment::sizeRow() const { return m_sizeRow; }
+RVFineTuneTextField* RVEraseModeOptionSegment::sizeFineTuneTextField() const
+{
+    return m_sizeRow ? m_sizeRow->label() : nullptr;
+}
+
 void RVEraseModeOptionSegment::radiusDidChange()
 {
-    if (m_sizeValueButton)
-        m_sizeValueButton->setText(QString::number(int(size())));
-    if (m_sliderPopoverController)
-        m_sliderPopoverController->updateSliderValue(size());
+    if (m_sizeRow)
+        m_sizeRow->update();
 }
 
 void RVEraseModeOptionSegment::validateEraseMode()
@@ -174,23 +184,6 @@ void RVEraseModeOptionSegment::poligonButtonClick()
     if (RVEraseSettings* erase = settings())
         erase->showPoligonMode();
     validateEraseMode();
-}
-
-void RVEraseModeOptionSegment::btnSizePressed()
-{
-    const GXSliderValues values{RVEraseSettings::kSizeMin, RVEraseSettings::kSizeMax, RVEraseSettings::kSizeDefault};
-    QPointer<RVEraseModeOptionSegment> self(this);
-    m_sliderPopoverController = GXCommon::createAndPresentSingleSliderPopover(
-        m_sizeValueButton, values, size(), -10,
-        [self](double value) {
-            if (self)
-                self->setSize(value);
-        },
-        {},
-        [self] {
-            if (self)
-                self->m_sliderPopoverController = nullptr;
-        });
 }
 
 void RVEraseModeOptionSegment::clearButtonClick()

@@ -17,7 +17,7 @@ class RVAbstractButton;
 class RVDocument;
 class RVEraseSettings;
 class RVFineTuneTextField;
-class RVSingleSliderPopoverController;
+class RVSliderPopoverRow;
 
 class RVEraseModeOptionSegment : public RVViewController {
     Q_OBJECT
@@ -36,7 +36,6 @@ public:
     void brushButtonClick();
     void eraseBrushButtonClick();
     void poligonButtonClick();
-    void btnSizePressed();
     void clearButtonClick();
     void eraseButtonClick() { applyErase({}); }
     void doneButtonClick();
@@ -48,9 +47,10 @@ public:
     RVAbstractButton* brushButton() const { return m_brushButton; }
     RVAbstractButton* eraseButton() const { return m_eraseButton; }
     RVAbstractButton* poligonButton() const { return m_poligonButton; }
-    RVAbstractButton* sizeValueButton() const { return m_sizeValueButton; }
+    RVAbstractButton* sizeValueButton() const;
     RVAbstractButton* applyButton() const { return m_applyButton; }
-    RVFineTuneTextField* sizeFineTuneTextField() const { return m_sizeFineTuneTextField; }
+    RVFineTuneTextField* sizeFineTuneTextField() const;
+    RVSliderPopoverRow* sizeRow() const;
 
 protected:
     QWidget* loadView() override;
@@ -70,9 +70,8 @@ private:
     void completionWithApply(bool apply);
     void releaseHold();
 
-    QPointer<RVAbstractButton> m_brushButton, m_eraseButton, m_poligonButton, m_sizeValueButton, m_applyButton;
-    QPointer<RVFineTuneTextField> m_sizeFineTuneTextField;
-    QPointer<RVSingleSliderPopoverController> m_sliderPopoverController;
+    QPointer<RVAbstractButton> m_brushButton, m_eraseButton, m_poligonButton, m_applyButton;
+    QPointer<RVSliderPopoverRow> m_sizeRow;
     // The erase under way: answered once by the engine, its error or the time-out.
     std::shared_ptr<bool> m_pendingErase;
     RVTaskToken m_eraseTimeout = 0;

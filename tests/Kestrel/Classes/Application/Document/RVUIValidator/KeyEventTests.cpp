@@ -4,6 +4,7 @@
 #include "Application/Document/RVUIValidator/RVKeyEventService.h"
 #include "Application/Document/RVUIValidator/RVMenu.h"
 #include "Service/Settings/RVBrushSettings.h"
+#include "Service/Settings/RVDodgeBurnSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -66,6 +67,38 @@ TEST_F(KeyEvents, BracketsStepTheBrushThroughTheirMarks)
     EXPECT_EQ(state->brushSettings().brushRadius(), 56);
     EXPECT_TRUE(press('{', kShift));
     EXPECT_EQ(state->brushSettings().softness(), 90);
+}
+
+TEST_F(KeyEvents, ShiftedBracketsStepWhatTheModesToolGivesThem)
+{
+    // Dodge and burn steps its strength with Shift; the softness commands' hot keys must not take
+    // the keys first. The mask brush keeps its softness.
+    const auto dodge = std::make_shared<RVDodgeBurnSettings>();
+    state->setCurrentModeFilterSettings(dodge);
+    struct Case { std::uint64_t mode; std::uint16_t character; double strength, softness, radius; };
+    const Case cases[] = {
+        {RVModeDodgeBurn, '[', 45, 100, 50},
+        {RVModeDodgeBurn, '}', 50, 100, 50},
+        {RVModeDodgeBurn, '{', 45, 100, 50},
+        {RVModeBrush, '[', 45, 100, 50},   // the brush's softness moved, not the strength
+    };
+    for (const Case& c : cases) {
+        state->forceTransit(c.mode);
+        EXPECT_TRUE(press(c.character, kShift)) << c.character;
+        EXPECT_EQ(dodge->strength(), c.strength) << c.mode << " " << char(c.character);
+        EXPECT_EQ(dodge->softness(), c.softness) << c.mode << " " << char(c.character);
+        EXPECT_EQ(dodge->brushRadius(), c.radius) << c.mode << " " << char(c.character);
+    }
+    EXPECT_EQ(state->brushSettings().softness(), 90);
+
+    // Without Shift the brackets still step the size, and the softer-brush command itself still
+    // steps the softness in dodge and burn.
+    state->forceTransit(RVModeDodgeBurn);
+    EXPECT_TRUE(press(']'));
+    EXPECT_EQ(dodge->brushRadius(), 56);
+    EXPECT_TRUE(document->reaction()->reactionMark(RVUIIdBrushSoftDec));
+    EXPECT_EQ(dodge->softness(), 90);
+    EXPECT_EQ(dodge->strength(), 45);
 }
 
 TEST_F(KeyEvents, ArrowsTabAndTheRules)

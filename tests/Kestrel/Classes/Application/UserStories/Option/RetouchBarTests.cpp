@@ -5,6 +5,7 @@
 #include "Application/UserStories/Option/Controllers/RVEraseModeOptionSegment.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Application/UserStories/Option/Controllers/RVOptionControllersFactory.h"
+#include "Application/UserStories/Option/Controllers/RVSliderPopoverRow.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Common/Progress/RVProgress.h"
@@ -273,6 +274,55 @@ TEST(CloneModeBar, TheButtonsShowTheValuesAndOnlyApplyAsksForALayer)
     EXPECT_EQ(countPosts(RVCloneAndStampSettings::kDidApply, &settings, [&] { bar->closeWithApply(false); }), 0);
     EXPECT_EQ(countPosts(RVCloneAndStampSettings::kDidApply, &settings, [&] { bar->closeWithApply(true); }), 1);
     bar.reset();
+    RVScheduler::main().runUntilIdle();
+    RVScheduler::main().setManualClock(false);
+}
+
+TEST(RetouchBarRows, TheSizePopoversFollowTheirSettingsAndADragOnTheEraseCaptionClosesIt)
+{
+    RVScheduler::main().setManualClock(true);
+    auto document = RVCorDocument::newInstance();
+    RVCloneAndStampSettings& clone = document->appState()->cloneAndStampSettings();
+    RVEraseSettings& erase = document->appState()->eraseSettings();
+    std::unique_ptr<RVCloneModeViewController> cloneBar(
+        static_cast<RVCloneModeViewController*>(RVOptionControllersFactory().optionControllerForMode(RVModeClone, document)));
+    std::unique_ptr<RVEraseModeOptionSegment> eraseBar(
+        static_cast<RVEraseModeOptionSegment*>(RVOptionControllersFactory().optionControllerForMode(RVModeErase, document)));
+    ASSERT_TRUE(cloneBar && eraseBar);
+    cloneBar->view();
+    eraseBar->view();
+
+    // Clone and stamp: the popover works in diameters while the settings hold the radius.
+    clone.setBrushRadius(35);
+    cloneBar->diameterButton()->click();
+    RVSingleSliderPopoverController* popover = cloneBar->sizeRow()->popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->maxValue, 400);
+    EXPECT_EQ(popover->initialValue, 70);
+    popover->valueDidChangeBlock(155);
+    EXPECT_EQ(clone.brushRadius(), 78);
+    EXPECT_EQ(cloneBar->diameterButton()->text(), QStringLiteral("156"));
+    clone.setBrushRadius(50);
+    EXPECT_DOUBLE_EQ(popover->sliderView()->value(), 100) << "a change from elsewhere moves the open slider";
+    popover->closePopover();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(cloneBar->sizeRow()->popover(), nullptr);
+
+    // Erase: the popover works in the size itself, and dragging the caption closes it first.
+    eraseBar->sizeValueButton()->click();
+    popover = eraseBar->sizeRow()->popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->initialValue, erase.size());
+    popover->valueDidChangeBlock(120);
+    EXPECT_EQ(erase.size(), 120);
+    EXPECT_EQ(eraseBar->sizeValueButton()->text(), QStringLiteral("120"));
+    eraseBar->sizeFineTuneTextField()->dragBy(10);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(eraseBar->sizeRow()->popover(), nullptr);
+    EXPECT_EQ(erase.size(), 130);
+
+    cloneBar.reset();
+    eraseBar.reset();
     RVScheduler::main().runUntilIdle();
     RVScheduler::main().setManualClock(false);
 }

@@ -5,6 +5,7 @@
 #include "Controllers/RVPreviewViewController/RVPreviewCanvasMath.h"
 #include "Views/RVBlurProgressView/RVBlurProgressView.h"
 #include "Views/RVControlCursors/RVControlCursors.h"
+#include "Views/RVImageView/RVCropCursors.h"
 #include "Views/RVGradientControlView/RVAdjustableGradientControlView.h"
 #include "Views/RVGradientControlView/RVGradientControlView.h"
 #include "Views/RVGradientControlView/RVGraduatedNDControlView.h"
@@ -468,4 +469,53 @@ TEST(RVControlCursors, HandleCursorsTurnAboutTheirCentre)
     const QImage side = RVControlCursors::imageWithName(QStringLiteral("cursor-resize-n"), 1.5707963267948966).image;
     EXPECT_EQ(upright.size(), side.size().transposed());
     EXPECT_EQ(RVControlCursors::polygonalImage().hotSpot, QPoint(15, 15));
+}
+
+TEST(RVCropCursors, TheSizePopupSitsAwayFromTheDraggedEdgesAndKeepsTheHotSpot)
+{
+    QImage arrow(20, 12, QImage::Format_ARGB32_Premultiplied);
+    arrow.fill(Qt::red);
+    const RVCropCursors::Image cursor{arrow, QPoint(10, 6)};
+    const QSizeF size(1200, 800);
+    const QImage popup = RVCropCursors::popupWithSize(size);
+    ASSERT_FALSE(popup.isNull());
+    const int pw = popup.width(), ph = popup.height(), cw = arrow.width(), ch = arrow.height();
+    EXPECT_GT(RVCropCursors::popupWithSize(QSizeF(120000, 80000)).width(), pw) << "longer values, a wider tag";
+
+    // Rows run downwards: the top edge (4) puts the popup below the cursor, the bottom edge (16) above.
+    struct Case { RVCropSideType side; QPoint popupAt; };
+    const Case cases[] = {
+        {RVCropSideRight | RVCropSideBottom, {0, 0}},
+        {RVCropSideTop, {(pw + cw) / 2, ph + ch}},
+        {RVCropSideLeft, {pw + cw, (ph + ch) / 2}},
+        {RVCropSideLeft | RVCropSideTop, {pw + cw, ph + ch}},
+        {RVCropSideOutside | RVCropSideRight, {0, (ph + ch) / 2}},   // turning near an edge
+    };
+    for (const Case& c : cases) {
+        const RVCropCursors::Image with = RVCropCursors::imageByAddingSizePopup(cursor, size, c.side);
+        EXPECT_EQ(with.image.size(), QSize(2 * pw + cw, 2 * ph + ch)) << c.side;
+        EXPECT_EQ(with.hotSpot, QPoint(10 + pw, 6 + ph)) << c.side;
+        EXPECT_EQ(with.image.pixelColor(pw + 1, ph + 1), QColor(Qt::red)) << "the cursor in the middle, " << c.side;
+        EXPECT_EQ(with.image.copy(QRect(c.popupAt, popup.size())), popup) << c.side;
+    }
+    // No edge, nothing to size: the very cursor.
+    for (RVCropSideType side : {RVCropSideNone, RVCropSideOutside, RVCropSideInside}) {
+        EXPECT_EQ(RVCropCursors::imageByAddingSizePopup(cursor, size, side).image.cacheKey(), arrow.cacheKey()) << side;
+        const QCursor hand(Qt::OpenHandCursor);
+        EXPECT_EQ(RVCropCursors::cursorByAddingSizePopup(hand, size, side).shape(), Qt::OpenHandCursor) << side;
+    }
+    // The system's resize arrows have no picture; the popup gets a drawn one turned the same way.
+    const QImage horizontal = RVCropCursors::imageOfCursor(QCursor(Qt::SizeHorCursor)).image;
+    const QImage vertical = RVCropCursors::imageOfCursor(QCursor(Qt::SizeVerCursor)).image;
+    auto opaqueBox = [](const QImage& image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect across = opaqueBox(horizontal), upright = opaqueBox(vertical);
+    EXPECT_GT(across.width(), across.height());
+    EXPECT_GT(upright.height(), upright.width());
 }

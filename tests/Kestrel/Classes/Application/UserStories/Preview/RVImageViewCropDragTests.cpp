@@ -3,6 +3,7 @@
 #include "CropTestSupport.h"
 #include "FakeImage.h"
 
+#include "RVCropCursors.h"
 #include "RVImageView.h"
 
 #include "RVFoundation/RVScheduler.h"
@@ -254,21 +255,25 @@ TEST_F(RVImageViewCropDragTest, TheCursorShowsWhatADragWouldDo)
     }
 }
 
-TEST_F(RVImageViewCropDragTest, WhileDraggingTheCursorKeepsItsShapeAndTheSizeIsShown)
+TEST_F(RVImageViewCropDragTest, WhileDraggingTheCursorKeepsItsArrowAndCarriesTheCropSize)
 {
+    // The arrow the drag began with (right edge), with the crop's size in pixels beside it.
+    auto withSize = [](QSizeF size) {
+        const auto arrow = RVCropCursors::imageOfCursor(QCursor(Qt::SizeHorCursor));
+        return RVCropCursors::imageByAddingSizePopup(arrow, size, RVCropSideRight).image.convertToFormat(QImage::Format_ARGB32);
+    };
+    auto shown = [&] { return view->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
     hover({785, 440});
     send(QEvent::MouseButtonPress, {785, 440}, Qt::LeftButton);
     send(QEvent::MouseMove, {815, 440}, Qt::LeftButton);
-    EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor);
-    ASSERT_TRUE(view->cropLayer()->sizeLabelSize());
-    EXPECT_EQ(*view->cropLayer()->sizeLabelSize(), QSizeF(1120, 500));
-    // Over the new top-right corner: still the arrow the drag began with.
+    EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_TRUE(shown() == withSize(QSizeF(1120, 500)));
+    // Over the new top-right corner: still the arrow the drag began with, and the new size.
     send(QEvent::MouseMove, {700, 560}, Qt::LeftButton);
-    EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor);
-    EXPECT_EQ(*view->cropLayer()->sizeLabelSize(), QSizeF(660, 500));
+    EXPECT_TRUE(shown() == withSize(QSizeF(660, 500)));
+    EXPECT_FALSE(shown() == withSize(QSizeF(1120, 500)));
     send(QEvent::MouseButtonRelease, {700, 560}, Qt::NoButton);
-    EXPECT_FALSE(view->cropLayer()->sizeLabelSize());
-    EXPECT_EQ(view->cursor().shape(), Qt::SizeBDiagCursor);
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeBDiagCursor) << "no popup once the drag ends";
 }
 
 } // namespace

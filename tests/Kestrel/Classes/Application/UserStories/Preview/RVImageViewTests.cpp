@@ -272,6 +272,42 @@ TEST_F(RVImageViewTest, APenStrokeReportsItsPressureAndAMouseAfterItFullStrength
     view->setDelegate(&delegate);
 }
 
+TEST_F(RVImageViewTest, APenTellsWhichEndTouchedBeforeItsStrokeBegins)
+{
+    struct EndDelegate : RecordingDelegate {
+        std::vector<std::string> calls;
+        void imageViewDidPressTabletTool(RVImageView*, bool eraser) override { calls.push_back(eraser ? "eraser" : "tip"); }
+        void imageViewDidBeginDrawing(RVImageView*) override { calls.push_back("stroke"); }
+    } ends;
+    view->setDelegate(&ends);
+    view->setMode(RVImageView::Draw);
+    const QPointingDevice eraser(QStringLiteral("eraser"), 78, QInputDevice::DeviceType::Stylus,
+                                 QPointingDevice::PointerType::Eraser, QInputDevice::Capability::Position, 1, 3);
+    const QPointingDevice pen(QStringLiteral("pen"), 79, QInputDevice::DeviceType::Stylus,
+                              QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 3);
+    const QPointF at(540, 440);
+    auto touch = [&](const QPointingDevice& device) {
+        for (QEvent::Type type : {QEvent::TabletPress, QEvent::TabletMove, QEvent::TabletRelease}) {
+            QTabletEvent event(type, &device, at, view->mapToGlobal(at), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier,
+                               Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+            QCoreApplication::sendEvent(view.get(), &event);
+            EXPECT_FALSE(event.isAccepted()) << "left for Qt to turn into the stroke's mouse event";
+            if (type == QEvent::TabletPress) {
+                QMouseEvent down(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                 Qt::NoModifier, &device);
+                QCoreApplication::sendEvent(view.get(), &down);
+            }
+        }
+        QMouseEvent up(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier, &device);
+        QCoreApplication::sendEvent(view.get(), &up);
+    };
+    touch(eraser);
+    touch(pen);
+    EXPECT_EQ(ends.calls, (std::vector<std::string>{"eraser", "stroke", "tip", "stroke"}));
+    view->setDelegate(&delegate);
+}
+
 TEST_F(RVImageViewTest, QuickCompareReplacesThePreviewAndTheMaskStaysOnTop)
 {
     view->setPreviewImage(FakeImage::make(40, 20, 1.0f));

@@ -99,6 +99,7 @@ public:
     void imageViewDidChangeImageScale(RVImageView* view, double scale) override;
     void previewDidSelectedZoom(const RVNotification& notification);
     void imageViewDidBeginDrawing(RVImageView* view) override;
+    void imageViewDidPressTabletTool(RVImageView* view, bool eraserEnd) override;
     void imageViewDidDrawAtRelatedPoint(RVImageView* view, QPointF point, double pressure, bool pressureSensitiveStroke) override;
     void imageViewDidEndDrawing(RVImageView* view) override;
     // Tuning-mode clicks (RVPreviewTuningClicks.cpp): the vignette centre and the pipette's pick.

@@ -43,6 +43,12 @@ RVMaskBrushController* strokeBrush(const std::shared_ptr<RVAppStateService>& sta
 
 // Brush strokes
 
+void RVPreviewViewController::imageViewDidPressTabletTool(RVImageView*, bool eraserEnd)
+{
+    if (const auto state = appState())
+        state->tabletToolDidPress(eraserEnd);
+}
+
 void RVPreviewViewController::imageViewDidBeginDrawing(RVImageView*)
 {
     if (m_renderer->lowResPreview())

@@ -1,9 +1,17 @@
 #include "RVCropCursors.h"
 
+#include "Views/RVControlCursors/RVControlCursors.h"
+
+#include "RVServices/RVSImageAdditions.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -103,4 +111,103 @@ QCursor RVCropCursors::cursorForSide(RVCropSideType s, bool dragging, double phi
     if (top || bottom)
         return leftRightCursor(phi + kPi / 2);
     return QCursor(Qt::ArrowCursor);
+}
+
+// The size popup
+
+namespace {
+QFont popupFont()
+{
+    QFont font(QStringLiteral("SF UI Text"));
+    if (!QFontDatabase::families().contains(font.family()))
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(11);
+    return font;
+}
+
+// No edge: nothing to size.
+bool carriesPopup(RVCropSideType side)
+{
+    return side != RVCropSideNone && side != RVCropSideOutside && side != RVCropSideInside;
+}
+} // namespace
+
+QImage RVCropCursors::popupWithSize(QSizeF size)
+{
+    const QFont font = popupFont();
+    const QFontMetricsF metrics(font);
+    const QString w = RVSLocalization::localizedStringForKey(QStringLiteral("W:"), QString());
+    const QString h = RVSLocalization::localizedStringForKey(QStringLiteral("H:"), QString());
+    const QString width = QString::asprintf(" %.0f", size.width());
+    const QString height = QString::asprintf(" %.0f", size.height());
+    // The bundle's tag when it has one; else a dark rounded tag whose halves fit the two values.
+    QImage popup = properImageNamed(QStringLiteral("cropSizePopup"));
+    if (popup.isNull()) {
+        const double half = 16 + std::max(metrics.horizontalAdvance(w + width), metrics.horizontalAdvance(h + height)) + 4;
+        popup = QImage(int(std::ceil(2 * half)), 22, QImage::Format_ARGB32_Premultiplied);
+        popup.fill(Qt::transparent);
+        QPainter tag(&popup);
+        tag.setRenderHint(QPainter::Antialiasing);
+        tag.setPen(QPen(QColor(255, 255, 255, 60), 1));
+        tag.setBrush(QColor(38, 38, 38, 235));
+        tag.drawRoundedRect(QRectF(popup.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    } else {
+        popup = popup.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QPainter p(&popup);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    const double rowHeight = popup.height();
+    auto text = [&](double x, const QString& label, const QString& value) {
+        const QRectF line(x, 0, popup.width(), rowHeight);
+        p.setPen(QColor(0x9f, 0x9f, 0x9f));
+        p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, label);
+        p.setPen(QColor(0xff, 0xff, 0xff));
+        p.drawText(line.translated(metrics.horizontalAdvance(label), 0), Qt::AlignLeft | Qt::AlignVCenter, value);
+    };
+    text(16, w, width);
+    text(std::floor(popup.width() / 2.0 + 8), h, height);
+    return popup;
+}
+
+RVCropCursors::Image RVCropCursors::imageByAddingSizePopup(const Image& cursor, QSizeF size, RVCropSideType side)
+{
+    if (!carriesPopup(side))
+        return cursor;
+    const QImage popup = popupWithSize(size);
+    const int pw = popup.width(), ph = popup.height();
+    const int cw = cursor.image.width(), ch = cursor.image.height();
+    QImage image(2 * pw + cw, 2 * ph + ch, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // Rows run downwards here: beside a right edge the popup goes left, below a top edge.
+    const int x = (side & RVCropSideRight) ? 0 : (side & RVCropSideLeft) ? pw + cw : (pw + cw) / 2;
+    const int y = (side & RVCropSideTop) ? ph + ch : (side & RVCropSideBottom) ? 0 : (ph + ch) / 2;
+    QPainter p(&image);
+    p.drawImage(x, y, popup);
+    p.drawImage(pw, ph, cursor.image);
+    p.end();
+    return {image, cursor.hotSpot + QPoint(pw, ph)};
+}
+
+RVCropCursors::Image RVCropCursors::imageOfCursor(const QCursor& cursor)
+{
+    if (!cursor.pixmap().isNull())
+        return {cursor.pixmap().toImage(), cursor.hotSpot()};
+    double angle = 0;
+    switch (cursor.shape()) {
+    case Qt::SizeVerCursor: angle = kPi / 2; break;
+    case Qt::SizeBDiagCursor: angle = kPi / 4; break;
+    case Qt::SizeFDiagCursor: angle = -kPi / 4; break;
+    default: break;
+    }
+    const RVControlCursors::Image drawn = RVControlCursors::imageWithName(QStringLiteral("cursor-resize-n"), angle - kPi / 2);
+    return {drawn.image, drawn.hotSpot};
+}
+
+QCursor RVCropCursors::cursorByAddingSizePopup(const QCursor& cursor, QSizeF size, RVCropSideType side)
+{
+    if (!carriesPopup(side))
+        return cursor;
+    const Image image = imageByAddingSizePopup(imageOfCursor(cursor), size, side);
+    return QCursor(QPixmap::fromImage(image.image), image.hotSpot.x(), image.hotSpot.y());
 }

@@ -882,10 +882,9 @@ void RVImageView::setMode(uint64_t mode)
             m_originalImageLayer->setHidden(true);
         });
         showCropLayer(false);
-        // A drag cut short by the mode change leaves no turning grid or size label behind.
+        // A drag cut short by the mode change leaves no turning grid behind.
         m_cropLayer->setActiveSide(RVCropSideNone);
         m_cropLayer->setIsAdjustingRotation(false);
-        m_cropLayer->hideSizeLabel();
     } else if (mode == Crop) {
         m_mode = Crop;
         RunNoAnimationBlock([&] {
@@ -969,8 +968,13 @@ QRectF RVImageView::currentActionRect()
 
 QCursor RVImageView::cursorForCurrentState()
 {
-    if (m_dragging && m_cachedDragCursor)
+    if (m_dragging && m_cachedDragCursor) {
+        // A crop drag shows the crop's size beside the cursor it began with.
+        if (m_mode == Crop)
+            return RVCropCursors::cursorByAddingSizePopup(*m_cachedDragCursor, cropDescription().cropRect().size(),
+                                                         RVCropSide::side(m_cropLayer->activeSide(), m_orientation));
         return *m_cachedDragCursor;
+    }
     QCursor cursor(Qt::ArrowCursor);
     switch (m_mode) {
     case Idle:
@@ -1269,6 +1273,8 @@ bool RVImageView::event(QEvent* event)
     case QEvent::TabletMove: {
         const auto* tablet = static_cast<QTabletEvent*>(event);
         pressureChange(std::clamp(tablet->pressure(), 0.0, 1.0));
+        if (event->type() == QEvent::TabletPress && m_delegate)
+            m_delegate->imageViewDidPressTabletTool(this, tablet->pointerType() == QPointingDevice::PointerType::Eraser);
         event->ignore();
         return false;
     }
@@ -1418,10 +1424,7 @@ void RVImageView::cropMouseDragged(QPointF p)
         m_cropLayer->applyCurrentDescription();
         performCropValidationsAndDisplay();
         regionDidChange();
-        const RVCropSideType side = m_cropLayer->activeSide();
-        if ((side & RVCropSideEdges) && !(side & RVCropSideOutside))
-            m_cropLayer->showSizeLabel(cropDescription().cropRect().size(), p);
-        invalidateCursor();
+        invalidateCursor();   // the cursor's size popup follows the crop
     }
     m_cropLayer->setPrevDragLocation(p);
 }
@@ -1431,7 +1434,6 @@ void RVImageView::cropMouseUp(QPointF p)
     setDragging(false);
     m_cropLayer->setIsAdjustingRotation(false);
     m_cropLayer->saveRotationAndRelativeRect();
-    m_cropLayer->hideSizeLabel();
     updateCropSideAt(p);
     invalidateCursor();
 }

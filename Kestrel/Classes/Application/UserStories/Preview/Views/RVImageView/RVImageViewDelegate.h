@@ -24,6 +24,8 @@ public:
     virtual void imageViewDidReceiveRightClick(RVImageView*, QInputEvent*, bool insidePreview) {}
     virtual void imageViewDidDrawAtRelatedPoint(RVImageView*, QPointF point, double pressure, bool pressureSensitiveStroke) {}
     virtual void imageViewDidBeginDrawing(RVImageView*) {}
+    // A pen touched the view, before the stroke it begins: its eraser end or its tip.
+    virtual void imageViewDidPressTabletTool(RVImageView*, bool eraserEnd) {}
     virtual void imageViewDidEndDrawing(RVImageView*) {}
     virtual void imageViewDidPipetClickAtPoint(RVImageView*, QPointF point) {}
     virtual void imageViewDidVignetteClick(RVImageView*, QPointF postCropOffset, QPointF preCropOffset) {}

@@ -2,9 +2,6 @@
 
 #include "RVOriginalImageLayer.h"
 
-#include "RVServices/RVSLocalization.h"
-
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -326,21 +323,6 @@ RVTCropDescription RVCropLayer::cropDescriptionForRelativeRect(const QRectF& q, 
     return d;
 }
 
-void RVCropLayer::showSizeLabel(const QSizeF& cropSize, QPointF nearPoint)
-{
-    m_sizeLabelSize = cropSize;
-    m_sizeLabelPoint = nearPoint;
-    setNeedsDisplay();
-}
-
-void RVCropLayer::hideSizeLabel()
-{
-    if (!m_sizeLabelSize)
-        return;
-    m_sizeLabelSize.reset();
-    setNeedsDisplay();
-}
-
 QRectF RVCropLayer::boundsInOriginalImageLayer(const RVOriginalImageLayer& original) const
 {
     const QSizeF o = original.oBounds().size();
@@ -376,36 +358,4 @@ void RVCropLayer::drawGrid(QPainter& p, const RVOriginalImageLayer& original) co
     p.setPen(QPen(QColor(255, 255, 255, 230), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
-    drawSizeLabel(p);
-}
-
-void RVCropLayer::drawSizeLabel(QPainter& p) const
-{
-    if (!m_sizeLabelSize)
-        return;
-    const QString text = RVSLocalization::localizedStringForKey(QStringLiteral("W:"), QString())
-        + QStringLiteral(" %1   ").arg(m_sizeLabelSize->width(), 0, 'f', 0)
-        + RVSLocalization::localizedStringForKey(QStringLiteral("H:"), QString())
-        + QStringLiteral(" %1").arg(m_sizeLabelSize->height(), 0, 'f', 0);
-    QFont font = p.font();
-    font.setPixelSize(11);
-    const QFontMetricsF metrics(font);
-    const QSizeF box(metrics.horizontalAdvance(text) + 16, metrics.height() + 8);
-    // Below and right of the pointer, kept inside the layer.
-    const QRectF b = bounds();
-    const double x = std::clamp(m_sizeLabelPoint.x() + 18, b.left(), std::max(b.left(), b.right() - box.width()));
-    const double y = std::clamp(m_sizeLabelPoint.y() - 18 - box.height(), b.top(), std::max(b.top(), b.bottom() - box.height()));
-    const QRectF r(QPointF(x, y), box);
-    p.save();
-    // The layer is y up; text runs y down.
-    p.translate(0, r.top() + r.bottom());
-    p.scale(1, -1);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 30, 30, 220));
-    p.drawRoundedRect(r, 4, 4);
-    p.setFont(font);
-    p.setPen(QColor(0xff, 0xff, 0xff));
-    p.drawText(r, Qt::AlignCenter, text);
-    p.restore();
 }

@@ -57,10 +57,6 @@ public:
     RVTCropDescription cropDescriptionForRelativeRect(const QRectF& relativeRect, double rotation,
                                                       const QRectF& imageBounds) const;
 
-    // The crop size in pixels shown beside the pointer while a side is dragged.
-    void showSizeLabel(const QSizeF& cropSize, QPointF nearPoint);
-    void hideSizeLabel();
-    std::optional<QSizeF> sizeLabelSize() const { return m_sizeLabelSize; }
     QRectF savedRelativeRect() const { return m_savedRelativeRect; }
     double savedRotation() const { return m_savedRotation; }
     std::shared_ptr<PSRect> workingRect() const { return m_workingRect; }
@@ -89,8 +85,4 @@ private:
     std::shared_ptr<PSRect> m_workingRect;
     QSizeF m_originalSize;
     std::optional<double> m_pendingSavedRotation;   // the angle step of the last drag, until applied
-    std::optional<QSizeF> m_sizeLabelSize;
-    QPointF m_sizeLabelPoint;
-
-    void drawSizeLabel(QPainter& painter) const;
 };
