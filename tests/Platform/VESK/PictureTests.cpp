@@ -57,6 +57,7 @@ TEST_F(Pictures, FormatsAndColourTagsCrossToQt)
         p.setSrgb();
         const QImage image = vesk::toQImage(p);
         EXPECT_EQ(image.format(), c.qt);
+        EXPECT_EQ(image.constBits(), p.constBits()) << "the tag costs no copy";
         EXPECT_EQ(image.colorSpace(), QColorSpace(QColorSpace::SRgb));
         EXPECT_EQ(image.pixelColor(4, 1), QColor(255, 255, 255));
         // Back again without a copy, in the same format.
