@@ -9,6 +9,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "vesk/LayerAffine.h"
+#include "vesk/QtImage.h"
 #include "vesk/SkyDetection.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
@@ -327,7 +328,7 @@ void RVAdjustmentLayer::getHasSkyFlag(std::function<void(int64_t flag)> completi
     // The picture as loaded and cropped: what the layer's filters see, without their changes.
     RVImageProcessorProtocol* owner = processor();
     const RVImagePtr picture = owner ? owner->originalCroppedLowResImage() : nullptr;
-    completion(picture && vesk::hasSky(picture->CGImage()) ? 1 : 0);
+    completion(picture && vesk::hasSky(vesk::fromQImage(picture->CGImage())) ? 1 : 0);
 }
 
 bool RVAdjustmentLayer::hasChanges() const

@@ -62,7 +62,7 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
         vesk::RenderRequest low = request;
         low.lowResolution = true;
         if (auto r = vesk::render(*source, stack, low))
-            result.secondImage = turned(*r.value, orientation);
+            result.secondImage = turned(vesk::toQImage(*r.value), orientation);
     }
     auto r = vesk::render(*source, stack, request);
     if (!r) {
@@ -70,21 +70,21 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
         result.errorKind = request.cancel && request.cancel->load() ? RVRenderErrorKind::Cancelled : RVRenderErrorKind::Failed;
         return result;
     }
-    QImage picture = *r.value;
+    vesk::Picture picture = *r.value;
     if (overlay)
         picture = vesk::maskOverlay(picture, *overlay, request.region.isEmpty()
                                                            ? QRect(0, 0, source->width(), source->height())
                                                            : request.region,
-                                    QColor(255, 0, 0));
+                                    vesk::Color8{255, 0, 0});
     // The overlay lies over the upright source: turn once it is painted.
-    result.image = turned(picture, orientation);
+    result.image = turned(vesk::toQImage(picture), orientation);
     result.size = result.image->CGImage().size();
     if (original) {
         // The clipping overlays belong to the edited picture, not to the original beside it.
         vesk::RenderRequest plain = request;
         plain.showHotPixels = plain.showColdPixels = false;
         if (auto o = vesk::render(*source, vesk::Stack{}, plain))
-            result.compareImage = turned(*o.value, orientation);
+            result.compareImage = turned(vesk::toQImage(*o.value), orientation);
     }
     return result;
 }
@@ -159,7 +159,7 @@ void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QU
             request.lowResolution = true;
             request.cancel = options.cancel;
             if (auto r = vesk::render(**loaded.value, vesk::Stack{}, request))
-                initial = RVImage::make(*r.value);
+                initial = RVImage::make(vesk::toQImage(*r.value));
         }
         RVScheduler::main().async([weak, path, options, loaded, initial, completion] {
             auto self = weak.lock();
@@ -511,9 +511,9 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
             r.errorKind = options.cancel->load() ? RVRenderErrorKind::Cancelled : RVRenderErrorKind::Failed;
             return r;
         }
-        QImage image = *picture.value;
+        QImage image = vesk::toQImage(*picture.value);
         if (overlay)
-            image = RVImage::applyOrientation(vesk::maskOverlay(image, *overlay, {}, QColor(255, 0, 0)), orientation);
+            image = RVImage::applyOrientation(vesk::toQImage(vesk::maskOverlay(*picture.value, *overlay, {}, {255, 0, 0})), orientation);
         r.image = RVImage::make(image);
         r.size = image.size();
         return r;
@@ -929,7 +929,7 @@ RVImagePtr RVImageProcessor::originalCroppedLowResImage() const
     auto picture = vesk::render(*m_source, vesk::Stack{}, request);
     if (!picture)
         return nullptr;
-    m_originalCroppedLowRes = turned(*picture.value, m_userOrientation);
+    m_originalCroppedLowRes = turned(vesk::toQImage(*picture.value), m_userOrientation);
     m_originalCroppedLowResRegion = region;
     m_originalCroppedLowResOrientation = m_userOrientation;
     return m_originalCroppedLowRes;
@@ -966,7 +966,7 @@ void RVImageProcessor::obtainMaskPreview(const RVLayerPtr& layer, const QSizeF& 
     RVImagePtr image;
     const QSize fit = size.toSize();
     if (layer && layer->mask() && layer->mask()->buffer() && !fit.isEmpty()) {
-        image = RVImage::make(vesk::maskPreview(*layer->mask()->buffer(), fit));
+        image = RVImage::make(vesk::toQImage(vesk::maskPreview(*layer->mask()->buffer(), fit)));
     } else if (!fit.isEmpty()) {
         QImage white(fit, QImage::Format_Grayscale8);
         white.fill(255);   // no mask: the layer applies everywhere

@@ -118,7 +118,7 @@ void RVImageProcessor::obtainLayerThumbnail(const RVLayerPtr& layer, const QSize
         request.fitSize = fit;
         request.lowResolution = true;
         auto picture = vesk::render(*pixels, vesk::Stack{}, request);
-        RVImagePtr image = picture ? RVImage::make(*picture.value) : nullptr;
+        RVImagePtr image = picture ? RVImage::make(vesk::toQImage(*picture.value)) : nullptr;
         RVScheduler::main().async([answer, image] { answer(image); });
     });
 }

@@ -10,4 +10,5 @@
 #include "vesk/Mask.h"
 #include "vesk/Stack.h"
 #include "vesk/LayerImage.h"
+#include "vesk/QtImage.h"
 #pragma pop_macro("signals")

@@ -37,22 +37,28 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
 
 } // namespace
 
-double skyShare(const QImage& picture)
+double skyShare(const Picture& picture)
 {
-    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
+    const Picture rgb = toRgb8(picture);
+    if (rgb.isNull())
         return 0;
-    // Small is enough to judge and keeps this cheap on the main thread.
-    const QImage small = picture.scaled(96, 96, Qt::KeepAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB888);
+    // Small is enough to judge and keeps this cheap on the main thread: the nearest pixel of each
+    // cell of a grid at most 96 on its longer side.
+    const double step = std::max(1.0, std::max(rgb.width(), rgb.height()) / 96.0);
+    const int w = std::max(1, int(std::lround(rgb.width() / step))), h = std::max(1, int(std::lround(rgb.height() / step)));
     std::vector<unsigned char> bytes;
-    bytes.reserve(size_t(small.width()) * small.height() * 3);
-    for (int y = 0; y < small.height(); ++y) {
-        const uchar* row = small.constScanLine(y);
-        bytes.insert(bytes.end(), row, row + small.width() * 3);
+    bytes.reserve(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = rgb.constRow(std::min(rgb.height() - 1, int((y + 0.5) * rgb.height() / h)));
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = row + 3 * std::min(rgb.width() - 1, int((x + 0.5) * rgb.width() / w));
+            bytes.insert(bytes.end(), p, p + 3);
+        }
     }
     try {
-        VImage srgb = px::fromMemoryCopy(bytes.data(), bytes.size(), small.width(), small.height(), 3, VIPS_FORMAT_UCHAR)
+        VImage srgb = px::fromMemoryCopy(bytes.data(), bytes.size(), w, h, 3, VIPS_FORMAT_UCHAR)
                           .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        VImage y = VImage::xyz(small.width(), small.height()).extract_band(1) / double(small.height());
+        VImage y = VImage::xyz(w, h).extract_band(1) / double(h);
         return skyWeight(srgb.colourspace(VIPS_INTERPRETATION_LCH), y).avg();
     } catch (const vips::VError&) {
         vips_error_clear();

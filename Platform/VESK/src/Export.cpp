@@ -5,7 +5,6 @@
 #include "PsdWriter.h"
 #include "StackRenderer.h"
 
-#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,36 +167,32 @@ QString failure(const char* what, const VError& e, const CancelFlag& cancel)
 
 } // namespace
 
-Result<QImage> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options)
+Result<Picture> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options)
 {
-    using R = Result<QImage>;
+    using R = Result<Picture>;
     try {
         QString profile;
         auto pixels = outputPixels(source, stack, options, &profile);
         if (!pixels)
             return R::fail(pixels.error);
         const bool deep = options.bitDepth == 16;
-        // RGBX64 holds four channels: an opaque fourth one is added.
+        // Rgbx16 holds four channels: an opaque fourth one is added.
         VImage x = deep ? pixels.value->bandjoin_const({65535.0}).cast(VIPS_FORMAT_USHORT) : *pixels.value;
         watchCancel(x, options.cancel);
-        size_t size = 0;
-        void* data = x.write_to_memory(&size);
-        std::unique_ptr<void, decltype(&g_free)> owned(data, &g_free);
-        if (isCancelled(options.cancel))
-            return R::fail(QStringLiteral("cancelled"));
-        QImage picture(x.width(), x.height(), deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+        Picture picture(x.width(), x.height(), deep ? Picture::Format::Rgbx16 : Picture::Format::Rgb8);
         if (picture.isNull())
             return R::fail(QStringLiteral("Not enough memory for a %1×%2 picture.").arg(x.width()).arg(x.height()));
-        const size_t row = size_t(x.width()) * (deep ? 8 : 3);
-        const auto* src = static_cast<const unsigned char*>(data);
-        for (int y = 0; y < x.height(); ++y)
-            std::copy(src + size_t(y) * row, src + size_t(y + 1) * row, picture.scanLine(y));
+        // Rows without padding: libvips writes straight into the picture.
+        VImage target = VImage::new_from_memory(picture.bits(), picture.sizeInBytes(), x.width(), x.height(), x.bands(), x.format());
+        x.write(target);
+        if (isCancelled(options.cancel))
+            return R::fail(QStringLiteral("cancelled"));
         if (profile.isEmpty()) {
-            picture.setColorSpace(QColorSpace(QColorSpace::SRgb));
+            picture.setSrgb();
         } else {
             QFile file(profile);
             if (file.open(QIODevice::ReadOnly))
-                picture.setColorSpace(QColorSpace::fromIccProfile(file.readAll()));
+                picture.setIccProfile(file.readAll());
         }
         return R::ok(std::move(picture));
     } catch (const VError& e) {

@@ -292,33 +292,77 @@ MaskPtr addPolygon(const MaskBuffer& mask, const std::vector<QPointF>& polygon)
     return out;
 }
 
-QImage maskPreview(const MaskBuffer& mask, QSize fitSize)
+namespace {
+
+// `grey` at exactly width × height, smoothly: averaged down, interpolated up.
+VImage scaledTo(const VImage& grey, int width, int height)
 {
-    if (mask.width <= 0 || mask.height <= 0)
-        return {};
-    QImage full(mask.pixels.data(), mask.width, mask.height, mask.width, QImage::Format_Grayscale8);
-    if (fitSize.isEmpty())
-        return full.copy();
-    return full.scaled(fitSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    VImage out = grey.resize(double(width) / grey.width(), VImage::option()->set("vscale", double(height) / grey.height()));
+    if (out.width() != width || out.height() != height)
+        out = out.embed(0, 0, width, height, VImage::option()->set("extend", VIPS_EXTEND_COPY));
+    return out.cast(VIPS_FORMAT_UCHAR);
 }
 
-QImage maskOverlay(const QImage& picture, const MaskBuffer& mask, const QRect& region, QColor color, double opacity)
+Picture greyPicture(const VImage& grey)
 {
-    if (picture.isNull() || mask.width <= 0 || mask.height <= 0)
+    Picture out(grey.width(), grey.height(), Picture::Format::Gray8);
+    if (!out.isNull())
+        grey.write(VImage::new_from_memory(out.bits(), out.sizeInBytes(), out.width(), out.height(), 1, VIPS_FORMAT_UCHAR));
+    return out;
+}
+
+} // namespace
+
+Picture maskPreview(const MaskBuffer& mask, QSize fitSize)
+{
+    if (mask.width <= 0 || mask.height <= 0 || mask.pixels.size() < size_t(mask.width) * size_t(mask.height))
+        return {};
+    try {
+        if (fitSize.isEmpty())
+            return greyPicture(wrap(mask));
+        const QSize size = QSize(mask.width, mask.height).scaled(fitSize, Qt::KeepAspectRatio);
+        return greyPicture(scaledTo(wrap(mask), std::max(1, size.width()), std::max(1, size.height())));
+    } catch (const VError&) {
+        vips_error_clear();
+        return {};
+    }
+}
+
+Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity)
+{
+    if (picture.isNull() || mask.width <= 0 || mask.height <= 0 || mask.pixels.size() < size_t(mask.width) * size_t(mask.height))
         return picture;
-    const QRect cut = region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region;
-    QImage full(mask.pixels.data(), mask.width, mask.height, mask.width, QImage::Format_Grayscale8);
-    const QImage weights = full.copy(cut).scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage out = picture.convertToFormat(QImage::Format_RGB888);
+    const QRect cut = (region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region).intersected(QRect(0, 0, mask.width, mask.height));
+    if (cut.isEmpty())
+        return toRgb8(picture);
+    Picture weights;
+    try {
+        weights = greyPicture(scaledTo(wrap(mask).extract_area(cut.x(), cut.y(), cut.width(), cut.height()), picture.width(),
+                                       picture.height()));
+    } catch (const VError&) {
+        vips_error_clear();
+    }
+    Picture out = toRgb8(picture);
+    if (weights.isNull() || out.isNull())
+        return out;
+    if (out.bits() == nullptr || out.owner() == picture.owner()) {
+        // Never paint into pixels another holder still sees.
+        Picture own(out.width(), out.height(), Picture::Format::Rgb8);
+        if (own.isNull())
+            return out;
+        for (int y = 0; y < out.height(); ++y)
+            std::copy(out.constRow(y), out.constRow(y) + size_t(out.width()) * 3, own.row(y));
+        out = own;
+    }
     const double a = std::clamp(opacity, 0.0, 1.0);
+    const int paint[3] = {color.red, color.green, color.blue};
     for (int y = 0; y < out.height(); ++y) {
-        unsigned char* p = out.scanLine(y);
-        const unsigned char* w = weights.constScanLine(y);
+        unsigned char* p = out.row(y);
+        const unsigned char* w = weights.constRow(y);
         for (int x = 0; x < out.width(); ++x) {
             const double t = a * w[x] / 255.0;
-            p[3 * x] = static_cast<unsigned char>(p[3 * x] + (color.red() - p[3 * x]) * t);
-            p[3 * x + 1] = static_cast<unsigned char>(p[3 * x + 1] + (color.green() - p[3 * x + 1]) * t);
-            p[3 * x + 2] = static_cast<unsigned char>(p[3 * x + 2] + (color.blue() - p[3 * x + 2]) * t);
+            for (int c = 0; c < 3; ++c)
+                p[3 * x + c] = static_cast<unsigned char>(p[3 * x + c] + (paint[c] - p[3 * x + c]) * t);
         }
     }
     return out;

@@ -255,9 +255,9 @@ void withCrop(RenderContext& context, const CropFrame& crop)
     context.cropHeight = crop.height;
 }
 
-Result<QImage> renderThrough(const Source& source, const Stack& stack, int layerLimit, const RenderRequest& request)
+Result<Picture> renderThrough(const Source& source, const Stack& stack, int layerLimit, const RenderRequest& request)
 {
-    using R = Result<QImage>;
+    using R = Result<Picture>;
     if (isCancelled(request.cancel))
         return R::fail(QStringLiteral("cancelled"));
     const QRect whole(0, 0, source.width(), source.height());
@@ -310,22 +310,12 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
         }
         srgb = withThreadsForSize(srgb);
         watchCancel(srgb, request.cancel);
-        QImage picture(outW, outH, QImage::Format_RGB888);
+        Picture picture(outW, outH, Picture::Format::Rgb8);
         if (picture.isNull())
             return R::fail(QStringLiteral("Rendering failed: not enough memory for the picture."));
-        if (picture.bytesPerLine() == qsizetype(outW) * 3) {
-            // Rows without padding: libvips writes straight into the picture.
-            VImage target = VImage::new_from_memory(picture.bits(), size_t(picture.sizeInBytes()), outW, outH, 3,
-                                                    VIPS_FORMAT_UCHAR);
-            srgb.write(target);
-        } else {
-            size_t size = 0;
-            void* data = srgb.write_to_memory(&size);
-            std::unique_ptr<void, decltype(&g_free)> owned(data, &g_free);
-            const auto* src = static_cast<const unsigned char*>(data);
-            for (int y = 0; y < outH; ++y)
-                std::copy(src + size_t(y) * outW * 3, src + size_t(y + 1) * outW * 3, picture.scanLine(y));
-        }
+        // Rows without padding: libvips writes straight into the picture.
+        VImage target = VImage::new_from_memory(picture.bits(), picture.sizeInBytes(), outW, outH, 3, VIPS_FORMAT_UCHAR);
+        srgb.write(target);
         if (isCancelled(request.cancel))
             return R::fail(QStringLiteral("cancelled"));
         return R::ok(std::move(picture));
@@ -339,12 +329,12 @@ Result<QImage> renderThrough(const Source& source, const Stack& stack, int layer
 
 } // namespace
 
-Result<QImage> render(const Source& source, const Stack& stack, const RenderRequest& request)
+Result<Picture> render(const Source& source, const Stack& stack, const RenderRequest& request)
 {
     return renderThrough(source, stack, -1, request);
 }
 
-Result<QImage> renderBelow(const Source& source, const Stack& stack, int layerIndex, const RenderRequest& request)
+Result<Picture> renderBelow(const Source& source, const Stack& stack, int layerIndex, const RenderRequest& request)
 {
     return renderThrough(source, stack, std::max(0, layerIndex), request);
 }

@@ -63,14 +63,14 @@ double srgbToLinear(double v)
 
 } // namespace
 
-std::optional<std::array<double, 3>> meanLinearColor(const QImage& sample)
+std::optional<std::array<double, 3>> meanLinearColor(const Picture& sample)
 {
-    if (sample.isNull() || sample.width() <= 0 || sample.height() <= 0)
+    const Picture rgb = toRgb8(sample);
+    if (rgb.isNull())
         return std::nullopt;
-    const QImage rgb = sample.convertToFormat(QImage::Format_RGB888);
     std::array<double, 3> sum{0, 0, 0};
     for (int y = 0; y < rgb.height(); ++y) {
-        const uchar* row = rgb.constScanLine(y);
+        const unsigned char* row = rgb.constRow(y);
         for (int x = 0; x < rgb.width(); ++x)
             for (int c = 0; c < 3; ++c)
                 sum[c] += srgbToLinear(row[x * 3 + c] / 255.0);

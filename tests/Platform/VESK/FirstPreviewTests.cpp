@@ -152,8 +152,8 @@ TEST_P(PreviewLook, MatchesTheFullDecodeResized)
     auto b = vesk::render(**whole.value, {}, r);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a.value->width(), GetParam().turnedWidth * kSide / 1440);
-    ASSERT_EQ(a.value->size(), b.value->size());
-    const VImage difference = (fromQImage(*a.value) - fromQImage(*b.value)).abs();
+    ASSERT_EQ(vesk::toQImage(*a.value).size(), vesk::toQImage(*b.value).size());
+    const VImage difference = (fromQImage(vesk::toQImage(*a.value)) - fromQImage(vesk::toQImage(*b.value))).abs();
     EXPECT_LT(difference.avg(), 2.0);
     EXPECT_LT(difference.max(), 48.0);
 }

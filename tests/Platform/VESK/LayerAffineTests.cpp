@@ -33,7 +33,7 @@ protected:
         auto base = sourceOf(flatLinear(w, h, {0.02, 0.02, 0.8}));
         auto result = vesk::render(*base, stack, request);
         EXPECT_TRUE(result) << result.error.toStdString();
-        return result ? *result.value : QImage();
+        return result ? vesk::toQImage(*result.value) : QImage();
     }
 };
 

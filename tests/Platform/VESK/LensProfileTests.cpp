@@ -47,7 +47,7 @@ protected:
     {
         auto result = vesk::render(s, stack, r);
         EXPECT_TRUE(result) << result.error.toStdString();
-        return result ? *result.value : QImage();
+        return result ? vesk::toQImage(*result.value) : QImage();
     }
 };
 

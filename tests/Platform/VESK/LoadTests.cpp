@@ -312,7 +312,7 @@ TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
         r.lowResolution = lowResolution;
         auto picture = vesk::render(source, vesk::Stack{}, r);
         EXPECT_TRUE(picture) << picture.error.toStdString();
-        return picture ? picture.value->pixelColor(picture.value->width() / 2, picture.value->height() / 2) : QColor();
+        return picture ? vesk::toQImage(*picture.value).pixelColor(picture.value->width() / 2, picture.value->height() / 2) : QColor();
     };
     vesk::LoadOptions options;
     options.useFastRaw = true;

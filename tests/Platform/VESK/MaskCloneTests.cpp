@@ -135,13 +135,13 @@ TEST_F(Masks, LassoPolygonsAddToTheMarking)
 TEST_F(Masks, PreviewAndOverlayShowTheMask)
 {
     auto m = vesk::addPolygon(*vesk::makeMask(100, 50), {{0, 0}, {50, 0}, {50, 50}, {0, 50}});
-    const QImage preview = vesk::maskPreview(*m, QSize(50, 50));
+    const QImage preview = vesk::toQImage(vesk::maskPreview(*m, QSize(50, 50)));
     EXPECT_EQ(preview.size(), QSize(50, 25));
     EXPECT_GT(qGray(preview.pixel(5, 12)), 250);
     EXPECT_LT(qGray(preview.pixel(45, 12)), 5);
     QImage picture(100, 50, QImage::Format_RGB888);
     picture.fill(Qt::white);
-    const QImage overlay = vesk::maskOverlay(picture, *m, {}, Qt::red, 1.0);
+    const QImage overlay = vesk::toQImage(vesk::maskOverlay(vesk::fromQImage(picture), *m, {}, {255, 0, 0}, 1.0));
     EXPECT_EQ(overlay.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(overlay.pixelColor(90, 10), QColor(Qt::white));
 }

@@ -39,7 +39,7 @@ protected:
     {
         auto result = vesk::render(s, stack, r);
         EXPECT_TRUE(result) << result.error.toStdString();
-        return result ? *result.value : QImage();
+        return result ? vesk::toQImage(*result.value) : QImage();
     }
 };
 
@@ -136,7 +136,7 @@ TEST_F(Rendering, CopiesRenderOneSourceFromManyThreadsAtOnce)
         threads.emplace_back([&, i] {
             auto result = vesk::render(*source, stacks[i], r);
             if (result)
-                together[i] = *result.value;
+                together[i] = vesk::toQImage(*result.value);
         });
     for (auto& t : threads)
         t.join();
@@ -174,7 +174,7 @@ TEST_F(Rendering, BelowALayerRendersOnlyTheLayersUnderIt)
     vesk::RenderRequest r;
     auto below = vesk::renderBelow(*source, two, 1, r);
     ASSERT_TRUE(below);
-    EXPECT_EQ(maxDifference(fromQImage(*below.value), fromQImage(renderOk(*source, first, r))), 0.0);
+    EXPECT_EQ(maxDifference(fromQImage(vesk::toQImage(*below.value)), fromQImage(renderOk(*source, first, r))), 0.0);
 }
 
 class Exporting : public Rendering {
@@ -320,9 +320,10 @@ TEST_P(OutputShape, HasTheSizeAndTurnAsked)
         o.bitDepth = 16;
         auto picture = vesk::renderOutput(*source, {}, o);
         ASSERT_TRUE(picture) << picture.error.toStdString();
-        EXPECT_EQ(picture.value->size(), c.expected);
-        EXPECT_EQ(picture.value->format(), QImage::Format_RGBX64);
-        EXPECT_EQ(darkestCorner(fromQImage(*picture.value)), c.darkCorner);
+        const QImage image = vesk::toQImage(*picture.value);
+        EXPECT_EQ(image.size(), c.expected);
+        EXPECT_EQ(image.format(), QImage::Format_RGBX64);
+        EXPECT_EQ(darkestCorner(fromQImage(image)), c.darkCorner);
 
         vesk::ExportOptions e;
         static_cast<vesk::OutputOptions&>(e) = o;

@@ -100,9 +100,9 @@ TEST_F(ToningEffects, SkyIsFoundInBlueTopsOnly)
         painter.fillRect(0, 0, 120, 40, p.top);
         painter.fillRect(0, 40, 120, 40, p.bottom);
         painter.end();
-        EXPECT_EQ(vesk::hasSky(picture), p.sky) << vesk::skyShare(picture);
+        EXPECT_EQ(vesk::hasSky(vesk::fromQImage(picture)), p.sky) << vesk::skyShare(vesk::fromQImage(picture));
     }
-    EXPECT_FALSE(vesk::hasSky(QImage()));
+    EXPECT_FALSE(vesk::hasSky(vesk::Picture()));
 }
 
 } // namespace

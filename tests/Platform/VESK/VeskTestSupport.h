@@ -1,6 +1,7 @@
 #pragma once
 // Small synthetic images and pixel readers for the engine's tests.
 #include "vesk/Engine.h"
+#include "vesk/QtImage.h"
 
 #include <gtest/gtest.h>
 

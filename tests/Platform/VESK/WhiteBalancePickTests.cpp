@@ -109,14 +109,14 @@ TEST_F(WhiteBalancePick, ColoursWithoutAnswerAndCastsBeyondTheRange)
 
 TEST_F(WhiteBalancePick, TheSampleIsAveragedInLinearLight)
 {
-    EXPECT_FALSE(vesk::meanLinearColor(QImage()));
+    EXPECT_FALSE(vesk::meanLinearColor(vesk::Picture()));
     QImage sample(5, 5, QImage::Format_RGB888);
     sample.fill(QColor(188, 188, 188));
     // Half black, half white: the mean of the light, not of the code values.
     QImage halves(2, 1, QImage::Format_RGB32);
     halves.setPixel(0, 0, qRgb(0, 0, 0));
     halves.setPixel(1, 0, qRgb(255, 255, 255));
-    const auto grey = vesk::meanLinearColor(sample), half = vesk::meanLinearColor(halves);
+    const auto grey = vesk::meanLinearColor(vesk::fromQImage(sample)), half = vesk::meanLinearColor(vesk::fromQImage(halves));
     ASSERT_TRUE(grey && half);
     EXPECT_NEAR((*grey)[1], 0.5, 0.01);
     EXPECT_NEAR((*half)[0], 0.5, 1e-9);

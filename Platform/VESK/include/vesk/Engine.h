@@ -1,9 +1,10 @@
 #pragma once
 // Loading, rendering and exporting. Every call is synchronous and thread-safe; the object layer
 // runs them on its own queues and brings completions to the main thread.
+// Stack.h brings libvips (glib) in before any Qt header defines "signals".
 #include "vesk/Stack.h"
+#include "vesk/Picture.h"
 
-#include <QImage>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -76,9 +77,9 @@ struct RenderRequest {
 };
 
 // An 8-bit sRGB picture of the region through the whole stack.
-Result<QImage> render(const Source& source, const Stack& stack, const RenderRequest& request);
+Result<Picture> render(const Source& source, const Stack& stack, const RenderRequest& request);
 // The same through only the layers below `layerIndex` (the "before" picture of one layer).
-Result<QImage> renderBelow(const Source& source, const Stack& stack, int layerIndex, const RenderRequest& request);
+Result<Picture> renderBelow(const Source& source, const Stack& stack, int layerIndex, const RenderRequest& request);
 
 // What the export path makes of the whole image: its size, depth and colour space.
 struct OutputOptions {
@@ -109,8 +110,8 @@ struct ExportOptions : OutputOptions {
 // folder beside the target and renamed over it, so no other name is ever opened and a failed
 // export leaves the target as it was.
 Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options);
-// The same pixels in memory: RGB888 for 8 bits, RGBX64 for 16, tagged with their colour space.
-Result<QImage> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options);
+// The same pixels in memory: Rgb8 for 8 bits, Rgbx16 for 16, tagged with their colour space.
+Result<Picture> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options);
 // The whole image through the stack, lazily, as linear float RGB: at full size (rasterizing a
 // copy, feeding the erase and clone tools) or at `size` (exports). With `onePass` a file is read
 // again from top to bottom once; without, the shared image serves any order (turned outputs).

@@ -53,8 +53,8 @@ Result<MaskPtr> luminanceMask(const Source& source, const Stack& stack, const Ca
 MaskPtr addPolygon(const MaskBuffer& mask, const std::vector<QPointF>& polygon);
 
 // A grey picture of the mask fitting `fitSize`.
-QImage maskPreview(const MaskBuffer& mask, QSize fitSize);
-// `picture` (a render of `region`) with the mask laid over it in `color` at `opacity`.
-QImage maskOverlay(const QImage& picture, const MaskBuffer& mask, const QRect& region, QColor color, double opacity = 0.5);
+Picture maskPreview(const MaskBuffer& mask, QSize fitSize);
+// `picture` (a render of `region`) with the mask laid over it in `color` at `opacity`, as Rgb8.
+Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity = 0.5);
 
 } // namespace vesk

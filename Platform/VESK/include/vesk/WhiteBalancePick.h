@@ -1,7 +1,7 @@
 #pragma once
 // The white balance pipette's arithmetic: the colour of a small rendered sample and the
 // temperature and tint that turn it neutral, for each white balance model of the engine.
-#include <QImage>
+#include "vesk/Picture.h"
 
 #include <array>
 #include <optional>
@@ -18,7 +18,7 @@ struct WhiteBalanceValues {
 
 // The mean colour of an 8-bit sRGB sample (the pipette's few pixels), in linear light. Empty for
 // an empty picture.
-std::optional<std::array<double, 3>> meanLinearColor(const QImage& sample);
+std::optional<std::array<double, 3>> meanLinearColor(const Picture& sample);
 
 // The values that make `seen`, a colour rendered while `current` was set, neutral, within the
 // parameters' ranges. Empty for an effect that is no white balance and for a colour without light

@@ -28,6 +28,7 @@
 #include "RVServices/RVSLocalization.h"
 #include "RVClasses/RVTCropDescription.h"
 
+#include "vesk/QtImage.h"
 #include "vesk/WhiteBalancePick.h"
 
 #include <QApplication>
@@ -540,7 +541,7 @@ bool RVColorTemperatureEffectViewController::pickWhiteBalanceAt(QPointF point, c
     // The few pixels under the pipette as the picture shows them now.
     RVImagePtr sample;
     processor->processImageRect(rect, rect.size(), false, [&sample](const RVRenderResult& r) { sample = r.image; });
-    const auto seen = sample ? vesk::meanLinearColor(sample->CGImage()) : std::nullopt;
+    const auto seen = sample ? vesk::meanLinearColor(vesk::fromQImage(sample->CGImage())) : std::nullopt;
     if (!seen)
         return false;
     const auto neutral = vesk::neutralizingWhiteBalance(

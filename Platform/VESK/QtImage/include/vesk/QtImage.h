@@ -1,0 +1,17 @@
+#pragma once
+// The one crossing between the engine's pictures and Qt's images, for the code above the engine
+// (libvesk itself needs no Qt GUI library).
+#include "vesk/Picture.h"
+
+#include <QImage>
+
+namespace vesk {
+
+// A read-only QImage over the picture's pixels, without a copy; it keeps them alive. Writing to
+// it makes it a copy of its own, so the picture never changes under its other holders.
+QImage toQImage(const Picture& picture);
+// A picture over the image's pixels, without a copy for RGB888, RGBX64 and Grayscale8 (other
+// formats are converted to RGB888 first); it keeps them alive.
+Picture fromQImage(const QImage& image);
+
+} // namespace vesk
