@@ -35,6 +35,25 @@ void showNoImageLayer(QWidget* window, std::function<void()> closed)
     QObject::connect(alert, &QDialog::finished, alert, [closed = std::move(closed)] { closed(); });
     alert->open();
 }
+RVLayerPtr imageLayerOf(const RVImageProcessorPtr& processor)
+{
+    const RVLayerPtr layer = processor ? processor->getLastTextureLayer() : nullptr;
+    return layer && layer->hasPixelContent() ? layer : nullptr;
+}
+
+void refuseWithoutImageLayer(const std::shared_ptr<RVAppStateService>& state)
+{
+    RV_LOG_INFO(QStringLiteral("free transform: no image layer"));
+    // Back to the hand once the transition into the mode has ended, or at the latest when the
+    // alert is closed (the transition may still be running on the next turn).
+    std::weak_ptr<RVAppStateService> weakState = state;
+    const auto backToHand = [weakState] {
+        if (const auto s = weakState.lock(); s && s->currentMode() == RVModeTransform)
+            s->transitStartWithRelease(RVModeHand);
+    };
+    showNoImageLayer(state->currentWindow(), backToHand);
+    RVScheduler::main().async(backToHand);
+}
 } // namespace
 
 RVTransformConfigurator::~RVTransformConfigurator()
@@ -50,12 +69,18 @@ void RVTransformConfigurator::configure(std::function<void(std::shared_ptr<RVClo
     if (!state)
         return;
     state->transformSettings().setTransformLayer(nullptr);
+    const RVImageProcessorPtr processor = document->imageProcessor();
+    // Without an image layer there is nothing to prepare: a sheet shown now would take the focus
+    // from the alert.
+    if ((!processor || processor->isLoaded()) && !imageLayerOf(processor)) {
+        refuseWithoutImageLayer(state);
+        return;
+    }
     RVProgress::beginProgressForWindow(state->currentWindow(), localized("Preparing..."), document->progressCoordinator().get());
     // The mode's transition waits for the layer.
     state->transitRetain(RV_TRANSIT_TAG);
     m_preparing = true;
-    const RVImageProcessorPtr processor = document->imageProcessor();
-    if (!processor || processor->isLoaded()) {
+    if (processor->isLoaded()) {
         obtainImageProcessor();
         return;
     }
@@ -86,21 +111,11 @@ void RVTransformConfigurator::obtainImageProcessor()
         finishPreparing();
         return;
     }
-    const RVImageProcessorPtr processor = document->imageProcessor();
-    const RVLayerPtr layer = processor ? processor->getLastTextureLayer() : nullptr;
+    const RVLayerPtr layer = imageLayerOf(document->imageProcessor());
     RVTransformSettings& settings = state->transformSettings();
-    if (!layer || !layer->hasPixelContent()) {
-        RV_LOG_INFO(QStringLiteral("free transform: no image layer"));
+    if (!layer) {
         finishPreparing();
-        // Back to the hand once the transition into the mode has ended, or at the latest when the
-        // alert is closed (the transition may still be running on the next turn).
-        std::weak_ptr<RVAppStateService> weakState = state;
-        const auto backToHand = [weakState] {
-            if (const auto s = weakState.lock(); s && s->currentMode() == RVModeTransform)
-                s->transitStartWithRelease(RVModeHand);
-        };
-        showNoImageLayer(state->currentWindow(), backToHand);
-        RVScheduler::main().async(backToHand);
+        refuseWithoutImageLayer(state);
         return;
     }
     settings.setLocked(false);
