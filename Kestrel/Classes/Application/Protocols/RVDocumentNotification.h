@@ -1,10 +1,12 @@
 #pragma once
 // Names of the document's notifications; the sender of each is the document.
+#include "Common/Controllers/RVMainModelProtocol.h"
+
 #include <QString>
 
 class RVDocumentNotification {
 public:
-    static QString didChangeImageProcessor() { return QStringLiteral("RVDocumentNotificationDidChangeImageProcessor"); }
+    static QString didChangeImageProcessor() { return RVMainModelProtocol::imageProcessorDidChangeNotification(); }
     static QString didChangeImageProcessorWrapper()
     {
         return QStringLiteral("RVDocumentNotificationDidChangeImageProcessorWrapper");

@@ -11,9 +11,17 @@ void RVViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& 
     if (model.get() == current && (current || m_registrations.empty()))
         return;
     remNotificationObserversForMainModel();
+    m_processorChange = {};
     m_mainModel = model;
-    if (model)
-        addNotificationObserversForMainModel();
+    if (!model)
+        return;
+    addNotificationObserversForMainModel();
+    m_processorChange = RVNotificationCenter::defaultCenter().observe(
+        RVMainModelProtocol::imageProcessorDidChangeNotification(), model->notificationSender(), [this](const RVNotification&) {
+            remNotificationObserversForMainModel();
+            addNotificationObserversForMainModel();
+            imageProcessorDidChange();
+        });
 }
 
 void RVViewController::addNotificationObserversForMainModel()

@@ -1,6 +1,8 @@
 #pragma once
 // The base of the panels' controllers: bound to a main model (held weakly), it keeps the
-// registrations its records declare exactly while bound, and moves them on every re-binding.
+// registrations its records declare exactly while bound, and moves them on every re-binding. When
+// the model changes its image processor the records are registered anew (they may name the old
+// one), then imageProcessorDidChange() follows.
 #include "Common/Controllers/RVBundleViewController.h"
 #include "Common/Controllers/RVContentProtocol.h"
 
@@ -24,7 +26,11 @@ public:
     void remNotificationObserversForMainModel();
     int registrationCount() const { return int(m_registrations.size()); }
 
+protected:
+    virtual void imageProcessorDidChange() {}
+
 private:
     std::weak_ptr<RVMainModelProtocol> m_mainModel;
     std::vector<RVObserverRegistration> m_registrations;
+    RVObserverRegistration m_processorChange;
 };

@@ -64,7 +64,7 @@ TEST(ViewController, ANullModelRemovesEveryRegistration)
     PanelController controller;
     const int before = RVNotificationCenter::defaultCenter().observerCount();
     controller.setMainModel(document);
-    EXPECT_EQ(RVNotificationCenter::defaultCenter().observerCount(), before + 2);
+    EXPECT_EQ(RVNotificationCenter::defaultCenter().observerCount(), before + 3) << "two records and the processor change";
     controller.setMainModel(nullptr);
     EXPECT_EQ(controller.registrationCount(), 0);
     EXPECT_EQ(RVNotificationCenter::defaultCenter().observerCount(), before);
@@ -100,6 +100,57 @@ TEST(ViewController, NeitherKeepsTheModelAliveNorOutlivesIt)
         controller.setMainModel(std::make_shared<Document>());
     }
     EXPECT_EQ(RVNotificationCenter::defaultCenter().observerCount(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A document whose image processor can be replaced.
+struct ProcessorDocument : RVMainModelProtocol {
+    int processors[2] = {0, 0};
+    int current = 0;
+    const void* imageProcessorSender() const override { return &processors[current]; }
+};
+
+class ProcessorFollower : public RVViewController {
+public:
+    QStringList received;
+    int processorChanges = 0;
+    RVNotificationObserverList notificationObserversForMainModel() override
+    {
+        RVNotificationObserverList records;
+        if (auto model = mainModel())
+            records << RVNotificationObserver::instanceWithTarget(
+                this, [this](const RVNotification& n) { received << n.name; }, QStringLiteral("LayersDidChange"),
+                model->imageProcessorSender());
+        return records;
+    }
+    void imageProcessorDidChange() override { ++processorChanges; }
+};
+
+TEST(ViewController, ANewImageProcessorRebindsTheRecordsAndTellsTheController)
+{
+    auto document = std::make_shared<ProcessorDocument>();
+    ProcessorFollower controller;
+    controller.setMainModel(document);
+    const void* old = document->imageProcessorSender();
+
+    document->current = 1;
+    post(RVMainModelProtocol::imageProcessorDidChangeNotification(), document.get());
+    EXPECT_EQ(controller.processorChanges, 1);
+    EXPECT_EQ(controller.registrationCount(), 1);
+    post(QStringLiteral("LayersDidChange"), old);
+    EXPECT_TRUE(controller.received.isEmpty()) << "the old processor is no longer heard";
+    post(QStringLiteral("LayersDidChange"), document->imageProcessorSender());
+    EXPECT_EQ(controller.received, QStringList{"LayersDidChange"});
+
+    // Another model's change, and any change once unbound, does nothing.
+    ProcessorDocument other;
+    post(RVMainModelProtocol::imageProcessorDidChangeNotification(), &other);
+    controller.setMainModel(nullptr);
+    post(RVMainModelProtocol::imageProcessorDidChangeNotification(), document.get());
+    EXPECT_EQ(controller.processorChanges, 1);
 }
 
 } // namespace

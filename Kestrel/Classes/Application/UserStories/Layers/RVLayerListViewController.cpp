@@ -100,27 +100,19 @@ void RVLayerListViewController::setMainModel(const std::shared_ptr<RVMainModelPr
 {
     RVViewController::setMainModel(model);
     view();
-    m_processorChange = {};
-    const auto doc = document();
-    auto rebindProcessor = [this] {
-        const auto p = processor();
-        m_initialLayerUpdate = {};
-        if (p)
-            m_initialLayerUpdate = RVNotificationCenter::defaultCenter().observe(
-                kRVImageProcessorLayersListDidChange, p.get(), [this](const RVNotification&) { validateEditedLayer(); });
-        validateEditedLayer();
-        validateLayerList();
-    };
-    if (doc)
-        m_processorChange = RVNotificationCenter::defaultCenter().observe(
-            RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender(), [this, rebindProcessor](const RVNotification&) {
-                // The records bound the old processor: bind them anew.
-                remNotificationObserversForMainModel();
-                addNotificationObserversForMainModel();
-                rebindProcessor();
-            });
     m_header->setMainModel(model);
-    rebindProcessor();
+    imageProcessorDidChange();
+}
+
+void RVLayerListViewController::imageProcessorDidChange()
+{
+    const auto p = processor();
+    m_initialLayerUpdate = {};
+    if (p)
+        m_initialLayerUpdate = RVNotificationCenter::defaultCenter().observe(
+            kRVImageProcessorLayersListDidChange, p.get(), [this](const RVNotification&) { validateEditedLayer(); });
+    validateEditedLayer();
+    validateLayerList();
 }
 
 RVNotificationObserverList RVLayerListViewController::notificationObserversForMainModel()

@@ -31,6 +31,7 @@ public:
 
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
     RVNotificationObserverList notificationObserversForMainModel() override;
+    void imageProcessorDidChange() override;
 
     // Row r shows layer index 19 − r (both ways).
     static int convertIndex(int index) { return kRowCount - 1 - index; }
@@ -85,7 +86,6 @@ private:
     int m_lastClicked = 0;
     std::vector<std::shared_ptr<RVLayerViewModel>> m_viewModels;
     std::weak_ptr<RVLayerProtocol> m_editedLayer;
-    RVObserverRegistration m_processorChange;
     RVObserverRegistration m_initialLayerUpdate;
     RVObserverRegistration m_editedName;
     bool m_logPending = false;

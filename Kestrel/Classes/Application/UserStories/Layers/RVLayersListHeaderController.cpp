@@ -129,21 +129,18 @@ void RVLayersListHeaderController::setMainModel(const std::shared_ptr<RVMainMode
     validateActiveLayer();
 }
 
+void RVLayersListHeaderController::imageProcessorDidChange()
+{
+    validateAddDeleteButtons();
+    validateActiveLayer();
+}
+
 RVNotificationObserverList RVLayersListHeaderController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records;
     const auto doc = document();
     if (!doc)
         return records;
-    records << RVNotificationObserver::instanceWithTarget(
-        this,
-        [this](const RVNotification&) {
-            remNotificationObserversForMainModel();   // follow the new processor
-            addNotificationObserversForMainModel();
-            validateAddDeleteButtons();
-            validateActiveLayer();
-        },
-        RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());
     records << RVNotificationObserver::instanceWithTarget(
         this,
         [this](const RVNotification&) {

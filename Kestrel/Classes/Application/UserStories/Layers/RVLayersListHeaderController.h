@@ -20,6 +20,7 @@ public:
 
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
     RVNotificationObserverList notificationObserversForMainModel() override;
+    void imageProcessorDidChange() override;
     void setDelegate(RVLayerListViewController* list) { m_delegate = list; }
     void setAddNewLayerButtonEnabled(bool enabled);
 

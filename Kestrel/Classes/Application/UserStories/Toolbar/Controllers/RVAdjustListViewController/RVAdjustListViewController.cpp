@@ -143,21 +143,11 @@ void RVAdjustListViewController::setMainModel(const std::shared_ptr<RVMainModelP
     scheduleReconfigureOutlineView();
 }
 
-RVNotificationObserverList RVAdjustListViewController::notificationObserversForMainModel()
+void RVAdjustListViewController::imageProcessorDidChange()
 {
-    RVNotificationObserverList records;
-    const auto doc = document();
-    if (!doc)
-        return records;
-    records << RVNotificationObserver::instanceWithTarget(
-        this,
-        [this](const RVNotification&) {
-            removeObservers();
-            addObservers();
-            scheduleReconfigureOutlineView();
-        },
-        RVDocumentNotification::didChangeImageProcessor(), doc->notificationSender());
-    return records;
+    removeObservers();
+    addObservers();
+    scheduleReconfigureOutlineView();
 }
 
 void RVAdjustListViewController::onMain(std::function<void()> task)

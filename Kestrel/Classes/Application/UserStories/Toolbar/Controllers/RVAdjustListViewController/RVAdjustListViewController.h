@@ -35,7 +35,7 @@ public:
     ~RVAdjustListViewController() override;
 
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
-    RVNotificationObserverList notificationObserversForMainModel() override;
+    void imageProcessorDidChange() override;
 
     std::shared_ptr<RVToolbarStateModel> toolbarStateModel() const { return m_toolbarStateModel; }
     void setToolbarStateModel(const std::shared_ptr<RVToolbarStateModel>& model) { m_toolbarStateModel = model; }
