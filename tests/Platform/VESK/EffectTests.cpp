@@ -309,6 +309,33 @@ TEST_F(EffectTables, ParametersThePanelsReadExist)
     }
 }
 
+// Both white balances offer the same presets, the first restoring the defaults; the others give the
+// temperature as a slider position (-100..100, never Kelvin) and the tint on the engine's scale.
+TEST_F(EffectTables, WhiteBalancePresetsGiveSliderPositionsAndTints)
+{
+    for (const char* id : {ids::whiteBalance, ids::rawWhiteBalance}) {
+        SCOPED_TRACE(id);
+        const vesk::EffectDef* def = vesk::EffectRegistry::find(id);
+        ASSERT_NE(def, nullptr);
+        std::vector<std::string> names;
+        for (const vesk::PresetDef& p : def->presets) {
+            names.push_back(p.name);
+            if (p.name == "As Shot" || p.name == "separator") {
+                EXPECT_TRUE(p.values.empty()) << p.name;
+                continue;
+            }
+            ASSERT_EQ(p.values.size(), 2u) << p.name;
+            EXPECT_EQ(p.values[0].first, "Temperature");
+            EXPECT_EQ(p.values[1].first, "Tint");
+            EXPECT_GE(p.values[0].second, -100) << p.name;
+            EXPECT_LE(p.values[0].second, 100) << p.name;
+            EXPECT_LE(std::abs(p.values[1].second), 150) << p.name;
+        }
+        const std::vector<std::string> expected = {"As Shot", "separator", "Daylight", "Cloudy", "Shade", "Tungsten", "Fluorescent", "Flash"};
+        EXPECT_EQ(names, expected);
+    }
+}
+
 TEST_F(EffectTables, OutOfRangeAndWrongTypeValuesFallBackToTheTable)
 {
     const vesk::EffectDef* def = vesk::EffectRegistry::find(ids::exposure);
