@@ -182,9 +182,7 @@ TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
     editor.terminate(3);
 }
 
-// Off: on screen the typed width does not reach the layer yet, and the dashed frame is not found
-// reliably by its white pixels.
-TEST_F(EditorTransformTwo, DISABLED_TheFreeTransformFrameFollowsATypedWidthAMirrorAndResetAtOnce)
+TEST_F(EditorTransformTwo, TheFreeTransformFrameFollowsATypedWidthAMirrorAndResetAtOnce)
 {
     const QString photo = home.path() + QStringLiteral("/blue.png");
     const QString layerFile = home.path() + QStringLiteral("/red.png");
@@ -214,13 +212,16 @@ TEST_F(EditorTransformTwo, DISABLED_TheFreeTransformFrameFollowsATypedWidthAMirr
     editor.key(QStringLiteral("ctrl+t"), 0.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 4 ended"), 20)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
-    const QRect around = picture.adjusted(-30, -30, 30, 30);
     const QImage entered(editor.screenshot(QStringLiteral("frame-entered.png")));
+    // Fitting to the window moved the picture: the layer is measured again.
+    const QRect placed = solidBoxOf(entered, isRed, 0.1);
+    ASSERT_FALSE(placed.isEmpty());
+    const QRect around = placed.adjusted(-30, -30, 30, 30);
     const QRect frame = boxOf(entered.copy(around), isWhite);
     ASSERT_GT(frame.width(), picture.width() / 2) << "the frame holds the layer";
 
     // A small move with the frame first: a released handle must not keep the frame from following.
-    const QPoint inside = picture.center() + QPoint(picture.width() / 5, 0);
+    const QPoint inside = placed.center() + QPoint(placed.width() / 5, 0);
     editor.drag(inside, inside + QPoint(4, 0), 4, 0.03);
     editor.settle(1.0);
     typeInto(kTransformBar, QStringLiteral("textFieldWidth"), QStringLiteral("600"), QStringLiteral("Return"));
@@ -228,9 +229,9 @@ TEST_F(EditorTransformTwo, DISABLED_TheFreeTransformFrameFollowsATypedWidthAMirr
     const QImage typed(editor.screenshot(QStringLiteral("frame-width-typed.png")));
 
     const QRect typedFrame = boxOf(typed.copy(around), isWhite);
-    const QRect typedLayer = solidBoxOf(typed, isRed);
+    const QRect typedLayer = solidBoxOf(typed, isRed, 0.1);
     EXPECT_NEAR(typedFrame.width(), frame.width() / 2.0, frame.width() * 0.08) << "the frame took the typed width";
-    EXPECT_NEAR(typedLayer.width(), picture.width() / 2.0, picture.width() * 0.08) << "and so did the layer";
+    EXPECT_NEAR(typedLayer.width(), placed.width() / 2.0, placed.width() * 0.08) << "and so did the layer";
 
     const auto flip = waitForBox(kTransformBar, QStringLiteral("flipHorizontalButton"));
     ASSERT_TRUE(flip);

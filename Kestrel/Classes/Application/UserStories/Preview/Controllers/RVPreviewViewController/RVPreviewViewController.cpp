@@ -175,12 +175,15 @@ std::shared_ptr<RVWindowDocumentProtocol> RVPreviewViewController::windowDocumen
 
 void RVPreviewViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
 {
+    const bool sameModel = model && model == mainModel();
     m_document = std::dynamic_pointer_cast<RVDocumentProtocol>(model);
     m_windowDocument = RVWindowDocument(model);
     const auto window = m_windowDocument.lock();
     m_appState = std::dynamic_pointer_cast<RVAppStateService>(window ? window->applicationState() : nullptr);
-    // What the old model's mode set up belongs to it.
-    m_modeObservers.removeAll();
+    // What the old model's mode set up belongs to it; the same model bound again keeps its mode's
+    // observers (the free transform frame and bar talk through them).
+    if (!sameModel)
+        m_modeObservers.removeAll();
     m_documentDidLoadSeen = false;
     m_renderer->setMainModelIdentity(model.get());
     if (m_tools)

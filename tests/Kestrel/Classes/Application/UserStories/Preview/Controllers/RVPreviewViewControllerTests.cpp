@@ -232,6 +232,19 @@ TEST_F(RVPreviewViewControllerTest, LeavingFreeTransformWaitsForTheBlurAndTheFol
     EXPECT_GE(controls->blurHidden, 1);
 }
 
+TEST_F(RVPreviewViewControllerTest, BindingTheSameDocumentAgainKeepsTheFreeTransformObservers)
+{
+    enter(RVModeTransform);
+    RVNotificationCenter::defaultCenter().post(kRVTransformModeConfigurationDidFinish, &tools->transform);
+    const void* settings = tools->transform.notificationSender();
+    ASSERT_EQ(controller->modeObservers().count(RVTransformVCDidChangeParam, settings), 1);
+    controller->setMainModel(document);   // the window binds its document again while the tool is open
+    EXPECT_EQ(controller->modeObservers().count(RVTransformVCDidChangeParam, settings), 1) << "the bar's sizes still reach the layer";
+    EXPECT_EQ(controller->modeObservers().count(kRVLayerDidChangeTransformNotification), 1) << "and the frame follows the layer";
+    controller->setMainModel(std::make_shared<FakePreviewDocument>());
+    EXPECT_EQ(controller->modeObservers().count(RVTransformVCDidChangeParam), 0) << "another document drops them";
+}
+
 TEST_F(RVPreviewViewControllerTest, LeavingBrushFiresExactlyOneUsageEvent)
 {
     for (bool stroke : {true, false}) {
