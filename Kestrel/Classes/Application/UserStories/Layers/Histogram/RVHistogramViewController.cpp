@@ -117,8 +117,9 @@ RVNotificationObserverList RVHistogramViewController::notificationObserversForMa
 
 void RVHistogramViewController::thumbnailDidChange()
 {
+    // The view goes with its window before the controller stops hearing the document.
     const auto doc = document();
-    if (doc && doc->processedThumbnail())
+    if (doc && doc->processedThumbnail() && m_histogramView)
         m_histogramView->setImage(doc->processedThumbnail());
 }
 

@@ -1,10 +1,12 @@
 // The layer list's rows and selection, and the row's view model, on the real engine.
+#include "Histogram/RVHistogramViewController.h"
 #include "LayersTestSupport.h"
 
 #include "RVLayerAmountViewController.h"
 #include "RVLayerListViewController.h"
 #include "RVLayerViewModel.h"
 
+#include "RVCore/RVImage.h"
 #include "Service/Services/RVAppStateService.h"
 
 namespace {
@@ -40,6 +42,17 @@ TEST_F(LayersTest, RowsShowTheTopLayerFirst)
     // An adjustment layer shows the settings mark, not a picture.
     EXPECT_FALSE(list.row(17)->settingsIcon()->isHidden());
     EXPECT_TRUE(list.row(17)->thumbnailView()->isHidden());
+}
+
+// A window closing takes the histogram's view first; a thumbnail arriving after that is ignored.
+TEST_F(LayersTest, TheHistogramOutlivingItsViewIgnoresANewThumbnail)
+{
+    RVHistogramViewController histogram;
+    histogram.setMainModel(document);
+    delete histogram.histogramView();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    document->setProcessedThumbnail(RVImage::make(picture));
 }
 
 TEST_F(LayersTest, ClicksAndKeysSelect)
