@@ -406,6 +406,9 @@ int main(int argc, char** argv)
     }
     if (fr.parameters)
         disposeHandle(fr.parameters);
+    // The descriptor the plug-in leaves behind belongs to the host from here on.
+    if (descriptor.descriptor)
+        disposeHandle(descriptor.descriptor);
     if (data)
         disposeHandle(reinterpret_cast<RVPSHandle>(data));
     return result == 0 ? 0 : 1;

@@ -252,7 +252,9 @@ TEST_F(DevelopEditor, ItsWhiteBalancePipetteOnAWarmGreyMakesThePictureNeutralAnd
     ASSERT_TRUE(pipette) << editor.log().right(3000).toStdString();
 
     editor.clickAt(pipette->center());
-    editor.settle(1.0);
+    // A click before the pipette mode has begun would pick nothing.
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1006 ended"), 15)) << editor.log().right(3000).toStdString();
+    editor.settle(0.5);
     const int renders = editor.logCount(kShown);
     const int presets = editor.logCount(kPreset);
     editor.clickAt(canvas.center());
