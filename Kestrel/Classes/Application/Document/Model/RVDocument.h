@@ -82,7 +82,7 @@ public:
     // Remade with every new processor.
     RVImageProcessorViewModelPtr imageProcessorWrapper() const { return m_imageProcessorWrapper; }
     RVImagePtr processedThumbnail() const override { return m_processedThumbnail; }
-    void setProcessedThumbnail(const RVImagePtr& thumbnail);
+    void setProcessedThumbnail(const RVImagePtr& thumbnail) override;
     QImage preview();
     QImage generateThumbnail() const;
 

@@ -18,6 +18,7 @@ public:
 
     virtual RVImageProcessorPtr imageProcessor() const = 0;
     virtual RVImagePtr processedThumbnail() const = 0;
+    virtual void setProcessedThumbnail(const RVImagePtr& thumbnail) = 0;
     // The alternate manager while one is set, else the document's own (made on first use).
     virtual RVHistoryManagerPtr historyManager() = 0;
     virtual RVHistoryManagerPtr alternateHistoryManager() const = 0;

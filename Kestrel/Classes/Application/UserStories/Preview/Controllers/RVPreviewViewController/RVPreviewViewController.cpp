@@ -1,7 +1,5 @@
 #include "RVPreviewViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
-
 #include "RVPreviewNotifications.h"
 
 #include "Application/Protocols/RVDocumentNotification.h"
@@ -67,8 +65,8 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
         if (image && doc && workingProcessor() == doc->imageProcessor()) {
             m_savedCroppedBackground = image;
             // The whole picture after the change: the histogram and the curves read it.
-            if (const auto owner = std::dynamic_pointer_cast<RVDocument>(doc); owner && !m_strokeInProgress)
-                owner->setProcessedThumbnail(image);
+            if (!m_strokeInProgress)
+                doc->setProcessedThumbnail(image);
             // The canvas could not be configured before the first picture came.
             if (imageView()->croppedImageLayer()->oBounds().isEmpty())
                 configureWithProcessor(workingProcessor());

@@ -42,6 +42,7 @@ public:
     QUrl originalImageURL() override { return {}; }
     RVImageProcessorPtr imageProcessor() const override { return processor; }
     RVImagePtr processedThumbnail() const override { return thumbnail; }
+    void setProcessedThumbnail(const RVImagePtr& image) override { thumbnail = image; }
     RVHistoryManagerPtr historyManager() override { return history; }
     RVHistoryManagerPtr alternateHistoryManager() const override { return alternate; }
     void setAlternateHistoryManager(const RVHistoryManagerPtr& manager) override { alternate = manager; }
