@@ -50,9 +50,9 @@ protected:
 
 void RVExtSuperMenuView::setBackgroundColor(const QColor& color)
 {
-    if (color.isValid())
-        if (auto* background = qobject_cast<RVSView*>(m_backgroundPopoverView.data()))
-            background->setColor(color);
+    auto* background = qobject_cast<RVSView*>(m_backgroundPopoverView.data());
+    if (background && color.isValid())
+        background->setColor(color);
     RVSuperMenuView::setBackgroundColor(color);
 }
 
