@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -230,6 +232,42 @@ TEST(FastPow, AgreesWithStdPowOverTheRangeOfLinearLight)
             const double fast = vesk::px::fastExp2(k * vesk::px::fastLog2(float(x)));
             EXPECT_NEAR(fast / exact, 1.0, 2e-6) << x << "^" << k;
         }
+}
+
+TEST(FastPow, ClampsItsArgumentsInsteadOfOverflowing)
+{
+    EXPECT_EQ(vesk::px::atLeast(-3.f, 1e-20f), 1e-20f);
+    EXPECT_EQ(vesk::px::atLeast(-0.f, 1e-20f), 1e-20f);
+    EXPECT_EQ(vesk::px::atLeast(0.5f, 1e-20f), 0.5f);
+    EXPECT_FLOAT_EQ(vesk::px::fastExp2(127.f), std::ldexp(1.f, 127));
+    EXPECT_TRUE(std::isfinite(vesk::px::fastExp2(1e30f)));
+    EXPECT_LT(vesk::px::fastExp2(-1e30f), 1e-37f);
+    EXPECT_NEAR(vesk::px::fastExp2(-0.9999999f), 0.5f, 1e-6f);   // just below a whole number
+}
+
+// The step runs in place over a row whose length is no multiple of its block, against the curve
+// written out: 0.18 * (lum / 0.18)^k as a gain, black (and negative luminance) to black.
+TEST(ContrastStep, MatchesTheCurveInPlaceOverARaggedRow)
+{
+    const vesk::EffectDef* contrast = vesk::EffectRegistry::find(ids::contrast);
+    ASSERT_TRUE(contrast && contrast->pointStep);
+    for (const double amount : {-100.0, 15.0, 100.0}) {
+        std::vector<float> row;
+        for (int i = 0; i < 131; ++i)
+            row.insert(row.end(), {0.002f * float(i * i) / 7, 0.5f / float(i + 1), 0.01f * float(i % 13)});
+        row[3 * 5] = row[3 * 5 + 1] = row[3 * 5 + 2] = 0;                          // black
+        row[3 * 70] = -0.5f, row[3 * 70 + 1] = 0.05f, row[3 * 70 + 2] = 0.f;     // negative luminance
+        const std::vector<float> before = row;
+        contrast->pointStep({{"Contrast", amount}}, {})(row.data(), row.data(), int(row.size() / 3));
+        const double k = 1 + 0.6 * amount / 100;
+        for (size_t i = 0; i < before.size(); i += 3) {
+            const double lum = 0.2126 * before[i] + 0.7152 * before[i + 1] + 0.0722 * before[i + 2];
+            const double gain = lum > 1e-20 ? 0.18 * std::pow(lum / 0.18, k) / lum : 0.0;
+            for (size_t c = 0; c < 3; ++c)
+                EXPECT_NEAR(row[i + c], before[i + c] * gain, 1e-5 * std::abs(before[i + c] * gain) + 1e-12)
+                    << "amount " << amount << ", pixel " << i / 3 << ", channel " << c;
+        }
+    }
 }
 
 } // namespace
