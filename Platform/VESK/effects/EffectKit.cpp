@@ -107,16 +107,25 @@ PointStep saturationStep(double saturation, double vibrance)
         return {};
     const float s = float(1 + saturation), v = float(vibrance);
     return [=](const float* in, float* out, int n) {
-        for (int i = 0; i < n; ++i) {
-            const float r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
-            const float lum = kR * r + kG * g + kB * b;
-            // Vibrance acts most on muted colours.
-            const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
-            const float chroma = hi > 1e-5f ? std::clamp((hi - lo) / std::max(hi, 1e-5f), 0.f, 1.f) : 0.f;
-            const float factor = s * (1 + v * (1 - chroma));
-            out[3 * i] = lum + (r - lum) * factor;
-            out[3 * i + 1] = lum + (g - lum) * factor;
-            out[3 * i + 2] = lum + (b - lum) * factor;
+        // A block at a time through a local copy, so that the loop over it has a fixed length
+        // and no aliasing: the compiler vectorises it. `in` may be `out`.
+        constexpr int kBlock = 64;
+        float px[3 * kBlock] = {};
+        for (int start = 0; start < n; start += kBlock) {
+            const int count = std::min(kBlock, n - start);
+            std::copy_n(in + 3 * start, 3 * count, px);
+            for (int i = 0; i < kBlock; ++i) {
+                const float r = px[3 * i], g = px[3 * i + 1], b = px[3 * i + 2];
+                const float lum = kR * r + kG * g + kB * b;
+                // Vibrance acts most on muted colours.
+                const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
+                const float chroma = px::atMost(px::onlyWhere(hi > 1e-5f, hi - lo) / px::atLeast(hi, 1e-5f), 1.f);
+                const float factor = s * (1 + v * (1 - chroma));
+                px[3 * i] = lum + (r - lum) * factor;
+                px[3 * i + 1] = lum + (g - lum) * factor;
+                px[3 * i + 2] = lum + (b - lum) * factor;
+            }
+            std::copy_n(px, 3 * count, out + 3 * start);
         }
     };
 }

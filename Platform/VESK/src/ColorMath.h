@@ -57,6 +57,16 @@ inline float atLeast(float x, float floor)
 {
     return std::bit_cast<float>(std::max(std::bit_cast<std::int32_t>(x), std::bit_cast<std::int32_t>(floor)));
 }
+// min(x, ceiling) for x >= 0 and a positive ceiling, on the bits.
+inline float atMost(float x, float ceiling)
+{
+    return std::bit_cast<float>(std::min(std::bit_cast<std::int32_t>(x), std::bit_cast<std::int32_t>(ceiling)));
+}
+// x where `keep`, else 0, by a mask: a select would move the work on x behind a branch.
+inline float onlyWhere(bool keep, float x)
+{
+    return std::bit_cast<float>(std::bit_cast<std::int32_t>(x) & -std::int32_t(keep));
+}
 
 inline float fastExp2(float y)
 {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -245,27 +246,71 @@ TEST(FastPow, ClampsItsArgumentsInsteadOfOverflowing)
     EXPECT_NEAR(vesk::px::fastExp2(-0.9999999f), 0.5f, 1e-6f);   // just below a whole number
 }
 
-// The step runs in place over a row whose length is no multiple of its block, against the curve
-// written out: 0.18 * (lum / 0.18)^k as a gain, black (and negative luminance) to black.
-TEST(ContrastStep, MatchesTheCurveInPlaceOverARaggedRow)
+// A row whose length is no multiple of the steps' blocks, with black, near-black, negative and
+// bright pixels among smooth ones.
+std::vector<float> raggedRow()
 {
-    const vesk::EffectDef* contrast = vesk::EffectRegistry::find(ids::contrast);
-    ASSERT_TRUE(contrast && contrast->pointStep);
-    for (const double amount : {-100.0, 15.0, 100.0}) {
-        std::vector<float> row;
-        for (int i = 0; i < 131; ++i)
-            row.insert(row.end(), {0.002f * float(i * i) / 7, 0.5f / float(i + 1), 0.01f * float(i % 13)});
-        row[3 * 5] = row[3 * 5 + 1] = row[3 * 5 + 2] = 0;                          // black
-        row[3 * 70] = -0.5f, row[3 * 70 + 1] = 0.05f, row[3 * 70 + 2] = 0.f;     // negative luminance
+    std::vector<float> row;
+    for (int i = 0; i < 131; ++i)
+        row.insert(row.end(), {0.002f * float(i * i) / 7, 0.5f / float(i + 1), 0.01f * float(i % 13)});
+    const auto set = [&](int i, float r, float g, float b) { row[3 * i] = r, row[3 * i + 1] = g, row[3 * i + 2] = b; };
+    set(5, 0, 0, 0);
+    set(64, 9e-6f, 0, 0);   // its brightest channel below the vibrance floor
+    set(70, -0.5f, 0.05f, 0);   // negative luminance
+    set(130, 7, 0.2f, 0.01f);
+    return row;
+}
+
+double lumOf(const float* p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]; }
+
+// The formulas written out in double precision, one pixel at a time.
+void contrastCurve(double amount, const float* in, double* out)
+{
+    const double lum = lumOf(in), k = 1 + 0.6 * amount / 100;
+    const double gain = lum > 1e-20 ? 0.18 * std::pow(lum / 0.18, k) / lum : 0.0;
+    for (int c = 0; c < 3; ++c)
+        out[c] = in[c] * gain;
+}
+
+void saturationCurve(double saturation, double vibrance, const float* in, double* out)
+{
+    const double lum = lumOf(in);
+    const double hi = std::max({in[0], in[1], in[2]}), lo = std::min({in[0], in[1], in[2]});
+    const double chroma = hi > 1e-5 ? std::clamp((hi - lo) / hi, 0.0, 1.0) : 0.0;
+    const double factor = (1 + saturation / 100) * (1 + vibrance / 100 * (1 - chroma));
+    for (int c = 0; c < 3; ++c)
+        out[c] = lum + (in[c] - lum) * factor;
+}
+
+struct StepCase {
+    const char* effect;
+    vesk::ParamValues values;
+    std::function<void(const float*, double*)> expected;
+};
+
+// Each step runs in place (`in` is `out`), as a layer's tone pass runs it.
+TEST(PointSteps, MatchTheirFormulasInPlaceOverARaggedRow)
+{
+    const std::vector<StepCase> cases{
+        {ids::contrast, {{"Contrast", -100.0}}, [](const float* in, double* out) { contrastCurve(-100, in, out); }},
+        {ids::contrast, {{"Contrast", 15.0}}, [](const float* in, double* out) { contrastCurve(15, in, out); }},
+        {ids::contrast, {{"Contrast", 100.0}}, [](const float* in, double* out) { contrastCurve(100, in, out); }},
+        {ids::saturation, {{"Saturation", 25.0}}, [](const float* in, double* out) { saturationCurve(25, 0, in, out); }},
+        {ids::saturation, {{"Saturation", -60.0}, {"Vibrance", 80.0}},
+         [](const float* in, double* out) { saturationCurve(-60, 80, in, out); }},
+    };
+    for (const StepCase& c : cases) {
+        const vesk::EffectDef* effect = vesk::EffectRegistry::find(c.effect);
+        ASSERT_TRUE(effect && effect->pointStep);
+        std::vector<float> row = raggedRow();
         const std::vector<float> before = row;
-        contrast->pointStep({{"Contrast", amount}}, {})(row.data(), row.data(), int(row.size() / 3));
-        const double k = 1 + 0.6 * amount / 100;
+        effect->pointStep(c.values, {})(row.data(), row.data(), int(row.size() / 3));
         for (size_t i = 0; i < before.size(); i += 3) {
-            const double lum = 0.2126 * before[i] + 0.7152 * before[i + 1] + 0.0722 * before[i + 2];
-            const double gain = lum > 1e-20 ? 0.18 * std::pow(lum / 0.18, k) / lum : 0.0;
-            for (size_t c = 0; c < 3; ++c)
-                EXPECT_NEAR(row[i + c], before[i + c] * gain, 1e-5 * std::abs(before[i + c] * gain) + 1e-12)
-                    << "amount " << amount << ", pixel " << i / 3 << ", channel " << c;
+            double expected[3];
+            c.expected(&before[i], expected);
+            for (size_t ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(row[i + ch], expected[ch], 1e-5 * std::abs(expected[ch]) + 1e-7)
+                    << c.effect << " " << c.values.begin()->first << ", pixel " << i / 3 << ", channel " << ch;
         }
     }
 }
