@@ -6,7 +6,7 @@
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVScheduler.h"
 
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
@@ -14,6 +14,9 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <numeric>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +46,54 @@ bool readable(const QString& path, bool* tooSmall, bool* refused)
     const QSize size = reader.size();
     *tooSmall = size.isValid() && (size.width() < RVBatchHelper::kMinimumImageSide || size.height() < RVBatchHelper::kMinimumImageSide);
     return reader.canRead() || RVImageUtils::isRawImage(path);
+}
+
+// One entry of the candidates: a picked file (with the URL it was picked as) or a file found in a
+// picked folder (its canonical path known without asking the file system again, or empty).
+struct FolderEntry {
+    QString path;
+    QString canonical;
+    QUrl pickedUrl;
+};
+
+// The files of a folder as QDir::Files lists them (regular files and links to them; no hidden
+// entries), depth first into the subfolders that are not links when `recursive`. Read with
+// readdir, whose entry types spare a stat for all but links: the listing runs alone before the
+// parallel checks, so its cost per entry bounds the whole list's speed.
+void listFolder(const QString& folder, const QString& canonicalFolder, bool recursive, QList<FolderEntry>& out)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QString canonicalPrefix =
+        canonicalFolder.isEmpty() ? QString() : canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder : canonicalFolder + QLatin1Char('/');
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')   // hidden, and the folder and its parent
+            continue;
+        unsigned char type = e->d_type;
+        bool link = type == DT_LNK;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            link = S_ISLNK(st.st_mode);
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (link) {
+            struct stat st {};   // a link to a file is listed (resolved later); a link to a folder is not followed
+            if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            out.append({prefix + QFile::decodeName(e->d_name), QString(), QUrl()});
+            continue;
+        }
+        const QString name = QFile::decodeName(e->d_name);
+        if (type == DT_REG)
+            out.append({prefix + name, canonicalPrefix.isEmpty() ? QString() : canonicalPrefix + name, QUrl()});
+        else if (type == DT_DIR && recursive)
+            listFolder(prefix + name, canonicalPrefix.isEmpty() ? QString() : canonicalPrefix + name, true, out);
+    }
+    ::closedir(dir);
 }
 
 QSet<QString> imageExtensions()
@@ -114,34 +165,19 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
 {
     // Expand the folders first, then check every candidate in parallel, then keep the order of
     // discovery with each file once.
-    struct Candidate {
-        QUrl url;
-        bool topLevel = false;
-        QString canonical;   // known without asking the file system again, or empty
-    };
-    QList<Candidate> candidates;
+    QList<FolderEntry> candidates;
     for (const QUrl& url : urls) {
         const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isDir()) {
-            // Links among the entries are resolved each; every other entry's canonical path is
-            // the folder's own followed by its path inside it (links to folders are not descended).
-            const QString folder = info.absoluteFilePath();
-            const QString canonicalFolder = info.canonicalFilePath();
-            QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
-                            includeSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                const bool direct = !canonicalFolder.isEmpty() && !it.fileInfo().isSymLink() && path.startsWith(folder);
-                candidates.append({QUrl::fromLocalFile(path), false, direct ? canonicalFolder + path.mid(folder.size()) : QString()});
-            }
-        } else {
-            candidates.append({url, true, QString()});
-        }
+        if (url.isLocalFile() && info.isDir())
+            listFolder(info.absoluteFilePath(), info.canonicalFilePath(), includeSubfolders, candidates);
+        else
+            candidates.append({url.toLocalFile(), QString(), url});
     }
     struct Checked {
         bool ok = false;
         RVBatchFileKind kind = RVBatchFileInvalid;
         QString canonical;
+        QUrl url;
     };
     const QSet<QString> before = known;
     const QSet<QString> extensions = imageExtensions();
@@ -149,15 +185,18 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     QList<Checked> checked(candidates.size());
     QList<int> positions(candidates.size());
     std::iota(positions.begin(), positions.end(), 0);
-    const Candidate* inputs = candidates.constData();
+    const FolderEntry* inputs = candidates.constData();
     Checked* results = checked.data();
     QtConcurrent::blockingMap(positions, [this, &before, &extensions, inputs, results](int i) {
-        const Candidate& c = inputs[i];
+        const FolderEntry& c = inputs[i];
         Checked& r = results[i];
-        r.canonical = c.canonical.isEmpty() ? canonicalPath(c.url) : c.canonical;
+        const bool topLevel = !c.pickedUrl.isEmpty();
+        // A folder's entries become URLs here, in parallel, rather than while listing.
+        r.url = topLevel ? c.pickedUrl : QUrl::fromLocalFile(c.path);
+        r.canonical = c.canonical.isEmpty() ? canonicalPath(r.url) : c.canonical;
         bool tooSmall = false;
-        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical, !c.topLevel);
-        if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
+        r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, !topLevel);
+        if (tooSmall && c.path.section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
         }
@@ -169,12 +208,12 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
             if (known.contains(c.canonical))
                 continue;
             known.insert(c.canonical);
-            result.found.append(candidates[i].url);
+            result.found.append(c.url);
             result.foundCanonical.append(c.canonical);
         } else if (!c.ok && c.kind == RVBatchFileRefusedRaw) {
-            result.raw.append(candidates[i].url);
-        } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates[i].topLevel) {
-            result.invalid.append(candidates[i].url.toLocalFile());
+            result.raw.append(c.url);
+        } else if (!c.ok && c.kind == RVBatchFileInvalid && !candidates[i].pickedUrl.isEmpty()) {
+            result.invalid.append(candidates[i].path);
         }
     }
     return result;
