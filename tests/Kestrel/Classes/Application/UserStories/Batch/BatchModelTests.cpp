@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString makeImage(const QDir& dir, const QString& name, QSize size)
@@ -243,6 +245,33 @@ TEST(BatchPreviewModel, EachFileIsListedOnceHoweverItIsPicked)
     model.addURLs({QUrl::fromLocalFile(a)}, false);
     waitForModel(model);
     EXPECT_EQ(model.URLs().size(), 3);
+}
+
+TEST(BatchPreviewModel, AFolderListsItsVisibleFilesAndDescendsOnlyIntoRealSubfolders)
+{
+    const QTemporaryDir tmp, elsewhere;
+    QDir dir(tmp.path());
+    makeImage(dir, "a.jpg", {120, 80});
+    makeImage(dir, ".hidden.jpg", {120, 80});
+    dir.mkpath("sub/deeper");
+    dir.mkpath(".cache");
+    makeImage(QDir(dir.filePath("sub/deeper")), "d.jpg", {120, 80});
+    makeImage(QDir(dir.filePath(".cache")), "c.jpg", {120, 80});
+    makeImage(QDir(elsewhere.path()), "e.jpg", {120, 80});
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("linked-folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.jpg"), dir.filePath("broken.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.jpg")).constData(), 0600), 0);   // must not hold the listing
+
+    for (const auto& [subfolders, expected] : {std::pair{false, QStringList{"a.jpg"}}, std::pair{true, QStringList{"a.jpg", "sub/deeper/d.jpg"}}}) {
+        RVBatchPreviewModel model;
+        model.addURLs({QUrl::fromLocalFile(tmp.path())}, subfolders);
+        waitForModel(model);
+        QStringList listed;
+        for (const QUrl& u : model.URLs())
+            listed << dir.relativeFilePath(u.toLocalFile());
+        listed.sort();
+        EXPECT_EQ(listed, expected) << listed.join(' ').toStdString();
+    }
 }
 
 // An image in `space` written by libvips, as a camera or a prepress tool writes it.
