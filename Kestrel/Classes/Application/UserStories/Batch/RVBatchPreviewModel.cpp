@@ -96,6 +96,14 @@ void listFolder(const QString& folder, const QString& canonicalFolder, bool recu
     ::closedir(dir);
 }
 
+// The lower-case text after the file name's last point (QFileInfo::suffix), from the path alone.
+QString suffixOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype point = path.lastIndexOf(QLatin1Char('.'));
+    return point > slash ? path.mid(point + 1).toLower() : QString();
+}
+
 QSet<QString> imageExtensions()
 {
     const QStringList list = RVCommonHelper::imageExtensions();
@@ -133,28 +141,33 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
 }
 
 bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions,
-                                bool* tooSmall, const QString* canonical, bool listedFile) const
+                                bool* tooSmall, const QString* canonical, const QString* listedPath) const
 {
     auto answer = [&](bool ok, RVBatchFileKind value) {
         if (kind)
             *kind = value;
         return ok;
     };
-    const QFileInfo info(url.toLocalFile());
-    if (!listedFile) {
+    // A listed file's path is absolute and clean already: no file information is asked for it.
+    QString path;
+    if (listedPath) {
+        path = *listedPath;
+    } else {
+        const QFileInfo info(url.toLocalFile());
         if (!url.isLocalFile() || !info.exists())
             return answer(false, RVBatchFileInvalid);
         if (info.isDir())
             return answer(true, RVBatchFileFolder);
+        path = info.absoluteFilePath();
     }
-    if (!extensions.contains(info.suffix().toLower()))
+    if (!extensions.contains(suffixOf(path)))
         return answer(false, RVBatchFileInvalid);
     if (known.contains(canonical ? *canonical : canonicalPath(url)))
         return answer(false, RVBatchFileImage);
     bool refusedColour = false;
-    if (!readable(info.absoluteFilePath(), tooSmall, &refusedColour))   // a file that cannot be read is not readable there
+    if (!readable(path, tooSmall, &refusedColour))   // a file that cannot be read is not readable there
         return answer(false, RVBatchFileInvalid);
-    if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
+    if (m_unsupportedRawHandler && RVImageUtils::isRawImage(path))
         return answer(false, RVBatchFileRefusedRaw);
     if (refusedColour)
         return answer(false, RVBatchFileInvalid);
@@ -195,8 +208,8 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
         r.url = topLevel ? c.pickedUrl : QUrl::fromLocalFile(c.path);
         r.canonical = c.canonical.isEmpty() ? canonicalPath(r.url) : c.canonical;
         bool tooSmall = false;
-        r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, !topLevel);
-        if (tooSmall && c.path.section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
+        r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, topLevel ? nullptr : &c.path);
+        if (tooSmall && suffixOf(c.path) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
         }
