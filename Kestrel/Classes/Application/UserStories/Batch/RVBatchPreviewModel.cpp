@@ -48,26 +48,39 @@ bool readable(const QString& path, bool* tooSmall, bool* refused)
     return reader.canRead() || RVImageUtils::isRawImage(path);
 }
 
-// One entry of the candidates: a picked file (with the URL it was picked as) or a file found in a
-// picked folder (its canonical path known without asking the file system again, or empty).
+// A listed folder: its entries' paths are the prefix followed by their names, and their
+// canonical paths the canonical prefix followed by them (empty when the folder has none).
+struct ListedFolder {
+    QString prefix;
+    QString canonicalPrefix;
+};
+
+// One of the candidates: a picked file (its whole path, and the URL it was picked as), or an
+// entry of a listed folder (its name, whose path and URL are made in the parallel checks).
 struct FolderEntry {
-    QString path;
-    QString canonical;
+    QString name;
+    int folder = -1;     // the entry's folder; -1 for a picked file
+    bool link = false;   // an entry that is a link, whose canonical path is its own to resolve
     QUrl pickedUrl;
 };
+
+QString withSlash(const QString& path)
+{
+    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
 
 // The files of a folder as QDir::Files lists them (regular files and links to them; no hidden
 // entries), depth first into the subfolders that are not links when `recursive`. Read with
 // readdir, whose entry types spare a stat for all but links: the listing runs alone before the
 // parallel checks, so its cost per entry bounds the whole list's speed.
-void listFolder(const QString& folder, const QString& canonicalFolder, bool recursive, QList<FolderEntry>& out)
+void listFolder(const QString& folder, const QString& canonicalFolder, bool recursive, QList<ListedFolder>& folders,
+                QList<FolderEntry>& out)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const QString canonicalPrefix =
-        canonicalFolder.isEmpty() ? QString() : canonicalFolder.endsWith(QLatin1Char('/')) ? canonicalFolder : canonicalFolder + QLatin1Char('/');
+    const int index = int(folders.size());
+    folders.append({withSlash(folder), withSlash(canonicalFolder)});
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.')   // hidden, and the folder and its parent
             continue;
@@ -81,17 +94,17 @@ void listFolder(const QString& folder, const QString& canonicalFolder, bool recu
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
         }
         if (link) {
-            struct stat st {};   // a link to a file is listed (resolved later); a link to a folder is not followed
+            struct stat st {};   // a link to a file is listed; a link to a folder is not followed
             if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
                 continue;
-            out.append({prefix + QFile::decodeName(e->d_name), QString(), QUrl()});
-            continue;
+            out.append({QFile::decodeName(e->d_name), index, true, QUrl()});
+        } else if (type == DT_REG) {
+            out.append({QFile::decodeName(e->d_name), index, false, QUrl()});
+        } else if (type == DT_DIR && recursive) {
+            const QString name = QFile::decodeName(e->d_name);
+            const ListedFolder& here = folders[index];
+            listFolder(here.prefix + name, here.canonicalPrefix.isEmpty() ? QString() : here.canonicalPrefix + name, true, folders, out);
         }
-        const QString name = QFile::decodeName(e->d_name);
-        if (type == DT_REG)
-            out.append({prefix + name, canonicalPrefix.isEmpty() ? QString() : canonicalPrefix + name, QUrl()});
-        else if (type == DT_DIR && recursive)
-            listFolder(prefix + name, canonicalPrefix.isEmpty() ? QString() : canonicalPrefix + name, true, out);
     }
     ::closedir(dir);
 }
@@ -178,13 +191,14 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
 {
     // Expand the folders first, then check every candidate in parallel, then keep the order of
     // discovery with each file once.
+    QList<ListedFolder> folders;
     QList<FolderEntry> candidates;
     for (const QUrl& url : urls) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.isDir())
-            listFolder(info.absoluteFilePath(), info.canonicalFilePath(), includeSubfolders, candidates);
+            listFolder(info.absoluteFilePath(), info.canonicalFilePath(), includeSubfolders, folders, candidates);
         else
-            candidates.append({url.toLocalFile(), QString(), url});
+            candidates.append({url.toLocalFile(), -1, false, url});
     }
     struct Checked {
         bool ok = false;
@@ -200,16 +214,18 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     std::iota(positions.begin(), positions.end(), 0);
     const FolderEntry* inputs = candidates.constData();
     Checked* results = checked.data();
-    QtConcurrent::blockingMap(positions, [this, &before, &extensions, inputs, results](int i) {
+    QtConcurrent::blockingMap(positions, [this, &before, &extensions, &folders, inputs, results](int i) {
         const FolderEntry& c = inputs[i];
         Checked& r = results[i];
-        const bool topLevel = !c.pickedUrl.isEmpty();
-        // A folder's entries become URLs here, in parallel, rather than while listing.
-        r.url = topLevel ? c.pickedUrl : QUrl::fromLocalFile(c.path);
-        r.canonical = c.canonical.isEmpty() ? canonicalPath(r.url) : c.canonical;
+        const bool topLevel = c.folder < 0;
+        // A folder's entries become paths and URLs here, in parallel, rather than while listing.
+        const ListedFolder* folder = topLevel ? nullptr : &folders[c.folder];
+        const QString path = topLevel ? c.name : folder->prefix + c.name;
+        r.url = topLevel ? c.pickedUrl : QUrl::fromLocalFile(path);
+        r.canonical = topLevel || c.link || folder->canonicalPrefix.isEmpty() ? canonicalPath(r.url) : folder->canonicalPrefix + c.name;
         bool tooSmall = false;
-        r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, topLevel ? nullptr : &c.path);
-        if (tooSmall && suffixOf(c.path) != QLatin1String("rvn")) {
+        r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, topLevel ? nullptr : &path);
+        if (tooSmall && suffixOf(path) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
         }
@@ -225,8 +241,8 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
             result.foundCanonical.append(c.canonical);
         } else if (!c.ok && c.kind == RVBatchFileRefusedRaw) {
             result.raw.append(c.url);
-        } else if (!c.ok && c.kind == RVBatchFileInvalid && !candidates[i].pickedUrl.isEmpty()) {
-            result.invalid.append(candidates[i].path);
+        } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates[i].folder < 0) {
+            result.invalid.append(candidates[i].name);
         }
     }
     return result;
