@@ -10,10 +10,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
-#include <numeric>
+#include <algorithm>
+#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -210,11 +211,9 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     const QSet<QString> extensions = imageExtensions();
     // Each result in its own place: no ordered collection to wait on.
     QList<Checked> checked(candidates.size());
-    QList<int> positions(candidates.size());
-    std::iota(positions.begin(), positions.end(), 0);
     const FolderEntry* inputs = candidates.constData();
     Checked* results = checked.data();
-    QtConcurrent::blockingMap(positions, [this, &before, &extensions, &folders, inputs, results](int i) {
+    auto checkOne = [this, &before, &extensions, &folders, inputs, results](qsizetype i) {
         const FolderEntry& c = inputs[i];
         Checked& r = results[i];
         const bool topLevel = c.folder < 0;
@@ -229,7 +228,29 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
         }
-    });
+    };
+    // Every free thread of the pool at once, each taking runs of a few files until none are left;
+    // this thread takes its share too. Only threads free now are asked, so nothing waits on
+    // work queued behind others.
+    constexpr qsizetype kRun = 8;
+    const qsizetype count = candidates.size();
+    std::atomic<qsizetype> next{0};
+    auto work = [&checkOne, &next, count] {
+        for (qsizetype at; (at = next.fetch_add(kRun)) < count;)
+            for (qsizetype i = at; i < std::min(at + kRun, count); ++i)
+                checkOne(i);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore finished;
+    int helpers = 0;
+    for (qsizetype wanted = (count + kRun - 1) / kRun - 1; helpers < wanted && helpers < pool->maxThreadCount(); ++helpers)
+        if (!pool->tryStart([&work, &finished] {
+                work();
+                finished.release();
+            }))
+            break;
+    work();
+    finished.acquire(helpers);
     RunResult result;
     for (int i = 0; i < candidates.size(); ++i) {
         const Checked& c = checked[i];
