@@ -274,6 +274,32 @@ TEST(BatchPreviewModel, AFolderListsItsVisibleFilesAndDescendsOnlyIntoRealSubfol
     }
 }
 
+TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsInListingOrder)
+{
+    const QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    const QString first = makeImage(dir, "img000.jpg", {120, 80});
+    QFile(dir.filePath("cut.jpg")).open(QIODevice::WriteOnly);   // empty: refused without a message
+    for (int i = 1; i < 300; ++i)
+        ASSERT_TRUE(QFile::copy(first, dir.filePath(QStringLiteral("img%1.jpg").arg(i, 3, 10, QLatin1Char('0')))));
+
+    RVBatchPreviewModel model;
+    QStringList invalid;
+    QObject::connect(&model, &RVBatchPreviewModel::foundInvalidFile, [&](const QString& p) { invalid << p; });
+    // Picked files come first, in the order picked; the folder's own entries then skip them.
+    model.addURLs({QUrl::fromLocalFile(dir.filePath("img150.jpg")), QUrl::fromLocalFile(tmp.path()), QUrl::fromLocalFile(first)}, false);
+    waitForModel(model);
+    const QList<QUrl> urls = model.URLs();
+    ASSERT_EQ(urls.size(), 300);
+    EXPECT_EQ(urls.front().toLocalFile(), dir.filePath("img150.jpg"));
+    QSet<QString> distinct;
+    for (const QUrl& u : urls)
+        distinct.insert(QFileInfo(u.toLocalFile()).fileName());
+    EXPECT_EQ(distinct.size(), 300);
+    EXPECT_FALSE(distinct.contains(QStringLiteral("cut.jpg")));
+    EXPECT_TRUE(invalid.isEmpty());
+}
+
 // An image in `space` written by libvips, as a camera or a prepress tool writes it.
 QString makeImageIn(const QDir& dir, const QString& name, VipsInterpretation space)
 {
