@@ -173,9 +173,8 @@ int main(int argc, char** argv)
     if (argc >= 4 && std::string(argv[1]) == "--child-batch")
         return childBatch(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "--list-folder") {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
-        QApplication app(argc, argv);
+        QCoreApplication app(argc, argv);   // the input list needs no windows
         const QString folder = QString::fromLocal8Bit(argv[2]);
         const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
         const int count = int(QDir(folder).entryList(QDir::Files).size());
