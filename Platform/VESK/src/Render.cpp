@@ -285,9 +285,12 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
     const int margin = int(std::ceil(stackMargin(stack, layerLimit, context))) + (scale < 1 ? int(std::ceil(3 / scale)) : 2);
     QRect cut = below.adjusted(-margin, -margin, margin, margin).intersected(whole);
     if (turning && scale < 1) {
-        // Start the cut on the grid of the scaled image, as the export's pixels lie.
-        cut.setLeft(std::max(0, int(std::floor(std::floor(cut.x() * scale) / scale))));
-        cut.setTop(std::max(0, int(std::floor(std::floor(cut.y() * scale) / scale))));
+        // Cut along the grid of the scaled image, where the export's pixels lie, so that both are
+        // resampled alike before they turn.
+        auto down = [scale](int v) { return int(std::floor(std::floor(v * scale) / scale)); };
+        auto up = [scale](int v) { return int(std::ceil(std::ceil(v * scale) / scale)); };
+        cut = QRect(QPoint(down(cut.left()), down(cut.top())), QPoint(up(cut.right() + 1) - 1, up(cut.bottom() + 1) - 1))
+                  .intersected(whole);
     }
     if (cut.isEmpty())
         return R::fail(QStringLiteral("The region lies outside the image."));
