@@ -3,6 +3,7 @@
 
 #include "ColorMath.h"
 #include "StackRenderer.h"
+#include "TurnedRegion.h"
 
 #include <array>
 
@@ -328,22 +329,18 @@ Picture maskPreview(const MaskBuffer& mask, QSize fitSize)
     }
 }
 
-Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity)
+namespace {
+
+bool usable(const Picture& picture, const MaskBuffer& mask)
 {
-    if (picture.isNull() || mask.width <= 0 || mask.height <= 0 || mask.pixels.size() < size_t(mask.width) * size_t(mask.height))
-        return picture;
-    const QRect cut = (region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region).intersected(QRect(0, 0, mask.width, mask.height));
-    if (cut.isEmpty())
-        return toRgb8(picture);
-    Picture weights;
-    try {
-        weights = greyPicture(scaledTo(wrap(mask).extract_area(cut.x(), cut.y(), cut.width(), cut.height()), picture.width(),
-                                       picture.height()));
-    } catch (const VError&) {
-        vips_error_clear();
-    }
+    return !picture.isNull() && mask.width > 0 && mask.height > 0 && mask.pixels.size() >= size_t(mask.width) * size_t(mask.height);
+}
+
+// `picture` as Rgb8 with `color` laid over it by `weights` (a Gray8 picture of its size) at `opacity`.
+Picture painted(const Picture& picture, const Picture& weights, Color8 color, double opacity)
+{
     Picture out = toRgb8(picture);
-    if (weights.isNull() || out.isNull())
+    if (weights.isNull() || out.isNull() || weights.width() != out.width() || weights.height() != out.height())
         return out;
     if (out.bits() == nullptr || out.owner() == picture.owner()) {
         // Never paint into pixels another holder still sees.
@@ -366,6 +363,52 @@ Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect&
         }
     }
     return out;
+}
+
+} // namespace
+
+Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity)
+{
+    if (!usable(picture, mask))
+        return picture;
+    const QRect cut = (region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region).intersected(QRect(0, 0, mask.width, mask.height));
+    if (cut.isEmpty())
+        return toRgb8(picture);
+    Picture weights;
+    try {
+        weights = greyPicture(scaledTo(wrap(mask).extract_area(cut.x(), cut.y(), cut.width(), cut.height()), picture.width(),
+                                       picture.height()));
+    } catch (const VError&) {
+        vips_error_clear();
+    }
+    return painted(picture, weights, color, opacity);
+}
+
+Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const RenderRequest& request, Color8 color, double opacity)
+{
+    if (request.turn == 0 || !std::isfinite(request.turn))
+        return maskOverlay(picture, mask, request.region, color, opacity);
+    if (!usable(picture, mask))
+        return picture;
+    const QRect whole(0, 0, mask.width, mask.height);
+    const QRect region = request.region.isEmpty() ? whole : request.region.intersected(whole);
+    const QRect input = turnedInput(region, request.turn, request.turnCentre).intersected(whole);
+    if (region.isEmpty() || input.isEmpty())
+        return toRgb8(picture);
+    // The picture's own scale: the render made `region` this many pixels wide.
+    const double scale = double(picture.width()) / region.width();
+    const int width = std::max(1, int(std::lround(input.width() * scale)));
+    const int height = std::max(1, int(std::lround(input.height() * scale)));
+    Picture weights;
+    try {
+        const VImage below = scaledTo(wrap(mask).extract_area(input.x(), input.y(), input.width(), input.height()), width, height);
+        const QRect area(int(std::lround(region.x() * scale)), int(std::lround(region.y() * scale)), picture.width(), picture.height());
+        const VImage turned = turnedArea(below, QPointF(input.topLeft()) * scale, scale, request.turnCentre, request.turn, area);
+        weights = greyPicture(turned.cast(VIPS_FORMAT_UCHAR));
+    } catch (const VError&) {
+        vips_error_clear();
+    }
+    return painted(picture, weights, color, opacity);
 }
 
 } // namespace vesk

@@ -56,5 +56,8 @@ MaskPtr addPolygon(const MaskBuffer& mask, const std::vector<QPointF>& polygon);
 Picture maskPreview(const MaskBuffer& mask, QSize fitSize);
 // `picture` (a render of `region`) with the mask laid over it in `color` at `opacity`, as Rgb8.
 Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity = 0.5);
+// The same over a render made for `request`: under its turn the mask turns with the picture.
+Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const RenderRequest& request, Color8 color,
+                       double opacity = 0.5);
 
 } // namespace vesk
