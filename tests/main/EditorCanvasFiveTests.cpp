@@ -17,15 +17,13 @@ namespace {
 
 const QString kControls = QStringLiteral("editor controls: ");
 
-class EditorCanvasFive : public EditorOnScreenTest {
+class EditorCanvasFive : public MeadowOnScreenTest {
 protected:
     void SetUp() override
     {
-        EditorOnScreenTest::SetUp();
+        MeadowOnScreenTest::SetUp();
         if (IsSkipped())
             return;
-        photo = home.path() + QStringLiteral("/meadow.jpg");
-        ASSERT_TRUE(writeMeadowPhoto(photo));
         ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     }
     // Adds `filter` from the catalogue, brings its editor into view and answers its sliders' boxes.
@@ -49,7 +47,6 @@ protected:
         return editor.lastLoggedPoint(prefix);
     }
 
-    QString photo;
 
 };
 

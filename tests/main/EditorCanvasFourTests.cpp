@@ -58,16 +58,8 @@ double lastLoggedNumber(const QString& log, const QString& prefix)
     return value;
 }
 
-class EditorCanvasFour : public EditorOnScreenTest {
+class EditorCanvasFour : public MeadowOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        EditorOnScreenTest::SetUp();
-        if (IsSkipped())
-            return;
-        photo = home.path() + QStringLiteral("/meadow.jpg");
-        ASSERT_TRUE(writeMeadowPhoto(photo));
-    }
     QRect frame() { return editor.mainFrame(); }
     QImage shot(const QString& name, double settle = 1.5)
     {
@@ -81,8 +73,6 @@ protected:
         EXPECT_TRUE(editor.lookOnANewLayer()) << editor.log().right(3000).toStdString();
         return shot(QStringLiteral("canvas4-look-on-new-layer.png"), 2.5);
     }
-
-    QString photo;
 };
 
 TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRendersTurned)

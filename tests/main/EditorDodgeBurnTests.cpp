@@ -17,6 +17,13 @@ const QString kValues = QStringLiteral("dodge and burn values: ");
 class EditorDodgeBurn : public EditorOnScreenTest {
 protected:
     QString lastValues() const { return dodgeAndBurnValues(editor); }
+    // A stroke's render may show without a new full preview: the wait for one is bounded, not required.
+    QImage shot(const QString& name, int rendersBefore)
+    {
+        editor.waitForLogCount(kShown, rendersBefore + 1, 15);
+        editor.settle(1.5);
+        return QImage(editor.screenshot(name));
+    }
 };
 
 TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedAndUndoTakesOneBack)
@@ -57,7 +64,7 @@ TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedA
     editor.clickAt(burn->center());
     EXPECT_TRUE(lastValues().endsWith(QStringLiteral("burnButton"))) << lastValues().toStdString();
     editor.handDrag(darken - QPoint(30, 0), darken + QPoint(30, 0));
-    const QImage painted = editor.shotAfterRender(QStringLiteral("dodgeburn-painted.png"), renders, 1.5);
+    const QImage painted = shot(QStringLiteral("dodgeburn-painted.png"), renders);
 
     const double grey = screenshots::meanBrightness(before, box(middle));
     EXPECT_GT(screenshots::meanBrightness(painted, box(lighten)), screenshots::meanBrightness(before, box(lighten)) + 12);
@@ -67,7 +74,7 @@ TEST_F(EditorDodgeBurn, ADodgeAndABurnStrokeLightenAndDarkenWhereTheyArePaintedA
     // Undo takes the burn stroke back and leaves the mode open.
     renders = editor.logCount(kShown);
     editor.key(QStringLiteral("ctrl+z"), 0.4);
-    const QImage undone = editor.shotAfterRender(QStringLiteral("dodgeburn-undone.png"), renders, 1.5);
+    const QImage undone = shot(QStringLiteral("dodgeburn-undone.png"), renders);
     EXPECT_NEAR(screenshots::meanBrightness(undone, box(darken)), screenshots::meanBrightness(before, box(darken)), 3)
         << editor.log().right(8000).toStdString();
     EXPECT_GT(screenshots::meanBrightness(undone, box(lighten)), screenshots::meanBrightness(before, box(lighten)) + 12);

@@ -597,3 +597,43 @@ void HarbourOnScreenTest::start()
 {
     ASSERT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("look thumbnails:")})) << editor.log().toStdString();
 }
+
+void MeadowOnScreenTest::SetUp()
+{
+    EditorOnScreenTest::SetUp();
+    if (IsSkipped())
+        return;
+    photo = home.path() + QStringLiteral("/meadow.jpg");
+    ASSERT_TRUE(writeMeadowPhoto(photo));
+}
+
+bool openBlueWithRedLayer(EditorProcess& editor, const QString& folder)
+{
+    const QString photo = folder + QStringLiteral("/blue.png");
+    const QString layerFile = folder + QStringLiteral("/red.png");
+    return writeFlatPhoto(photo, QStringLiteral("#2040d0")) && writeFlatPhoto(layerFile, QStringLiteral("#d02020")) &&
+           editor.openOnScreen({photo}) && editor.addImageLayer(layerFile);
+}
+
+bool EditorProcess::applyCropTurnedByTenDegrees(QPoint picture, const QString& turnedShot)
+{
+    const QString bar = QStringLiteral("crop bar controls: ");
+    if (!enterMode(picture, QStringLiteral("c"), 7))
+        return false;
+    // Half a degree per point dragged on the angle label: 20 points, 10°.
+    const auto angle = waitForBox(bar, QStringLiteral("angleFineTuneTextField"));
+    if (!angle)
+        return false;
+    drag(angle->center(), angle->center() + QPoint(20, 0), 10, 0.03);
+    settle(1.5);
+    screenshot(turnedShot);
+    const auto apply = waitForBox(bar, QStringLiteral("applyButton"));
+    if (!apply)
+        return false;
+    const int applied = logCount(QStringLiteral("from mode 7 to mode 2 ended"));
+    clickAt(apply->center(), {}, 0.6);
+    if (!waitForLogCount(QStringLiteral("from mode 7 to mode 2 ended"), applied + 1, 20))
+        return false;
+    settle(2.0);
+    return true;
+}

@@ -95,6 +95,10 @@ public:
     // A click on `picture` gives the window the keyboard (and zooms in), Ctrl+0 fits the picture
     // again, then `keys` enter mode `mode`; false when the mode has not begun within 20 s.
     bool enterMode(QPoint picture, const QString& keys, int mode);
+    // The crop tool entered from the picture at `picture` (as enterMode does), its crop turned by
+    // 10° with a drag on the angle label (the screenshot `turnedShot` then) and applied; false
+    // when a step does not come.
+    bool applyCropTurnedByTenDegrees(QPoint picture, const QString& turnedShot);
     // An image layer from the second item of the layers header's add menu, `file` typed into the
     // open panel; false when the header logs no add button.
     bool addImageLayer(const QString& file);
@@ -185,6 +189,10 @@ inline QPoint addFiltersPoint(const EditorProcess& editor, const QRect& firstRow
     return {firstRow.right() - 50, (workspace ? workspace->top() - 4 : firstRow.top()) - 15};
 }
 
+// A flat blue photo in `folder` opened on screen, with a flat red image layer of its size above it;
+// false (the log says why) when a step fails.
+bool openBlueWithRedLayer(EditorProcess& editor, const QString& folder);
+
 // Dodge & Burn from the catalogue, then its Paint button: false when its bar does not show.
 bool openDodgeAndBurnBar(EditorProcess& editor);
 // The dodge and burn bar's values as it last logged them ("size 100, strength 50%, softness 100%,
@@ -224,6 +232,14 @@ class HarbourOnScreenTest : public EditorOnScreenTest {
 protected:
     void SetUp() override;
     void start();
+
+    QString photo;
+};
+
+// One on the meadow photo (writeMeadowPhoto), written but not opened.
+class MeadowOnScreenTest : public EditorOnScreenTest {
+protected:
+    void SetUp() override;
 
     QString photo;
 };

@@ -28,18 +28,8 @@ double differenceIn(const QImage& a, const QImage& b, const QRect& area)
     return sum / (3.0 * x.width() * x.height());
 }
 
-class EditorTools : public EditorOnScreenTest {
+class EditorTools : public MeadowOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        EditorOnScreenTest::SetUp();
-        if (IsSkipped())
-            return;
-        // Colourful and dark at the top, bright at the bottom: a black-and-white look shows
-        // everywhere, a luminosity mask keeps it in the bright part.
-        photo = home.path() + QStringLiteral("/meadow.jpg");
-        ASSERT_TRUE(writeMeadowPhoto(photo));
-    }
     QRect frame() { return editor.mainFrame(); }
     // A control of the option bar (below the menu and the top bar), from the window's left edge.
     QPoint barPoint(int dx) { return frame().topLeft() + QPoint(dx, 82); }
@@ -50,8 +40,6 @@ protected:
         editor.settle(settle);
         return QImage(editor.screenshot(name));
     }
-
-    QString photo;
 };
 
 TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)

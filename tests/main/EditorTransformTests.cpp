@@ -19,7 +19,6 @@ namespace {
 using namespace screenshots;
 
 const QString kTransformBar = QStringLiteral("transform bar controls: ");
-const QString kCropBar = QStringLiteral("crop bar controls: ");
 
 template <class Match>
 int countOf(const QImage& image, Match match)
@@ -31,19 +30,11 @@ int countOf(const QImage& image, Match match)
     return n;
 }
 
-class EditorTransform : public EditorExportOnScreenTest {
-protected:
-};
+class EditorTransform : public EditorExportOnScreenTest {};
 
 TEST_F(EditorTransform, AnImageLayerScaledAndTurnedWithTheFrameShowsThePictureBelowOnScreenAndInTheExport)
 {
-    const QString photo = home.path() + QStringLiteral("/blue.png");
-    const QString layerFile = home.path() + QStringLiteral("/red.png");
-    ASSERT_TRUE(writeFlatPhoto(photo, QStringLiteral("#2040d0")));
-    ASSERT_TRUE(writeFlatPhoto(layerFile, QStringLiteral("#d02020")));
-
-    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
-    ASSERT_TRUE(editor.addImageLayer(layerFile)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(openBlueWithRedLayer(editor, home.path())) << editor.log().right(3000).toStdString();
     const QImage layered(editor.screenshot(QStringLiteral("transform-layer-added.png")));
     const QRect picture = solidBoxOf(layered, isRed);
     ASSERT_FALSE(picture.isEmpty()) << "the red layer covers the picture";
@@ -105,19 +96,7 @@ TEST_F(EditorTransform, ACropTurnedByTenDegreesTakesInNoneOfTheSurround)
     const QImage opened(editor.screenshot(QStringLiteral("crop-turn-opened.png")));
     const QRect picture = boxOf(opened, isRed) | boxOf(opened, isBlue);
     ASSERT_FALSE(picture.isEmpty());
-    ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("c"), 7)) << editor.log().toStdString();
-
-    // Half a degree per point dragged on the angle label: 20 points, 10°.
-    const auto angle = editor.waitForBox(kCropBar, QStringLiteral("angleFineTuneTextField"));
-    ASSERT_TRUE(angle);
-    editor.drag(angle->center(), angle->center() + QPoint(20, 0), 10, 0.03);
-    editor.settle(1.5);
-    editor.screenshot(QStringLiteral("crop-turn-turned.png"));
-    const auto apply = editor.waitForBox(kCropBar, QStringLiteral("applyButton"));
-    ASSERT_TRUE(apply);
-    editor.clickAt(apply->center(), {}, 0.6);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().toStdString();
-    editor.settle(2.0);
+    ASSERT_TRUE(editor.applyCropTurnedByTenDegrees(picture.center(), QStringLiteral("crop-turn-turned.png"))) << editor.log().toStdString();
     editor.screenshot(QStringLiteral("crop-turn-applied.png"));
 
     const QImage exported = editor.exportTo(home.path() + QStringLiteral("/turned.png"), QStringLiteral("crop-turn-exported.png"));

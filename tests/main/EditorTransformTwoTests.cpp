@@ -19,7 +19,6 @@ namespace {
 using namespace screenshots;
 
 const QString kTransformBar = QStringLiteral("transform bar controls: ");
-const QString kCropBar = QStringLiteral("crop bar controls: ");
 
 bool isPicture(QRgb p) { return isRed(p) || isBlue(p); }
 bool isWhite(QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; }
@@ -66,17 +65,7 @@ TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
     const QImage opened(editor.screenshot(QStringLiteral("turned-crop-opened.png")));
     const QRect picture = boxOf(opened, isPicture);
     ASSERT_FALSE(picture.isEmpty());
-    ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("c"), 7)) << editor.log().toStdString();
-    // Half a degree per point dragged on the angle label: 20 points, 10°.
-    const auto angle = editor.waitForBox(kCropBar, QStringLiteral("angleFineTuneTextField"));
-    ASSERT_TRUE(angle);
-    editor.drag(angle->center(), angle->center() + QPoint(20, 0), 10, 0.03);
-    editor.settle(1.5);
-    const auto apply = editor.waitForBox(kCropBar, QStringLiteral("applyButton"));
-    ASSERT_TRUE(apply);
-    editor.clickAt(apply->center(), {}, 0.6);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().toStdString();
-    editor.settle(2.0);
+    ASSERT_TRUE(editor.applyCropTurnedByTenDegrees(picture.center(), QStringLiteral("turned-crop-turned.png"))) << editor.log().toStdString();
     ASSERT_TRUE(editor.turnCompareOff()) << "the top bar logs its Compare button";
     const QImage shown(editor.screenshot(QStringLiteral("turned-crop-applied.png")));
     {
@@ -108,13 +97,7 @@ TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
 }
 
 TEST_F(EditorTransformTwo, TheFreeTransformFrameFollowsATypedWidthAMirrorAndResetAtOnce)
-{
-    const QString photo = home.path() + QStringLiteral("/blue.png");
-    const QString layerFile = home.path() + QStringLiteral("/red.png");
-    ASSERT_TRUE(writeFlatPhoto(photo, QStringLiteral("#2040d0")));
-    ASSERT_TRUE(writeFlatPhoto(layerFile, QStringLiteral("#d02020")));
-    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
-    ASSERT_TRUE(editor.addImageLayer(layerFile)) << editor.log().right(3000).toStdString();
+{    ASSERT_TRUE(openBlueWithRedLayer(editor, home.path())) << editor.log().right(3000).toStdString();
     const QRect picture = solidBoxOf(QImage(editor.screenshot(QStringLiteral("frame-layer-added.png"))), isRed);
     ASSERT_FALSE(picture.isEmpty());
     ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("ctrl+t"), 4)) << editor.log().right(3000).toStdString();
@@ -147,6 +130,8 @@ TEST_F(EditorTransformTwo, TheFreeTransformFrameFollowsATypedWidthAMirrorAndRese
     const QRect flippedFrame = boxOf(QImage(editor.screenshot(QStringLiteral("frame-mirrored.png"))).copy(around), isWhite);
     EXPECT_NEAR(flippedFrame.width(), typedFrame.width(), 6) << "a mirror keeps the frame's size";
     EXPECT_NEAR(flippedFrame.center().x(), typedFrame.center().x(), 6) << "and its place";
+    EXPECT_TRUE(editor.lastLoggedLine(QStringLiteral("transform bar values: ")).endsWith(QStringLiteral("angle 0")))
+        << "a mirror is not a turn: " << editor.lastLoggedLine(QStringLiteral("transform bar values: ")).toStdString();
 
     const auto reset = editor.waitForBox(kTransformBar, QStringLiteral("resetButton"));
     ASSERT_TRUE(reset);
