@@ -23,20 +23,24 @@ bool ERTiffImageFileDirectory::read(std::shared_ptr<ERFStream>& stream, const st
     if (!stream->canSupply(static_cast<uint64_t>(kEntrySize) * count + 4))
         return false;
 
-    std::vector<uint16_t> remaining = wantedTags;
+    // The wanted tags still to find, one bit each: a directory costs no copy of the list.
+    const size_t wanted = std::min<size_t>(wantedTags.size(), 64);
+    uint64_t remaining = wanted == 64 ? ~uint64_t(0) : (uint64_t(1) << wanted) - 1;
     auto found = std::make_shared<EntryMap>();
-    for (int64_t i = 0; i < count && !remaining.empty(); ++i) {
+    for (int64_t i = 0; i < count && remaining != 0; ++i) {
         stream->setOffsetInFile(start + kEntrySize * i);
         uint16_t tag;
         if (!stream->readShort(tag))
             return false;
-        auto it = std::find(remaining.begin(), remaining.end(), tag);
-        if (it == remaining.end())
+        size_t j = 0;
+        while (j < wanted && !(wantedTags[j] == tag && (remaining >> j & 1)))
+            ++j;
+        if (j == wanted)
             continue;
         auto entry = std::make_shared<ERTiffImageFileDirectoryEntry>();
         if (!entry->read(stream))
             return false;
-        remaining.erase(it);
+        remaining &= ~(uint64_t(1) << j);
         found->emplace(tag, std::move(entry));
     }
     stream->setOffsetInFile(start + kEntrySize * count);
