@@ -17,6 +17,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include "RVCore/RVVeskIncludes.h"
+#include "vesk/LayerAffine.h"
 
 #include <QFileInfo>
 #include <QThreadPool>
@@ -31,6 +32,33 @@ namespace {
 const QString kCancelled = QStringLiteral("cancelled");
 
 RVAdjustmentLayer* impl(const RVLayerPtr& layer) { return dynamic_cast<RVAdjustmentLayer*>(layer.get()); }
+
+// The edited layer's mask as the red overlay shows it. A placed layer's mask covers the layer's
+// own pixels, so it goes where the engine puts them.
+struct MaskOverlay {
+    std::shared_ptr<const vesk::MaskBuffer> mask;
+    std::shared_ptr<const vesk::PlacedContent> placement;
+
+    // `picture`, a render of `region` (full-resolution pixels, top-left origin), with the mask on it.
+    vesk::Picture over(const vesk::Picture& picture, const QRect& region) const
+    {
+        const vesk::Color8 red{255, 0, 0};
+        if (placement)
+            return vesk::placedMaskOverlay(picture, mask, placement->affine(),
+                                           QSize(placement->width(), placement->height()), region, red);
+        return vesk::maskOverlay(picture, *mask, region, red);
+    }
+};
+
+std::optional<MaskOverlay> overlayOf(const RVLayerPtr& edited)
+{
+    if (!edited || !edited->mask() || !edited->mask()->buffer())
+        return std::nullopt;
+    MaskOverlay overlay{edited->mask()->buffer(), nullptr};
+    if (auto* layer = impl(edited))
+        overlay.placement = std::dynamic_pointer_cast<const vesk::PlacedContent>(layer->engineState().content);
+    return overlay;
+}
 
 RVImagePtr turned(const QImage& picture, int orientation)
 {
@@ -49,7 +77,7 @@ RVRenderResult refused(RVRenderErrorKind kind)
 
 // Runs on a worker: the render of one request, or its cancellation.
 RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source, const vesk::Stack& stack,
-                              const vesk::RenderRequest& request, bool original, const vesk::MaskBuffer* overlay,
+                              const vesk::RenderRequest& request, bool original, const std::optional<MaskOverlay>& overlay,
                               bool lowResFirst, int orientation)
 {
     RVRenderResult result;
@@ -72,10 +100,9 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
     }
     vesk::Picture picture = *r.value;
     if (overlay)
-        picture = vesk::maskOverlay(picture, *overlay, request.region.isEmpty()
-                                                           ? QRect(0, 0, source->width(), source->height())
-                                                           : request.region,
-                                    vesk::Color8{255, 0, 0});
+        picture = overlay->over(picture, request.region.isEmpty() ? QRect(0, 0, source->width(), source->height())
+                                                                  : request.region.intersected(
+                                                                        QRect(0, 0, source->width(), source->height())));
     // The overlay lies over the upright source: turn once it is painted.
     result.image = turned(vesk::toQImage(picture), orientation);
     result.size = result.image->CGImage().size();
@@ -344,11 +371,11 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     }
     const vesk::Stack stack = engineStack();
     auto source = m_source;
-    std::shared_ptr<const vesk::MaskBuffer> overlay;
-    if (job.overlayMask && m_showMask && m_edited && m_edited->mask())
-        overlay = m_edited->mask()->buffer();
+    std::optional<MaskOverlay> overlay;
+    if (job.overlayMask && m_showMask)
+        overlay = overlayOf(m_edited);
     runJob(request.cancel, async, false, [source, stack, request, job, overlay, turn, orientation = m_userOrientation] {
-        RVRenderResult r = renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass, orientation);
+        RVRenderResult r = renderOnWorker(source, stack, request, job.original, overlay, job.fullPass, orientation);
         if (turn) {
             auto turnOne = [&turn](RVImagePtr& picture) {
                 if (picture)
@@ -491,9 +518,9 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
     if (refuseWithoutImage(async, finish))
         return;
     vesk::OutputOptions options = outputOptions(newSize, colorSpace, depth > 8 ? 16 : 8);
-    std::shared_ptr<const vesk::MaskBuffer> overlay;
-    if (!disableShowMask && m_showMask && m_edited && m_edited->mask())
-        overlay = m_edited->mask()->buffer();
+    std::optional<MaskOverlay> overlay;
+    if (!disableShowMask && m_showMask)
+        overlay = overlayOf(m_edited);
     const int orientation = options.orientation;
     if (overlay) {
         // The mask lies over the upright source: turn the picture once it is painted.
@@ -513,7 +540,7 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
         }
         QImage image = vesk::toQImage(*picture.value);
         if (overlay)
-            image = RVImage::applyOrientation(vesk::toQImage(vesk::maskOverlay(*picture.value, *overlay, {}, {255, 0, 0})), orientation);
+            image = RVImage::applyOrientation(vesk::toQImage(overlay->over(*picture.value, QRect(0, 0, source->width(), source->height()))), orientation);
         r.image = RVImage::make(image);
         r.size = image.size();
         return r;

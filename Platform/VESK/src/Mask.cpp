@@ -328,22 +328,13 @@ Picture maskPreview(const MaskBuffer& mask, QSize fitSize)
     }
 }
 
-Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity)
+namespace {
+
+// `picture` as Rgb8 with `color` laid over it by the Gray8 `weights` of its size, at `opacity`.
+Picture paintOver(const Picture& picture, const Picture& weights, Color8 color, double opacity)
 {
-    if (picture.isNull() || mask.width <= 0 || mask.height <= 0 || mask.pixels.size() < size_t(mask.width) * size_t(mask.height))
-        return picture;
-    const QRect cut = (region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region).intersected(QRect(0, 0, mask.width, mask.height));
-    if (cut.isEmpty())
-        return toRgb8(picture);
-    Picture weights;
-    try {
-        weights = greyPicture(scaledTo(wrap(mask).extract_area(cut.x(), cut.y(), cut.width(), cut.height()), picture.width(),
-                                       picture.height()));
-    } catch (const VError&) {
-        vips_error_clear();
-    }
     Picture out = toRgb8(picture);
-    if (weights.isNull() || out.isNull())
+    if (weights.isNull() || out.isNull() || weights.width() != out.width() || weights.height() != out.height())
         return out;
     if (out.bits() == nullptr || out.owner() == picture.owner()) {
         // Never paint into pixels another holder still sees.
@@ -366,6 +357,51 @@ Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect&
         }
     }
     return out;
+}
+
+bool isWhole(const MaskBuffer& mask)
+{
+    return mask.width > 0 && mask.height > 0 && mask.pixels.size() >= size_t(mask.width) * size_t(mask.height);
+}
+
+} // namespace
+
+Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity)
+{
+    if (picture.isNull() || !isWhole(mask))
+        return picture;
+    const QRect cut = (region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region).intersected(QRect(0, 0, mask.width, mask.height));
+    if (cut.isEmpty())
+        return toRgb8(picture);
+    Picture weights;
+    try {
+        weights = greyPicture(scaledTo(wrap(mask).extract_area(cut.x(), cut.y(), cut.width(), cut.height()), picture.width(),
+                                       picture.height()));
+    } catch (const VError&) {
+        vips_error_clear();
+    }
+    return paintOver(picture, weights, color, opacity);
+}
+
+Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const LayerAffine& affine, QSize contentSize,
+                          const QRect& region, Color8 color, double opacity)
+{
+    if (picture.isNull() || !mask || !isWhole(*mask) || region.isEmpty())
+        return picture;
+    // The frame the render drew: `region` of the image at the picture's scale.
+    Frame frame;
+    frame.fullRect = region;
+    frame.size = QSize(picture.width(), picture.height());
+    frame.scale = double(picture.width()) / region.width();
+    Picture weights;
+    try {
+        // The same placement as the renderer's, so the red lies on the layer's pixels.
+        VImage placed = transformedMaskFrame(mask, affine, contentSize, frame, false) * 255.0;
+        weights = greyPicture(px::clamp(placed, 0, 255).cast(VIPS_FORMAT_UCHAR));
+    } catch (const VError&) {
+        vips_error_clear();
+    }
+    return paintOver(picture, weights, color, opacity);
 }
 
 } // namespace vesk
