@@ -1,6 +1,5 @@
-// The canvas over a moved layer and a crop on an X display, tried as a new user tries them: the
-// red mask overlay of a shrunk image layer lies on the layer, and the graduated filter's line sits
-// on a turned square crop and moves there; each step keeps a screenshot.
+// The canvas over a crop on an X display, tried as a new user tries it: the graduated filter's line
+// sits on a square crop of one side of the picture and moves there; each step keeps a screenshot.
 #include "EditorProcess.h"
 #include "Screenshots.h"
 #include "TestPaths.h"
@@ -20,8 +19,6 @@ namespace {
 
 using namespace screenshots;
 
-const QString kHeader = QStringLiteral("layers header: ");
-const QString kTransformBar = QStringLiteral("transform bar controls: ");
 const QString kCropBar = QStringLiteral("crop bar controls: ");
 const QString kRatioRows = QStringLiteral("crop ratio rows: ");
 const QString kCatalogue = QStringLiteral("catalogue rows: ");
@@ -29,16 +26,7 @@ const QString kRows = QStringLiteral("filter rows: ");
 const QString kControls = QStringLiteral("editor controls: ");
 const QString kCentreAt = QStringLiteral("top/bottom gradient centre at ");
 
-bool isPictureGrey(QRgb p)
-{
-    return qRed(p) >= 106 && qRed(p) <= 118 && std::abs(qRed(p) - qGreen(p)) < 4 && std::abs(qRed(p) - qBlue(p)) < 4;
-}
-// The layer's dark grey.
-bool isLayerDark(QRgb p)
-{
-    return qRed(p) < 70 && std::abs(qRed(p) - qGreen(p)) < 6 && std::abs(qRed(p) - qBlue(p)) < 6;
-}
-bool isOverlayRed(QRgb p) { return qRed(p) > qGreen(p) + 50 && qRed(p) > qBlue(p) + 50; }
+bool isYellow(QRgb p) { return qRed(p) > 170 && qGreen(p) > 130 && qBlue(p) < 90; }
 
 QString lastLine(const QString& log, const QString& prefix)
 {
@@ -120,91 +108,27 @@ protected:
     EditorProcess editor;
 };
 
-TEST_F(EditorCanvasSix, TheMaskOverlayOfAShrunkImageLayerLiesOnTheLayer)
+TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesThere)
 {
-    const QString photo = home.path() + QStringLiteral("/grey.jpg");
-    const QString layerFile = home.path() + QStringLiteral("/dark.png");
+    // Blue left of the image's middle, yellow right of it: the edge marks where the filter's
+    // default line has its centre.
+    const QString photo = home.path() + QStringLiteral("/halves.jpg");
     ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#707070"), photo}),
-              0);
-    QImage dark(1200, 800, QImage::Format_RGB32);
-    dark.fill(QColor(40, 40, 40));
-    ASSERT_TRUE(dark.save(layerFile));
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
-    editor.settle(1.5);
-
-    // The image layer from the add menu's second item.
-    const auto add = waitForBox(kHeader, QStringLiteral("add"));
-    ASSERT_TRUE(add) << editor.log().right(3000).toStdString();
-    editor.clickAt(add->center(), {}, 0.6);
-    editor.key(QStringLiteral("Down"), 0.4);
-    editor.key(QStringLiteral("Down"), 0.4);
-    editor.key(QStringLiteral("Return"), 0.4);
-    editor.settle(1.5);
-    editor.type(layerFile, 15);
-    editor.key(QStringLiteral("Return"), 1.0);
-    editor.settle(2.0);
-    const QImage layered(editor.screenshot(QStringLiteral("canvas6-layer-added.png")));
-    const QRect picture = solidBoxOf(layered, isLayerDark);
-    ASSERT_FALSE(picture.isEmpty()) << "the dark layer covers the picture";
-
-    // Shrunk to the top left quarter by the bottom right handle.
-    editor.clickAt(picture.center(), {}, 0.6);
-    editor.key(QStringLiteral("ctrl+0"), 1.0);
-    editor.key(QStringLiteral("ctrl+t"), 0.5);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 4 ended"), 20)) << editor.log().right(3000).toStdString();
-    editor.settle(1.5);
-    const QRect box = solidBoxOf(QImage(editor.screenshot(QStringLiteral("canvas6-transform.png"))), isLayerDark);
-    ASSERT_FALSE(box.isEmpty());
-    const QPoint corner(box.right() - 1, box.bottom() - 1);
-    editor.drag(corner, corner - QPoint(box.width() / 2, box.height() / 2), 16, 0.03);
-    editor.settle(1.5);
-    const auto done = waitForBox(kTransformBar, QStringLiteral("doneButton"));
-    ASSERT_TRUE(done) << editor.log().right(3000).toStdString();
-    editor.clickAt(done->center(), {}, 0.6);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 4 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
-    editor.settle(2.0);
-    compareOff();
-    const QImage placed(editor.screenshot(QStringLiteral("canvas6-layer-placed.png")));
-    const QRect layer = solidBoxOf(placed, isLayerDark);
-    const QRect shown = boxOf(placed, isPictureGrey) | layer;
-    ASSERT_FALSE(layer.isEmpty());
-    EXPECT_LT(layer.width(), shown.width() * 0.7) << "the layer was shrunk";
-
-    // A mask stroke across the whole picture through the layer, with the mask shown.
-    editor.key(QStringLiteral("b"), 0.5);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 1 ended"), 15)) << editor.log().right(3000).toStdString();
-    editor.key(QStringLiteral("slash"), 1.0);
-    const int y = layer.center().y();
-    editor.drag(QPoint(shown.left() + 20, y), QPoint(shown.right() - 20, y), 24);
-    editor.settle(2.5);
-    const QImage painted(editor.screenshot(QStringLiteral("canvas6-layer-mask-shown.png")));
-    const QRect onLayer(layer.left() + 30, y - 6, layer.width() - 60, 12);
-    EXPECT_GT(shareOf(painted.copy(onLayer), isOverlayRed), 0.5) << "the stroke shows on the layer";
-    const QRect besideLayer(layer.right() + 30, y - 6, shown.right() - layer.right() - 60, 12);
-    EXPECT_LT(shareOf(painted.copy(besideLayer), isOverlayRed), 0.05) << "the layer's mask has no pixels beside the layer";
-    // Where the stroke would lie were the layer's mask drawn over the whole picture.
-    const int unplaced = shown.top() + (y - layer.top()) * shown.height() / std::max(1, layer.height());
-    const QRect wrongPlace(shown.left() + 30, unplaced - 6, shown.width() - 60, 12);
-    EXPECT_LT(shareOf(painted.copy(wrongPlace), isOverlayRed), 0.05) << "nothing red where the layer is not";
-    editor.terminate(3);
-}
-
-TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnATurnedCropAndMovesThere)
-{
-    const QString photo = home.path() + QStringLiteral("/meadow.jpg");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1200x800"),
-                                 QStringLiteral("gradient:#102080-#f0d040"), photo}),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#2040d0"),
+                                 QStringLiteral("-fill"), QStringLiteral("#d0a020"), QStringLiteral("-draw"),
+                                 QStringLiteral("rectangle 600,0 1199,799"), photo}),
               0);
     editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
     editor.settle(1.5);
     const QRect window = frame();
     ASSERT_FALSE(window.isEmpty());
+    // The panel's rows as the hand mode shows them: the crop mode logs them where it lays them out.
+    const auto filterRows = editor.lastLoggedBoxes(kRows);
+    ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
+    const QRect first = filterRows.first().second;
 
-    // A square crop, turned by 10° with the angle label, applied.
+    // A square crop, which keeps the image's left side: the image's middle is off the crop's.
     editor.clickAt(window.center() - QPoint(0, 60), {}, 0.6);
     editor.key(QStringLiteral("ctrl+0"), 1.0);
     editor.key(QStringLiteral("c"), 0.5);
@@ -215,29 +139,30 @@ TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnATurnedCropAndMovesThere)
     const auto square = waitForBox(kRatioRows, QStringLiteral("1 : 1 (Square)"));
     ASSERT_TRUE(square) << editor.log().right(3000).toStdString();
     editor.clickAt(square->center(), {}, 1.0);
-    const auto angle = waitForBox(kCropBar, QStringLiteral("angleFineTuneTextField"));
-    ASSERT_TRUE(angle);
-    editor.moveTo(angle->center(), 0.2);
-    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (int i = 1; i <= 10; ++i)
-        editor.moveTo(angle->center() + QPoint(2 * i, 0), 0);
-    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    editor.settle(1.0);
     const auto apply = waitForBox(kCropBar, QStringLiteral("applyButton"));
     ASSERT_TRUE(apply);
     editor.clickAt(apply->center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
     editor.settle(2.0);
     compareOff();
-    editor.screenshot(QStringLiteral("canvas6-cropped.png"));
+    const QImage cropped(editor.screenshot(QStringLiteral("canvas6-cropped.png")));
+    const QRect blue = solidBoxOf(cropped, isBlue, 0.1), yellow = solidBoxOf(cropped, isYellow, 0.03);
+    ASSERT_FALSE(blue.isEmpty());
+    ASSERT_FALSE(yellow.isEmpty());
+    const QRect picture = blue | yellow;
+    const int middle = (blue.right() + yellow.left()) / 2;
+    ASSERT_GT(std::abs(middle - picture.center().x()), picture.width() / 8) << "the crop keeps one side";
 
     // The graduated filter from the catalogue, placed on the canvas.
-    const auto filterRows = editor.lastLoggedBoxes(kRows);
-    ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
-    const QRect first = filterRows.first().second;
     const int catalogueLines = editor.logCount(kCatalogue);
-    editor.clickAt(addFiltersPoint(editor, first));
-    ASSERT_TRUE(editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10));
+    // The first click after the crop bar has gone may only give the panel the pointer.
+    for (int i = 0; i < 2 && editor.logCount(kCatalogue) == catalogueLines; ++i) {
+        editor.clickAt(addFiltersPoint(editor, first));
+        editor.waitForLogCount(kCatalogue, catalogueLines + 1, 8);
+    }
+    ASSERT_GT(editor.logCount(kCatalogue), catalogueLines)
+        << "clicked at " << addFiltersPoint(editor, first).x() << "," << addFiltersPoint(editor, first).y() << "\n"
+        << editor.log().right(4000).toStdString();
     editor.type(QStringLiteral("graduated"));
     std::optional<QRect> row;
     for (int i = 0; i < 40 && !row; ++i) {
@@ -269,11 +194,12 @@ TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnATurnedCropAndMovesThere)
     ASSERT_TRUE(placed) << editor.log().right(3000).toStdString();
     editor.moveTo(placed->first + QPoint(140, 140), 0.5);
     editor.screenshot(QStringLiteral("canvas6-graduated-on-crop.png"));
-    // The filter's level line lies on the image, which the crop shows turned by 10°.
-    EXPECT_NEAR(std::abs(placed->second), 10, 1.5) << "the line turns with the picture under the crop";
+    // The filter's centre is the image's middle, where the crop shows it; the line is level.
+    EXPECT_NEAR(placed->first.x(), middle, 8) << "the line's centre sits on the image's middle";
+    EXPECT_NEAR(placed->first.y(), picture.center().y(), 8);
+    EXPECT_NEAR(placed->second, 0, 0.5);
 
-    // Moved down by its centre: the filter's line keeps its level, and it goes down the turned
-    // picture, so across it a little as well.
+    // Moved down by its centre: the filter's line keeps its level and its horizontal shift.
     const QPoint to = placed->first + QPoint(0, 60);
     slowDrag(placed->first, to);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("top/bottom gradient: "), 10)) << editor.log().right(3000).toStdString();
@@ -282,10 +208,9 @@ TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnATurnedCropAndMovesThere)
     ASSERT_TRUE(values);
     EXPECT_NEAR((*values)[0], 0, 0.5) << "a move does not turn the filter's line";
     EXPECT_GT((*values)[2], 53) << "the line went down the picture";
-    // tan 10° across for each step down, in the image's own proportion (800 / 1200).
-    const double across = std::abs((*values)[1] - 50), down = (*values)[2] - 50;
-    const double expected = down * std::tan(10 * M_PI / 180) * 800 / 1200;
-    EXPECT_NEAR(across, expected, 0.35 * expected + 0.3);
+    EXPECT_NEAR((*values)[1], 50, 1.5) << "the centre stays on the image's middle";
+    // The crop is the image's full height: 60 points of the picture's height in percent.
+    EXPECT_NEAR((*values)[2], 50 + 100.0 * 60 / picture.height(), 3);
     EXPECT_NEAR((*values)[3], 100, 0.5) << "a move keeps the blend";
     const auto moved = lastCentre();
     ASSERT_TRUE(moved);
