@@ -39,14 +39,16 @@ struct MaskOverlay {
     std::shared_ptr<const vesk::MaskBuffer> mask;
     std::shared_ptr<const vesk::PlacedContent> placement;
 
-    // `picture`, a render of `region` (full-resolution pixels, top-left origin), with the mask on it.
-    vesk::Picture over(const vesk::Picture& picture, const QRect& region) const
+    // `picture`, a render of `request`'s region (the whole image when it has none), with the mask on it.
+    vesk::Picture over(const vesk::Picture& picture, const vesk::RenderRequest& request, QSize imageSize) const
     {
         const vesk::Color8 red{255, 0, 0};
-        if (placement)
-            return vesk::placedMaskOverlay(picture, mask, placement->affine(),
-                                           QSize(placement->width(), placement->height()), region, red);
-        return vesk::maskOverlay(picture, *mask, region, red);
+        if (placement) {
+            const QRect whole(QPoint(0, 0), imageSize);
+            return vesk::placedMaskOverlay(picture, mask, placement->affine(), QSize(placement->width(), placement->height()),
+                                           request.region.isEmpty() ? whole : request.region.intersected(whole), red);
+        }
+        return vesk::maskOverlayFor(picture, *mask, request, red);
     }
 };
 
@@ -100,9 +102,7 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
     }
     vesk::Picture picture = *r.value;
     if (overlay)
-        picture = overlay->over(picture, request.region.isEmpty() ? QRect(0, 0, source->width(), source->height())
-                                                                  : request.region.intersected(
-                                                                        QRect(0, 0, source->width(), source->height())));
+        picture = overlay->over(picture, request, QSize(source->width(), source->height()));
     // The overlay lies over the upright source: turn once it is painted.
     result.image = turned(vesk::toQImage(picture), orientation);
     result.size = result.image->CGImage().size();
@@ -347,15 +347,11 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     auto finish = finisher(job.modelRect, std::move(completion));
     if (refuseWithoutImage(async, finish))
         return;
-    const std::optional<CropTurnPlan> turn = cropTurnPlan(job);
-    if (turn) {
-        const double h = imageSize().height();
-        const QRectF input(turn->input);
-        job.region = engineRegion(QRectF(input.x(), h - input.y() - input.height(), input.width(), input.height()));
-        job.fitSize = QSize(std::max(1, int(std::ceil(input.width() * turn->scale))),
-                            std::max(1, int(std::ceil(input.height() * turn->scale))));
-    }
     vesk::RenderRequest request;
+    if (const std::optional<RVTurnedCropRegion::SourceTurn> turn = cropTurn(job)) {
+        request.turn = turn->angle;
+        request.turnCentre = turn->centre;
+    }
     request.region = job.region;
     // The fit size is of the turned picture; the engine fits the upright region.
     request.fitSize = m_userOrientation >= 5 ? job.fitSize.transposed() : job.fitSize;
@@ -374,25 +370,12 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     std::optional<MaskOverlay> overlay;
     if (job.overlayMask && m_showMask)
         overlay = overlayOf(m_edited);
-    runJob(request.cancel, async, false, [source, stack, request, job, overlay, turn, orientation = m_userOrientation] {
-        RVRenderResult r = renderOnWorker(source, stack, request, job.original, overlay, job.fullPass, orientation);
-        if (turn) {
-            auto turnOne = [&turn](RVImagePtr& picture) {
-                if (picture)
-                    picture = RVImage::make(RVTurnedCropRegion::turnedPicture(picture->CGImage(), turn->input, turn->region,
-                                                                              turn->crop, turn->rotation, turn->scale));
-            };
-            turnOne(r.image);
-            turnOne(r.secondImage);
-            turnOne(r.compareImage);
-            if (r.image)
-                r.size = r.image->CGImage().size();
-        }
-        return r;
+    runJob(request.cancel, async, false, [source, stack, request, job, overlay, orientation = m_userOrientation] {
+        return renderOnWorker(source, stack, request, job.original, overlay, job.fullPass, orientation);
     }, std::move(finish));
 }
 
-std::optional<RVImageProcessor::CropTurnPlan> RVImageProcessor::cropTurnPlan(const RenderJob& job) const
+std::optional<RVTurnedCropRegion::SourceTurn> RVImageProcessor::cropTurn(const RenderJob& job) const
 {
     if (!job.cropped || !m_source || m_crop.isIdentity() || m_crop.cropRect().isEmpty() || m_crop.rotation() == 0
         || !std::isfinite(m_crop.rotation()) || job.modelRect.isEmpty() || job.fitSize.isEmpty())
@@ -402,16 +385,9 @@ std::optional<RVImageProcessor::CropTurnPlan> RVImageProcessor::cropTurnPlan(con
     if (!crop.adjusted(-1, -1, 1, 1).contains(job.modelRect))
         return std::nullopt;
     const QSizeF image = imageSize();
-    auto topLeft = [h = image.height()](const QRectF& r) { return QRectF(r.x(), h - r.y() - r.height(), r.width(), r.height()); };
-    CropTurnPlan plan;
-    plan.region = topLeft(job.modelRect);
-    plan.crop = topLeft(crop);
-    plan.rotation = m_crop.rotation();
-    plan.scale = std::min(job.fitSize.width() / plan.region.width(), job.fitSize.height() / plan.region.height());
-    plan.input = RVTurnedCropRegion::inputRect(plan.region, plan.crop, plan.rotation, image);
-    if (plan.input.isEmpty() || !(plan.scale > 0))
-        return std::nullopt;
-    return plan;
+    const QRectF topLeft(crop.x(), image.height() - crop.y() - crop.height(), crop.width(), crop.height());
+    const QSizeF upright(m_source->width(), m_source->height());
+    return RVTurnedCropRegion::sourceTurn(topLeft, m_crop.rotation(), RVUserOrientation::transform(m_userOrientation, upright));
 }
 
 void RVImageProcessor::runJob(const vesk::CancelFlag& cancel, bool async, bool answerStands,
@@ -540,7 +516,7 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
         }
         QImage image = vesk::toQImage(*picture.value);
         if (overlay)
-            image = RVImage::applyOrientation(vesk::toQImage(overlay->over(*picture.value, QRect(0, 0, source->width(), source->height()))), orientation);
+            image = RVImage::applyOrientation(vesk::toQImage(overlay->over(*picture.value, {}, QSize(source->width(), source->height()))), orientation);
         r.image = RVImage::make(image);
         r.size = image.size();
         return r;

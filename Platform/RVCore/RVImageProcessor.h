@@ -3,6 +3,7 @@
 // manager, and renders on worker threads whose answers come back on the main thread.
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 
+#include "RVCore/RVTurnedCropRegion.h"
 #include "RVCore/RVVeskIncludes.h"
 
 #include <QMutex>
@@ -133,12 +134,8 @@ private:
     };
     // A cropped job under a turned crop: the upright part of the image that the region needs, to be
     // turned into the region's picture (top-left oriented pixels).
-    struct CropTurnPlan {
-        QRect input;
-        QRectF region, crop;
-        double rotation = 0, scale = 1;
-    };
-    std::optional<CropTurnPlan> cropTurnPlan(const RenderJob& job) const;
+    // The turn the engine renders a region of a turned crop with; none for other renders.
+    std::optional<RVTurnedCropRegion::SourceTurn> cropTurn(const RenderJob& job) const;
     void startRender(RenderJob job, bool async, RVRenderCompletion completion);
     // Runs `work` on the processor's queue (a worker when `async`) and hands its result to `finish`
     // on the main thread exactly once. Unless `answerStands`, a request cancelled meanwhile, or

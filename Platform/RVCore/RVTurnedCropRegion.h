@@ -1,25 +1,20 @@
 #pragma once
 // A region of a turned crop as the canvas shows it: the image turns clockwise by the crop's
-// rotation about the crop's centre under the upright crop frame, as exports do. The part of the
-// image that the region needs is rendered upright, then turned into the region's picture.
+// rotation about the crop's centre under the upright crop frame, as exports do. The engine renders
+// such a region itself; this says where the turn lies in the engine's upright source.
 // Rectangles are pixels of the oriented image with the origin at the top left.
-#include <QImage>
 #include <QPointF>
-#include <QRect>
 #include <QRectF>
-#include <QSize>
 #include <QTransform>
 
 namespace RVTurnedCropRegion {
 // The image point that lies under `framePoint` of the upright crop frame.
 QPointF imagePointUnderFrame(QPointF framePoint, const QRectF& crop, double rotation);
-// The image pixels (whole, inside the image) whose turn covers `region`.
-QRect inputRect(const QRectF& region, const QRectF& crop, double rotation, const QSizeF& imageSize);
-// The picture of `region` at `scale` output pixels per image pixel, from `input`, the upright
-// render of `inputRect`; what lies outside the image is black.
-QImage turnedPicture(const QImage& input, const QRect& inputRect, const QRectF& region, const QRectF& crop,
-                     double rotation, double scale);
-// Output pixels of the turned picture from input pixels of the upright one.
-QTransform inputToOutput(const QSize& inputSize, const QRect& inputRect, const QRectF& region, const QRectF& crop,
-                         double rotation, double scale);
+
+// The crop's turn in the upright source that `sourceToImage` (the user's turns and flips) orients.
+struct SourceTurn {
+    double angle = 0;   // radians, clockwise with rows running down
+    QPointF centre;     // source pixels, origin at the top left
+};
+SourceTurn sourceTurn(const QRectF& crop, double rotation, const QTransform& sourceToImage);
 } // namespace RVTurnedCropRegion

@@ -464,6 +464,7 @@ void DoStart()
     RVFilterController controller;
     auto edited = controller.newFilteredImage(request);
     if (!edited) {
+        ::unlink(presetPath.c_str());
         *gResult = rvpsUserCanceledErr;
         return;
     }
@@ -471,6 +472,7 @@ void DoStart()
     std::string error;
     if (!RVPSColourConversion::convertToProfile(*edited, profile, &error)) {
         std::fprintf(stderr, "Unable to create bitmap data. (%s)\n", error.c_str());
+        ::unlink(presetPath.c_str());
         *gResult = filterBadParameters;
         return;
     }
@@ -492,6 +494,9 @@ void DoFinish()
     gData->presetPath[sizeof gData->presetPath - 1] = 0;
     if (const auto preset = readFile(gData->presetPath))
         WriteScriptPreset(*preset);
+    // The recorded edit now lives in the host's action; the exchange file is ours to remove.
+    if (gData->presetPath[0])
+        ::unlink(gData->presetPath);
 }
 
 void DoAbout()

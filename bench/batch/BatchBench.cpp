@@ -9,7 +9,8 @@
 //                with its share of the files, VIPS_CONCURRENCY=1)  and  darktable-cli, when installed
 //                (files per second, ratios, peak resident memory of our process)
 //   metadata     the input list's check of 1000 files (hard links to the 50)  vs  in-process Exiv2
-//                reading width, orientation and capture date of the same files one after another
+//                reading width, orientation and capture date of the same files one after another;
+//                then the same as whole processes, beside the exiv2 command
 //
 // Our side alone, to time with any whole-process timer:
 //   batch_bench --child-batch OUTDIR IN...
@@ -172,9 +173,8 @@ int main(int argc, char** argv)
     if (argc >= 4 && std::string(argv[1]) == "--child-batch")
         return childBatch(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "--list-folder") {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
-        QApplication app(argc, argv);
+        QCoreApplication app(argc, argv);   // the input list needs no windows
         const QString folder = QString::fromLocal8Bit(argv[2]);
         const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
         const int count = int(QDir(folder).entryList(QDir::Files).size());
@@ -266,16 +266,51 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
     QApplication app(argc, argv);
-    std::vector<double> ourRates, exivRates;
-    for (int i = 0; i < 3; ++i) {
+    // A shared machine's load comes and goes: many short rounds, alternately, each side's
+    // median, and the spread of the per-round ratios.
+    constexpr int kRounds = 11;
+    std::vector<double> ourRates, exivRates, ratios;
+    for (int i = 0; i < kRounds; ++i) {
         ourRates.push_back(listFilesPerSecond(many, 1000));
         exivRates.push_back(exiv2FilesPerSecond(manyFiles));
+        ratios.push_back(exivRates.back() > 0 ? ourRates.back() / exivRates.back() : 0.0);
     }
     std::sort(ourRates.begin(), ourRates.end());
     std::sort(exivRates.begin(), exivRates.end());
-    std::printf("metadata of 1000 files:\n");
-    std::printf("  input list           %8.0f files/s\n", ourRates[1]);
-    std::printf("  Exiv2, one by one    %8.0f files/s\n", exivRates[1]);
-    std::printf("  ratio                %8.2f (goal >= 10)\n", exivRates[1] > 0 ? ourRates[1] / exivRates[1] : 0.0);
+    std::sort(ratios.begin(), ratios.end());
+    auto spread = [](const std::vector<double>& v) {
+        return "(min " + std::to_string(int(v.front())) + ", max " + std::to_string(int(v.back())) + ")";
+    };
+    std::printf("metadata of 1000 files, %d rounds:\n", kRounds);
+    std::printf("  input list           %8.0f files/s  %s\n", ourRates[kRounds / 2], spread(ourRates).c_str());
+    std::printf("  Exiv2, one by one    %8.0f files/s  %s\n", exivRates[kRounds / 2], spread(exivRates).c_str());
+    std::printf("  ratio                %8.2f (goal >= 10; per round from %.2f to %.2f)\n",
+                exivRates[kRounds / 2] > 0 ? ourRates[kRounds / 2] / exivRates[kRounds / 2] : 0.0, ratios.front(), ratios.back());
+
+    // Whole processes, start-up included: ours over the folder, in-process Exiv2 over the same
+    // files, and the exiv2 command printing the same three fields, when installed.
+    std::vector<std::string> exivCommand{self, "--exiv2-files", "1"};
+    exivCommand.insert(exivCommand.end(), manyFiles.begin(), manyFiles.end());
+    const QString exiv2Tool = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    std::vector<std::string> toolCommand{exiv2Tool.toStdString(), "-q", "-Pv", "-K", "Exif.Photo.PixelXDimension", "-K", "Exif.Image.Orientation",
+                                         "-K", "Exif.Photo.DateTimeOriginal"};
+    toolCommand.insert(toolCommand.end(), manyFiles.begin(), manyFiles.end());
+    std::vector<double> ourProcess, exivProcess, toolProcess;
+    for (int i = 0; i < 5; ++i) {
+        ourProcess.push_back(runTogether({{self, "--list-folder", many.toStdString()}}).seconds);
+        exivProcess.push_back(runTogether({exivCommand}).seconds);
+        if (!exiv2Tool.isEmpty())
+            toolProcess.push_back(runTogether({toolCommand}).seconds);
+    }
+    std::sort(ourProcess.begin(), ourProcess.end());
+    std::sort(exivProcess.begin(), exivProcess.end());
+    std::sort(toolProcess.begin(), toolProcess.end());
+    std::printf("  as whole processes (median of 5, start-up included):\n");
+    std::printf("    ours               %8.0f files/s\n", 1000 / ourProcess[2]);
+    std::printf("    Exiv2 in a process %8.0f files/s  ratio %.2f\n", 1000 / exivProcess[2], exivProcess[2] / ourProcess[2]);
+    if (!toolProcess.empty())
+        std::printf("    exiv2 command      %8.0f files/s  ratio %.2f\n", 1000 / toolProcess[2], toolProcess[2] / ourProcess[2]);
+    else
+        std::printf("    exiv2 command      not installed; skipped\n");
     return 0;
 }

@@ -60,6 +60,8 @@ protected:
         env.insert(QStringLiteral("RV_STUB_MODE"), mode);
         env.insert(QStringLiteral("RV_STUB_LOG"), file(QStringLiteral("args.txt")));
         env.insert(QStringLiteral("RV_STUB_COPY"), file(QStringLiteral("handed.tiff")));
+        env.insert(QStringLiteral("RV_STUB_PRESET_COPY"), file(QStringLiteral("handed.qtp")));
+        QFile::remove(file(QStringLiteral("handed.qtp")));
         sim.setProcessEnvironment(env);
         sim.setProcessChannelMode(QProcess::MergedChannels);
         arguments = QStringList{QStringLiteral("--plugin"), QStringLiteral(RV_HOST_PLUGIN), QStringLiteral("--in"),
@@ -277,15 +279,15 @@ TEST_F(HostPlugin, TheEditorsCommandLine)
         EXPECT_EQ(args[1], QStringLiteral("-RVPresetPath"));
         EXPECT_TRUE(args[2].startsWith(QStringLiteral("/tmp/")) && args[2].endsWith(QStringLiteral(".qtp")));
         EXPECT_EQ(args.mid(3), c.expected);
-        QFile written(args[2]);
+        QFile handed(file(QStringLiteral("handed.qtp")));
         if (c.arguments.contains(QStringLiteral("--play"))) {
-            // The recorded look was handed to the editor, and is recorded again at finish.
-            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-            EXPECT_EQ(written.readAll(), QByteArray("look bytes"));
+            // The recorded look was handed to the editor.
+            ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+            EXPECT_EQ(handed.readAll(), QByteArray("look bytes"));
         } else {
-            EXPECT_FALSE(written.exists()) << "no preset file before an interactive run";
+            EXPECT_FALSE(handed.exists()) << "no preset file before an interactive run";
         }
-        written.remove();
+        EXPECT_FALSE(QFileInfo::exists(args[2])) << "the exchanged preset is removed at the end";
     }
 }
 
@@ -301,7 +303,7 @@ TEST_F(HostPlugin, TheLookTheEditorLeavesIsRecordedAtFinish)
     QFile recorded(file(QStringLiteral("descriptor.bin")));
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     EXPECT_EQ(recorded.readAll(), QByteArray("look bytes"));
-    QFile::remove(editorArguments().value(2));
+    EXPECT_FALSE(QFileInfo::exists(editorArguments().value(2)));
 }
 
 // The host's EXIF block is merged into the exchanged file without its orientation and sample range.

@@ -2,7 +2,8 @@
 // RV_STUB_MODE: "invert" (default; every sample, the unused fourth plane too, in the colour space
 // it was handed), "unchanged", "hang", "resize", "garbage", "srgb" (the samples as they were, in
 // sRGB: untagged, as the editor writes a space it has no profile of). RV_STUB_LOG names a file that receives the arguments, one per line,
-// then "mode <file mode> <folder mode>"; RV_STUB_COPY a file that receives the TIFF as handed over.
+// then "mode <file mode> <folder mode>"; RV_STUB_COPY a file that receives the TIFF as handed over;
+// RV_STUB_PRESET_COPY a file that receives the preset handed over (the third argument), when there is one.
 #include "RVPSPlugin/Common/RVPSExchangeImage.h"
 
 #include <sys/stat.h>
@@ -35,6 +36,11 @@ int main(int argc, char** argv)
         std::ifstream from(path, std::ios::binary);
         std::ofstream to(copy, std::ios::binary);
         to << from.rdbuf();
+    }
+    if (const char* copy = std::getenv("RV_STUB_PRESET_COPY"); copy && argc > 3) {
+        std::ifstream from(argv[3], std::ios::binary);
+        if (from)
+            std::ofstream(copy, std::ios::binary) << from.rdbuf();
     }
     if (m == "unchanged")
         return 0;

@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -59,51 +58,9 @@ double lastLoggedNumber(const QString& log, const QString& prefix)
     return value;
 }
 
-class EditorCanvasFour : public testing::Test {
+class EditorCanvasFour : public MeadowOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no display (the _X11 run has one)";
-        photo = home.path() + QStringLiteral("/meadow.jpg");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                    {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:#102080-#f0d040"), photo}),
-                  0);
-    }
-    QRect frame()
-    {
-        const QStringList windows = editor.visibleWindows();
-        return windows.isEmpty() ? QRect() : editor.windowGeometry(windows.first());
-    }
-    QPoint panelPoint(int dx, int dy)
-    {
-        const QRect f = frame();
-        return {f.left() + dx, f.bottom() + 1 - 110 + dy};
-    }
-    QPoint look(int index) { return panelPoint(129 + 85 + 175 * index, 40); }
-    QPoint looksSettings() { return panelPoint(65, 49); }
-    // The picture on the canvas, fitted between the bars, the panel and the looks strip.
-    QRect canvasArea() { return QRect(frame().topLeft() + QPoint(110, 160), QSize(560, 360)); }
-    void dragThrough(const std::vector<QPoint>& points)
-    {
-        editor.moveTo(points.front(), 0);
-        editor.settle(0.5);
-        editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        editor.settle(0.3);
-        for (size_t i = 1; i < points.size(); ++i) {
-            editor.moveTo(points[i], 0);
-            editor.settle(0.05);
-        }
-        editor.settle(0.3);
-        editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-    void drag(QPoint from, QPoint to, int steps = 16)
-    {
-        std::vector<QPoint> points;
-        for (int i = 0; i <= steps; ++i)
-            points.push_back(from + (to - from) * i / steps);
-        dragThrough(points);
-    }
+    QRect frame() { return editor.mainFrame(); }
     QImage shot(const QString& name, double settle = 1.5)
     {
         editor.settle(settle);
@@ -112,39 +69,23 @@ protected:
     // A look on the photo, a new layer above it and another look on that layer: the shot with it.
     QImage layerWithALook()
     {
-        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-        EXPECT_TRUE(editor.waitForLog(QStringLiteral("look thumbnails:"), 60)) << editor.log().toStdString();
-        EXPECT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60));
-        editor.settle(2);
-        editor.clickAt(look(1), {}, 0.8);
-        EXPECT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 1, 10));
-        editor.clickAt(looksSettings(), {}, 0.8);
-        editor.key(QStringLiteral("Down"));
-        editor.key(QStringLiteral("Down"));
-        editor.key(QStringLiteral("Down"));
-        editor.key(QStringLiteral("Return"));
-        editor.settle(1);
-        editor.clickAt(look(3), {}, 0.8);
-        EXPECT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 2, 10));
+        EXPECT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("look thumbnails:")})) << editor.log().toStdString();
+        EXPECT_TRUE(editor.lookOnANewLayer()) << editor.log().right(3000).toStdString();
         return shot(QStringLiteral("canvas4-look-on-new-layer.png"), 2.5);
     }
-
-    rvtest::ScopedHome home;
-    EditorProcess editor;
-    QString photo;
 };
 
 TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRendersTurned)
 {
     const QImage looked = layerWithALook();
     ASSERT_FALSE(HasFailure()) << editor.log().toStdString();
-    const QRect canvas = canvasArea();
+    const QRect canvas = editor.canvasArea();
 
     // The graduated gradient: dragged down from a quarter to the middle of the picture.
     editor.key(QStringLiteral("g"), 1.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 9 ended"), 15)) << editor.log().toStdString();
     const int from = canvas.top() + canvas.height() / 4, to = canvas.center().y();
-    drag(QPoint(canvas.center().x(), from), QPoint(canvas.center().x(), to), 16);
+    editor.handDrag(QPoint(canvas.center().x(), from), QPoint(canvas.center().x(), to), 16);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("gradient mask drawn"), 10)) << editor.log().toStdString();
     editor.moveTo(QPoint(canvas.center().x() + 40, (from + to) / 2), 0);
     const QImage gradient = shot(QStringLiteral("canvas4-graduated.png"), 2.5);
@@ -166,22 +107,22 @@ TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRende
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 10 ended"), 15)) << editor.log().toStdString();
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("canvas hint: Click & Drag to draw circle"), 10));
     const QPoint c = canvas.center();
-    drag(c, c + QPoint(60, 0), 12);
+    editor.handDrag(c, c + QPoint(60, 0), 12);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("radial mask drawn"), 1, 10)) << editor.log().toStdString();
     editor.settle(1.0);
     editor.moveTo(c + QPoint(0, -121), 0);
     editor.settle(0.5);
-    drag(c + QPoint(0, -120), c + QPoint(0, -40), 10);
+    editor.handDrag(c + QPoint(0, -120), c + QPoint(0, -40), 10);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("radial mask drawn"), 2, 10));
     shot(QStringLiteral("canvas4-radial-flattened.png"), 1.5);
-    std::vector<QPoint> arc;
+    QList<QPoint> arc;
     for (int i = 0; i <= 16; ++i) {
         const double a = std::atan(1.0) * i / 16;
         arc.push_back(c + QPoint(int(std::lround(170 * std::cos(a))), int(std::lround(-170 * std::sin(a)))));
     }
     editor.moveTo(arc.front() + QPoint(-1, 0), 0);
     editor.settle(0.5);
-    dragThrough(arc);
+    editor.dragThrough(arc);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("radial mask drawn"), 3, 10));
     const double tilt = lastLoggedNumber(editor.log(), QStringLiteral("tilt"));
     EXPECT_NEAR(std::abs(std::remainder(tilt, 3.141592653589793)), std::atan(1.0), 0.15) << "an eighth turn";
@@ -202,93 +143,41 @@ TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRende
 
 namespace {
 
-const QString kCatalogue = QStringLiteral("catalogue rows: ");
-const QString kRows = QStringLiteral("filter rows: ");
 const QString kControls = QStringLiteral("editor controls: ");
 
 // The logged boxes whose names start with `prefix`, in their order.
-QList<QRect> startingWith(const QList<std::pair<QString, QRect>>& boxes, const QString& prefix)
+// Adds `filter` from the catalogue, brings its editor into view and answers its sliders' boxes.
+QList<std::pair<QString, QRect>> addFilter(EditorProcess& editor, const QString& search, const QString& filter)
 {
-    QList<QRect> found;
-    for (const auto& [name, box] : boxes)
-        if (name.startsWith(prefix))
-            found << box;
-    return found;
-}
-
-// Adds `filter` from the catalogue ("+ Add Filters", then typing `search`), brings its editor
-// into view and answers the boxes of its sliders.
-QList<QRect> addFilter(EditorProcess& editor, const QRect& window, const QString& search, const QString& filter)
-{
-    const auto filterRows = editor.lastLoggedBoxes(kRows);
-    if (filterRows.isEmpty())
+    if (!editor.addFilter(search, filter))
         return {};
-    const QRect first = filterRows.first().second;
-    const int catalogueLines = editor.logCount(kCatalogue);
-    editor.clickAt(addFiltersPoint(editor, first));
-    if (!editor.waitForLogCount(kCatalogue, catalogueLines + 1, 10))
-        return {};
-    editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), search});
-    editor.settle(0.5);
-    std::optional<QRect> row;
-    for (int i = 0; i < 40 && !row; ++i) {
-        row = lastNamed(editor.lastLoggedBoxes(kCatalogue), filter);
-        editor.settle(0.25);
-    }
-    if (!row)
-        return {};
-    const int rows = editor.logCount(kRows);
-    editor.clickAt(row->center());
-    if (!editor.waitForLogCount(kRows, rows + 1, 15))
-        return {};
-    editor.settle(1.0);
-    editor.moveTo(QPoint(first.center().x(), window.y() + window.height() * 6 / 10));
-    for (int i = 0; i < 40; ++i)
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
-    editor.settle(1.5);
-    QList<QRect> sliders;
-    for (int i = 0; i < 40 && sliders.isEmpty(); ++i) {
-        sliders = startingWith(editor.lastLoggedBoxes(kControls), filter + QLatin1Char('/'));
-        editor.settle(0.25);
-    }
-    return sliders;
+    return editor.scrollToControls(kControls, filter + QLatin1Char('/'));
 }
 
 TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
 {
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
-    editor.settle(1.5);
-    const QRect window = frame();
-    const QList<QRect> sliders = addFilter(editor, window, QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
+    const auto sliders = addFilter(editor, QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
     editor.screenshot(QStringLiteral("canvas4-sun-rays-added.png"));
     ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
     // "Place Sun" stands below the filter's last slider.
-    const QRect slider = sliders.last();
+    const QRect slider = sliders.last().second;
     editor.clickAt(QPoint(slider.center().x(), slider.bottom() + 12));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1009 ended"), 15)) << editor.log().right(4000).toStdString();
-    const QRegularExpression handleLine(QStringLiteral("sun rays handle at (-?\\d+),(-?\\d+)"));
-    QRegularExpressionMatch handle;
-    for (int i = 0; i < 40 && !handle.hasMatch(); ++i) {
-        for (auto it = handleLine.globalMatch(editor.log()); it.hasNext();)
-            handle = it.next();
-        editor.settle(0.25);
-    }
-    ASSERT_TRUE(handle.hasMatch()) << editor.log().right(4000).toStdString();
-    const QPoint at(handle.captured(1).toInt(), handle.captured(2).toInt());
+    const QString handleAt = QStringLiteral("sun rays handle at ");
+    ASSERT_TRUE(editor.waitUntil([&] { return bool(editor.lastLoggedPoint(handleAt)); }, 10)) << editor.log().right(4000).toStdString();
+    const QPoint at = *editor.lastLoggedPoint(handleAt);
     editor.moveTo(at, 0);
     editor.settle(0.8);
     const QImage before = shot(QStringLiteral("canvas4-sun-rays-mode.png"), 1.0);
     const QPoint to = at + QPoint(-120, 80);
-    drag(at, to, 12);
+    editor.handDrag(at, to, 12);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("sun rays centre at"), 10)) << editor.log().right(4000).toStdString();
     // The filter's centre follows: the handle is placed again where the pointer let it go.
     editor.settle(1.0);
-    QRegularExpressionMatch moved;
-    for (auto it = handleLine.globalMatch(editor.log()); it.hasNext();)
-        moved = it.next();
-    ASSERT_TRUE(moved.hasMatch());
-    const QPoint placed(moved.captured(1).toInt(), moved.captured(2).toInt());
+    const auto moved = editor.lastLoggedPoint(handleAt);
+    ASSERT_TRUE(moved);
+    const QPoint placed = *moved;
     EXPECT_LT(QLineF(placed, to).length(), 6) << "placed at " << placed.x() << "," << placed.y()
                                                << editor.log().right(3000).toStdString();
     EXPECT_TRUE(editor.isRunning()) << editor.log().right(3000).toStdString();
@@ -305,21 +194,16 @@ TEST_F(EditorCanvasFour, TheLoupeShowsUnderThePipette)
 {
     // One colour all over: the loupe's values are the picture's.
     const QString plain = home.path() + QStringLiteral("/orange.jpg");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#d09040"), plain}),
-              0);
-    editor.start({plain}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
-    editor.settle(1.5);
-    const QRect window = frame();
-    const QList<QRect> sliders = addFilter(editor, window, QStringLiteral("skin"), QStringLiteral("Skin Softener"));
+    ASSERT_TRUE(writeFlatPhoto(plain, QStringLiteral("#d09040")));
+    ASSERT_TRUE(editor.openOnScreen({plain})) << editor.log().toStdString();
+    const auto sliders = addFilter(editor, QStringLiteral("skin"), QStringLiteral("Skin Softener"));
     editor.screenshot(QStringLiteral("canvas4-skin-added.png"));
     ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
     // "Pick Skin", the first of the buttons below the last slider, starts the pipette.
-    const QRect slider = sliders.last();
+    const QRect slider = sliders.last().second;
     editor.clickAt(QPoint(slider.left() + slider.width() / 6, slider.bottom() + 12));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1006 ended"), 15)) << editor.log().right(4000).toStdString();
-    const QRect canvas = canvasArea();
+    const QRect canvas = editor.canvasArea();
     const int before = editor.logCount(QStringLiteral("pipette loupe ["));
     editor.moveTo(canvas.center() + QPoint(-40, -20), 0.3);
     editor.moveTo(canvas.center(), 0.3);

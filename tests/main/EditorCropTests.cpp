@@ -7,8 +7,6 @@
 
 #include "RVFoundation/RVUserDefaults.h"
 
-#include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -20,69 +18,29 @@ using namespace screenshots;
 
 const QString kBarControls = QStringLiteral("crop bar controls: ");
 const QString kRatioRows = QStringLiteral("crop ratio rows: ");
-// The File menu's title and its "Export..." item, from the window's top left.
-constexpr QPoint kFileMenu(126, 9);
-constexpr QPoint kExportItem(165, 163);
 
-class EditorCrop : public testing::Test {
+class EditorCrop : public EditorExportOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no display (the _X11 run has one)";
-        auto& defaults = RVUserDefaults::standard();
-        defaults.reload();
-        defaults.setValue(QStringLiteral("PreviousExportImageTypeKey"), QStringLiteral("public.png"));
-        defaults.setValue(QStringLiteral("kPreviousExportDimensionTypeKey"), 0);
-        defaults.synchronize();
-    }
-    void TearDown() override { RVUserDefaults::standard().reload(); }
-    void clickAt(const QPoint& p)
-    {
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        editor.settle(0.2);
-        editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.6);
-    }
-    std::optional<QRect> waitForBox(const QString& prefix, const QString& name)
-    {
-        for (int i = 0; i < 40; ++i) {
-            if (auto box = lastNamed(editor.lastLoggedBoxes(prefix), name))
-                return box;
-            editor.settle(0.25);
-        }
-        return std::nullopt;
-    }
-
-    rvtest::ScopedHome home;
-    EditorProcess editor;
+    void clickAt(const QPoint& p) { editor.clickAt(p, {}, 0.6); }
 };
 
 TEST_F(EditorCrop, ACropToThreeByTwoTurnedByTenDegreesReachesTheExportedFile)
 {
     const QString photo = home.path() + QStringLiteral("/square.jpg");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1000x1000"), QStringLiteral("xc:#2040d0"),
-                                 QStringLiteral("-fill"), QStringLiteral("#d02020"), QStringLiteral("-draw"),
-                                 QStringLiteral("rectangle 0,0 499,999"), photo}),
-              0);
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
-    editor.settle(1.0);
+    ASSERT_TRUE(writePhoto(photo,
+                           {QStringLiteral("xc:#2040d0"), QStringLiteral("-fill"), QStringLiteral("#d02020"),
+                            QStringLiteral("-draw"), QStringLiteral("rectangle 0,0 499,999")},
+                           QSize(1000, 1000)));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const QImage opened(editor.screenshot(QStringLiteral("crop-opened.png")));
     const QRect picture = boxOf(opened, isRed) | boxOf(opened, isBlue);
     ASSERT_FALSE(picture.isEmpty());
-    // A click gives the window the keyboard (and zooms in); Ctrl+0 fits the picture again.
-    clickAt(picture.center());
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")});
-    editor.settle(1.0);
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("c")});
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 7 ended"), 20)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("c"), 7)) << editor.log().toStdString();
 
-    const auto ratio = waitForBox(kBarControls, QStringLiteral("btnRatio"));
+    const auto ratio = editor.waitForBox(kBarControls, QStringLiteral("btnRatio"));
     ASSERT_TRUE(ratio) << editor.log().toStdString();
     clickAt(ratio->center());
-    const auto row = waitForBox(kRatioRows, QStringLiteral("3 : 2"));
+    const auto row = editor.waitForBox(kRatioRows, QStringLiteral("3 : 2"));
     ASSERT_TRUE(row) << editor.log().toStdString();
     editor.screenshot(QStringLiteral("crop-ratio-menu.png"));
     clickAt(row->center());
@@ -90,7 +48,7 @@ TEST_F(EditorCrop, ACropToThreeByTwoTurnedByTenDegreesReachesTheExportedFile)
     editor.screenshot(QStringLiteral("crop-three-by-two.png"));
 
     // Half a degree per point dragged on the angle label.
-    const auto angle = waitForBox(kBarControls, QStringLiteral("angleFineTuneTextField"));
+    const auto angle = editor.waitForBox(kBarControls, QStringLiteral("angleFineTuneTextField"));
     ASSERT_TRUE(angle);
     editor.xdotool({QStringLiteral("mousemove"), QString::number(angle->center().x()), QString::number(angle->center().y())});
     editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -100,7 +58,7 @@ TEST_F(EditorCrop, ACropToThreeByTwoTurnedByTenDegreesReachesTheExportedFile)
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("crop-turned.png"));
 
-    const auto apply = waitForBox(kBarControls, QStringLiteral("applyButton"));
+    const auto apply = editor.waitForBox(kBarControls, QStringLiteral("applyButton"));
     ASSERT_TRUE(apply);
     clickAt(apply->center());
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().toStdString();
@@ -108,23 +66,7 @@ TEST_F(EditorCrop, ACropToThreeByTwoTurnedByTenDegreesReachesTheExportedFile)
     editor.screenshot(QStringLiteral("crop-applied.png"));
     EXPECT_EQ(editor.logCount(QStringLiteral("did not show the applied crop")), 0) << "the canvas shows the crop at once\n" << editor.log().toStdString();
 
-    const QStringList windows = editor.visibleWindows();
-    ASSERT_FALSE(windows.isEmpty());
-    const QRect frame = editor.windowGeometry(windows.first());
-    clickAt(frame.topLeft() + kFileMenu);
-    clickAt(frame.topLeft() + kExportItem);
-    ASSERT_TRUE(editor.waitForWindowCount(2, 10)) << "the save panel opens";
-    editor.settle(1.0);
-    const QString target = home.path() + QStringLiteral("/cropped.png");
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-    editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), target});
-    editor.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    const QDeadlineTimer until(60000);
-    while (!QFileInfo::exists(target) && !until.hasExpired())
-        editor.settle(0.5);
-    editor.settle(1.0);
-    editor.screenshot(QStringLiteral("crop-exported.png"));
-    const QImage exported(target);
+    const QImage exported = editor.exportTo(home.path() + QStringLiteral("/cropped.png"), QStringLiteral("crop-exported.png"));
     ASSERT_FALSE(exported.isNull()) << editor.log().toStdString();
     EXPECT_NEAR(double(exported.width()) / exported.height(), 1.5, 0.02);
     EXPECT_LT(exported.height(), 1000);
@@ -164,7 +106,7 @@ TEST_F(EditorCrop, ADenoiseOfAPhotoAtISO3200ChoosesTheRangeThatHoldsItAndAddsIts
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("denoise strength preset chosen: Medium"), 15)) << editor.log().toStdString();
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("denoise-mode.png"));
-    const auto done = waitForBox(QStringLiteral("denoise bar controls: "), QStringLiteral("doneButton"));
+    const auto done = editor.waitForBox(QStringLiteral("denoise bar controls: "), QStringLiteral("doneButton"));
     ASSERT_TRUE(done) << editor.log().toStdString();
     clickAt(done->center());
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("denoise layer added"), 60)) << editor.log().toStdString();

@@ -7,32 +7,13 @@
 #include "TestPaths.h"
 
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class LooksPanelOnScreen : public testing::Test {
+class LooksPanelOnScreen : public HarbourOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no display (the _X11 run has one)";
-        photo = home.path() + QStringLiteral("/harbour.jpg");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                    {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:#2060c0-#f0a050"),
-                                     QStringLiteral("-fill"), QStringLiteral("#406030"), QStringLiteral("-draw"),
-                                     QStringLiteral("rectangle 0,560 1199,799"), photo}),
-                  0);
-    }
-    void start(EditorProcess& editor)
-    {
-        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-        ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 2 ended"))) << editor.log().toStdString();
-        ASSERT_TRUE(editor.waitForLog(QStringLiteral("look thumbnails:"), 20)) << editor.log().toStdString();
-        editor.settle(2);
-    }
     // The centre of the last logged box `name` under `prefix`, waiting for the line first.
     std::optional<QPoint> control(EditorProcess& editor, const QString& prefix, const QString& name)
     {
@@ -48,15 +29,11 @@ protected:
             names << name;
         return names;
     }
-
-    rvtest::ScopedHome home;
-    QString photo;
 };
 
 TEST_F(LooksPanelOnScreen, AWorkspaceChangesTheFilterListAndTheFooterSavesALookIntoTheStrip)
 {
-    EditorProcess editor;
-    start(editor);
+    start();
     const auto workspace = control(editor, QStringLiteral("workspace selector"), QStringLiteral("workspaceButton"));
     ASSERT_TRUE(workspace) << editor.log().toStdString();
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("filter rows: "), 10));
@@ -107,8 +84,7 @@ TEST_F(LooksPanelOnScreen, AWorkspaceChangesTheFilterListAndTheFooterSavesALookI
 
 TEST_F(LooksPanelOnScreen, TheGroupPickerShowsGroupPicturesAndSwitchesGroups)
 {
-    EditorProcess editor;
-    start(editor);
+    start();
     const auto groups = control(editor, QStringLiteral("looks panel"), QStringLiteral("groupButton"));
     ASSERT_TRUE(groups) << editor.log().toStdString();
     editor.clickAt(*groups, {}, 4);   // the group pictures render from the open photo

@@ -2,9 +2,12 @@
 
 #include "TestPaths.h"
 
+#include "RVFoundation/RVUserDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -293,20 +296,47 @@ QRect loggedBox(const QString& text)
                         : QRect();
 }
 
-bool EditorProcess::openOnScreen(const QStringList& files)
+bool EditorProcess::openOnScreen(const QStringList& files, const QStringList& lines)
 {
     start(files, QStringLiteral("xcb"), QStringLiteral("debug"));
     if (!waitForLog(QStringLiteral("full preview shown"), 60) || !waitForWindowCount(1))
         return false;
+    for (const QString& line : lines)
+        if (!waitForLog(line, 20))
+            return false;
     settle(1.5);
     return true;
 }
 
+bool writePhoto(const QString& path, const QStringList& drawing, QSize size)
+{
+    return QProcess::execute(QStringLiteral("convert"), QStringList{QStringLiteral("-size"),
+                                                                    QStringLiteral("%1x%2").arg(size.width()).arg(size.height())}
+                                                            + drawing + QStringList{path}) == 0;
+}
+
 bool writeFlatPhoto(const QString& path, const QString& colour, QSize size)
 {
-    return QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"),
-                                                         QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-                                                         QStringLiteral("xc:%1").arg(colour), path}) == 0;
+    return writePhoto(path, {QStringLiteral("xc:%1").arg(colour)}, size);
+}
+
+bool writeHorizonPhoto(const QString& path, QSize size)
+{
+    return writePhoto(path,
+                      {QStringLiteral("xc:#2040d0"), QStringLiteral("-fill"), QStringLiteral("#d02020"), QStringLiteral("-draw"),
+                       QStringLiteral("rectangle 0,%1 %2,%3").arg(size.height() / 2).arg(size.width() - 1).arg(size.height() - 1)},
+                      size);
+}
+
+bool writeMeadowPhoto(const QString& path)
+{
+    return writePhoto(path, {QStringLiteral("gradient:#102080-#f0d040")});
+}
+
+bool writeHarbourPhoto(const QString& path)
+{
+    return writePhoto(path, {QStringLiteral("gradient:#2060c0-#f0a050"), QStringLiteral("-fill"), QStringLiteral("#406030"),
+                             QStringLiteral("-draw"), QStringLiteral("rectangle 0,560 1199,799")});
 }
 
 QImage EditorProcess::shotAfterRender(const QString& name, int rendersBefore, double settleSeconds)
@@ -314,4 +344,296 @@ QImage EditorProcess::shotAfterRender(const QString& name, int rendersBefore, do
     EXPECT_TRUE(waitForLogCount(QStringLiteral("full preview shown"), rendersBefore + 1, 30)) << name.toStdString();
     settle(settleSeconds);
     return QImage(screenshot(name));
+}
+
+std::optional<QRect> EditorProcess::waitForBox(const QString& prefix, const QString& name, double seconds)
+{
+    std::optional<QRect> box;
+    waitUntil([&] { return bool(box = lastNamed(lastLoggedBoxes(prefix), name)); }, seconds);
+    return box;
+}
+
+std::optional<QPoint> EditorProcess::lastLoggedPoint(const QString& prefix) const
+{
+    const QRegularExpression pattern(QRegularExpression::escape(prefix) + QStringLiteral("(-?\\d+),(-?\\d+)"));
+    std::optional<QPoint> point;
+    for (auto it = pattern.globalMatch(m_log); it.hasNext();) {
+        const auto m = it.next();
+        point = QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return point;
+}
+
+bool EditorProcess::waitUntil(const std::function<bool()>& done, double seconds)
+{
+    QDeadlineTimer deadline(qint64(seconds * 1000));
+    for (;;) {
+        readAvailable();
+        if (done())
+            return true;
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        settle(0.25);
+    }
+}
+
+QRect EditorProcess::mainFrame()
+{
+    const QStringList windows = visibleWindows();
+    return windows.isEmpty() ? QRect() : windowGeometry(windows.first());
+}
+
+void EditorProcess::dragThrough(const QList<QPoint>& points)
+{
+    if (points.isEmpty())
+        return;
+    moveTo(points.front(), 0.5);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    settle(0.3);
+    for (qsizetype i = 1; i < points.size(); ++i)
+        moveTo(points[i], 0.05);
+    settle(0.3);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void EditorProcess::handDrag(QPoint from, QPoint to, int steps)
+{
+    QList<QPoint> points;
+    for (int i = 0; i <= steps; ++i)
+        points << from + (to - from) * i / steps;
+    dragThrough(points);
+}
+
+bool EditorProcess::enterMode(QPoint picture, const QString& keys, int mode)
+{
+    const QString entered = QStringLiteral("to mode %1 ended").arg(mode);
+    const int before = logCount(entered);
+    clickAt(picture, {}, 0.6);
+    key(QStringLiteral("ctrl+0"), 1.0);
+    key(keys, 0.5);
+    return waitForLogCount(entered, before + 1, 20);
+}
+
+bool EditorProcess::addImageLayer(const QString& file)
+{
+    const auto add = waitForBox(QStringLiteral("layers header: "), QStringLiteral("add"));
+    if (!add)
+        return false;
+    clickAt(add->center(), {}, 0.6);
+    key(QStringLiteral("Down"), 0.4);
+    key(QStringLiteral("Down"), 0.4);
+    key(QStringLiteral("Return"), 0.4);
+    settle(1.5);
+    type(file, 15);
+    key(QStringLiteral("Return"), 1.0);
+    settle(2.0);
+    return true;
+}
+
+QImage EditorProcess::exportTo(const QString& target, const QString& shot)
+{
+    // The File menu and its Export... item, from the window's top left corner.
+    constexpr QPoint fileMenu(126, 9);
+    constexpr QPoint exportItem(165, 163);
+    const QRect frame = mainFrame();
+    if (frame.isEmpty())
+        return {};
+    clickAt(frame.topLeft() + fileMenu, {}, 0.6);
+    clickAt(frame.topLeft() + exportItem, {}, 0.6);
+    if (!waitForWindowCount(2, 10))
+        return {};
+    settle(1.0);
+    key(QStringLiteral("ctrl+a"));
+    type(target, 20);
+    key(QStringLiteral("Return"));
+    waitUntil([&] { return QFileInfo::exists(target); }, 60);
+    settle(1.0);
+    screenshot(shot);
+    return QImage(target);
+}
+
+bool EditorProcess::turnCompareOff()
+{
+    if (!lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('1')))
+        return true;
+    const QStringList at = lastLoggedLine(QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
+    if (at.size() != 2)
+        return false;
+    clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
+    settle(1.5);
+    return true;
+}
+
+bool EditorProcess::addFilter(const QString& search, const QString& filter)
+{
+    const QString catalogue = QStringLiteral("catalogue rows: ");
+    const QString filterRows = QStringLiteral("filter rows: ");
+    const auto rows = lastLoggedBoxes(filterRows);
+    if (rows.isEmpty())
+        return false;
+    const int catalogueLines = logCount(catalogue);
+    clickAt(addFiltersPoint(*this, rows.first().second));
+    if (!waitForLogCount(catalogue, catalogueLines + 1, 10))
+        return false;
+    type(search, 60);
+    const auto row = waitForBox(catalogue, filter);
+    if (!row)
+        return false;
+    const int rowLines = logCount(filterRows);
+    clickAt(row->center());
+    if (!waitForLogCount(filterRows, rowLines + 1, 15))
+        return false;
+    settle(1.0);
+    return true;
+}
+
+QList<std::pair<QString, QRect>> EditorProcess::scrollToControls(const QString& prefix, const QString& namePrefix, int clicks)
+{
+    const auto rows = lastLoggedBoxes(QStringLiteral("filter rows: "));
+    const QRect frame = mainFrame();
+    if (rows.isEmpty() || frame.isEmpty())
+        return {};
+    moveTo(QPoint(rows.first().second.center().x(), frame.y() + frame.height() * 6 / 10));
+    for (int i = 0; i < clicks; ++i)
+        xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    settle(1.5);
+    QList<std::pair<QString, QRect>> controls;
+    waitUntil([&] { return !(controls = startingWith(lastLoggedBoxes(prefix), namePrefix)).isEmpty(); }, 10);
+    return controls;
+}
+
+void rememberFullSizePngExport()
+{
+    auto& defaults = RVUserDefaults::standard();
+    defaults.reload();
+    defaults.setValue(QStringLiteral("PreviousExportImageTypeKey"), QStringLiteral("public.png"));
+    defaults.setValue(QStringLiteral("kPreviousExportDimensionTypeKey"), 0);
+    defaults.synchronize();
+}
+
+bool openDodgeAndBurnBar(EditorProcess& editor)
+{
+    if (!editor.addFilter(QStringLiteral("dodge"), QStringLiteral("Dodge & Burn")))
+        return false;
+    editor.key(QStringLiteral("Escape"), 1.4);
+    const auto paint = lastNamed(editor.scrollToControls(QStringLiteral("toning controls: "), QStringLiteral("DodgeBurn/"), 25),
+                                 QStringLiteral("DodgeBurn/operation"));
+    if (!paint)
+        return false;
+    const QString bar = QStringLiteral("dodge and burn bar: ");
+    const int bars = editor.logCount(bar);
+    editor.clickAt(paint->center());
+    if (!editor.waitForLogCount(bar, bars + 1, 10))
+        return false;
+    editor.settle(1.0);
+    return true;
+}
+
+QPoint EditorProcess::looksStripPoint(int dx, int dy)
+{
+    const QRect frame = mainFrame();
+    return {frame.left() + dx, frame.bottom() + 1 - 110 + dy};
+}
+
+QRect EditorProcess::leftOfPanel()
+{
+    const auto rows = lastLoggedBoxes(QStringLiteral("filter rows: "));
+    const QRect frame = mainFrame();
+    if (rows.isEmpty() || frame.isEmpty())
+        return {};
+    return QRect(frame.topLeft(), QPoint(rows.first().second.left() - 1, frame.bottom()));
+}
+
+QRect EditorProcess::canvasArea()
+{
+    return QRect(mainFrame().topLeft() + QPoint(110, 160), QSize(560, 360));
+}
+
+bool EditorProcess::lookOnANewLayer()
+{
+    const QString installed = QStringLiteral("installed with");
+    const int looks = logCount(installed);
+    clickAt(lookPoint(1), {}, 0.8);
+    if (!waitForLogCount(installed, looks + 1, 10))
+        return false;
+    clickAt(looksSettingsPoint(), {}, 0.8);
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Down"));
+    key(QStringLiteral("Return"));
+    settle(1);
+    clickAt(lookPoint(3), {}, 0.8);
+    return waitForLogCount(installed, looks + 2, 10);
+}
+
+void EditorOnScreenTest::SetUp()
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display (the _X11 run has one)";
+}
+
+void EditorExportOnScreenTest::SetUp()
+{
+    EditorOnScreenTest::SetUp();
+    if (!IsSkipped())
+        rememberFullSizePngExport();
+}
+
+void EditorExportOnScreenTest::TearDown()
+{
+    RVUserDefaults::standard().reload();
+}
+
+void HarbourOnScreenTest::SetUp()
+{
+    EditorOnScreenTest::SetUp();
+    if (IsSkipped())
+        return;
+    photo = home.path() + QStringLiteral("/harbour.jpg");
+    ASSERT_TRUE(writeHarbourPhoto(photo));
+}
+
+void HarbourOnScreenTest::start()
+{
+    ASSERT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("look thumbnails:")})) << editor.log().toStdString();
+}
+
+void MeadowOnScreenTest::SetUp()
+{
+    EditorOnScreenTest::SetUp();
+    if (IsSkipped())
+        return;
+    photo = home.path() + QStringLiteral("/meadow.jpg");
+    ASSERT_TRUE(writeMeadowPhoto(photo));
+}
+
+bool openBlueWithRedLayer(EditorProcess& editor, const QString& folder)
+{
+    const QString photo = folder + QStringLiteral("/blue.png");
+    const QString layerFile = folder + QStringLiteral("/red.png");
+    return writeFlatPhoto(photo, QStringLiteral("#2040d0")) && writeFlatPhoto(layerFile, QStringLiteral("#d02020")) &&
+           editor.openOnScreen({photo}) && editor.addImageLayer(layerFile);
+}
+
+bool EditorProcess::applyCropTurnedByTenDegrees(QPoint picture, const QString& turnedShot)
+{
+    const QString bar = QStringLiteral("crop bar controls: ");
+    if (!enterMode(picture, QStringLiteral("c"), 7))
+        return false;
+    // Half a degree per point dragged on the angle label: 20 points, 10°.
+    const auto angle = waitForBox(bar, QStringLiteral("angleFineTuneTextField"));
+    if (!angle)
+        return false;
+    drag(angle->center(), angle->center() + QPoint(20, 0), 10, 0.03);
+    settle(1.5);
+    screenshot(turnedShot);
+    const auto apply = waitForBox(bar, QStringLiteral("applyButton"));
+    if (!apply)
+        return false;
+    const int applied = logCount(QStringLiteral("from mode 7 to mode 2 ended"));
+    clickAt(apply->center(), {}, 0.6);
+    if (!waitForLogCount(QStringLiteral("from mode 7 to mode 2 ended"), applied + 1, 20))
+        return false;
+    settle(2.0);
+    return true;
 }

@@ -128,16 +128,6 @@ protected:
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    // Waits, letting the editor run, until `done` holds.
-    static bool waitFor(EditorProcess& editor, const std::function<bool()>& done, double seconds)
-    {
-        for (double waited = 0; waited < seconds; waited += 0.25) {
-            if (done())
-                return true;
-            editor.settle(0.25);
-        }
-        return done();
-    }
 
     rvtest::ScopedHome home;
     QByteArray m_savedHome, m_savedData;
@@ -192,7 +182,7 @@ TEST_F(EditorShare, TheSharePopupAndFileShare500pxUploadThePhotoWithItsExifButNo
     editor.settle(0.3);
     editor.screenshot(QStringLiteral("share-500px-form.png"));
     ASSERT_TRUE(click(editor, QStringLiteral("500px applyButton")));
-    ASSERT_TRUE(waitFor(editor, [&] { return service.requests().size() >= 3; }, 30)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitUntil([&] { return service.requests().size() >= 3; }, 30)) << editor.log().toStdString();
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("share-500px-uploaded.png"));
 

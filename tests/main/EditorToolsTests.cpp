@@ -6,7 +6,6 @@
 #include "TestPaths.h"
 
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -29,85 +28,28 @@ double differenceIn(const QImage& a, const QImage& b, const QRect& area)
     return sum / (3.0 * x.width() * x.height());
 }
 
-class EditorTools : public testing::Test {
+class EditorTools : public MeadowOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no display (the _X11 run has one)";
-        // Colourful and dark at the top, bright at the bottom: a black-and-white look shows
-        // everywhere, a luminosity mask keeps it in the bright part.
-        photo = home.path() + QStringLiteral("/meadow.jpg");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                    {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:#102080-#f0d040"), photo}),
-                  0);
-    }
-    QRect frame()
-    {
-        const QStringList windows = editor.visibleWindows();
-        return windows.isEmpty() ? QRect() : editor.windowGeometry(windows.first());
-    }
-    QPoint panelPoint(int dx, int dy)
-    {
-        const QRect f = frame();
-        return {f.left() + dx, f.bottom() + 1 - 110 + dy};
-    }
-    QPoint look(int index) { return panelPoint(129 + 85 + 175 * index, 40); }
-    QPoint looksSettings() { return panelPoint(65, 49); }
+    QRect frame() { return editor.mainFrame(); }
     // A control of the option bar (below the menu and the top bar), from the window's left edge.
     QPoint barPoint(int dx) { return frame().topLeft() + QPoint(dx, 82); }
-    // The picture on the canvas, fitted between the bars, the panel and the looks strip.
-    QRect canvasArea() { return QRect(frame().topLeft() + QPoint(110, 160), QSize(560, 360)); }
-    void drag(QPoint from, QPoint to, int steps = 16)
-    {
-        editor.moveTo(from, 0);
-        editor.settle(0.5);
-        editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        editor.settle(0.3);
-        for (int i = 1; i <= steps; ++i) {
-            editor.moveTo(from + (to - from) * i / steps, 0);
-            editor.settle(0.05);
-        }
-        editor.settle(0.3);
-        editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
     // The last line the mask brush bar logged about its buttons.
-    QString lastBar() const
-    {
-        const QString log = editor.log();
-        const qsizetype at = log.lastIndexOf(QStringLiteral("mask brush bar: "));
-        return at < 0 ? QString() : log.mid(at + 16).section(QLatin1Char('\n'), 0, 0).trimmed();
-    }
+    QString lastBar() const { return editor.lastLoggedLine(QStringLiteral("mask brush bar: ")).trimmed(); }
     QImage shot(const QString& name, double settle = 1.5)
     {
         editor.settle(settle);
         return QImage(editor.screenshot(name));
     }
-
-    rvtest::ScopedHome home;
-    EditorProcess editor;
-    QString photo;
 };
 
 TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
 {
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("look thumbnails:"), 60)) << editor.log().toStdString();
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60));
+    ASSERT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("look thumbnails:")})) << editor.log().toStdString();
     const QImage plain = shot(QStringLiteral("tools-opened.png"), 3);
-    const QRect canvas = canvasArea();
+    const QRect canvas = editor.canvasArea();
 
     // A look on the photo, a new layer above it, and another look on that layer.
-    editor.clickAt(look(1), {}, 0.8);
-    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 1, 10)) << editor.log().toStdString();
-    editor.clickAt(looksSettings(), {}, 0.8);
-    editor.key(QStringLiteral("Down"));
-    editor.key(QStringLiteral("Down"));
-    editor.key(QStringLiteral("Down"));
-    editor.key(QStringLiteral("Return"));
-    editor.settle(1);
-    editor.clickAt(look(3), {}, 0.8);
-    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("installed with"), 2, 10)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.lookOnANewLayer()) << editor.log().toStdString();
     const QImage looked = shot(QStringLiteral("tools-look-on-new-layer.png"), 2.5);
 
     // The mask brush: its bar reads the brush of a new window.
@@ -137,7 +79,7 @@ TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
     // carries the new layer's look.
     editor.key(QStringLiteral("slash"), 1.5);   // show the mask
     const int y = canvas.center().y();
-    drag(QPoint(canvas.left() + canvas.width() / 5, y), QPoint(canvas.right() - canvas.width() / 5, y), 24);
+    editor.handDrag(QPoint(canvas.left() + canvas.width() / 5, y), QPoint(canvas.right() - canvas.width() / 5, y), 24);
     const QImage painted = shot(QStringLiteral("tools-brush-stroke-mask.png"), 2.5);
     const QRect band(canvas.left() + canvas.width() / 3, y - 8, canvas.width() / 3, 16);
     (void)painted;   // the overlay is the canvas's; the picture is kept for the record
@@ -152,7 +94,7 @@ TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
     editor.key(QStringLiteral("Return"), 1.5);
     editor.key(QStringLiteral("g"), 1.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 9 ended"), 15)) << editor.log().toStdString();
-    drag(QPoint(canvas.center().x(), canvas.top() + canvas.height() / 4), QPoint(canvas.center().x(), canvas.center().y()), 16);
+    editor.handDrag(QPoint(canvas.center().x(), canvas.top() + canvas.height() / 4), QPoint(canvas.center().x(), canvas.center().y()), 16);
     const QImage gradient = shot(QStringLiteral("tools-gradient.png"), 2.5);
     const QRect top(canvas.left() + canvas.width() / 3, canvas.top() + 10, canvas.width() / 3, 20);
     const QRect bottom(canvas.left() + canvas.width() / 3, canvas.bottom() - 40, canvas.width() / 3, 20);

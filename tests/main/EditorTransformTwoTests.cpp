@@ -7,11 +7,8 @@
 
 #include "RVFoundation/RVUserDefaults.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -22,19 +19,9 @@ namespace {
 using namespace screenshots;
 
 const QString kTransformBar = QStringLiteral("transform bar controls: ");
-const QString kCropBar = QStringLiteral("crop bar controls: ");
-const QString kHeader = QStringLiteral("layers header: ");
-constexpr QPoint kFileMenu(126, 9);
-constexpr QPoint kExportItem(165, 163);
 
 bool isPicture(QRgb p) { return isRed(p) || isBlue(p); }
 bool isWhite(QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; }
-
-QString lastLine(const QString& log, const QString& prefix)
-{
-    const qsizetype at = log.lastIndexOf(prefix);
-    return at < 0 ? QString() : log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
-}
 
 // The first red row from the top in column x of `box`: where the blue sky meets the red ground.
 int horizonAt(const QImage& image, const QRect& box, int x)
@@ -55,104 +42,31 @@ double horizonSlope(const QImage& image, const QRect& box)
     return double(yr - yl) / (right - left);
 }
 
-class EditorTransformTwo : public testing::Test {
+class EditorTransformTwo : public EditorExportOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no display (the _X11 run has one)";
-        auto& defaults = RVUserDefaults::standard();
-        defaults.reload();
-        defaults.setValue(QStringLiteral("PreviousExportImageTypeKey"), QStringLiteral("public.png"));
-        defaults.setValue(QStringLiteral("kPreviousExportDimensionTypeKey"), 0);
-        defaults.synchronize();
-    }
-    void TearDown() override { RVUserDefaults::standard().reload(); }
-    std::optional<QRect> waitForBox(const QString& prefix, const QString& name)
-    {
-        for (int i = 0; i < 40; ++i) {
-            if (auto box = lastNamed(editor.lastLoggedBoxes(prefix), name))
-                return box;
-            editor.settle(0.25);
-        }
-        return std::nullopt;
-    }
-    // Side-by-side compare (on at some user levels) would show the Before half: the top bar turns it off.
-    void compareOff()
-    {
-        if (!lastLine(editor.log(), QStringLiteral("compare mode ")).endsWith(QLatin1Char('1')))
-            return;
-        const QStringList at = lastLine(editor.log(), QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
-        ASSERT_EQ(at.size(), 2) << "the top bar logs its Compare button";
-        editor.clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
-        editor.settle(1.5);
-    }
-    QImage exportTo(const QString& target, const QString& shot)
-    {
-        const QStringList windows = editor.visibleWindows();
-        if (windows.isEmpty())
-            return {};
-        const QRect frame = editor.windowGeometry(windows.first());
-        editor.clickAt(frame.topLeft() + kFileMenu, {}, 0.6);
-        editor.clickAt(frame.topLeft() + kExportItem, {}, 0.6);
-        if (!editor.waitForWindowCount(2, 10))
-            return {};
-        editor.settle(1.0);
-        editor.key(QStringLiteral("ctrl+a"));
-        editor.type(target, 20);
-        editor.key(QStringLiteral("Return"));
-        const QDeadlineTimer until(60000);
-        while (!QFileInfo::exists(target) && !until.hasExpired())
-            editor.settle(0.5);
-        editor.settle(1.0);
-        editor.screenshot(shot);
-        return QImage(target);
-    }
     // Types `text` into the bar's field `name` and ends it with `key`.
     void typeInto(const QString& bar, const QString& name, const QString& text, const QString& key)
     {
-        const auto field = waitForBox(bar, name);
+        const auto field = editor.waitForBox(bar, name);
         ASSERT_TRUE(field) << editor.log().right(3000).toStdString();
         editor.clickAt(field->center(), {}, 0.4);
         editor.key(QStringLiteral("ctrl+a"), 0.2);
         editor.type(text, 40, 0.3);
         editor.key(key, 0.3);
     }
-
-    rvtest::ScopedHome home;
-    EditorProcess editor;
 };
 
 TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
 {
     // Blue sky over red ground: the turn tilts the horizon.
     const QString photo = home.path() + QStringLiteral("/horizon.png");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#2040d0"),
-                                 QStringLiteral("-fill"), QStringLiteral("#d02020"), QStringLiteral("-draw"),
-                                 QStringLiteral("rectangle 0,400 1199,799"), photo}),
-              0);
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
-    editor.settle(1.0);
+    ASSERT_TRUE(writeHorizonPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const QImage opened(editor.screenshot(QStringLiteral("turned-crop-opened.png")));
     const QRect picture = boxOf(opened, isPicture);
     ASSERT_FALSE(picture.isEmpty());
-    editor.clickAt(picture.center(), {}, 0.6);
-    editor.key(QStringLiteral("ctrl+0"), 1.0);
-    editor.key(QStringLiteral("c"), 0.5);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 7 ended"), 20)) << editor.log().toStdString();
-    // Half a degree per point dragged on the angle label: 20 points, 10°.
-    const auto angle = waitForBox(kCropBar, QStringLiteral("angleFineTuneTextField"));
-    ASSERT_TRUE(angle);
-    editor.drag(angle->center(), angle->center() + QPoint(20, 0), 10, 0.03);
-    editor.settle(1.5);
-    const auto apply = waitForBox(kCropBar, QStringLiteral("applyButton"));
-    ASSERT_TRUE(apply);
-    editor.clickAt(apply->center(), {}, 0.6);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().toStdString();
-    editor.settle(2.0);
-    compareOff();
+    ASSERT_TRUE(editor.applyCropTurnedByTenDegrees(picture.center(), QStringLiteral("turned-crop-turned.png"))) << editor.log().toStdString();
+    ASSERT_TRUE(editor.turnCompareOff()) << "the top bar logs its Compare button";
     const QImage shown(editor.screenshot(QStringLiteral("turned-crop-applied.png")));
     {
         QFile log(rvtest::outputPath(QStringLiteral("turned-crop-editor.log")));
@@ -163,7 +77,7 @@ TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
     const QRect onCanvas = solidBoxOf(shown, isBlue) | solidBoxOf(shown, isRed);
     ASSERT_FALSE(onCanvas.isEmpty());
 
-    const QImage exported = exportTo(home.path() + QStringLiteral("/turned.png"), QStringLiteral("turned-crop-exported.png"));
+    const QImage exported = editor.exportTo(home.path() + QStringLiteral("/turned.png"), QStringLiteral("turned-crop-exported.png"));
     ASSERT_FALSE(exported.isNull()) << editor.log().right(3000).toStdString();
     EXPECT_NEAR(double(onCanvas.width()) / onCanvas.height(), double(exported.width()) / exported.height(), 0.03);
     // No dark corner on the canvas: every corner is sky or ground.
@@ -183,34 +97,10 @@ TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
 }
 
 TEST_F(EditorTransformTwo, TheFreeTransformFrameFollowsATypedWidthAMirrorAndResetAtOnce)
-{
-    const QString photo = home.path() + QStringLiteral("/blue.png");
-    const QString layerFile = home.path() + QStringLiteral("/red.png");
-    QImage blue(1200, 800, QImage::Format_RGB32);
-    blue.fill(QColor(32, 64, 208));
-    ASSERT_TRUE(blue.save(photo));
-    QImage red(1200, 800, QImage::Format_RGB32);
-    red.fill(QColor(208, 32, 32));
-    ASSERT_TRUE(red.save(layerFile));
-    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
-    editor.settle(1.5);
-    const auto add = waitForBox(kHeader, QStringLiteral("add"));
-    ASSERT_TRUE(add) << editor.log().right(3000).toStdString();
-    editor.clickAt(add->center(), {}, 0.6);
-    editor.key(QStringLiteral("Down"), 0.4);
-    editor.key(QStringLiteral("Down"), 0.4);
-    editor.key(QStringLiteral("Return"), 0.4);
-    editor.settle(1.5);
-    editor.type(layerFile, 15);
-    editor.key(QStringLiteral("Return"), 1.0);
-    editor.settle(2.0);
+{    ASSERT_TRUE(openBlueWithRedLayer(editor, home.path())) << editor.log().right(3000).toStdString();
     const QRect picture = solidBoxOf(QImage(editor.screenshot(QStringLiteral("frame-layer-added.png"))), isRed);
     ASSERT_FALSE(picture.isEmpty());
-    editor.clickAt(picture.center(), {}, 0.6);
-    editor.key(QStringLiteral("ctrl+0"), 1.0);
-    editor.key(QStringLiteral("ctrl+t"), 0.5);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 4 ended"), 20)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("ctrl+t"), 4)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     const QImage entered(editor.screenshot(QStringLiteral("frame-entered.png")));
     // Fitting to the window moved the picture: the layer is measured again.
@@ -233,15 +123,17 @@ TEST_F(EditorTransformTwo, TheFreeTransformFrameFollowsATypedWidthAMirrorAndRese
     EXPECT_NEAR(typedFrame.width(), frame.width() / 2.0, frame.width() * 0.08) << "the frame took the typed width";
     EXPECT_NEAR(typedLayer.width(), placed.width() / 2.0, placed.width() * 0.08) << "and so did the layer";
 
-    const auto flip = waitForBox(kTransformBar, QStringLiteral("flipHorizontalButton"));
+    const auto flip = editor.waitForBox(kTransformBar, QStringLiteral("flipHorizontalButton"));
     ASSERT_TRUE(flip);
     editor.clickAt(flip->center(), {}, 0.6);
     editor.settle(1.5);
     const QRect flippedFrame = boxOf(QImage(editor.screenshot(QStringLiteral("frame-mirrored.png"))).copy(around), isWhite);
     EXPECT_NEAR(flippedFrame.width(), typedFrame.width(), 6) << "a mirror keeps the frame's size";
     EXPECT_NEAR(flippedFrame.center().x(), typedFrame.center().x(), 6) << "and its place";
+    EXPECT_TRUE(editor.lastLoggedLine(QStringLiteral("transform bar values: ")).endsWith(QStringLiteral("angle 0")))
+        << "a mirror is not a turn: " << editor.lastLoggedLine(QStringLiteral("transform bar values: ")).toStdString();
 
-    const auto reset = waitForBox(kTransformBar, QStringLiteral("resetButton"));
+    const auto reset = editor.waitForBox(kTransformBar, QStringLiteral("resetButton"));
     ASSERT_TRUE(reset);
     editor.clickAt(reset->center(), {}, 0.6);
     editor.settle(1.5);

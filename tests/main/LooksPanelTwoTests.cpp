@@ -9,40 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class LooksPanelTwoOnScreen : public testing::Test {
+class LooksPanelTwoOnScreen : public HarbourOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no display (the _X11 run has one)";
-        photo = home.path() + QStringLiteral("/harbour.jpg");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                    {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("gradient:#2060c0-#f0a050"),
-                                     QStringLiteral("-fill"), QStringLiteral("#406030"), QStringLiteral("-draw"),
-                                     QStringLiteral("rectangle 0,560 1199,799"), photo}),
-                  0);
-    }
-    void start(EditorProcess& editor)
-    {
-        editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
-        ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 2 ended"))) << editor.log().toStdString();
-        ASSERT_TRUE(editor.waitForLog(QStringLiteral("look thumbnails:"), 20)) << editor.log().toStdString();
-        editor.settle(2);
-    }
-    // The last logged box `name` under `prefix`, waiting for the line first.
-    static std::optional<QRect> box(EditorProcess& editor, const QString& prefix, const QString& name)
-    {
-        if (!editor.waitForLog(prefix + QStringLiteral(": "), 10))
-            return std::nullopt;
-        return lastNamed(editor.lastLoggedBoxes(prefix + QStringLiteral(": ")), name);
-    }
     // Opens the group picker and answers the box of the cell of group `name`.
     static std::optional<QRect> openPickerAt(EditorProcess& editor, const QRect& groupButton, const QString& name)
     {
@@ -59,25 +33,12 @@ protected:
         const int n = editor.lastLoggedLine(prefix).section(QLatin1Char(' '), 0, 0).toInt(&ok);
         return ok ? n : -1;
     }
-    static bool waitFor(EditorProcess& editor, const std::function<bool()>& done, double seconds)
-    {
-        for (double waited = 0; waited < seconds; waited += 0.25) {
-            if (done())
-                return true;
-            editor.settle(0.25);
-        }
-        return done();
-    }
-
-    rvtest::ScopedHome home;
-    QString photo;
 };
 
 TEST_F(LooksPanelTwoOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOverThePickerScrollsTheStrip)
 {
-    EditorProcess editor;
-    start(editor);
-    const auto groupButton = box(editor, QStringLiteral("looks panel"), QStringLiteral("groupButton"));
+    start();
+    const auto groupButton = editor.waitForBox(QStringLiteral("looks panel: "), QStringLiteral("groupButton"));
     ASSERT_TRUE(groupButton) << editor.log().toStdString();
     // All looks: a strip far wider than the window.
     const auto all = openPickerAt(editor, *groupButton, QStringLiteral("All Looks"));
@@ -95,7 +56,7 @@ TEST_F(LooksPanelTwoOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOverT
     const int grown = lastNumber(editor, filmHeight);
     editor.screenshot(QStringLiteral("looks-panel-two-picture-grown.png"));
     editor.moveTo(portrait->center(), 0.5);
-    ASSERT_TRUE(waitFor(editor, [&] { return lastNumber(editor, filmHeight) != grown; }, 5)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitUntil([&] { return lastNumber(editor, filmHeight) != grown; }, 5)) << editor.log().toStdString();
     const int resting = lastNumber(editor, filmHeight);
     EXPECT_GT(grown, resting) << "the picture grows under the pointer and shrinks back when it leaves";
     EXPECT_GT(resting, 0);
@@ -134,9 +95,8 @@ TEST_F(LooksPanelTwoOnScreen, ALookPacksGroupButtonCarriesADeleteBadgeThatAsksBe
     copy.write(look.toUtf8());
     copy.close();
 
-    EditorProcess editor;
-    start(editor);
-    const auto groupButton = box(editor, QStringLiteral("looks panel"), QStringLiteral("groupButton"));
+    start();
+    const auto groupButton = editor.waitForBox(QStringLiteral("looks panel: "), QStringLiteral("groupButton"));
     ASSERT_TRUE(groupButton) << editor.log().toStdString();
     const QString badgeShown = QStringLiteral("group button delete badge shown");
     // An application group's button has no badge.
@@ -167,7 +127,7 @@ TEST_F(LooksPanelTwoOnScreen, ALookPacksGroupButtonCarriesADeleteBadgeThatAsksBe
     editor.clickAt(badge, {}, 1);
     ASSERT_TRUE(editor.waitForLogCount(asked, 2, 5)) << editor.log().toStdString();
     editor.key(QStringLiteral("Return"), 1);
-    EXPECT_TRUE(waitFor(editor, [&] { return !QDir(pack).exists(); }, 5)) << "Yes removes the pack";
+    EXPECT_TRUE(editor.waitUntil([&] { return !QDir(pack).exists(); }, 5)) << "Yes removes the pack";
     editor.settle(1);
     editor.screenshot(QStringLiteral("looks-panel-two-pack-removed.png"));
     editor.terminate(3);

@@ -2,6 +2,8 @@
 
 #include "RVServices/Views/RVSuperMenuView.h"
 
+#include "RVClasses/RVBaseInjectorService.h"
+
 RVSuperMenu::RVSuperMenu(QObject* parent) : QObject(parent) {}
 
 RVSuperMenu::~RVSuperMenu()
@@ -80,6 +82,23 @@ std::unique_ptr<RVSuperPopoverController> RVSuperMenu::popoverControllerForSende
     return std::make_unique<RVSuperPopoverController>(content, sender ? sender->window() : nullptr);
 }
 
+QWidget* RVSuperMenu::makeContentView()
+{
+    std::unique_ptr<RVSuperMenuContentDisplaying> display
+        = RVBaseInjectorService::makeInstanceByProtocol<RVSuperMenuContentDisplaying>();
+    if (!display)
+        display = std::make_unique<RVSuperMenuView>();
+    display->setSuperMenu(this);
+    display->setBackgroundColor(m_settings.color);
+    QWidget* content = display->contentView();
+    if (!content)
+        return nullptr;
+    content->resize(content->sizeHint());
+    // The display is its view; the popover takes it from here.
+    display.release();
+    return content;
+}
+
 void RVSuperMenu::show(QWidget* sender, std::optional<QPointF> eventPosition)
 {
     if (!sender || isOpen())
@@ -87,8 +106,7 @@ void RVSuperMenu::show(QWidget* sender, std::optional<QPointF> eventPosition)
     // An earlier popover may be the one whose row handler is running now: let it go later.
     if (m_popover)
         m_popover.release()->deleteLater();
-    auto* content = new RVSuperMenuView(this);
-    content->resize(content->sizeHint());
+    QWidget* content = makeContentView();
     m_popover = popoverControllerForSender(sender, eventPosition, content);
     if (!m_popover)
         return;

@@ -46,6 +46,8 @@ protected:
     void choose(RVSuperMenuItem* item);
 
 private:
+    // The view of the class the injector binds to RVSuperMenuContentDisplaying, else a plain one.
+    QWidget* makeContentView();
     friend class RVSuperMenuView;
     friend class RVSuperMenuItem;
     QList<RVSuperMenuItem*> m_items;

@@ -15,6 +15,19 @@ RVSuperMenuView::RVSuperMenuView(RVSuperMenu* menu, QWidget* parent) : QWidget(p
     resize(sizeHint());
 }
 
+void RVSuperMenuView::setSuperMenu(RVSuperMenu* menu)
+{
+    m_menu = menu;
+    m_highlighted = nullptr;
+    resize(sizeHint());
+    update();
+}
+
+void RVSuperMenuView::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+}
+
 int RVSuperMenuView::rowHeight(const RVSuperMenuItem* item) const
 {
     if (item->isHidden())
@@ -25,6 +38,8 @@ int RVSuperMenuView::rowHeight(const RVSuperMenuItem* item) const
 QSize RVSuperMenuView::sizeHint() const
 {
     int width = 80;
+    if (!m_menu)
+        return QSize(width, 0);
     int height = int(m_menu->settings().topMargin + m_menu->settings().bottomMargin);
     for (const RVSuperMenuItem* item : m_menu->itemArray()) {
         const RVSuperMenuItemSettings& s = item->settings();
@@ -39,6 +54,8 @@ QSize RVSuperMenuView::sizeHint() const
 
 QRect RVSuperMenuView::rectForItem(const RVSuperMenuItem* wanted) const
 {
+    if (!m_menu)
+        return {};
     int y = int(m_menu->settings().topMargin);
     for (const RVSuperMenuItem* item : m_menu->itemArray()) {
         const int h = rowHeight(item);
@@ -51,6 +68,8 @@ QRect RVSuperMenuView::rectForItem(const RVSuperMenuItem* wanted) const
 
 RVSuperMenuItem* RVSuperMenuView::itemAt(const QPoint& point) const
 {
+    if (!m_menu)
+        return nullptr;
     for (RVSuperMenuItem* item : m_menu->itemArray()) {
         if (!item->isSeparatorItem() && !item->isHidden() && rectForItem(item).contains(point))
             return item;
@@ -60,6 +79,8 @@ RVSuperMenuItem* RVSuperMenuView::itemAt(const QPoint& point) const
 
 void RVSuperMenuView::paintEvent(QPaintEvent*)
 {
+    if (!m_menu)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const RVSuperMenuItem* item : m_menu->itemArray()) {
@@ -109,7 +130,7 @@ void RVSuperMenuView::mouseMoveEvent(QMouseEvent* event)
 
 void RVSuperMenuView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !m_menu)
         return;
     if (RVSuperMenuItem* item = itemAt(event->position().toPoint()); item && !item->submenu())
         m_menu->choose(item);

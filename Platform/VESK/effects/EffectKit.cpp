@@ -67,15 +67,26 @@ PointStep contrastStep(double amount)
     const float k = float(1.0 + 0.6 * amount);
     const float base = std::pow(0.18f, 1 - k);
     return [=](const float* in, float* out, int n) {
-        // Each pixel is read before it is written: `in` may be `out`.
-        for (int i = 0; i < n; ++i) {
-            const float r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
-            const float lum = kR * r + kG * g + kB * b;
-            const float curve = base * px::fastExp2((k - 1) * px::fastLog2(std::max(lum, 1e-20f)));
-            const float gain = lum > 1e-20f ? curve : 0.f;
-            out[3 * i] = r * gain;
-            out[3 * i + 1] = g * gain;
-            out[3 * i + 2] = b * gain;
+        // In blocks: the gains of a whole block in one loop of fixed length over local arrays,
+        // which the compiler vectorises; reading and writing the pixels stays scalar. Each
+        // block is read before it is written: `in` may be `out`.
+        constexpr int kBlock = 64;
+        float lum[kBlock], gain[kBlock];
+        for (int start = 0; start < n; start += kBlock) {
+            const int count = std::min(kBlock, n - start);
+            const float* p = in + 3 * start;
+            float* q = out + 3 * start;
+            for (int i = 0; i < count; ++i)
+                lum[i] = lumOf(p + 3 * i);
+            std::fill(lum + count, lum + kBlock, 1.f);
+            for (int i = 0; i < kBlock; ++i)
+                gain[i] = base * px::fastExp2((k - 1) * px::fastLog2(px::atLeast(lum[i], 1e-20f)));
+            for (int i = 0; i < count; ++i) {
+                const float g = lum[i] > 1e-20f ? gain[i] : 0.f;
+                q[3 * i] = p[3 * i] * g;
+                q[3 * i + 1] = p[3 * i + 1] * g;
+                q[3 * i + 2] = p[3 * i + 2] * g;
+            }
         }
     };
 }
@@ -96,16 +107,25 @@ PointStep saturationStep(double saturation, double vibrance)
         return {};
     const float s = float(1 + saturation), v = float(vibrance);
     return [=](const float* in, float* out, int n) {
-        for (int i = 0; i < n; ++i) {
-            const float r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
-            const float lum = kR * r + kG * g + kB * b;
-            // Vibrance acts most on muted colours.
-            const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
-            const float chroma = hi > 1e-5f ? std::clamp((hi - lo) / std::max(hi, 1e-5f), 0.f, 1.f) : 0.f;
-            const float factor = s * (1 + v * (1 - chroma));
-            out[3 * i] = lum + (r - lum) * factor;
-            out[3 * i + 1] = lum + (g - lum) * factor;
-            out[3 * i + 2] = lum + (b - lum) * factor;
+        // A block at a time through a local copy, so that the loop over it has a fixed length
+        // and no aliasing: the compiler vectorises it. `in` may be `out`.
+        constexpr int kBlock = 64;
+        float px[3 * kBlock] = {};
+        for (int start = 0; start < n; start += kBlock) {
+            const int count = std::min(kBlock, n - start);
+            std::copy_n(in + 3 * start, 3 * count, px);
+            for (int i = 0; i < kBlock; ++i) {
+                const float r = px[3 * i], g = px[3 * i + 1], b = px[3 * i + 2];
+                const float lum = kR * r + kG * g + kB * b;
+                // Vibrance acts most on muted colours.
+                const float hi = std::max(r, std::max(g, b)), lo = std::min(r, std::min(g, b));
+                const float chroma = px::atMost(px::onlyWhere(hi > 1e-5f, hi - lo) / px::atLeast(hi, 1e-5f), 1.f);
+                const float factor = s * (1 + v * (1 - chroma));
+                px[3 * i] = lum + (r - lum) * factor;
+                px[3 * i + 1] = lum + (g - lum) * factor;
+                px[3 * i + 2] = lum + (b - lum) * factor;
+            }
+            std::copy_n(px, 3 * count, out + 3 * start);
         }
     };
 }

@@ -39,26 +39,43 @@ VImage normalizedCoords(const VImage& like, const RenderContext& context);
 VImage encode(const VImage& linear);
 VImage decode(const VImage& encoded);
 // log2 of a positive normal float and 2^y, to about 1e-6 relative: several times cheaper than
-// std::pow in per-pixel loops.
+// std::pow in per-pixel loops. Integer arithmetic instead of compares and selects, so that loops
+// over them vectorise: a float select is kept as a branch, since its arms could trap.
 inline float fastLog2(float x)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(x);
-    int exponent = int((bits >> 23) & 0xff) - 127;
-    float m = std::bit_cast<float>((bits & 0x7fffffu) | 0x3f800000u);   // [1, 2)
-    const bool upper = m > 1.41421356f;
-    m = upper ? m * 0.5f : m;
-    exponent += upper ? 1 : 0;
+    const auto bits = std::bit_cast<std::int32_t>(x);
+    // The exponent that puts the mantissa in [sqrt(2) / 2, sqrt(2)).
+    const std::int32_t exponent = (bits - 0x3f3504f3) >> 23;
+    const float m = std::bit_cast<float>(bits - exponent * (1 << 23));
     // 2 atanh(t) / ln 2 with t = (m - 1) / (m + 1), |t| < 0.172.
     const float t = (m - 1) / (m + 1), t2 = t * t;
     return float(exponent) + t * (2.88539008f + t2 * (0.961796694f + t2 * (0.577078016f + t2 * 0.412198583f)));
 }
 
+// max(x, floor) for a positive normal floor, on the bits: negative values, -0 and 0 give floor.
+inline float atLeast(float x, float floor)
+{
+    return std::bit_cast<float>(std::max(std::bit_cast<std::int32_t>(x), std::bit_cast<std::int32_t>(floor)));
+}
+// min(x, ceiling) for x >= 0 and a positive ceiling, on the bits.
+inline float atMost(float x, float ceiling)
+{
+    return std::bit_cast<float>(std::min(std::bit_cast<std::int32_t>(x), std::bit_cast<std::int32_t>(ceiling)));
+}
+// x where `keep`, else 0, by a mask: a select would move the work on x behind a branch.
+inline float onlyWhere(bool keep, float x)
+{
+    return std::bit_cast<float>(std::bit_cast<std::int32_t>(x) & -std::int32_t(keep));
+}
+
 inline float fastExp2(float y)
 {
-    y = std::clamp(y, -126.f, 127.f);
-    const int truncated = int(y);
-    const int whole = truncated - (y < float(truncated) ? 1 : 0);   // floor without a library call
-    const float f = y - float(whole);                                 // [0, 1)
+    // |y| clamped to 127 on the bits (below -126 the result is 0).
+    const auto bits = std::bit_cast<std::int32_t>(y);
+    const std::int32_t magnitude = std::min(bits & 0x7fffffff, std::bit_cast<std::int32_t>(127.f));
+    y = std::bit_cast<float>(magnitude | (bits & std::int32_t(0x80000000u)));
+    const int whole = int(y + 128.f) - 128;   // floor: y + 128 is positive
+    const float f = y - float(whole);          // [0, 1), or a rounding below 0
     const float p = 1.f + f * (0.693147181f + f * (0.240226507f + f * (0.0555041087f + f * (0.00961812911f
                     + f * (0.00133335581f + f * (0.000154035304f + f * 0.0000152527338f))))));
     return p * std::bit_cast<float>(std::uint32_t(whole + 127) << 23);

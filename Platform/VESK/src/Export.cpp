@@ -4,6 +4,7 @@
 #include "IccProfiles.h"
 #include "PsdWriter.h"
 #include "StackRenderer.h"
+#include "TurnedRegion.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,12 +131,7 @@ Result<VImage> outputPixels(const Source& source, const Stack& stack, const Outp
         cut = linear.extract_area(std::clamp(left, 0, linear.width() - out.width()),
                                   std::clamp(top, 0, linear.height() - out.height()), out.width(), out.height());
     } else {
-        // Rows run down, so a clockwise turn is the plain rotation matrix.
-        const double c = std::cos(options.cropRotation), s = std::sin(options.cropRotation);
-        cut = linear.affine({c, -s, s, c}, VImage::option()
-                                               ->set("idx", -centre.x())->set("idy", -centre.y())
-                                               ->set("odx", centre.x())->set("ody", centre.y())
-                                               ->set("oarea", std::vector<int>{left, top, out.width(), out.height()}));
+        cut = turnedArea(linear, {0, 0}, k, crop.center(), options.cropRotation, QRect(left, top, out.width(), out.height()));
     }
     VImage encoded = encode(cut, options, *profile);
     watchCancel(encoded, options.cancel);

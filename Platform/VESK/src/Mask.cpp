@@ -3,6 +3,7 @@
 
 #include "ColorMath.h"
 #include "StackRenderer.h"
+#include "TurnedRegion.h"
 
 #include <array>
 
@@ -330,8 +331,13 @@ Picture maskPreview(const MaskBuffer& mask, QSize fitSize)
 
 namespace {
 
-// `picture` as Rgb8 with `color` laid over it by the Gray8 `weights` of its size, at `opacity`.
-Picture paintOver(const Picture& picture, const Picture& weights, Color8 color, double opacity)
+bool usable(const Picture& picture, const MaskBuffer& mask)
+{
+    return !picture.isNull() && mask.width > 0 && mask.height > 0 && mask.pixels.size() >= size_t(mask.width) * size_t(mask.height);
+}
+
+// `picture` as Rgb8 with `color` laid over it by `weights` (a Gray8 picture of its size) at `opacity`.
+Picture painted(const Picture& picture, const Picture& weights, Color8 color, double opacity)
 {
     Picture out = toRgb8(picture);
     if (weights.isNull() || out.isNull() || weights.width() != out.width() || weights.height() != out.height())
@@ -359,16 +365,11 @@ Picture paintOver(const Picture& picture, const Picture& weights, Color8 color, 
     return out;
 }
 
-bool isWhole(const MaskBuffer& mask)
-{
-    return mask.width > 0 && mask.height > 0 && mask.pixels.size() >= size_t(mask.width) * size_t(mask.height);
-}
-
 } // namespace
 
 Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity)
 {
-    if (picture.isNull() || !isWhole(mask))
+    if (!usable(picture, mask))
         return picture;
     const QRect cut = (region.isEmpty() ? QRect(0, 0, mask.width, mask.height) : region).intersected(QRect(0, 0, mask.width, mask.height));
     if (cut.isEmpty())
@@ -380,13 +381,40 @@ Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect&
     } catch (const VError&) {
         vips_error_clear();
     }
-    return paintOver(picture, weights, color, opacity);
+    return painted(picture, weights, color, opacity);
+}
+
+Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const RenderRequest& request, Color8 color, double opacity)
+{
+    if (request.turn == 0 || !std::isfinite(request.turn))
+        return maskOverlay(picture, mask, request.region, color, opacity);
+    if (!usable(picture, mask))
+        return picture;
+    const QRect whole(0, 0, mask.width, mask.height);
+    const QRect region = request.region.isEmpty() ? whole : request.region.intersected(whole);
+    const QRect input = turnedInput(region, request.turn, request.turnCentre).intersected(whole);
+    if (region.isEmpty() || input.isEmpty())
+        return toRgb8(picture);
+    // The picture's own scale: the render made `region` this many pixels wide.
+    const double scale = double(picture.width()) / region.width();
+    const int width = std::max(1, int(std::lround(input.width() * scale)));
+    const int height = std::max(1, int(std::lround(input.height() * scale)));
+    Picture weights;
+    try {
+        const VImage below = scaledTo(wrap(mask).extract_area(input.x(), input.y(), input.width(), input.height()), width, height);
+        const QRect area(int(std::lround(region.x() * scale)), int(std::lround(region.y() * scale)), picture.width(), picture.height());
+        const VImage turned = turnedArea(below, QPointF(input.topLeft()) * scale, scale, request.turnCentre, request.turn, area);
+        weights = greyPicture(turned.cast(VIPS_FORMAT_UCHAR));
+    } catch (const VError&) {
+        vips_error_clear();
+    }
+    return painted(picture, weights, color, opacity);
 }
 
 Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const LayerAffine& affine, QSize contentSize,
                           const QRect& region, Color8 color, double opacity)
 {
-    if (picture.isNull() || !mask || !isWhole(*mask) || region.isEmpty())
+    if (!mask || !usable(picture, *mask) || region.isEmpty())
         return picture;
     // The frame the render drew: `region` of the image at the picture's scale.
     Frame frame;
@@ -401,7 +429,7 @@ Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const Lay
     } catch (const VError&) {
         vips_error_clear();
     }
-    return paintOver(picture, weights, color, opacity);
+    return painted(picture, weights, color, opacity);
 }
 
 } // namespace vesk

@@ -3,6 +3,7 @@
 #include "ColorMath.h"
 #include "DecodedSource.h"
 #include "SrgbEncoding.h"
+#include "TurnedRegion.h"
 #include "vesk/Blend.h"
 #include "vesk/LayerAffine.h"
 
@@ -277,9 +278,22 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
     withCrop(context, stack.crop);
     context.resourcePath = resourcePath().toStdString();
     context.sourcePath = source.path().toStdString();
+    const bool turning = request.turn != 0 && std::isfinite(request.turn);
+    // Under a turn the region's pixels come from the turned rectangle below it.
+    const QRect below = turning ? turnedInput(region, request.turn, request.turnCentre) : region;
     // Spatial effects need the pixels around the region: widen the cut, render, then trim.
     const int margin = int(std::ceil(stackMargin(stack, layerLimit, context))) + (scale < 1 ? int(std::ceil(3 / scale)) : 2);
-    const QRect cut = region.adjusted(-margin, -margin, margin, margin).intersected(whole);
+    QRect cut = below.adjusted(-margin, -margin, margin, margin).intersected(whole);
+    if (turning && scale < 1) {
+        // Cut along the grid of the scaled image, where the export's pixels lie, so that both are
+        // resampled alike before they turn.
+        auto down = [scale](int v) { return int(std::floor(std::floor(v * scale) / scale)); };
+        auto up = [scale](int v) { return int(std::ceil(std::ceil(v * scale) / scale)); };
+        cut = QRect(QPoint(down(cut.left()), down(cut.top())), QPoint(up(cut.right() + 1) - 1, up(cut.bottom() + 1) - 1))
+                  .intersected(whole);
+    }
+    if (cut.isEmpty())
+        return R::fail(QStringLiteral("The region lies outside the image."));
     Frame frame;
     frame.fullRect = cut;
     frame.scale = scale;
@@ -292,12 +306,17 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
 
     const int outLeft = int(std::lround(region.x() * scale)) - left;
     const int outTop = int(std::lround(region.y() * scale)) - top;
-    const int outW = std::clamp(int(std::lround(region.width() * scale)), 1, frame.size.width() - outLeft);
-    const int outH = std::clamp(int(std::lround(region.height() * scale)), 1, frame.size.height() - outTop);
+    const int outW = turning ? std::max(1, int(std::lround(region.width() * scale)))
+                             : std::clamp(int(std::lround(region.width() * scale)), 1, frame.size.width() - outLeft);
+    const int outH = turning ? std::max(1, int(std::lround(region.height() * scale)))
+                             : std::clamp(int(std::lround(region.height() * scale)), 1, frame.size.height() - outTop);
     try {
         VImage x = applyStack(sourceFrame(source, frame, source.width(), request.lowResolution), stack, layerLimit, frame, context,
                               request.lowResolution);
-        x = x.extract_area(outLeft, outTop, outW, outH);
+        // The cut starts at its own full-resolution pixel, which may fall between pixels at scale.
+        x = turning ? turnedArea(x, QPointF(cut.topLeft()) * scale, scale, request.turnCentre, request.turn,
+                                 QRect(outLeft + left, outTop + top, outW, outH))
+                    : x.extract_area(outLeft, outTop, outW, outH);
         VImage srgb = linearToSrgb8(x);
         // Clipping overlays while a tone slider is dragged: a channel at the end of its range.
         if (request.showHotPixels || request.showColdPixels) {

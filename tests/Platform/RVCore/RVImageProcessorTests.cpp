@@ -630,7 +630,8 @@ TEST(RVImageProcessor, PreviewsPaintTheClippingTheirFlagsAskForButTheOriginalSta
     }
 }
 
-// Under a turned crop the canvas's regions are pictures of the turned crop, as the export writes it.
+// Under a turned crop the canvas's regions are pictures of the turned crop, as the export writes it,
+// whichever way the user turned or flipped the image.
 TEST(RVImageProcessor, RegionsOfATurnedCropAreThePicturesOfTheExport)
 {
     startEngine();
@@ -639,47 +640,67 @@ TEST(RVImageProcessor, RegionsOfATurnedCropAreThePicturesOfTheExport)
     const vips::VImage stripe = vips::VImage::black(12, 64, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.9;
     auto source = vesk::sourceFromLinear(grey.insert(stripe, 42, 0), QStringLiteral("stripe.tif"));
     ASSERT_TRUE(bool(source)) << source.error.toStdString();
-    auto p = RVImageProcessor::make();
-    p->setSource(*source.value);
-    RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(QSizeF(96, 64));
-    crop.setCropRect(QRectF(24, 16, 48, 32));
-    crop.setRotation(0.3);
-    p->setCropDescription(crop);
 
-    QTemporaryDir dir;
-    RenderLog exported;
-    RVExportFileRequest request;
-    request.path = dir.filePath("turned.png");
-    request.format = "png";
-    p->exportToFile(request, exported.completion());
-    waitForEngine();
-    const QImage written = QImage(request.path).convertToFormat(QImage::Format_RGB888);
-    ASSERT_EQ(written.size(), QSize(48, 32)) << exported.last.error.toStdString();
-
-    struct Case {
+    struct Orientation {
         const char* name;
-        QRectF region;   // of the crop, origin bottom left
-        QRect inExport;  // the same part of the written picture, origin top left
+        std::vector<int64_t> operations;   // rotateFlip: 0 left, 1 right, 2 horizontal, 3 vertical
     };
-    const Case cases[] = {
-        {"the whole crop", {24, 16, 48, 32}, {0, 0, 48, 32}},
-        {"its top left quarter", {24, 32, 24, 16}, {0, 0, 24, 16}},
-        {"its bottom right quarter", {48, 16, 24, 16}, {24, 16, 24, 16}},
+    const Orientation orientations[] = {
+        {"upright", {}}, {"mirrored", {2}}, {"turned right", {1}}, {"turned left and flipped", {0, 3}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenderLog canvas;
-        p->processImageRect(c.region, c.region.size(), false, true, canvas.completion());
+    // Parts of the crop, as fractions of it with the origin at the bottom left, and the same part of
+    // the written picture with the origin at the top left.
+    struct Part {
+        const char* name;
+        QRectF ofCrop;
+    };
+    const Part parts[] = {
+        {"the whole crop", {0, 0, 1, 1}},
+        {"its top left quarter", {0, 0.5, 0.5, 0.5}},
+        {"its bottom right quarter", {0.5, 0, 0.5, 0.5}},
+    };
+    for (const Orientation& o : orientations) {
+        SCOPED_TRACE(o.name);
+        auto p = RVImageProcessor::make();
+        p->setSource(*source.value);
+        for (int64_t operation : o.operations)
+            p->rotateFlip(operation);
+        const QSizeF image = p->imageSize();
+        RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(image);
+        const QRectF cropRect(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+        crop.setCropRect(cropRect);
+        crop.setRotation(0.3);
+        p->setCropDescription(crop);
+
+        QTemporaryDir dir;
+        RenderLog exported;
+        RVExportFileRequest request;
+        request.path = dir.filePath("turned.png");
+        request.format = "png";
+        p->exportToFile(request, exported.completion());
         waitForEngine();
-        ASSERT_TRUE(canvas.last.image) << canvas.last.error.toStdString();
-        const QImage shown = canvas.last.image->CGImage().convertToFormat(QImage::Format_RGB888);
-        ASSERT_EQ(shown.size(), c.inExport.size());
-        const QImage expected = written.copy(c.inExport);
-        // Edges may resample half a pixel apart; an upright picture would differ in a tenth of them.
-        int far = 0;
-        for (int y = 1; y < shown.height() - 1; ++y)
-            for (int x = 1; x < shown.width() - 1; ++x)
-                far += std::abs(qRed(shown.pixel(x, y)) - qRed(expected.pixel(x, y))) > 100 ? 1 : 0;
-        EXPECT_LT(far, shown.width() * shown.height() / 40);
+        const QImage written = QImage(request.path).convertToFormat(QImage::Format_RGB888);
+        ASSERT_EQ(written.size(), cropRect.size().toSize()) << exported.last.error.toStdString();
+
+        for (const Part& part : parts) {
+            SCOPED_TRACE(part.name);
+            const QRectF region(cropRect.x() + part.ofCrop.x() * cropRect.width(), cropRect.y() + part.ofCrop.y() * cropRect.height(),
+                                part.ofCrop.width() * cropRect.width(), part.ofCrop.height() * cropRect.height());
+            const QRect inExport(int(region.x() - cropRect.x()), int(cropRect.bottom() - region.bottom()), int(region.width()),
+                                 int(region.height()));
+            RenderLog canvas;
+            p->processImageRect(region, region.size(), false, true, canvas.completion());
+            waitForEngine();
+            ASSERT_TRUE(canvas.last.image) << canvas.last.error.toStdString();
+            const QImage shown = canvas.last.image->CGImage().convertToFormat(QImage::Format_RGB888);
+            ASSERT_EQ(shown.size(), inExport.size());
+            const QImage expected = written.copy(inExport);
+            // The engine resamples both alike: only the stripe's edges may sit half a pixel apart.
+            int far = 0;
+            for (int y = 1; y < shown.height() - 1; ++y)
+                for (int x = 1; x < shown.width() - 1; ++x)
+                    far += std::abs(qRed(shown.pixel(x, y)) - qRed(expected.pixel(x, y))) > 100 ? 1 : 0;
+            EXPECT_LT(far, shown.width() * shown.height() / 40);
+        }
     }
 }

@@ -11,7 +11,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -230,6 +233,86 @@ TEST(FastPow, AgreesWithStdPowOverTheRangeOfLinearLight)
             const double fast = vesk::px::fastExp2(k * vesk::px::fastLog2(float(x)));
             EXPECT_NEAR(fast / exact, 1.0, 2e-6) << x << "^" << k;
         }
+}
+
+TEST(FastPow, ClampsItsArgumentsInsteadOfOverflowing)
+{
+    EXPECT_EQ(vesk::px::atLeast(-3.f, 1e-20f), 1e-20f);
+    EXPECT_EQ(vesk::px::atLeast(-0.f, 1e-20f), 1e-20f);
+    EXPECT_EQ(vesk::px::atLeast(0.5f, 1e-20f), 0.5f);
+    EXPECT_FLOAT_EQ(vesk::px::fastExp2(127.f), std::ldexp(1.f, 127));
+    EXPECT_TRUE(std::isfinite(vesk::px::fastExp2(1e30f)));
+    EXPECT_LT(vesk::px::fastExp2(-1e30f), 1e-37f);
+    EXPECT_NEAR(vesk::px::fastExp2(-0.9999999f), 0.5f, 1e-6f);   // just below a whole number
+}
+
+// A row whose length is no multiple of the steps' blocks, with black, near-black, negative and
+// bright pixels among smooth ones.
+std::vector<float> raggedRow()
+{
+    std::vector<float> row;
+    for (int i = 0; i < 131; ++i)
+        row.insert(row.end(), {0.002f * float(i * i) / 7, 0.5f / float(i + 1), 0.01f * float(i % 13)});
+    const auto set = [&](int i, float r, float g, float b) { row[3 * i] = r, row[3 * i + 1] = g, row[3 * i + 2] = b; };
+    set(5, 0, 0, 0);
+    set(64, 9e-6f, 0, 0);   // its brightest channel below the vibrance floor
+    set(70, -0.5f, 0.05f, 0);   // negative luminance
+    set(130, 7, 0.2f, 0.01f);
+    return row;
+}
+
+double lumOf(const float* p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]; }
+
+// The formulas written out in double precision, one pixel at a time.
+void contrastCurve(double amount, const float* in, double* out)
+{
+    const double lum = lumOf(in), k = 1 + 0.6 * amount / 100;
+    const double gain = lum > 1e-20 ? 0.18 * std::pow(lum / 0.18, k) / lum : 0.0;
+    for (int c = 0; c < 3; ++c)
+        out[c] = in[c] * gain;
+}
+
+void saturationCurve(double saturation, double vibrance, const float* in, double* out)
+{
+    const double lum = lumOf(in);
+    const double hi = std::max({in[0], in[1], in[2]}), lo = std::min({in[0], in[1], in[2]});
+    const double chroma = hi > 1e-5 ? std::clamp((hi - lo) / hi, 0.0, 1.0) : 0.0;
+    const double factor = (1 + saturation / 100) * (1 + vibrance / 100 * (1 - chroma));
+    for (int c = 0; c < 3; ++c)
+        out[c] = lum + (in[c] - lum) * factor;
+}
+
+struct StepCase {
+    const char* effect;
+    vesk::ParamValues values;
+    std::function<void(const float*, double*)> expected;
+};
+
+// Each step runs in place (`in` is `out`), as a layer's tone pass runs it.
+TEST(PointSteps, MatchTheirFormulasInPlaceOverARaggedRow)
+{
+    const std::vector<StepCase> cases{
+        {ids::contrast, {{"Contrast", -100.0}}, [](const float* in, double* out) { contrastCurve(-100, in, out); }},
+        {ids::contrast, {{"Contrast", 15.0}}, [](const float* in, double* out) { contrastCurve(15, in, out); }},
+        {ids::contrast, {{"Contrast", 100.0}}, [](const float* in, double* out) { contrastCurve(100, in, out); }},
+        {ids::saturation, {{"Saturation", 25.0}}, [](const float* in, double* out) { saturationCurve(25, 0, in, out); }},
+        {ids::saturation, {{"Saturation", -60.0}, {"Vibrance", 80.0}},
+         [](const float* in, double* out) { saturationCurve(-60, 80, in, out); }},
+    };
+    for (const StepCase& c : cases) {
+        const vesk::EffectDef* effect = vesk::EffectRegistry::find(c.effect);
+        ASSERT_TRUE(effect && effect->pointStep);
+        std::vector<float> row = raggedRow();
+        const std::vector<float> before = row;
+        effect->pointStep(c.values, {})(row.data(), row.data(), int(row.size() / 3));
+        for (size_t i = 0; i < before.size(); i += 3) {
+            double expected[3];
+            c.expected(&before[i], expected);
+            for (size_t ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(row[i + ch], expected[ch], 1e-5 * std::abs(expected[ch]) + 1e-7)
+                    << c.effect << " " << c.values.begin()->first << ", pixel " << i / 3 << ", channel " << ch;
+        }
+    }
 }
 
 } // namespace

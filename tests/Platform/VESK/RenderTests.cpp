@@ -177,6 +177,83 @@ TEST_F(Rendering, BelowALayerRendersOnlyTheLayersUnderIt)
     EXPECT_EQ(maxDifference(fromQImage(vesk::toQImage(*below.value)), fromQImage(renderOk(*source, first, r))), 0.0);
 }
 
+// A turned crop's region, rendered by itself, is that part of the export of the crop.
+TEST_F(Rendering, ATurnedRegionIsThatPartOfTheTurnedExport)
+{
+    // A bright upright stripe over a gradient: a turn tilts it.
+    const VImage picture = noisyPicture(240, 160).insert(flatLinear(16, 160, {0.9, 0.9, 0.9}), 110, 0).copy_memory();
+    auto source = sourceOf(picture);
+    const vesk::Stack stack = spatialStack();
+    const QRectF crop(60, 40, 120, 80);
+    const double rotation = 0.3;
+
+    struct Case {
+        const char* name;
+        QRect region;   // of the crop, full-resolution pixels
+        double scale;
+    };
+    const Case cases[] = {
+        {"the whole crop", {60, 40, 120, 80}, 1.0},
+        {"its top left quarter", {60, 40, 60, 40}, 1.0},
+        {"its bottom right quarter, halved", {120, 80, 60, 40}, 0.5},
+        {"a strip along its right edge", {160, 40, 20, 80}, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vesk::OutputOptions o;
+        o.crop = crop;
+        o.cropRotation = rotation;
+        o.size = (crop.size() * c.scale).toSize();
+        auto exported = vesk::renderOutput(*source, stack, o);
+        ASSERT_TRUE(exported) << exported.error.toStdString();
+
+        vesk::RenderRequest r;
+        r.region = c.region;
+        r.fitSize = (QSizeF(c.region.size()) * c.scale).toSize();
+        r.turn = rotation;
+        r.turnCentre = crop.center();
+        const QImage shown = renderOk(*source, stack, r);
+        ASSERT_EQ(shown.size(), r.fitSize);
+        const QPoint at = ((QPointF(c.region.topLeft()) - crop.topLeft()) * c.scale).toPoint();
+        const QImage expected = vesk::toQImage(*exported.value).copy(QRect(at, shown.size()));
+        // Resampled alike: only the outermost pixels may differ.
+        const QRect inner = QRect(QPoint(0, 0), shown.size()).adjusted(2, 2, -2, -2);
+        EXPECT_LE(maxDifference(fromQImage(shown.copy(inner)), fromQImage(expected.copy(inner))), 4.0);
+    }
+}
+
+// Under a turned render the mask overlay turns with the picture.
+TEST_F(Rendering, TheMaskOverlayOfATurnedRegionTurnsWithIt)
+{
+    const int w = 120, h = 80;
+    auto mask = vesk::addPolygon(*vesk::makeMask(w, h), {{0, 0}, {60, 0}, {60, 80}, {0, 80}});   // the left half
+    ASSERT_TRUE(mask);
+    const vesk::Picture grey = vesk::fromQImage([] {
+        QImage g(60, 40, QImage::Format_RGB888);
+        g.fill(QColor(128, 128, 128));
+        return g;
+    }());
+    vesk::RenderRequest r;
+    r.region = QRect(30, 20, 60, 40);   // its turn stays inside the image
+    r.turn = 0.4;
+    r.turnCentre = QPointF(60, 40);
+    const QImage painted = vesk::toQImage(vesk::maskOverlayFor(grey, *mask, r, {255, 0, 0}, 1.0));
+    ASSERT_EQ(painted.size(), QSize(60, 40));
+    int checked = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            // The image point under this pixel's centre, and its distance from the mask's edge.
+            const QPointF d = QPointF(30 + x + 0.5, 20 + y + 0.5) - r.turnCentre;
+            const double imageX = std::cos(r.turn) * d.x() + std::sin(r.turn) * d.y() + r.turnCentre.x();
+            if (std::abs(imageX - 60) < 3)
+                continue;
+            ++checked;
+            const QColor p = painted.pixelColor(x, y);
+            ASSERT_EQ(p.green() < 64, imageX < 60) << x << "," << y;
+        }
+    EXPECT_GT(checked, 0);
+}
+
 class Exporting : public Rendering {
 protected:
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 #include "RVFoundation/RVNotificationCenter.h"
 
+#include <QPointF>
 #include <QSizeF>
 #include <QTransform>
 
@@ -28,7 +29,31 @@ inline QSizeF measuredSize(const QTransform& t, QSizeF layer)
 {
     return {std::hypot(t.m11(), t.m12()) * layer.width(), std::hypot(t.m21(), t.m22()) * layer.height()};
 }
-inline double measuredAngle(const QTransform& t) { return std::atan2(t.m12(), t.m11()) * 180 / M_PI; }
+// The turn of a placement whose layer axes x and y go along `across` and `up`, with its mirror taken
+// out first. A mirror of one axis and a half turn stand for each other (a left-right mirror is a
+// top-bottom mirror turned by 180°): of the two readings the one within a quarter turn is taken,
+// so that a mirror never reads as a turn.
+struct RVAxesTurn {
+    double degrees = 0;
+    bool mirroredX = false;   // the layer's left and right swapped
+    bool mirroredY = false;   // its top and bottom swapped
+};
+inline RVAxesTurn axesTurn(QPointF across, QPointF up)
+{
+    RVAxesTurn turn;
+    turn.degrees = std::atan2(across.y(), across.x()) * 180 / M_PI;
+    if (across.x() * up.y() - across.y() * up.x() >= 0)
+        return turn;
+    if (std::abs(turn.degrees) <= 90) {
+        turn.mirroredY = true;
+    } else {
+        turn.mirroredX = true;
+        turn.degrees += turn.degrees > 0 ? -180 : 180;
+    }
+    return turn;
+}
+inline RVAxesTurn axesTurn(const QTransform& t) { return axesTurn(QPointF(t.m11(), t.m12()), QPointF(t.m21(), t.m22())); }
+inline double measuredAngle(const QTransform& t) { return axesTurn(t).degrees; }
 // x becomes w - x before T.
 inline QTransform mirroredHorizontally(const QTransform& t, QSizeF layer) { return QTransform(-1, 0, 0, 1, layer.width(), 0) * t; }
 // y becomes h - y before T.
@@ -45,10 +70,11 @@ inline QTransform resized(const QTransform& t, QSizeF layer, QSizeF size, double
     if (layer.isEmpty() || size.isEmpty())
         return t;
     const QPointF c = t.map(QPointF(layer.width() / 2, layer.height() / 2));
-    const double flip = t.determinant() < 0 ? -1 : 1;
+    const RVAxesTurn turn = axesTurn(t);
     return QTransform::fromTranslate(-layer.width() / 2, -layer.height() / 2) *
-           QTransform::fromScale(size.width() / layer.width(), flip * size.height() / layer.height()) * QTransform().rotate(angle) *
-           QTransform::fromTranslate(c.x(), c.y());
+           QTransform::fromScale((turn.mirroredX ? -1 : 1) * size.width() / layer.width(),
+                                 (turn.mirroredY ? -1 : 1) * size.height() / layer.height()) *
+           QTransform().rotate(angle) * QTransform::fromTranslate(c.x(), c.y());
 }
 // The angle the bar may ask for: within, not at, a half turn.
 inline double clampedAngle(double degrees) { return std::clamp(degrees, -179.99999, 179.99999); }

@@ -5,6 +5,7 @@
 #include "vesk/Stack.h"
 #include "vesk/Picture.h"
 
+#include <QPointF>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -74,6 +75,10 @@ struct RenderRequest {
     CancelFlag cancel;       // set it to stop the work; the result is then an error "cancelled"
     bool showHotPixels = false;    // paint pixels that clip to white in red
     bool showColdPixels = false;   // paint pixels that clip to black in blue
+    // A turned crop: the image turns clockwise by `turn` radians about `turnCentre` (full-resolution
+    // pixels) under the upright `region`, resampled as exports turn it; black outside the image.
+    double turn = 0;
+    QPointF turnCentre;
 };
 
 // An 8-bit sRGB picture of the region through the whole stack.

@@ -61,5 +61,8 @@ Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect&
 // pixels: the colour lands where the renderer puts the layer's masked pixels.
 Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const LayerAffine& affine, QSize contentSize,
                           const QRect& region, Color8 color, double opacity = 0.5);
+// The same over a render made for `request`: under its turn the mask turns with the picture.
+Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const RenderRequest& request, Color8 color,
+                       double opacity = 0.5);
 
 } // namespace vesk

@@ -6,14 +6,18 @@
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVScheduler.h"
 
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
-#include <numeric>
+#include <algorithm>
+#include <atomic>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +47,75 @@ bool readable(const QString& path, bool* tooSmall, bool* refused)
     const QSize size = reader.size();
     *tooSmall = size.isValid() && (size.width() < RVBatchHelper::kMinimumImageSide || size.height() < RVBatchHelper::kMinimumImageSide);
     return reader.canRead() || RVImageUtils::isRawImage(path);
+}
+
+// A listed folder: its entries' paths are the prefix followed by their names, and their
+// canonical paths the canonical prefix followed by them (empty when the folder has none).
+struct ListedFolder {
+    QString prefix;
+    QString canonicalPrefix;
+};
+
+// One of the candidates: a picked file (its whole path, and the URL it was picked as), or an
+// entry of a listed folder (its name, whose path and URL are made in the parallel checks).
+struct FolderEntry {
+    QString name;
+    int folder = -1;     // the entry's folder; -1 for a picked file
+    bool link = false;   // an entry that is a link, whose canonical path is its own to resolve
+    QUrl pickedUrl;
+};
+
+QString withSlash(const QString& path)
+{
+    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// The files of a folder as QDir::Files lists them (regular files and links to them; no hidden
+// entries), depth first into the subfolders that are not links when `recursive`. Read with
+// readdir, whose entry types spare a stat for all but links: the listing runs alone before the
+// parallel checks, so its cost per entry bounds the whole list's speed.
+void listFolder(const QString& folder, const QString& canonicalFolder, bool recursive, QList<ListedFolder>& folders,
+                QList<FolderEntry>& out)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const int index = int(folders.size());
+    folders.append({withSlash(folder), withSlash(canonicalFolder)});
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')   // hidden, and the folder and its parent
+            continue;
+        unsigned char type = e->d_type;
+        bool link = type == DT_LNK;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            link = S_ISLNK(st.st_mode);
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (link) {
+            struct stat st {};   // a link to a file is listed; a link to a folder is not followed
+            if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            out.append({QFile::decodeName(e->d_name), index, true, QUrl()});
+        } else if (type == DT_REG) {
+            out.append({QFile::decodeName(e->d_name), index, false, QUrl()});
+        } else if (type == DT_DIR && recursive) {
+            const QString name = QFile::decodeName(e->d_name);
+            const ListedFolder& here = folders[index];
+            listFolder(here.prefix + name, here.canonicalPrefix.isEmpty() ? QString() : here.canonicalPrefix + name, true, folders, out);
+        }
+    }
+    ::closedir(dir);
+}
+
+// The lower-case text after the file name's last point (QFileInfo::suffix), from the path alone.
+QString suffixOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype point = path.lastIndexOf(QLatin1Char('.'));
+    return point > slash ? path.mid(point + 1).toLower() : QString();
 }
 
 QSet<QString> imageExtensions()
@@ -82,28 +155,33 @@ bool RVBatchPreviewModel::isUrlValidForBatch(const QUrl& url, RVBatchFileKind* k
 }
 
 bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions,
-                                bool* tooSmall, const QString* canonical, bool listedFile) const
+                                bool* tooSmall, const QString* canonical, const QString* listedPath) const
 {
     auto answer = [&](bool ok, RVBatchFileKind value) {
         if (kind)
             *kind = value;
         return ok;
     };
-    const QFileInfo info(url.toLocalFile());
-    if (!listedFile) {
+    // A listed file's path is absolute and clean already: no file information is asked for it.
+    QString path;
+    if (listedPath) {
+        path = *listedPath;
+    } else {
+        const QFileInfo info(url.toLocalFile());
         if (!url.isLocalFile() || !info.exists())
             return answer(false, RVBatchFileInvalid);
         if (info.isDir())
             return answer(true, RVBatchFileFolder);
+        path = info.absoluteFilePath();
     }
-    if (!extensions.contains(info.suffix().toLower()))
+    if (!extensions.contains(suffixOf(path)))
         return answer(false, RVBatchFileInvalid);
     if (known.contains(canonical ? *canonical : canonicalPath(url)))
         return answer(false, RVBatchFileImage);
     bool refusedColour = false;
-    if (!readable(info.absoluteFilePath(), tooSmall, &refusedColour))   // a file that cannot be read is not readable there
+    if (!readable(path, tooSmall, &refusedColour))   // a file that cannot be read is not readable there
         return answer(false, RVBatchFileInvalid);
-    if (m_unsupportedRawHandler && RVImageUtils::isRawImage(info.absoluteFilePath()))
+    if (m_unsupportedRawHandler && RVImageUtils::isRawImage(path))
         return answer(false, RVBatchFileRefusedRaw);
     if (refusedColour)
         return answer(false, RVBatchFileInvalid);
@@ -114,54 +192,65 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
 {
     // Expand the folders first, then check every candidate in parallel, then keep the order of
     // discovery with each file once.
-    struct Candidate {
-        QUrl url;
-        bool topLevel = false;
-        QString canonical;   // known without asking the file system again, or empty
-    };
-    QList<Candidate> candidates;
+    QList<ListedFolder> folders;
+    QList<FolderEntry> candidates;
     for (const QUrl& url : urls) {
         const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isDir()) {
-            // Links among the entries are resolved each; every other entry's canonical path is
-            // the folder's own followed by its path inside it (links to folders are not descended).
-            const QString folder = info.absoluteFilePath();
-            const QString canonicalFolder = info.canonicalFilePath();
-            QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
-                            includeSubfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                const bool direct = !canonicalFolder.isEmpty() && !it.fileInfo().isSymLink() && path.startsWith(folder);
-                candidates.append({QUrl::fromLocalFile(path), false, direct ? canonicalFolder + path.mid(folder.size()) : QString()});
-            }
-        } else {
-            candidates.append({url, true, QString()});
-        }
+        if (url.isLocalFile() && info.isDir())
+            listFolder(info.absoluteFilePath(), info.canonicalFilePath(), includeSubfolders, folders, candidates);
+        else
+            candidates.append({url.toLocalFile(), -1, false, url});
     }
     struct Checked {
         bool ok = false;
         RVBatchFileKind kind = RVBatchFileInvalid;
         QString canonical;
+        QUrl url;
     };
     const QSet<QString> before = known;
     const QSet<QString> extensions = imageExtensions();
     // Each result in its own place: no ordered collection to wait on.
     QList<Checked> checked(candidates.size());
-    QList<int> positions(candidates.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    const Candidate* inputs = candidates.constData();
+    const FolderEntry* inputs = candidates.constData();
     Checked* results = checked.data();
-    QtConcurrent::blockingMap(positions, [this, &before, &extensions, inputs, results](int i) {
-        const Candidate& c = inputs[i];
+    auto checkOne = [this, &before, &extensions, &folders, inputs, results](qsizetype i) {
+        const FolderEntry& c = inputs[i];
         Checked& r = results[i];
-        r.canonical = c.canonical.isEmpty() ? canonicalPath(c.url) : c.canonical;
+        const bool topLevel = c.folder < 0;
+        // A folder's entries become paths and URLs here, in parallel, rather than while listing.
+        const ListedFolder* folder = topLevel ? nullptr : &folders[c.folder];
+        const QString path = topLevel ? c.name : folder->prefix + c.name;
+        r.url = topLevel ? c.pickedUrl : QUrl::fromLocalFile(path);
+        r.canonical = topLevel || c.link || folder->canonicalPrefix.isEmpty() ? canonicalPath(r.url) : folder->canonicalPrefix + c.name;
         bool tooSmall = false;
-        r.ok = check(c.url, &r.kind, before, extensions, &tooSmall, &r.canonical, !c.topLevel);
-        if (tooSmall && c.url.toLocalFile().section(QLatin1Char('.'), -1) != QLatin1String("rvn")) {
+        r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, topLevel ? nullptr : &path);
+        if (tooSmall && suffixOf(path) != QLatin1String("rvn")) {
             r.ok = false;   // too small: dropped without a message
             r.kind = RVBatchFileImage;
         }
-    });
+    };
+    // Every free thread of the pool at once, each taking runs of a few files until none are left;
+    // this thread takes its share too. Only threads free now are asked, so nothing waits on
+    // work queued behind others.
+    constexpr qsizetype kRun = 8;
+    const qsizetype count = candidates.size();
+    std::atomic<qsizetype> next{0};
+    auto work = [&checkOne, &next, count] {
+        for (qsizetype at; (at = next.fetch_add(kRun)) < count;)
+            for (qsizetype i = at; i < std::min(at + kRun, count); ++i)
+                checkOne(i);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore finished;
+    int helpers = 0;
+    for (qsizetype wanted = (count + kRun - 1) / kRun - 1; helpers < wanted && helpers < pool->maxThreadCount(); ++helpers)
+        if (!pool->tryStart([&work, &finished] {
+                work();
+                finished.release();
+            }))
+            break;
+    work();
+    finished.acquire(helpers);
     RunResult result;
     for (int i = 0; i < candidates.size(); ++i) {
         const Checked& c = checked[i];
@@ -169,12 +258,12 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
             if (known.contains(c.canonical))
                 continue;
             known.insert(c.canonical);
-            result.found.append(candidates[i].url);
+            result.found.append(c.url);
             result.foundCanonical.append(c.canonical);
         } else if (!c.ok && c.kind == RVBatchFileRefusedRaw) {
-            result.raw.append(candidates[i].url);
-        } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates[i].topLevel) {
-            result.invalid.append(candidates[i].url.toLocalFile());
+            result.raw.append(c.url);
+        } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates[i].folder < 0) {
+            result.invalid.append(candidates[i].name);
         }
     }
     return result;

@@ -65,10 +65,11 @@ private:
         QStringList invalid;
     };
     RunResult parse(const QList<QUrl>& urls, bool includeSubfolders, QSet<QString> known) const;
-    // The validity test and the size check from one read of the file. `listedFile`: a folder's
-    // listing has already named it a file, so it is not asked of the file system again.
+    // The validity test and the size check from one read of the file. `listedPath`: a folder's
+    // listing has already named it a file at this absolute path, so it is not asked of the file
+    // system again.
     bool check(const QUrl& url, RVBatchFileKind* kind, const QSet<QString>& known, const QSet<QString>& extensions, bool* tooSmall,
-               const QString* canonical = nullptr, bool listedFile = false) const;
+               const QString* canonical = nullptr, const QString* listedPath = nullptr) const;
 
     QList<QUrl> m_urls;
     QSet<QString> m_canonicalPaths;

@@ -5,6 +5,7 @@
 #include "Application/Document/Validation/RVContentValidationService.h"
 #include "Application/UserStories/HDRMerge/RVQueDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
+#include "Application/UserStories/PhotosExtension/RVExtSuperMenuView.h"
 #include "Application/UserStories/PhotosExtension/RVExtensionContainerView.h"
 #include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Common/Containers/RVContainer.h"
@@ -17,6 +18,7 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 
+#include "RVClasses/RVBaseInjectorService.h"
 #include "RVClasses/RVLogCoordinator.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVImageUtils.h"
@@ -74,6 +76,8 @@ void PhotoEditingViewController::initialize()
     const QString engineResources = QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("VESKResources"));
     if (!RVVeskService::veskInitWithResourcePath(engineResources))
         RV_LOG_ERROR(QStringLiteral("the engine did not start with %1").arg(engineResources));
+    // The services framework's super menus ask the injector for their content view.
+    RVBaseInjectorService::bindProtocol<RVSuperMenuContentDisplaying, RVExtSuperMenuView>();
     RVPresetToLookMigrationService::migratePresetsToLooks();
 }
 

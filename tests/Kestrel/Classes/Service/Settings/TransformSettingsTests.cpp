@@ -105,4 +105,32 @@ TEST(LayerPlacement, AResizeKeepsTheCentreAndTheMirrorAndTakesTheNewSizeAndAngle
     EXPECT_NEAR(before.y(), after.y(), 1e-9);
 }
 
+// How far turn a is from turn b, in degrees within a half turn either way.
+double turnApart(double a, double b) { return std::remainder(a - b, 360.0); }
+
+TEST(LayerPlacement, AMirrorKeepsTheAngleAndOnlyBothMirrorsMakeAHalfTurn)
+{
+    const QSizeF layer(300, 200);
+    struct Case {
+        bool horizontal, vertical;
+        double turn, angle;   // before the mirrors, and read after them
+    } cases[] = {
+        {false, false, 0, 0},  {true, false, 0, 0},  {false, true, 0, 0},  {true, true, 0, 180},
+        {false, false, 30, 30}, {true, false, 30, 30}, {false, true, 30, 30}, {true, true, 30, -150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "h " << c.horizontal << " v " << c.vertical << " turn " << c.turn);
+        QTransform t = RVLayerPlacement::resized(QTransform(0.5, 0, 0, 0.5, 40, 70), layer, {150, 100}, c.turn);
+        if (c.horizontal)
+            t = RVLayerPlacement::mirroredHorizontally(t, layer);
+        if (c.vertical)
+            t = RVLayerPlacement::mirroredVertically(t, layer);
+        EXPECT_NEAR(turnApart(RVLayerPlacement::measuredAngle(t), c.angle), 0, 1e-9);
+        // What the bar reads back places the layer where it is: a typed size or angle starts from it.
+        const QTransform again = RVLayerPlacement::resized(t, layer, RVLayerPlacement::measuredSize(t, layer),
+                                                           RVLayerPlacement::measuredAngle(t));
+        EXPECT_TRUE(near(again, t));
+    }
+}
+
 } // namespace

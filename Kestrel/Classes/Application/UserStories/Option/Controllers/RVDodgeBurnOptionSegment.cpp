@@ -4,8 +4,6 @@
 
 #include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
-#include "Common/Helpers/GXCommon.h"
-#include "Common/Menus/RVSingleSliderPopoverController.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
 
@@ -55,6 +53,38 @@ RVNotificationObserverList RVDodgeBurnOptionSegment::notificationObserversForMai
     return records;
 }
 
+RVSliderPopoverRow* RVDodgeBurnOptionSegment::makeRow(const char* caption, const QString& name, QWidget* bar,
+                                                     const long long (&range)[3],
+                                                     double (RVDodgeBurnSettings::*getter)() const,
+                                                     void (RVDodgeBurnSettings::*setter)(double),
+                                                     std::function<QString(double)> title, bool followCursor)
+{
+    QPointer<RVDodgeBurnOptionSegment> self(this);
+    RVSliderPopoverRow::Binding binding;
+    binding.range = GXSliderValues{range[0], range[1], range[2]};
+    binding.value = [self, getter] {
+        const auto s = self ? self->settings() : nullptr;
+        return s ? (s.get()->*getter)() : 0.0;
+    };
+    binding.sliderDidChange = [self, setter](double value) {
+        if (const auto s = self ? self->settings() : nullptr)
+            (s.get()->*setter)(value);
+    };
+    binding.dragBy = [self, getter, setter](double delta) {
+        if (const auto s = self ? self->settings() : nullptr)
+            (s.get()->*setter)((s.get()->*getter)() + delta);
+    };
+    binding.title = std::move(title);
+    if (followCursor)
+        binding.cursor = [self] {
+            const auto s = self ? self->settings() : nullptr;
+            return s ? s->dodgeBurnCursor() : QCursor();
+        };
+    auto* row = new RVSliderPopoverRow(localized(caption), name, name + QStringLiteral("Button"), bar, std::move(binding));
+    row->label()->setObjectName(name + QStringLiteral("Label"));
+    return row;
+}
+
 QWidget* RVDodgeBurnOptionSegment::loadView()
 {
     using namespace RVOptionBarKit;
@@ -64,32 +94,28 @@ QWidget* RVDodgeBurnOptionSegment::loadView()
     m_dodgeButton = makeButton(localized("Dodge"), QStringLiteral("dodgeButton"), bar);
     m_burnButton = makeButton(localized("Burn"), QStringLiteral("burnButton"), bar);
     m_eraseButton = makeButton(localized("Erase"), QStringLiteral("eraseButton"), bar);
-    m_sizeLabel = new RVFineTuneTextField(localized("Size"), bar);
-    m_sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
-    m_sizeButton = makeButton(QString(), QStringLiteral("sizeButton"), bar);
-    m_strengthLabel = new RVFineTuneTextField(localized("Strength"), bar);
-    m_strengthLabel->setObjectName(QStringLiteral("strengthLabel"));
-    m_strengthButton = makeButton(QString(), QStringLiteral("strengthButton"), bar);
-    m_softnessLabel = new RVFineTuneTextField(localized("Softness"), bar);
-    m_softnessLabel->setObjectName(QStringLiteral("softnessLabel"));
-    m_softnessButton = makeButton(QString(), QStringLiteral("softnessButton"), bar);
+    // The size shows as the diameter; the popover and the label work in the radius.
+    const auto percent = [](double value) { return QString::asprintf("%.0f%%", value); };
+    m_sizeRow = makeRow("Size", QStringLiteral("size"), bar, kRVDodgeBurnBrushRadiusValues, &RVDodgeBurnSettings::brushRadius,
+                        &RVDodgeBurnSettings::setBrushRadius, [](double radius) { return QString::asprintf("%.0f", 2 * radius); },
+                        true);
+    m_strengthRow = makeRow("Strength", QStringLiteral("strength"), bar, kRVDodgeBurnStrengthValues,
+                            &RVDodgeBurnSettings::strength, &RVDodgeBurnSettings::setStrength, percent, false);
+    m_softnessRow = makeRow("Softness", QStringLiteral("softness"), bar, kRVDodgeBurnSoftnessValues,
+                            &RVDodgeBurnSettings::softness, &RVDodgeBurnSettings::setSoftness, percent, true);
     RVAbstractButton* reset = makeButton(localized("Reset"), QStringLiteral("resetButton"), bar);
     RVAbstractButton* done = makeButton(localized("Done"), QStringLiteral("doneButton"), bar);
     for (QWidget* w : std::initializer_list<QWidget*>{m_dodgeButton, m_burnButton, m_eraseButton})
         row->addWidget(w);
     row->addSpacing(12);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_sizeLabel, m_sizeButton, m_strengthLabel, m_strengthButton,
-                                                      m_softnessLabel, m_softnessButton})
-        row->addWidget(w);
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_strengthRow.data(), m_softnessRow.data()})
+        value->addTo(row);
     row->addStretch(1);
     row->addWidget(reset);
     row->addWidget(done);
     connect(m_dodgeButton, &QAbstractButton::clicked, this, [this] { onDodge(); });
     connect(m_burnButton, &QAbstractButton::clicked, this, [this] { onBurn(); });
     connect(m_eraseButton, &QAbstractButton::clicked, this, [this] { onErase(); });
-    connect(m_sizeButton, &QAbstractButton::clicked, this, [this] { onSizeButtonClicked(); });
-    connect(m_strengthButton, &QAbstractButton::clicked, this, [this] { onStrengthButtonClicked(); });
-    connect(m_softnessButton, &QAbstractButton::clicked, this, [this] { onSoftnessButtonClicked(); });
     connect(reset, &QAbstractButton::clicked, this, [this] { onReset(); });
     connect(done, &QAbstractButton::clicked, this, [this] { onDone(); });
     return bar;
@@ -97,41 +123,11 @@ QWidget* RVDodgeBurnOptionSegment::loadView()
 
 void RVDodgeBurnOptionSegment::viewDidLoad()
 {
-    configureFineTuneLabels();
     stateDidChange();
     cursorDidChange();
     strengthDidChange();
     if (QWidget* bar = view())
         RVOptionBarKit::logControlBoxesWhenShown(bar, QStringLiteral("dodge and burn bar"));
-}
-
-void RVDodgeBurnOptionSegment::configureFineTuneLabels()
-{
-    const std::weak_ptr<RVDodgeBurnSettings> weak = settings();
-    QPointer<RVDodgeBurnOptionSegment> self(this);
-    if (m_sizeLabel)
-        m_sizeLabel->setValueDidChangeHandler([self, weak](double change) {
-            const auto s = weak.lock();
-            if (!self || !s)
-                return;
-            s->setBrushRadius(s->brushRadius() + change);
-            if (self->m_sizeLabel)
-                self->m_sizeLabel->setCustomCursor(s->dodgeBurnCursor());
-        });
-    if (m_strengthLabel)
-        m_strengthLabel->setValueDidChangeHandler([self, weak](double change) {
-            if (const auto s = weak.lock(); self && s)
-                s->setStrength(s->strength() + change);
-        });
-    if (m_softnessLabel)
-        m_softnessLabel->setValueDidChangeHandler([self, weak](double change) {
-            const auto s = weak.lock();
-            if (!self || !s)
-                return;
-            s->setSoftness(s->softness() + change);
-            if (self->m_softnessLabel)
-                self->m_softnessLabel->setCustomCursor(s->dodgeBurnCursor());
-        });
 }
 
 void RVDodgeBurnOptionSegment::onDodge()
@@ -152,60 +148,22 @@ void RVDodgeBurnOptionSegment::onErase()
         s->setState(RVDodgeBurnSettings::Erase);
 }
 
-void RVDodgeBurnOptionSegment::openPopover(RVAbstractButton* anchor, long long min, long long max, long long def,
-                                           double initial, void (RVDodgeBurnSettings::*setter)(double), bool followCursor,
-                                           QPointer<RVSingleSliderPopoverController>& slot)
-{
-    const std::weak_ptr<RVDodgeBurnSettings> weak = settings();
-    if (weak.expired() || !anchor)
-        return;
-    QPointer<RVDodgeBurnOptionSegment> self(this);
-    QPointer<RVSingleSliderPopoverController>* where = &slot;
-    slot = GXCommon::createAndPresentSingleSliderPopover(
-        anchor, GXSliderValues{min, max, def}, initial,
-        [weak, setter](double value) {
-            if (const auto s = weak.lock())
-                (s.get()->*setter)(value);
-        },
-        [self, where] {
-            if (self)
-                *where = nullptr;
-        });
-    if (slot && followCursor)
-        slot->setCursorUpdateBlock([weak] {
-            const auto s = weak.lock();
-            return s ? s->dodgeBurnCursor() : QCursor();
-        });
-}
-
 void RVDodgeBurnOptionSegment::onSizeButtonClicked()
 {
-    const auto s = settings();
-    if (!s)
-        return;
-    const auto* v = kRVDodgeBurnBrushRadiusValues;
-    openPopover(m_sizeButton, v[0], v[1], v[2], s->brushRadius(), &RVDodgeBurnSettings::setBrushRadius, true,
-                m_sizeSliderPopoverController);
+    if (m_sizeRow && settings())
+        m_sizeRow->openPopover();
 }
 
 void RVDodgeBurnOptionSegment::onStrengthButtonClicked()
 {
-    const auto s = settings();
-    if (!s)
-        return;
-    const auto* v = kRVDodgeBurnStrengthValues;
-    openPopover(m_strengthButton, v[0], v[1], v[2], s->strength(), &RVDodgeBurnSettings::setStrength, false,
-                m_strengthSliderPopoverController);
+    if (m_strengthRow && settings())
+        m_strengthRow->openPopover();
 }
 
 void RVDodgeBurnOptionSegment::onSoftnessButtonClicked()
 {
-    const auto s = settings();
-    if (!s)
-        return;
-    const auto* v = kRVDodgeBurnSoftnessValues;
-    openPopover(m_softnessButton, v[0], v[1], v[2], s->softness(), &RVDodgeBurnSettings::setSoftness, true,
-                m_softnessSliderPopoverController);
+    if (m_softnessRow && settings())
+        m_softnessRow->openPopover();
 }
 
 void RVDodgeBurnOptionSegment::onReset()
@@ -227,41 +185,35 @@ void RVDodgeBurnOptionSegment::onDone()
 
 void RVDodgeBurnOptionSegment::cursorDidChange()
 {
-    const auto s = settings();
-    if (!s)
+    if (!settings())
         return;
-    if (m_sizeButton)
-        m_sizeButton->setText(QString::asprintf("%.0f", 2 * s->brushRadius()));
-    if (m_softnessButton)
-        m_softnessButton->setText(QString::asprintf("%.0f%%", s->softness()));
-    if (m_sizeSliderPopoverController)
-        m_sizeSliderPopoverController->updateSliderValue(s->brushRadius());
-    if (m_softnessSliderPopoverController)
-        m_softnessSliderPopoverController->updateSliderValue(s->softness());
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_softnessRow.data()})
+        if (value)
+            value->update();
     logValues();
 }
 
 void RVDodgeBurnOptionSegment::strengthDidChange()
 {
-    const auto s = settings();
-    if (!s)
+    if (!settings())
         return;
-    if (m_strengthButton)
-        m_strengthButton->setText(QString::asprintf("%.0f%%", s->strength()));
-    if (m_strengthSliderPopoverController)
-        m_strengthSliderPopoverController->updateSliderValue(s->strength());
+    if (m_strengthRow)
+        m_strengthRow->update();
     logValues();
 }
 
 void RVDodgeBurnOptionSegment::logValues() const
 {
-    if (!m_sizeButton || !m_strengthButton || !m_softnessButton)
+    const RVAbstractButton* size = sizeButton();
+    const RVAbstractButton* strength = strengthButton();
+    const RVAbstractButton* softness = softnessButton();
+    if (!size || !strength || !softness)
         return;
     const RVAbstractButton* pushed = m_dodgeButton && m_dodgeButton->pushed() ? m_dodgeButton.data()
         : m_burnButton && m_burnButton->pushed()                             ? m_burnButton.data()
                                                                              : m_eraseButton.data();
     RV_LOG_DEBUG(QStringLiteral("dodge and burn values: size %1, strength %2, softness %3, %4")
-                     .arg(m_sizeButton->text(), m_strengthButton->text(), m_softnessButton->text(),
+                     .arg(size->text(), strength->text(), softness->text(),
                           pushed ? pushed->objectName() : QString()));
 }
 
@@ -273,8 +225,9 @@ void RVDodgeBurnOptionSegment::stateDidChange()
     for (RVAbstractButton* b : {m_dodgeButton.data(), m_burnButton.data(), m_eraseButton.data()})
         if (b)
             b->setPushed(false);
-    if (m_strengthButton)
-        m_strengthButton->setEnabled(true);
+    RVAbstractButton* strength = strengthButton();
+    if (strength)
+        strength->setEnabled(true);
     switch (s->state()) {
     case RVDodgeBurnSettings::Dodge:
         if (m_dodgeButton)
@@ -288,8 +241,8 @@ void RVDodgeBurnOptionSegment::stateDidChange()
         if (m_eraseButton)
             m_eraseButton->setPushed(true);
         // Erase always paints at full strength.
-        if (m_strengthButton)
-            m_strengthButton->setEnabled(false);
+        if (strength)
+            strength->setEnabled(false);
         break;
     }
     strengthDidChange();
@@ -297,18 +250,20 @@ void RVDodgeBurnOptionSegment::stateDidChange()
 
 void RVDodgeBurnOptionSegment::popoverDidOpen()
 {
-    for (RVFineTuneTextField* label : {m_sizeLabel.data(), m_strengthLabel.data(), m_softnessLabel.data()})
-        if (label) {
-            label->setEnabled(false);
-            label->setCustomCursorEnabled(false);
-        }
+    setLabelsEnabled(false);
 }
 
 void RVDodgeBurnOptionSegment::popoverDidClose()
 {
-    for (RVFineTuneTextField* label : {m_sizeLabel.data(), m_strengthLabel.data(), m_softnessLabel.data()})
-        if (label) {
-            label->setEnabled(true);
-            label->setCustomCursorEnabled(true);
+    setLabelsEnabled(true);
+}
+
+void RVDodgeBurnOptionSegment::setLabelsEnabled(bool enabled)
+{
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_strengthRow.data(), m_softnessRow.data()})
+        if (value) {
+            if (value->label())
+                value->label()->setEnabled(enabled);
+            value->setLabelCursorEnabled(enabled);
         }
 }

@@ -5,13 +5,14 @@
 // them through their notifications and does nothing outside the mode.
 #include "Common/Controllers/RVViewController.h"
 
+#include "RVSliderPopoverRow.h"
+
 #include <QPointer>
 
 class RVAbstractButton;
 class RVDocument;
 class RVDodgeBurnSettings;
 class RVFineTuneTextField;
-#include "Common/Menus/RVSingleSliderPopoverController.h"
 
 class RVDodgeBurnOptionSegment : public RVViewController {
     Q_OBJECT
@@ -33,13 +34,13 @@ public:
     RVAbstractButton* dodgeButton() const { return m_dodgeButton; }
     RVAbstractButton* burnButton() const { return m_burnButton; }
     RVAbstractButton* eraseButton() const { return m_eraseButton; }
-    RVAbstractButton* sizeButton() const { return m_sizeButton; }
-    RVAbstractButton* strengthButton() const { return m_strengthButton; }
-    RVAbstractButton* softnessButton() const { return m_softnessButton; }
-    RVFineTuneTextField* sizeLabel() const { return m_sizeLabel; }
-    RVFineTuneTextField* strengthLabel() const { return m_strengthLabel; }
-    RVFineTuneTextField* softnessLabel() const { return m_softnessLabel; }
-    RVSingleSliderPopoverController* sizeSliderPopoverController() const { return m_sizeSliderPopoverController; }
+    RVAbstractButton* sizeButton() const { return m_sizeRow ? m_sizeRow->button() : nullptr; }
+    RVAbstractButton* strengthButton() const { return m_strengthRow ? m_strengthRow->button() : nullptr; }
+    RVAbstractButton* softnessButton() const { return m_softnessRow ? m_softnessRow->button() : nullptr; }
+    RVFineTuneTextField* sizeLabel() const { return m_sizeRow ? m_sizeRow->label() : nullptr; }
+    RVFineTuneTextField* strengthLabel() const { return m_strengthRow ? m_strengthRow->label() : nullptr; }
+    RVFineTuneTextField* softnessLabel() const { return m_softnessRow ? m_softnessRow->label() : nullptr; }
+    RVSingleSliderPopoverController* sizeSliderPopoverController() const { return m_sizeRow ? m_sizeRow->popover() : nullptr; }
 
     void cursorDidChange();
     void stateDidChange();
@@ -53,16 +54,14 @@ protected:
 
 private:
     std::shared_ptr<RVDocument> document() const;
-    void configureFineTuneLabels();
+    // A value row named `name`: its slider popover over `range` (minimum, maximum, default).
+    RVSliderPopoverRow* makeRow(const char* caption, const QString& name, QWidget* bar, const long long (&range)[3],
+                                double (RVDodgeBurnSettings::*getter)() const, void (RVDodgeBurnSettings::*setter)(double),
+                                std::function<QString(double)> title, bool followCursor);
     // "dodge and burn values: size 100, strength 50%, softness 100%, dodgeButton" in the debug log.
     void logValues() const;
-    void openPopover(RVAbstractButton* anchor, long long min, long long max, long long def, double initial,
-                     void (RVDodgeBurnSettings::*setter)(double), bool followCursor,
-                     QPointer<RVSingleSliderPopoverController>& slot);
+    void setLabelsEnabled(bool enabled);
 
     QPointer<RVAbstractButton> m_dodgeButton, m_burnButton, m_eraseButton;
-    QPointer<RVAbstractButton> m_sizeButton, m_strengthButton, m_softnessButton;
-    QPointer<RVFineTuneTextField> m_sizeLabel, m_strengthLabel, m_softnessLabel;
-    QPointer<RVSingleSliderPopoverController> m_sizeSliderPopoverController, m_strengthSliderPopoverController,
-        m_softnessSliderPopoverController;
+    QPointer<RVSliderPopoverRow> m_sizeRow, m_strengthRow, m_softnessRow;
 };

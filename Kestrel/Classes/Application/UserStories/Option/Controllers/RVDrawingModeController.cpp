@@ -7,8 +7,6 @@
 #include "Application/Document/Actions/RVDocumentKeyCommands.h"
 #include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
-#include "Common/Helpers/GXCommon.h"
-#include "Common/Menus/RVSingleSliderPopoverController.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
@@ -20,6 +18,7 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
 
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -67,6 +66,8 @@ RVNotificationObserverList RVDrawingModeController::notificationObserversForMain
         return RVNotificationObserver::instanceWithTarget(this, [handler](const RVNotification&) { handler(); }, name, sender);
     };
     return {
+        on(kRVSuperPopoverDidShow, nullptr, [this] { setLabelCursorsEnabled(false); }),
+        on(kRVSuperPopoverDidClose, nullptr, [this] { setLabelCursorsEnabled(true); }),
         on(kRVBrushSettingsDidChangeNotification, brush, [this] { brushSettingsDidChange(); }),
         on(kRVBrushSettingsStateDidChangeNotification, brush, [this] { brushSettingsStateDidChange(); }),
         on(RVBrushSettings::kShowMaskDidChangeNotification, brush, [this] { brushSettingsShowMaskDidChange(); }),
@@ -89,14 +90,17 @@ QWidget* RVDrawingModeController::loadView()
     m_brushButton = makeButton(QString(), QStringLiteral("brushButton"), bar);
     m_brushButton->setIconSize(QSize(11, 11));
     m_brushButton->setMinimumWidth(26);
-    m_sizeLabel = new RVFineTuneTextField(RVSLocalization::localizedStringForKey(QStringLiteral("Size")), bar);
-    m_btnSize = makeButton(QStringLiteral("100"), QStringLiteral("btnSize"), bar);
-    m_softnessLabel = new RVFineTuneTextField(RVSLocalization::localizedStringForKey(QStringLiteral("Softness")), bar);
-    m_btnSoftness = makeButton(QStringLiteral("100%"), QStringLiteral("btnSoftness"), bar);
-    m_opacityLabel = new RVFineTuneTextField(RVSLocalization::localizedStringForKey(QStringLiteral("Opacity")), bar);
-    m_btnOpacity = makeButton(QStringLiteral("100%"), QStringLiteral("btnOpacity"), bar);
-    for (RVAbstractButton* value : {m_btnSize.data(), m_btnSoftness.data(), m_btnOpacity.data()})
-        value->setMinimumWidth(48);
+    m_sizeRow = makeRow("Size", QStringLiteral("size"), QStringLiteral("btnSize"), bar, &RVBaseSettings::sizeValues,
+                        &RVBaseSettings::brushRadius, &RVBaseSettings::setBrushRadius, true);
+    m_softnessRow = makeRow("Softness", QStringLiteral("softness"), QStringLiteral("btnSoftness"), bar,
+                            &RVBaseSettings::softnessValues, &RVBaseSettings::softness, &RVBaseSettings::setSoftness, false);
+    m_opacityRow = makeRow("Opacity", QStringLiteral("opacity"), QStringLiteral("btnOpacity"), bar,
+                           &RVBaseSettings::opacityValues, &RVBaseSettings::opacity, &RVBaseSettings::setOpacity, false);
+    m_sizeRow->button()->setText(QStringLiteral("100"));
+    m_softnessRow->button()->setText(QStringLiteral("100%"));
+    m_opacityRow->button()->setText(QStringLiteral("100%"));
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_softnessRow.data(), m_opacityRow.data()})
+        value->button()->setMinimumWidth(48);
     m_showMaskButton = makeButton(QStringLiteral("Show Mask"), QStringLiteral("showMaskButton"), bar);
     m_maskFunctions = new RVMaskFunctionsController(this);
     m_maskFunctions->setMainModel(mainModel());
@@ -109,12 +113,8 @@ QWidget* RVDrawingModeController::loadView()
     row->addWidget(m_eraseButton);
     row->addSpacing(8);
     row->addWidget(m_brushButton);
-    row->addWidget(m_sizeLabel);
-    row->addWidget(m_btnSize);
-    row->addWidget(m_softnessLabel);
-    row->addWidget(m_btnSoftness);
-    row->addWidget(m_opacityLabel);
-    row->addWidget(m_btnOpacity);
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_softnessRow.data(), m_opacityRow.data()})
+        value->addTo(row);
     row->addSpacing(8);
     row->addWidget(m_showMaskButton);
     row->addSpacing(8);
@@ -127,9 +127,6 @@ QWidget* RVDrawingModeController::loadView()
     connect(m_eraseButton, &QAbstractButton::clicked, this, [this] { buttonEraseClick(); });
     connect(m_showMaskButton, &QAbstractButton::clicked, this, [this] { showMaskClick(); });
     connect(m_brushButton, &QAbstractButton::clicked, this, [this] { brushButtonClicked(); });
-    connect(m_btnSize, &QAbstractButton::clicked, this, [this] { btnSizePressed(m_btnSize); });
-    connect(m_btnSoftness, &QAbstractButton::clicked, this, [this] { btnSoftnessPressed(m_btnSoftness); });
-    connect(m_btnOpacity, &QAbstractButton::clicked, this, [this] { btnOpacityPressed(m_btnOpacity); });
     connect(reset, &QAbstractButton::clicked, this, [this] { onReset(); });
     connect(done, &QAbstractButton::clicked, this, [this] { doneButtonClick(); });
     return bar;
@@ -137,31 +134,44 @@ QWidget* RVDrawingModeController::loadView()
 
 void RVDrawingModeController::viewDidLoad()
 {
-    configureFineTuneLabels();
     saveInitialMask();
     brushSettingsDidChange();
     brushSettingsStateDidChange();
     brushSettingsShowMaskDidChange();
 }
 
-void RVDrawingModeController::configureFineTuneLabels()
+RVSliderPopoverRow* RVDrawingModeController::makeRow(const char* caption, const QString& name, const QString& buttonName,
+                                                     QWidget* bar, RVSettingRange (RVBaseSettings::*range)() const,
+                                                     double (RVBaseSettings::*getter)() const,
+                                                     void (RVBaseSettings::*setter)(double), bool diameter)
 {
     QPointer<RVDrawingModeController> self(this);
-    auto attach = [self](RVFineTuneTextField* label, std::function<void(RVBrushSettings&, double)> change) {
-        QPointer<RVFineTuneTextField> weakLabel(label);
-        label->setValueDidChangeHandler([self, weakLabel, change](double delta) {
-            RVBrushSettings* s = self ? self->settings() : nullptr;
-            if (!s)
-                return;
-            change(*s, delta);
-            if (weakLabel)
-                weakLabel->setCustomCursor(s->currentBrushCursorInAdjustMode(true));
-        });
+    const RVBrushSettings* brush = settings();
+    const RVSettingRange r = brush ? (brush->*range)() : RVSettingRange{};
+    const int scale = diameter ? 2 : 1;
+    RVSliderPopoverRow::Binding binding;
+    binding.range = GXSliderValues{scale * r.min, scale * r.max, scale * r.def};
+    binding.value = [self, getter, scale] {
+        const RVBrushSettings* s = self ? self->settings() : nullptr;
+        return s ? scale * (s->*getter)() : 0.0;
     };
-    // The size label moves the radius, not the diameter.
-    attach(m_sizeLabel, [](RVBrushSettings& s, double d) { s.setBrushRadius(s.brushRadius() + d); });
-    attach(m_softnessLabel, [](RVBrushSettings& s, double d) { s.setSoftness(s.softness() + d); });
-    attach(m_opacityLabel, [](RVBrushSettings& s, double d) { s.setOpacity(s.opacity() + d); });
+    binding.sliderDidChange = [self, setter, diameter](double value) {
+        if (RVBrushSettings* s = self ? self->settings() : nullptr)
+            (s->*setter)(diameter ? std::round(value * 0.5) : value);
+    };
+    // A drag on the caption moves the radius, not the diameter.
+    binding.dragBy = [self, getter, setter](double delta) {
+        if (RVBrushSettings* s = self ? self->settings() : nullptr)
+            (s->*setter)((s->*getter)() + delta);
+    };
+    binding.title = diameter ? std::function<QString(double)>([](double v) { return QString::number(std::lround(v)); })
+                             : std::function<QString(double)>(percent);
+    binding.cursor = [self] {
+        const RVBrushSettings* s = self ? self->settings() : nullptr;
+        return s ? s->currentBrushCursorInAdjustMode(true) : QCursor();
+    };
+    return new RVSliderPopoverRow(RVSLocalization::localizedStringForKey(QString::fromLatin1(caption)), name, buttonName, bar,
+                                  std::move(binding));
 }
 
 void RVDrawingModeController::buttonDrawClick(RVAbstractButton* sender)
@@ -216,88 +226,30 @@ void RVDrawingModeController::selectBrushToolButtonClicked(QWidget* sender)
         m_toolButton->setPushed(false);
 }
 
-void RVDrawingModeController::popoverOpened(bool open)
+void RVDrawingModeController::setLabelCursorsEnabled(bool enabled)
 {
     // While a popover is open the labels keep the plain cursor.
-    for (RVFineTuneTextField* label : {m_sizeLabel.data(), m_softnessLabel.data(), m_opacityLabel.data()})
-        if (label)
-            label->setCustomCursorEnabled(!open);
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_softnessRow.data(), m_opacityRow.data()})
+        if (value)
+            value->setLabelCursorEnabled(enabled);
 }
 
-void RVDrawingModeController::btnSizePressed(QWidget* sender)
+void RVDrawingModeController::btnSizePressed(QWidget*)
 {
-    RVBrushSettings* s = settings();
-    if (!s)
-        return;
-    const RVSettingRange r = s->sizeValues();
-    QPointer<RVDrawingModeController> self(this);
-    // The popover works in diameters, the settings in radii.
-    m_sizePopover = GXCommon::createAndPresentSingleSliderPopover(
-        sender, {2 * r.min, 2 * r.max, 2 * r.def}, 2 * s->brushRadius(), -10,
-        [self](double value) {
-            if (RVBrushSettings* settings = self ? self->settings() : nullptr)
-                settings->setBrushRadius(std::round(value * 0.5));
-        },
-        {},
-        [self] {
-            if (self) {
-                self->m_sizePopover = nullptr;
-                self->popoverOpened(false);
-            }
-        });
-    popoverOpened(m_sizePopover != nullptr);
-    if (m_sizePopover)
-        m_sizePopover->setCursorUpdateBlock([self] { return self && self->settings() ? self->settings()->currentBrushCursorInAdjustMode(true) : QCursor(); });
+    if (m_sizeRow && settings())
+        m_sizeRow->openPopover();
 }
 
-void RVDrawingModeController::btnSoftnessPressed(QWidget* sender)
+void RVDrawingModeController::btnSoftnessPressed(QWidget*)
 {
-    RVBrushSettings* s = settings();
-    if (!s)
-        return;
-    const RVSettingRange r = s->softnessValues();
-    QPointer<RVDrawingModeController> self(this);
-    m_softnessPopover = GXCommon::createAndPresentSingleSliderPopover(
-        sender, {r.min, r.max, r.def}, s->softness(), -10,
-        [self](double value) {
-            if (RVBrushSettings* settings = self ? self->settings() : nullptr)
-                settings->setSoftness(value);
-        },
-        {},
-        [self] {
-            if (self) {
-                self->m_softnessPopover = nullptr;
-                self->popoverOpened(false);
-            }
-        });
-    popoverOpened(m_softnessPopover != nullptr);
-    if (m_softnessPopover)
-        m_softnessPopover->setCursorUpdateBlock([self] { return self && self->settings() ? self->settings()->currentBrushCursorInAdjustMode(true) : QCursor(); });
+    if (m_softnessRow && settings())
+        m_softnessRow->openPopover();
 }
 
-void RVDrawingModeController::btnOpacityPressed(QWidget* sender)
+void RVDrawingModeController::btnOpacityPressed(QWidget*)
 {
-    RVBrushSettings* s = settings();
-    if (!s)
-        return;
-    const RVSettingRange r = s->opacityValues();
-    QPointer<RVDrawingModeController> self(this);
-    m_opacityPopover = GXCommon::createAndPresentSingleSliderPopover(
-        sender, {r.min, r.max, r.def}, s->opacity(), -10,
-        [self](double value) {
-            if (RVBrushSettings* settings = self ? self->settings() : nullptr)
-                settings->setOpacity(value);
-        },
-        {},
-        [self] {
-            if (self) {
-                self->m_opacityPopover = nullptr;
-                self->popoverOpened(false);
-            }
-        });
-    popoverOpened(m_opacityPopover != nullptr);
-    if (m_opacityPopover)
-        m_opacityPopover->setCursorUpdateBlock([self] { return self && self->settings() ? self->settings()->currentBrushCursorInAdjustMode(true) : QCursor(); });
+    if (m_opacityRow && settings())
+        m_opacityRow->openPopover();
 }
 
 void RVDrawingModeController::brushSettingsDidChange()
@@ -323,23 +275,12 @@ void RVDrawingModeController::brushSettingsShowMaskDidChange()
 
 void RVDrawingModeController::updateValueButtons()
 {
-    const RVBrushSettings* s = settings();
-    if (!s || !m_btnSize)
+    if (!settings() || !m_sizeRow || !m_softnessRow || !m_opacityRow)
         return;
-    const double diameter = double(std::lround(2 * s->brushRadius()));
-    const double softness = double(std::lround(s->softness()));
-    const double opacity = double(std::lround(s->opacity()));
-    m_btnSize->setText(QString::number(qint64(diameter)));
-    m_btnSoftness->setText(percent(softness));
-    m_btnOpacity->setText(percent(opacity));
+    for (RVSliderPopoverRow* value : {m_sizeRow.data(), m_softnessRow.data(), m_opacityRow.data()})
+        value->update();
     RV_LOG_DEBUG(QStringLiteral("mask brush bar: size %1, softness %2, opacity %3")
-                     .arg(m_btnSize->text(), m_btnSoftness->text(), m_btnOpacity->text()));
-    if (m_sizePopover)
-        m_sizePopover->updateSliderValue(diameter);
-    if (m_softnessPopover)
-        m_softnessPopover->updateSliderValue(softness);
-    if (m_opacityPopover)
-        m_opacityPopover->updateSliderValue(opacity);
+                     .arg(btnSize()->text(), btnSoftness()->text(), btnOpacity()->text()));
 }
 
 void RVDrawingModeController::updateBrushIcon()

@@ -5,6 +5,8 @@
 // Every value lives in the window's brush settings; the bar mirrors them through notifications.
 #include "Common/Controllers/RVViewController.h"
 
+#include "Service/Settings/RVBaseSettings.h"
+
 #include "RVCore/Protocols/RVCoreTypes.h"
 
 #include <QPointer>
@@ -12,7 +14,7 @@
 #include "RVBrushToolSelectionController.h"
 #include "RVMaskFunctionsController.h"
 #include "RVOptionBarKit.h"
-#include "Common/Menus/RVSingleSliderPopoverController.h"
+#include "RVSliderPopoverRow.h"
 
 class RVBrushSettings;
 class RVDocument;
@@ -52,15 +54,21 @@ public:
     RVAbstractButton* drawButton() const { return m_drawButton; }
     RVAbstractButton* eraseButton() const { return m_eraseButton; }
     RVAbstractButton* showMaskButton() const { return m_showMaskButton; }
-    RVAbstractButton* btnSize() const { return m_btnSize; }
-    RVAbstractButton* btnSoftness() const { return m_btnSoftness; }
-    RVAbstractButton* btnOpacity() const { return m_btnOpacity; }
-    RVFineTuneTextField* sizeLabel() const { return m_sizeLabel; }
-    RVFineTuneTextField* softnessLabel() const { return m_softnessLabel; }
-    RVFineTuneTextField* opacityLabel() const { return m_opacityLabel; }
-    RVSingleSliderPopoverController* sizeSliderPopoverController() const { return m_sizePopover; }
-    RVSingleSliderPopoverController* softnessSliderPopoverController() const { return m_softnessPopover; }
-    RVSingleSliderPopoverController* opacitySliderPopoverController() const { return m_opacityPopover; }
+    RVAbstractButton* btnSize() const { return m_sizeRow ? m_sizeRow->button() : nullptr; }
+    RVAbstractButton* btnSoftness() const { return m_softnessRow ? m_softnessRow->button() : nullptr; }
+    RVAbstractButton* btnOpacity() const { return m_opacityRow ? m_opacityRow->button() : nullptr; }
+    RVFineTuneTextField* sizeLabel() const { return m_sizeRow ? m_sizeRow->label() : nullptr; }
+    RVFineTuneTextField* softnessLabel() const { return m_softnessRow ? m_softnessRow->label() : nullptr; }
+    RVFineTuneTextField* opacityLabel() const { return m_opacityRow ? m_opacityRow->label() : nullptr; }
+    RVSingleSliderPopoverController* sizeSliderPopoverController() const { return m_sizeRow ? m_sizeRow->popover() : nullptr; }
+    RVSingleSliderPopoverController* softnessSliderPopoverController() const
+    {
+        return m_softnessRow ? m_softnessRow->popover() : nullptr;
+    }
+    RVSingleSliderPopoverController* opacitySliderPopoverController() const
+    {
+        return m_opacityRow ? m_opacityRow->popover() : nullptr;
+    }
     RVMaskFunctionsController* maskFunctions() const { return m_maskFunctions; }
     RVMaskBufferPtr initialMask() const { return m_initialMask; }
 
@@ -71,13 +79,14 @@ protected:
 private:
     std::shared_ptr<RVDocument> document() const;
     RVBrushSettings* settings() const;
-    void configureFineTuneLabels();
-    void popoverOpened(bool open);
+    // A value row of the brush; `diameter`: shown and slid as twice the radius the settings hold.
+    RVSliderPopoverRow* makeRow(const char* caption, const QString& name, const QString& buttonName, QWidget* bar,
+                                RVSettingRange (RVBaseSettings::*range)() const, double (RVBaseSettings::*getter)() const,
+                                void (RVBaseSettings::*setter)(double), bool diameter);
+    void setLabelCursorsEnabled(bool enabled);
 
-    QPointer<RVAbstractButton> m_showMaskButton, m_drawButton, m_eraseButton, m_brushButton;
-    QPointer<RVAbstractButton> m_btnSize, m_btnSoftness, m_btnOpacity, m_toolButton;
-    QPointer<RVFineTuneTextField> m_sizeLabel, m_softnessLabel, m_opacityLabel;
-    QPointer<RVSingleSliderPopoverController> m_sizePopover, m_softnessPopover, m_opacityPopover;
+    QPointer<RVAbstractButton> m_showMaskButton, m_drawButton, m_eraseButton, m_brushButton, m_toolButton;
+    QPointer<RVSliderPopoverRow> m_sizeRow, m_softnessRow, m_opacityRow;
     QPointer<RVBrushToolSelectionController> m_brushToolSelectionController;
     QPointer<RVMaskFunctionsController> m_maskFunctions;
     QPointer<RVBrushControlController> m_brushControl;

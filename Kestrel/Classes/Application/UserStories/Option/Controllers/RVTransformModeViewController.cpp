@@ -162,6 +162,9 @@ void RVTransformModeViewController::updateTransformInfo()
     m_widthTextField->setText(QString::number(std::lround(s->size().width())));
     m_heightTextField->setText(QString::number(std::lround(s->size().height())));
     m_angleValueBtn->setText(QStringLiteral("%1°").arg(std::lround(s->angle())));
+    RV_LOG_DEBUG(QStringLiteral("transform bar values: width %1, height %2, angle %3")
+                     .arg(m_widthTextField->text(), m_heightTextField->text())
+                     .arg(std::lround(s->angle())));
     if (m_angleSliderPopoverController)
         m_angleSliderPopoverController->updateSliderValue(s->angle());
     adjustTextFieldsMaxValues();

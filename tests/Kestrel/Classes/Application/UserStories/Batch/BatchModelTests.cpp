@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString makeImage(const QDir& dir, const QString& name, QSize size)
@@ -243,6 +245,59 @@ TEST(BatchPreviewModel, EachFileIsListedOnceHoweverItIsPicked)
     model.addURLs({QUrl::fromLocalFile(a)}, false);
     waitForModel(model);
     EXPECT_EQ(model.URLs().size(), 3);
+}
+
+TEST(BatchPreviewModel, AFolderListsItsVisibleFilesAndDescendsOnlyIntoRealSubfolders)
+{
+    const QTemporaryDir tmp, elsewhere;
+    QDir dir(tmp.path());
+    makeImage(dir, "a.jpg", {120, 80});
+    makeImage(dir, ".hidden.jpg", {120, 80});
+    dir.mkpath("sub/deeper");
+    dir.mkpath(".cache");
+    makeImage(QDir(dir.filePath("sub/deeper")), "d.jpg", {120, 80});
+    makeImage(QDir(dir.filePath(".cache")), "c.jpg", {120, 80});
+    makeImage(QDir(elsewhere.path()), "e.jpg", {120, 80});
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("linked-folder")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.jpg"), dir.filePath("broken.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.jpg")).constData(), 0600), 0);   // must not hold the listing
+
+    for (const auto& [subfolders, expected] : {std::pair{false, QStringList{"a.jpg"}}, std::pair{true, QStringList{"a.jpg", "sub/deeper/d.jpg"}}}) {
+        RVBatchPreviewModel model;
+        model.addURLs({QUrl::fromLocalFile(tmp.path())}, subfolders);
+        waitForModel(model);
+        QStringList listed;
+        for (const QUrl& u : model.URLs())
+            listed << dir.relativeFilePath(u.toLocalFile());
+        listed.sort();
+        EXPECT_EQ(listed, expected) << listed.join(' ').toStdString();
+    }
+}
+
+TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsInListingOrder)
+{
+    const QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    const QString first = makeImage(dir, "img000.jpg", {120, 80});
+    QFile(dir.filePath("cut.jpg")).open(QIODevice::WriteOnly);   // empty: refused without a message
+    for (int i = 1; i < 300; ++i)
+        ASSERT_TRUE(QFile::copy(first, dir.filePath(QStringLiteral("img%1.jpg").arg(i, 3, 10, QLatin1Char('0')))));
+
+    RVBatchPreviewModel model;
+    QStringList invalid;
+    QObject::connect(&model, &RVBatchPreviewModel::foundInvalidFile, [&](const QString& p) { invalid << p; });
+    // Picked files come first, in the order picked; the folder's own entries then skip them.
+    model.addURLs({QUrl::fromLocalFile(dir.filePath("img150.jpg")), QUrl::fromLocalFile(tmp.path()), QUrl::fromLocalFile(first)}, false);
+    waitForModel(model);
+    const QList<QUrl> urls = model.URLs();
+    ASSERT_EQ(urls.size(), 300);
+    EXPECT_EQ(urls.front().toLocalFile(), dir.filePath("img150.jpg"));
+    QSet<QString> distinct;
+    for (const QUrl& u : urls)
+        distinct.insert(QFileInfo(u.toLocalFile()).fileName());
+    EXPECT_EQ(distinct.size(), 300);
+    EXPECT_FALSE(distinct.contains(QStringLiteral("cut.jpg")));
+    EXPECT_TRUE(invalid.isEmpty());
 }
 
 // An image in `space` written by libvips, as a camera or a prepress tool writes it.

@@ -13,8 +13,10 @@
 #include "Views/RVTransformView/RVTransformView.h"
 
 #include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Settings/RVTransformSettings.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -118,6 +120,53 @@ TEST(RVCanvasMath, TheTransformFrameFitsThreeCorners)
     EXPECT_NEAR(frame->angle, 0, 1e-12);
     EXPECT_FALSE(RVTransformFrameFitToCorners({50, 50}, {50, 50}, {250, 50}, {300, 200}));
     EXPECT_FALSE(RVTransformFrameFitToCorners({50, 150}, {50, 50}, {250, 50}, {0, 0}));
+}
+
+// A frame fitted to a mirrored layer's corners reads the layer's turn, puts each handle on the
+// corner it belongs to, and draws its corner marks inwards along the edges.
+TEST(RVCanvasMath, AMirroredFrameKeepsItsTurnAndItsMarksPointInwards)
+{
+    const QSizeF layer(300, 200);
+    for (double turn : {0.0, 30.0})
+        for (bool horizontal : {false, true})
+            for (bool vertical : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "h " << horizontal << " v " << vertical << " turn " << turn);
+                // 120 x 80 about (150, 100) in a 300 x 200 view (y up).
+                QTransform t = RVLayerPlacement::resized(QTransform(0.4, 0, 0, 0.4, 90, 60), layer, {120, 80}, turn);
+                if (horizontal)
+                    t = RVLayerPlacement::mirroredHorizontally(t, layer);
+                if (vertical)
+                    t = RVLayerPlacement::mirroredVertically(t, layer);
+                const QPointF topLeft = t.map(QPointF(0, 200)), bottomLeft = t.map(QPointF(0, 0)),
+                              bottomRight = t.map(QPointF(300, 0));
+                RVTransformView view;
+                view.resize(300, 200);
+                ASSERT_TRUE(view.adjustParametersForPoints({{1, topLeft}, {7, bottomLeft}, {5, bottomRight}}));
+                const double expected = horizontal && vertical ? turn + 180 : turn;
+                EXPECT_NEAR(std::remainder(view.angle() * 180 / M_PI - expected, 360.0), 0, 1e-9);
+                for (const auto& [type, corner] : {std::pair{1, topLeft}, {7, bottomLeft}, {5, bottomRight}}) {
+                    EXPECT_NEAR(view.handlePosition(type).x(), corner.x(), 1e-6) << type;
+                    EXPECT_NEAR(view.handlePosition(type).y(), corner.y(), 1e-6) << type;
+                }
+
+                QImage shot(view.size(), QImage::Format_ARGB32_Premultiplied);
+                shot.fill(Qt::transparent);
+                view.render(&shot);
+                // Beyond each corner, on the lines of its two edges, nothing is drawn.
+                const QPointF centre = (topLeft + bottomRight) / 2;
+                const QPointF topRight = centre * 2 - bottomLeft;
+                for (const QPointF& c : {topLeft, bottomLeft, bottomRight, topRight}) {
+                    const QPointF toCentre = centre * 2 - c;   // the opposite corner
+                    for (const QPointF& neighbour : {topLeft, bottomLeft, bottomRight, topRight}) {
+                        if (neighbour == c || neighbour == toCentre)
+                            continue;
+                        const QPointF along = (c - neighbour) / std::hypot((c - neighbour).x(), (c - neighbour).y());
+                        const QPointF beyond = c + along * 12;
+                        const QPoint pixel(int(std::lround(beyond.x())), int(std::lround(200 - beyond.y())));
+                        EXPECT_EQ(qAlpha(shot.pixel(pixel)), 0) << "a mark points outwards at " << c.x() << "," << c.y();
+                    }
+                }
+            }
 }
 
 namespace {

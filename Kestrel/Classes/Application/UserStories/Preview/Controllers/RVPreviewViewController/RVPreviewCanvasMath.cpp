@@ -1,6 +1,7 @@
 #include "RVPreviewCanvasMath.h"
 
 #include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Settings/RVTransformSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,10 +109,10 @@ std::optional<RVTransformFrame> RVTransformFrameFitToCorners(QPointF topLeft, QP
     if (width == 0 || height == 0)
         return std::nullopt;
     RVTransformFrame f;
-    f.angle = std::atan2(across.y(), across.x());
-    // A left-handed pair of edges is a frame flipped vertically.
-    const double turn = across.x() * up.y() - across.y() * up.x();
-    f.size = QSizeF(width / bounds.width(), (turn < 0 ? -height : height) / bounds.height());
+    // A left-handed pair of edges is a mirrored frame: the mirror is taken out of the turn.
+    const RVLayerPlacement::RVAxesTurn turn = RVLayerPlacement::axesTurn(across, up);
+    f.angle = turn.degrees * M_PI / 180;
+    f.size = QSizeF((turn.mirroredX ? -width : width) / bounds.width(), (turn.mirroredY ? -height : height) / bounds.height());
     const QPointF centre = (topLeft + bottomRight) / 2;   // halfway along the diagonal
     f.center = QPointF(centre.x() / bounds.width(), centre.y() / bounds.height());
     return f;

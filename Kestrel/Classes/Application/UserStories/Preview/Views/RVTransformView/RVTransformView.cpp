@@ -155,6 +155,11 @@ void RVTransformView::dragTo(QPointF p)
             d.setX(0);
         if (t == 1 || t == 5)
             d.setX(-d.x());
+        // A mirrored side has its handles on the other side of the centre.
+        if (m_size.width() < 0)
+            d.setX(-d.x());
+        if (m_size.height() < 0)
+            d.setY(-d.y());
         d = QTransform().rotateRadians(m_angle).map(d);
         const double len = std::hypot(d.x(), d.y());
         if (len != 0)
@@ -209,9 +214,9 @@ void RVTransformView::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(-w / 2 + 1, -h / 2 + 1, w - 2, h - 2));
     painter.setPen(QPen(m_handleColour, 2 * m_lineWidth));
     for (int type = 1; type <= 8; ++type) {
+        // Outwards from the centre to where the handle is, which a mirrored side swaps.
         const QPointF at = localPosition(type);
-        const QPointF u = unitPositionForType(type);
-        const QPointF out(u.x() > 0 ? 1 : u.x() < 0 ? -1 : 0, u.y() > 0 ? 1 : u.y() < 0 ? -1 : 0);
+        const QPointF out(at.x() > 0 ? 1 : at.x() < 0 ? -1 : 0, at.y() > 0 ? 1 : at.y() < 0 ? -1 : 0);
         const QPointF a = at + out * m_lineWidth;
         if (type % 2 == 1) {
             // Brackets along both edges of the corner.
