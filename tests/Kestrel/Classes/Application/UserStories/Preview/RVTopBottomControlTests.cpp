@@ -24,9 +24,9 @@ constexpr double kPi = 3.141592653589793;
 
 TEST(TopBottomGeometry, FollowsTheTurnsAndFlipsOfThePicture)
 {
-    // Rotation 30°, shifts 25 and 40, blend 50: a = 0.25, f = 0.6, e = -π/6.
+    // Rotation 30°, shifts 25 and 40, blend 50: a = 0.25, f = 0.6, e = π/6 (clockwise, as the fade).
     const RVTopBottomValues values{30, 25, 40, 50};
-    const double e = -kPi / 6;
+    const double e = kPi / 6;
     struct Case {
         std::int64_t orientation;
         QPointF origin;
@@ -54,8 +54,8 @@ TEST(TopBottomGeometry, FollowsTheTurnsAndFlipsOfThePicture)
     EXPECT_EQ(none.tilt, 0);
     EXPECT_EQ(RVTopBottomValuesForGeometry(9, {{0.5, 0.5}, 1, 0.5}).blend, 0);
     // A tilt of 200° turns back into -160°, one of -200° into 160°.
-    EXPECT_NEAR(RVTopBottomValuesForGeometry(1, {{0.5, 0.5}, 200 * kPi / 180, 0}).rotation, 160, 1e-9);
-    EXPECT_NEAR(RVTopBottomValuesForGeometry(1, {{0.5, 0.5}, -200 * kPi / 180, 0}).rotation, -160, 1e-9);
+    EXPECT_NEAR(RVTopBottomValuesForGeometry(1, {{0.5, 0.5}, 200 * kPi / 180, 0}).rotation, -160, 1e-9);
+    EXPECT_NEAR(RVTopBottomValuesForGeometry(1, {{0.5, 0.5}, -200 * kPi / 180, 0}).rotation, 160, 1e-9);
 }
 
 class TopBottomControl : public testing::Test {
@@ -107,7 +107,7 @@ TEST_F(TopBottomControl, TheControlAndTheFilterFollowEachOther)
 
     // The bar's change of the filter moves the control; on a picture turned by 90° the line stands.
     effect->parameterWithIdentifier(QStringLiteral("Rotation"))->setValue(45);
-    EXPECT_NEAR(control->tilt(), -kPi / 4 + 2 * kPi, 1e-9);
+    EXPECT_NEAR(control->tilt(), kPi / 4, 1e-9);
     orientation = 6;
     controller.reloadUI();
     EXPECT_NEAR(control->relativeOrigin().x(), 0.2, 1e-9);
@@ -143,10 +143,11 @@ double turn(double a)
 // cropped, and a drag gives the filter the values it would give without the crop.
 TEST_F(TopBottomControl, GradientCallbackMathsWithARotatedCrop)
 {
-    // The oriented image is 400 x 200; the filter: rotation 30°, shifts 25 and 40, blend 50, so its
-    // centre is the image point (100, 120), y up, and its half height 50 image pixels.
+    // The oriented image is 400 x 200; the filter: rotation 30° (the fade turned clockwise on screen, as
+    // the control turns by its tilt), shifts 25 and 40, blend 50, so its centre is the image point
+    // (100, 120), y up, and its half height 50 image pixels.
     const QSizeF image(400, 200);
-    const double e = -kPi / 6;
+    const double e = kPi / 6;
     struct Case {
         const char* name;
         std::int64_t orientation;
@@ -154,17 +155,20 @@ TEST_F(TopBottomControl, GradientCallbackMathsWithARotatedCrop)
         double rotation;
         QPointF origin;   // expected on the control, relative, y up
         double tilt;
+        double filterRotation = 30;
     } cases[] = {
         {"no crop", 1, {}, 0, {0.25, 0.6}, e},
+        {"no crop, turned back", 1, {}, 0, {0.25, 0.6}, -e, -30},
+        {"mirrored, turned back", 2, {}, 0, {0.75, 0.6}, e, -30},
         {"offset crop", 1, {100, 50, 200, 100}, 0, {0, 0.7}, e},
         {"turned crop", 1, {100, 50, 200, 100}, kPi / 2, {0.6, 1.5}, e + kPi / 2},
         {"offset crop, mirrored", 2, {100, 50, 200, 100}, 0, {1.0, 0.7}, -e},
         {"turned crop, turned picture", 6, {100, 50, 200, 100}, kPi / 2, {0.75, 0.1}, e - 3 * kPi / 2 + kPi / 2},
     };
     parent.resize(800, 400);
-    const RVTopBottomValues values{30, 25, 40, 50};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const RVTopBottomValues values{c.filterRotation, 25, 40, 50};
         const QRectF frame = c.crop.isEmpty() ? QRectF(QPointF(0, 0), image) : c.crop;
         const RVCanvasControlPlacement placement{QTransform::fromScale(0.5, 0.5) * RVCroppedPictureToImage(frame, c.rotation),
                                                  image};

@@ -14,7 +14,8 @@ const QStringList kParameters{QStringLiteral("Rotation"), QStringLiteral("Horizo
 RVTopBottomGeometry RVTopBottomGeometryForValues(std::int64_t orientation, const RVTopBottomValues& values)
 {
     const double a = values.horizontalShift / 100, f = 1 - values.verticalShift / 100;
-    const double e = values.rotation * (-kPi / 180);
+    // The filter's rotation turns its fade clockwise on screen, as the control turns by its tilt.
+    const double e = values.rotation * (kPi / 180);
     RVTopBottomGeometry g;
     switch (orientation) {
     case 1: g.origin = {a, f}; g.tilt = e; break;
@@ -47,7 +48,7 @@ RVTopBottomValues RVTopBottomValuesForGeometry(std::int64_t orientation, const R
     default: return {};
     }
     RVTopBottomValues v;
-    v.rotation = -a * 180 / kPi;
+    v.rotation = a * 180 / kPi;
     if (v.rotation > 180)
         v.rotation -= 360;
     else if (v.rotation < -180)
