@@ -222,3 +222,78 @@ TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesTher
 }
 
 } // namespace
+
+namespace {
+
+bool isGreen(QRgb p) { return qGreen(p) > 150 && qRed(p) < 90 && qBlue(p) < 110; }
+bool isReddish(QRgb p) { return qRed(p) > qGreen(p) + 40 && qRed(p) > qBlue(p) + 40; }
+
+int countIn(const QImage& image, const QRect& box, bool (*match)(QRgb))
+{
+    int n = 0;
+    for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
+        for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x)
+            n += match(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// A green layer over a blue photo, moved and turned with the free transform, then a brush stroke
+// across it with the mask overlay on: red lands on the layer's pixels, and the mask limits it.
+TEST_F(EditorCanvasSix, ABrushStrokeOnAPlacedLayerPaintsItsMask)
+{
+    const QString photo = home.path() + QStringLiteral("/blue.png");
+    const QString layerFile = home.path() + QStringLiteral("/green.png");
+    ASSERT_TRUE(writeFlatPhoto(photo, QStringLiteral("#2040d0")) && writeFlatPhoto(layerFile, QStringLiteral("#20c040")));
+    ASSERT_TRUE(editor.openOnScreen({photo}) && editor.addImageLayer(layerFile)) << editor.log().right(3000).toStdString();
+    const QImage layered(editor.screenshot(QStringLiteral("placedbrush-layer-added.png")));
+    const QRect picture = solidBoxOf(layered, isGreen);
+    ASSERT_FALSE(picture.isEmpty()) << "the green layer covers the picture";
+
+    ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("ctrl+t"), 4)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QPoint corner(picture.right() - 1, picture.bottom() - 1);
+    editor.drag(corner, corner - QPoint(picture.width() / 2, picture.height() / 2), 16, 0.03);
+    editor.settle(1.5);
+    const QPoint outside(picture.right() - 30, picture.top() + 30);
+    editor.drag(outside, outside + QPoint(0, picture.height() / 6), 16, 0.03);
+    editor.settle(2.0);
+    const auto done = waitForBox(QStringLiteral("transform bar controls: "), QStringLiteral("doneButton"));
+    ASSERT_TRUE(done) << editor.log().right(3000).toStdString();
+    editor.clickAt(done->center(), {}, 0.6);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 4 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
+    editor.settle(2.0);
+    ASSERT_TRUE(editor.turnCompareOff());
+    const QImage placed(editor.screenshot(QStringLiteral("placedbrush-placed.png")));
+    QRect layer;
+    for (int y = 0; y < placed.height(); ++y)
+        for (int x = 0; x < placed.width(); ++x)
+            if (isGreen(placed.pixel(x, y)))
+                layer |= QRect(x, y, 1, 1);
+    ASSERT_GT(layer.width(), 100) << "the placed layer shows";
+    const int greenBefore = countIn(placed, layer, isGreen);
+    // A row a third down the layer, from its first green pixel to its last.
+    const int y = layer.top() + layer.height() / 3;
+    int left = -1, right = -1;
+    for (int x = layer.left(); x <= layer.right(); ++x)
+        if (isGreen(placed.pixel(x, y)))
+            (left < 0 ? left : right) = x, right = x;
+    ASSERT_GT(right - left, 60);
+
+    editor.moveTo(layer.center(), 0);
+    editor.key(QStringLiteral("b"), 1.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1 ended"), 15)) << editor.log().right(3000).toStdString();
+    editor.key(QStringLiteral("slash"), 1.5);
+    editor.drag(QPoint(left + 5, y), QPoint(right - 5, y), 24, 0.03);
+    editor.settle(2.5);
+    const QImage stroked(editor.screenshot(QStringLiteral("placedbrush-stroked.png")));
+    const QRect band(left + 15, y - 4, right - left - 30, 8);
+    EXPECT_GT(countIn(stroked, band, isReddish), band.width() * band.height() / 2) << "red over the stroke";
+    EXPECT_LT(countIn(stroked, QRect(left, layer.top(), right - left, 6), isReddish), (right - left) * 3)
+        << "no red off the stroke";
+
+    editor.key(QStringLiteral("slash"), 1.5);
+    const QImage masked(editor.screenshot(QStringLiteral("placedbrush-masked.png")));
+    EXPECT_LT(countIn(masked, layer, isGreen), greenBefore * 0.9) << "the mask limits the layer";
+}
