@@ -17,6 +17,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include "RVCore/RVVeskIncludes.h"
+#include "vesk/LayerAffine.h"
 
 #include <QFileInfo>
 #include <QThreadPool>
@@ -31,6 +32,35 @@ namespace {
 const QString kCancelled = QStringLiteral("cancelled");
 
 RVAdjustmentLayer* impl(const RVLayerPtr& layer) { return dynamic_cast<RVAdjustmentLayer*>(layer.get()); }
+
+// The edited layer's mask as the red overlay shows it. A placed layer's mask covers the layer's
+// own pixels, so it goes where the engine puts them.
+struct MaskOverlay {
+    std::shared_ptr<const vesk::MaskBuffer> mask;
+    std::shared_ptr<const vesk::PlacedContent> placement;
+
+    // `picture`, a render of `request`'s region (the whole image when it has none), with the mask on it.
+    vesk::Picture over(const vesk::Picture& picture, const vesk::RenderRequest& request, QSize imageSize) const
+    {
+        const vesk::Color8 red{255, 0, 0};
+        if (placement) {
+            const QRect whole(QPoint(0, 0), imageSize);
+            return vesk::placedMaskOverlay(picture, mask, placement->affine(), QSize(placement->width(), placement->height()),
+                                           request.region.isEmpty() ? whole : request.region.intersected(whole), red);
+        }
+        return vesk::maskOverlayFor(picture, *mask, request, red);
+    }
+};
+
+std::optional<MaskOverlay> overlayOf(const RVLayerPtr& edited)
+{
+    if (!edited || !edited->mask() || !edited->mask()->buffer())
+        return std::nullopt;
+    MaskOverlay overlay{edited->mask()->buffer(), nullptr};
+    if (auto* layer = impl(edited))
+        overlay.placement = std::dynamic_pointer_cast<const vesk::PlacedContent>(layer->engineState().content);
+    return overlay;
+}
 
 RVImagePtr turned(const QImage& picture, int orientation)
 {
@@ -49,7 +79,7 @@ RVRenderResult refused(RVRenderErrorKind kind)
 
 // Runs on a worker: the render of one request, or its cancellation.
 RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source, const vesk::Stack& stack,
-                              const vesk::RenderRequest& request, bool original, const vesk::MaskBuffer* overlay,
+                              const vesk::RenderRequest& request, bool original, const std::optional<MaskOverlay>& overlay,
                               bool lowResFirst, int orientation)
 {
     RVRenderResult result;
@@ -72,7 +102,7 @@ RVRenderResult renderOnWorker(const std::shared_ptr<const vesk::Source>& source,
     }
     vesk::Picture picture = *r.value;
     if (overlay)
-        picture = vesk::maskOverlayFor(picture, *overlay, request, vesk::Color8{255, 0, 0});
+        picture = overlay->over(picture, request, QSize(source->width(), source->height()));
     // The overlay lies over the upright source: turn once it is painted.
     result.image = turned(vesk::toQImage(picture), orientation);
     result.size = result.image->CGImage().size();
@@ -337,11 +367,11 @@ void RVImageProcessor::startRender(RenderJob job, bool async, RVRenderCompletion
     }
     const vesk::Stack stack = engineStack();
     auto source = m_source;
-    std::shared_ptr<const vesk::MaskBuffer> overlay;
-    if (job.overlayMask && m_showMask && m_edited && m_edited->mask())
-        overlay = m_edited->mask()->buffer();
+    std::optional<MaskOverlay> overlay;
+    if (job.overlayMask && m_showMask)
+        overlay = overlayOf(m_edited);
     runJob(request.cancel, async, false, [source, stack, request, job, overlay, orientation = m_userOrientation] {
-        return renderOnWorker(source, stack, request, job.original, overlay.get(), job.fullPass, orientation);
+        return renderOnWorker(source, stack, request, job.original, overlay, job.fullPass, orientation);
     }, std::move(finish));
 }
 
@@ -464,9 +494,9 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
     if (refuseWithoutImage(async, finish))
         return;
     vesk::OutputOptions options = outputOptions(newSize, colorSpace, depth > 8 ? 16 : 8);
-    std::shared_ptr<const vesk::MaskBuffer> overlay;
-    if (!disableShowMask && m_showMask && m_edited && m_edited->mask())
-        overlay = m_edited->mask()->buffer();
+    std::optional<MaskOverlay> overlay;
+    if (!disableShowMask && m_showMask)
+        overlay = overlayOf(m_edited);
     const int orientation = options.orientation;
     if (overlay) {
         // The mask lies over the upright source: turn the picture once it is painted.
@@ -486,7 +516,7 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
         }
         QImage image = vesk::toQImage(*picture.value);
         if (overlay)
-            image = RVImage::applyOrientation(vesk::toQImage(vesk::maskOverlay(*picture.value, *overlay, {}, {255, 0, 0})), orientation);
+            image = RVImage::applyOrientation(vesk::toQImage(overlay->over(*picture.value, {}, QSize(source->width(), source->height()))), orientation);
         r.image = RVImage::make(image);
         r.size = image.size();
         return r;

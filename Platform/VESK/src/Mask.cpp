@@ -411,4 +411,25 @@ Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const Ren
     return painted(picture, weights, color, opacity);
 }
 
+Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const LayerAffine& affine, QSize contentSize,
+                          const QRect& region, Color8 color, double opacity)
+{
+    if (!mask || !usable(picture, *mask) || region.isEmpty())
+        return picture;
+    // The frame the render drew: `region` of the image at the picture's scale.
+    Frame frame;
+    frame.fullRect = region;
+    frame.size = QSize(picture.width(), picture.height());
+    frame.scale = double(picture.width()) / region.width();
+    Picture weights;
+    try {
+        // The same placement as the renderer's, so the red lies on the layer's pixels.
+        VImage placed = transformedMaskFrame(mask, affine, contentSize, frame, false) * 255.0;
+        weights = greyPicture(px::clamp(placed, 0, 255).cast(VIPS_FORMAT_UCHAR));
+    } catch (const VError&) {
+        vips_error_clear();
+    }
+    return painted(picture, weights, color, opacity);
+}
+
 } // namespace vesk

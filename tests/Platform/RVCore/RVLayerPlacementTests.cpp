@@ -4,7 +4,11 @@
 
 #include "RVCore/RVAdjustmentLayer.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
 #include "vesk/LayerAffine.h"
+
+#include <QColor>
 
 using namespace rvtest;
 
@@ -102,6 +106,38 @@ TEST(RVLayerPlacement, TheStoredEntryKeepsThePlacementAndATamperedOnePlacesNothi
         copy->restore(changed);
         EXPECT_TRUE(copy->affineTransform().isIdentity());
     }
+}
+
+// The edited layer's mask shown in red over the canvas lies on the placed layer, not over the image.
+TEST(RVLayerPlacement, TheShownMaskOfAPlacedLayerLiesOnTheLayer)
+{
+    PlacedLayerFixture f;
+    ASSERT_TRUE(f.adjustment);
+    // The layer's own top half masked in, then the layer halved about the bottom left: its pixels
+    // land in the image's bottom left quarter, its masked-in half in rows 24..35 (top-left origin).
+    auto mask = std::make_shared<vesk::MaskBuffer>();
+    mask->width = 64;
+    mask->height = 48;
+    mask->pixels.assign(64 * 48, 0);
+    std::fill(mask->pixels.begin(), mask->pixels.begin() + 64 * 24, 255);
+    f.layer->mask()->setBuffer(mask);
+    f.adjustment->setAffineTransform(QTransform::fromScale(0.5, 0.5));
+    f.processor->setEditedLayer(f.layer);
+    f.processor->setShowMask(true);
+    RVRenderResult shown;
+    f.processor->processImageRect(QRectF(0, 0, 64, 48), QSizeF(64, 48), false, [&](const RVRenderResult& r) { shown = r; });
+    waitForEngine();
+    ASSERT_TRUE(shown.image) << shown.error.toStdString();
+    const QImage picture = shown.image->CGImage();
+    ASSERT_EQ(picture.size(), QSize(64, 48));
+    auto red = [&](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() > c.green() + 50;
+    };
+    EXPECT_TRUE(red(10, 28)) << "on the layer's masked-in half";
+    EXPECT_FALSE(red(10, 42)) << "on the layer's masked-out half";
+    EXPECT_FALSE(red(10, 6)) << "above the layer, where the unplaced mask would lie";
+    EXPECT_FALSE(red(50, 28)) << "beside the layer";
 }
 
 } // namespace

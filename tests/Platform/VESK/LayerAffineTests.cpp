@@ -3,6 +3,7 @@
 #include "VeskTestSupport.h"
 
 #include "vesk/LayerAffine.h"
+#include "vesk/Mask.h"
 
 #include <QColor>
 
@@ -158,5 +159,52 @@ INSTANTIATE_TEST_SUITE_P(
         MaskedCase{"quarter turn: the masked half left", {0, 1, -1, 0, 60, -20}, false, {25, 10}, Seen::Blue},
         MaskedCase{"inverted and moved down", {1, 0, 0, 1, 0, 20}, true, {10, 25}, Seen::Blue},
         MaskedCase{"inverted: uncovered stays the picture", {1, 0, 0, 1, 0, 20}, true, {10, 10}, Seen::Blue}));
+
+struct OverlayCase {
+    const char* name;
+    vesk::LayerAffine affine;
+    QRect region;   // the render under the overlay, full-resolution pixels
+    double scale;
+    QPoint probe;   // image pixel, top-left origin
+    bool red;
+};
+
+class PlacedMaskOverlay : public ::testing::TestWithParam<OverlayCase> {};
+
+// The red overlay of a placed layer's mask lies where the renderer puts the layer's kept pixels.
+TEST_P(PlacedMaskOverlay, PaintsWhereTheLayersKeptPixelsLand)
+{
+    const OverlayCase& c = GetParam();
+    // Layer 80 x 40; its coarse mask keeps the layer's rows 0..19.
+    auto mask = std::make_shared<vesk::MaskBuffer>();
+    mask->width = 8;
+    mask->height = 4;
+    mask->pixels.assign(32, 0);
+    std::fill(mask->pixels.begin(), mask->pixels.begin() + 16, 255);
+    const QSize size(int(c.region.width() * c.scale), int(c.region.height() * c.scale));
+    vesk::Picture grey(size.width(), size.height(), vesk::Picture::Format::Rgb8);
+    for (int y = 0; y < grey.height(); ++y)
+        std::fill(grey.row(y), grey.row(y) + 3 * grey.width(), 128);
+    const QImage painted =
+        vesk::toQImage(vesk::placedMaskOverlay(grey, mask, c.affine, QSize(80, 40), c.region, {255, 0, 0}, 1.0));
+    ASSERT_EQ(painted.size(), size);
+    const QPoint at((c.probe.x() - c.region.x() + 0.5) * c.scale, (c.probe.y() - c.region.y() + 0.5) * c.scale);
+    const QColor seen = painted.pixelColor(at);
+    EXPECT_EQ(seen.red() > 200 && seen.green() < 60, c.red) << c.name << ": " << seen.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, PlacedMaskOverlay,
+    ::testing::Values(
+        OverlayCase{"moved down: the kept half", {1, 0, 0, 1, 0, 20}, {0, 0, 80, 40}, 1.0, {10, 25}, true},
+        OverlayCase{"moved down: above the layer", {1, 0, 0, 1, 0, 20}, {0, 0, 80, 40}, 1.0, {10, 10}, false},
+        OverlayCase{"mirrored: the kept half", {-1, 0, 0, 1, 80, 0}, {0, 0, 80, 40}, 1.0, {5, 5}, true},
+        OverlayCase{"mirrored: the masked half", {-1, 0, 0, 1, 80, 0}, {0, 0, 80, 40}, 1.0, {5, 30}, false},
+        OverlayCase{"quarter turn: the kept half right", {0, 1, -1, 0, 60, -20}, {0, 0, 80, 40}, 1.0, {55, 10}, true},
+        OverlayCase{"quarter turn: the masked half left", {0, 1, -1, 0, 60, -20}, {0, 0, 80, 40}, 1.0, {25, 10}, false},
+        OverlayCase{"quarter turn: beside the layer", {0, 1, -1, 0, 60, -20}, {0, 0, 80, 40}, 1.0, {70, 10}, false},
+        OverlayCase{"turned, region at half: kept", {0, 1, -1, 0, 60, -20}, {20, 0, 60, 40}, 0.5, {55, 10}, true},
+        OverlayCase{"turned, region at half: masked", {0, 1, -1, 0, 60, -20}, {20, 0, 60, 40}, 0.5, {26, 10}, false},
+        OverlayCase{"moved, region doubled: kept", {1, 0, 0, 1, 30, 20}, {30, 20, 20, 10}, 2.0, {40, 25}, true}));
 
 } // namespace

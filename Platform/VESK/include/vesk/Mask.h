@@ -10,6 +10,7 @@
 
 namespace vesk {
 
+struct LayerAffine;
 using MaskPtr = std::shared_ptr<const MaskBuffer>;
 
 struct BrushPoint {
@@ -56,6 +57,10 @@ MaskPtr addPolygon(const MaskBuffer& mask, const std::vector<QPointF>& polygon);
 Picture maskPreview(const MaskBuffer& mask, QSize fitSize);
 // `picture` (a render of `region`) with the mask laid over it in `color` at `opacity`, as Rgb8.
 Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity = 0.5);
+// The same for the mask of a layer placed by `affine`, which covers the layer's own `contentSize`
+// pixels: the colour lands where the renderer puts the layer's masked pixels.
+Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const LayerAffine& affine, QSize contentSize,
+                          const QRect& region, Color8 color, double opacity = 0.5);
 // The same over a render made for `request`: under its turn the mask turns with the picture.
 Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const RenderRequest& request, Color8 color,
                        double opacity = 0.5);

@@ -21,6 +21,7 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVEraseConfigurator.cpp
   Controllers/RVPreviewViewController/RVEraseModeController.cpp
   Controllers/RVPreviewViewController/RVPreviewCanvasMath.cpp
+  Controllers/RVPreviewViewController/RVPreviewCanvasArea.cpp
   Controllers/RVPreviewViewController/RVPreviewRadialControl.cpp
   Controllers/RVPreviewViewController/RVPreviewZoomLabel.cpp
   Controllers/RVPreviewViewController/RVPreviewBackgroundColor.cpp

@@ -55,6 +55,25 @@ TEST(RVRadialGradientOverImage, CarriesTheGeometryThroughTheCrop)
     }
 }
 
+// Zoomed in, the control shows only part of the crop: its pixels reach the image through the zoom.
+TEST(RVRadialGradientOverImage, FollowsTheZoomOverATurnedCrop)
+{
+    const QSizeF image(1000, 500);
+    // The left half of the turned crop (250, 0, 500, 500) at twice its pixels: a control of 500 x 1000.
+    const QTransform map = QTransform::fromScale(0.5, 0.5) * RVCroppedPictureToImage({250, 0, 500, 500}, kPi / 2);
+    const RVRadialGradientGeometry g = RVRadialGradientOverImage({0.1, {1.0, 0.5}, 0.1, 0.2}, map, {500, 1000}, image);
+    // The control's right edge is the crop's vertical middle: its middle point is the crop's centre.
+    EXPECT_NEAR(g.origin.x(), 0.5, 1e-12);
+    EXPECT_NEAR(g.origin.y(), 0.5, 1e-12);
+    EXPECT_NEAR(g.tilt, 0.1 + kPi / 2, 1e-12);
+    // 0.1 of the control's 500 pixels are 25 image pixels: 0.05 of the image's 500.
+    EXPECT_NEAR(g.innerRadius, 0.05, 1e-12);
+    EXPECT_NEAR(g.outerRadius, 0.1, 1e-12);
+    // A map that mirrors or collapses leaves the geometry as it is.
+    EXPECT_EQ(RVRadialGradientOverImage({0.1, {1.0, 0.5}, 0.1, 0.2}, QTransform::fromScale(1, -1), {500, 1000}, image).origin,
+              QPointF(1.0, 0.5));
+}
+
 struct Choice : RVColorSelectionMenuDelegate {
     void colorSelectionMenuDidSelectItem(RVColorSelectionMenu*, const RVColorSelectionMenuItem& item, qint64 i) override
     {

@@ -118,15 +118,34 @@ std::optional<RVTransformFrame> RVTransformFrameFitToCorners(QPointF topLeft, QP
     return f;
 }
 
+QTransform RVCroppedPictureToImage(const QRectF& crop, double r)
+{
+    if (crop.isEmpty())
+        return {};
+    const QPointF half(crop.width() * 0.5, crop.height() * 0.5);
+    QTransform turn;
+    turn.rotateRadians(r);
+    return QTransform::fromTranslate(-half.x(), -half.y()) * turn
+           * QTransform::fromTranslate(half.x() + crop.x(), half.y() + crop.y());
+}
+
 RVRadialGradientGeometry RVRadialGradientOverImage(const RVRadialGradientGeometry& g, const QRectF& crop, double r,
                                                    QSizeF image)
 {
     if (crop.isEmpty() || image.isEmpty() || (r == 0 && crop == QRectF(QPointF(0, 0), image)))
         return g;
-    const double cw = crop.width(), ch = crop.height();
-    const double dx = g.origin.x() * cw - cw * 0.5, dy = g.origin.y() * ch - ch * 0.5;
-    const double X = std::cos(r) * dx - std::sin(r) * dy + cw * 0.5 + crop.x();
-    const double Y = std::sin(r) * dx + std::cos(r) * dy + ch * 0.5 + crop.y();
-    const double scale = std::min(cw, ch) / std::min(image.width(), image.height());
-    return {g.tilt + r, QPointF(X / image.width(), Y / image.height()), g.innerRadius * scale, g.outerRadius * scale};
+    return RVRadialGradientOverImage(g, RVCroppedPictureToImage(crop, r), crop.size(), image);
+}
+
+RVRadialGradientGeometry RVRadialGradientOverImage(const RVRadialGradientGeometry& g, const QTransform& map, QSizeF control,
+                                                   QSizeF image)
+{
+    if (control.isEmpty() || image.isEmpty() || !map.isAffine() || map.determinant() <= 0)
+        return g;
+    const QPointF p = map.map(QPointF(g.origin.x() * control.width(), g.origin.y() * control.height()));
+    // Radii are fractions of the shorter side: of the control's, then of the image's.
+    const double scale = std::sqrt(map.determinant()) * std::min(control.width(), control.height())
+                         / std::min(image.width(), image.height());
+    return {g.tilt + std::atan2(map.m12(), map.m11()), QPointF(p.x() / image.width(), p.y() / image.height()),
+            g.innerRadius * scale, g.outerRadius * scale};
 }

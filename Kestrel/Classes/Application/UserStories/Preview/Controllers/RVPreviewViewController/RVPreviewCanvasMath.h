@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 #include <QVariantMap>
 
 #include <array>
@@ -34,6 +35,18 @@ QSizeF RVTransformBarSize(QSizeF current, double aspectRatio, bool locked, std::
 using RVGradientValues = std::array<double, 3>;
 RVGradientValues ConvertGradientValues(std::int64_t orientation, const RVGradientValues& values);
 
+// Pixels of the cropped picture as the canvas shows it to pixels of the whole (oriented) image,
+// both with y up: the crop frame stays upright and the image turns under it by `cropRotation`
+// about the frame's centre. An empty crop is the whole image.
+QTransform RVCroppedPictureToImage(const QRectF& cropRect, double cropRotation);
+
+// Where a control lies on the picture: its pixels (from its bottom left corner, y up) to pixels of
+// the oriented image (y up).
+struct RVCanvasControlPlacement {
+    QTransform controlToImage;
+    QSizeF imageSize;
+};
+
 // A radial gradient as the control reports it over the displayed (cropped) picture, and the same
 // gradient over the whole image: the crop's turn is added to the tilt, the centre is carried
 // through the turned crop rectangle (y up, image pixels) and made relative to the image, and the
@@ -41,6 +54,10 @@ RVGradientValues ConvertGradientValues(std::int64_t orientation, const RVGradien
 // identity or empty crop leaves everything as it is.
 RVRadialGradientGeometry RVRadialGradientOverImage(const RVRadialGradientGeometry& displayed, const QRectF& cropRect,
                                                    double cropRotation, QSizeF imageSize);
+// The same for a control that shows any part of the picture, at any zoom: `controlToImage` takes
+// its pixels (`controlSize` of them, y up) to the oriented image's.
+RVRadialGradientGeometry RVRadialGradientOverImage(const RVRadialGradientGeometry& displayed,
+                                                   const QTransform& controlToImage, QSizeF controlSize, QSizeF imageSize);
 
 // The sun-rays filter's shifts (percentages) for a sun at a displayed relative position, and back.
 struct RVSunShift {

@@ -1,5 +1,6 @@
 #include "RVPreviewRadialControl.h"
 
+#include "RVPreviewCanvasArea.h"
 #include "RVPreviewViewController.h"
 
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
@@ -132,9 +133,15 @@ void RVPreviewRadialControl::gradientDidChange(bool inverted, bool lowRes, doubl
     const RVImageProcessorPtr working = m_controller->workingProcessor();
     if (!working)
         return;
-    const RVTCropDescription crop = working->cropDescription();
-    const RVRadialGradientGeometry overImage = RVRadialGradientOverImage({tilt, origin, inner, outer}, crop.cropRect(),
-                                                                         crop.rotation(), working->imageSize());
+    // The control lies over the visible part of the picture: through the zoom, the pan and the crop.
+    RVImageView* canvas = m_controller->imageView();
+    const QRect g = m_view->geometry();
+    const auto placement = RVCanvasAreaOnImage(
+        canvas, QRectF(g.x(), canvas->height() - g.y() - g.height(), g.width(), g.height()), working);
+    const RVRadialGradientGeometry displayed{tilt, origin, inner, outer};
+    const RVRadialGradientGeometry overImage =
+        placement ? RVRadialGradientOverImage(displayed, placement->controlToImage, QSizeF(g.size()), placement->imageSize)
+                  : displayed;
     const bool applied = m_mask->apply(overImage, aspectRatio, inverted, lowRes);
     if (!lowRes)
         RV_LOG_INFO(QStringLiteral("radial mask %1: centre (%2, %3), radii %4 and %5, tilt %6")

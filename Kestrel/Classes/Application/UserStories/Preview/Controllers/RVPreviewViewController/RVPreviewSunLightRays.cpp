@@ -1,5 +1,6 @@
 #include "RVPreviewSunLightRays.h"
 
+#include "RVPreviewCanvasArea.h"
 #include "RVPreviewCanvasMath.h"
 #include "RVPreviewViewController.h"
 
@@ -108,6 +109,7 @@ void RVPreviewSunLightRays::layout()
     const QRectF visible = canvas->frameForImageVisiblePart();
     if (visible.isEmpty())
         return;
+    m_visible = visible;
     // The visible picture in view coordinates (y up) to this control's widget coordinates.
     const QPointF a = canvas->mapTo(root, canvas->widgetPointFromView(visible.topLeft()).toPoint());
     const QPointF b = canvas->mapTo(root, canvas->widgetPointFromView(visible.bottomRight()).toPoint());
@@ -123,7 +125,7 @@ void RVPreviewSunLightRays::configure()
     const RVEffectParameterPtr y = e->parameterWithIdentifier(QStringLiteral("Y"));
     if (!x || !y)
         return;
-    m_view->setRelativeOrigin(RVDisplayedPositionForSunShift(orientation(), {x->value(), y->value()}));
+    m_view->setRelativeOrigin(displayedOnImage(RVDisplayedPositionForSunShift(orientation(), {x->value(), y->value()}), false));
     const QPoint handle = m_view->mapToGlobal(m_view->sunCenter().toPoint());
     RV_LOG_DEBUG(QStringLiteral("sun rays handle at %1,%2").arg(handle.x()).arg(handle.y()));
 }
@@ -133,7 +135,7 @@ void RVPreviewSunLightRays::sunDidMove(QPointF displayed, bool lowRes)
     const RVImageEffectPtr e = effect();
     if (!e)
         return;
-    const RVSunShift shift = RVSunShiftForDisplayedPosition(orientation(), displayed);
+    const RVSunShift shift = RVSunShiftForDisplayedPosition(orientation(), displayedOnImage(displayed, true));
     // The drag steps are one continuous change; its release closes it as one step.
     for (const auto& [identifier, value] : {std::pair{QStringLiteral("X"), shift.horizontal},
                                             std::pair{QStringLiteral("Y"), shift.vertical}}) {
@@ -146,4 +148,19 @@ void RVPreviewSunLightRays::sunDidMove(QPointF displayed, bool lowRes)
         if (!lowRes && p->isInContinuousChange())
             p->setInContinuousChange(false);
     }
+}
+
+QPointF RVPreviewSunLightRays::displayedOnImage(QPointF p, bool toImage) const
+{
+    const auto placement = RVCanvasAreaOnImage(m_controller->imageView(), m_visible, m_controller->workingProcessor());
+    if (!placement)
+        return p;
+    const QSizeF area = m_visible.size(), image = placement->imageSize;
+    // Relative positions run downwards; the placement's pixels upwards.
+    if (toImage) {
+        const QPointF q = placement->controlToImage.map(QPointF(p.x() * area.width(), (1 - p.y()) * area.height()));
+        return {q.x() / image.width(), 1 - q.y() / image.height()};
+    }
+    const QPointF q = placement->controlToImage.inverted().map(QPointF(p.x() * image.width(), (1 - p.y()) * image.height()));
+    return {q.x() / area.width(), 1 - q.y() / area.height()};
 }

@@ -1,5 +1,6 @@
 #include "RVPreviewTopBottomControl.h"
 
+#include "RVPreviewCanvasArea.h"
 #include "RVPreviewViewController.h"
 
 #include "Service/Services/RVAppStateService.h"
@@ -21,10 +22,21 @@ void RVPreviewTopBottomControl::show()
         // The filter keeps its line on the upright picture; the canvas shows it through the
         // user's turns and flips.
         RVPreviewViewController* controller = m_controller;
-        m_control = std::make_unique<RVTopBottomControlViewController>([controller] {
-            const RVImageProcessorPtr working = controller->workingProcessor();
-            return working ? working->userOrientation() : std::int64_t(1);
-        });
+        m_control = std::make_unique<RVTopBottomControlViewController>(
+            [controller] {
+                const RVImageProcessorPtr working = controller->workingProcessor();
+                return working ? working->userOrientation() : std::int64_t(1);
+            },
+            [this]() -> std::optional<RVCanvasControlPlacement> {
+                RVImageView* canvas = m_controller->imageView();
+                const QWidget* view = m_control ? m_control->controlView() : nullptr;
+                if (!canvas || !view)
+                    return std::nullopt;
+                // The control's widget rectangle in the canvas's view coordinates (y up).
+                const QRect g = view->geometry();
+                return RVCanvasAreaOnImage(canvas, QRectF(g.x(), canvas->height() - g.y() - g.height(), g.width(), g.height()),
+                                           m_controller->workingProcessor());
+            });
     }
     m_control->setActiveFilterModel(state ? state->activeFilterModel() : nullptr);
     RVAdjustableGradientControlView* view = m_control->controlView(canvas);

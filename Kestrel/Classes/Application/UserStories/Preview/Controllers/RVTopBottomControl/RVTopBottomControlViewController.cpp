@@ -14,7 +14,8 @@ const QStringList kParameters{QStringLiteral("Rotation"), QStringLiteral("Horizo
 RVTopBottomGeometry RVTopBottomGeometryForValues(std::int64_t orientation, const RVTopBottomValues& values)
 {
     const double a = values.horizontalShift / 100, f = 1 - values.verticalShift / 100;
-    const double e = values.rotation * (-kPi / 180);
+    // The filter's rotation turns its fade clockwise on screen, as the control turns by its tilt.
+    const double e = values.rotation * (kPi / 180);
     RVTopBottomGeometry g;
     switch (orientation) {
     case 1: g.origin = {a, f}; g.tilt = e; break;
@@ -47,7 +48,7 @@ RVTopBottomValues RVTopBottomValuesForGeometry(std::int64_t orientation, const R
     default: return {};
     }
     RVTopBottomValues v;
-    v.rotation = -a * 180 / kPi;
+    v.rotation = a * 180 / kPi;
     if (v.rotation > 180)
         v.rotation -= 360;
     else if (v.rotation < -180)
@@ -58,9 +59,33 @@ RVTopBottomValues RVTopBottomValuesForGeometry(std::int64_t orientation, const R
     return v;
 }
 
-RVTopBottomControlViewController::RVTopBottomControlViewController(OrientationSource orientation)
-    : m_orientation(std::move(orientation))
+RVTopBottomGeometry RVTopBottomGeometryThrough(const RVTopBottomGeometry& g, const QTransform& map, QSizeF from, QSizeF to)
 {
+    if (from.isEmpty() || to.isEmpty() || !map.isAffine() || map.determinant() <= 0)
+        return g;
+    const QPointF o = map.map(QPointF(g.origin.x() * from.width(), g.origin.y() * from.height()));
+    RVTopBottomGeometry out;
+    out.origin = QPointF(o.x() / to.width(), o.y() / to.height());
+    // The control turns its lines clockwise by the tilt: a map turning anticlockwise takes it back.
+    out.tilt = g.tilt - std::atan2(map.m12(), map.m11());
+    out.relativeHeight = g.relativeHeight * from.height() * std::sqrt(map.determinant()) / to.height();
+    return out;
+}
+
+RVTopBottomControlViewController::RVTopBottomControlViewController(OrientationSource orientation, PlacementSource placement)
+    : m_orientation(std::move(orientation))
+    , m_placement(std::move(placement))
+{
+}
+
+std::optional<RVCanvasControlPlacement> RVTopBottomControlViewController::placement() const
+{
+    if (!m_placement || !m_control || m_control->width() <= 0 || m_control->height() <= 0)
+        return std::nullopt;
+    std::optional<RVCanvasControlPlacement> p = m_placement();
+    if (p && (p->imageSize.isEmpty() || !p->controlToImage.isInvertible()))
+        return std::nullopt;
+    return p;
 }
 
 RVTopBottomControlViewController::~RVTopBottomControlViewController() { delete m_control.data(); }
@@ -96,15 +121,22 @@ void RVTopBottomControlViewController::reloadUI()
 {
     if (!m_control || !m_viewModel)
         return;
-    const RVTopBottomGeometry g = RVTopBottomGeometryForValues(
+    RVTopBottomGeometry g = RVTopBottomGeometryForValues(
         m_orientation ? m_orientation() : 1,
         {m_viewModel->rotation(), m_viewModel->horizontalShift(), m_viewModel->verticalShift(), m_viewModel->blend()});
+    if (const auto p = placement())
+        g = RVTopBottomGeometryThrough(g, p->controlToImage.inverted(), p->imageSize, QSizeF(m_control->size()));
     m_control->setTilt(g.tilt);
     m_control->setRelativeOrigin(g.origin);
     m_control->setRelativeHeight(g.relativeHeight);
     const QPoint centre = m_control->mapToGlobal(
         QPointF(g.origin.x() * m_control->width(), (1 - g.origin.y()) * m_control->height()).toPoint());
-    RV_LOG_DEBUG(QStringLiteral("top/bottom gradient centre at %1,%2").arg(centre.x()).arg(centre.y()));
+    // The line's turn on screen, anticlockwise: the control turns it clockwise by its tilt.
+    const double onScreen = std::remainder(-g.tilt * 180 / kPi, 360.0);
+    RV_LOG_DEBUG(QStringLiteral("top/bottom gradient centre at %1,%2, line at %3°")
+                     .arg(centre.x())
+                     .arg(centre.y())
+                     .arg(onScreen, 0, 'f', 1));
 }
 
 void RVTopBottomControlViewController::controlDidChange(bool lowRes, double tilt, double relativeHeight, QPointF origin)
@@ -122,8 +154,10 @@ void RVTopBottomControlViewController::controlDidChange(bool lowRes, double tilt
         m_inDrag = true;
         continuous(true);
     }
-    const RVTopBottomValues v = RVTopBottomValuesForGeometry(m_orientation ? m_orientation() : 1,
-                                                             {origin, tilt, relativeHeight});
+    RVTopBottomGeometry g{origin, tilt, relativeHeight};
+    if (const auto p = placement())
+        g = RVTopBottomGeometryThrough(g, p->controlToImage, QSizeF(m_control->size()), p->imageSize);
+    const RVTopBottomValues v = RVTopBottomValuesForGeometry(m_orientation ? m_orientation() : 1, g);
     m_viewModel->setRotation(v.rotation);
     m_viewModel->setHorizontalShift(v.horizontalShift);
     m_viewModel->setVerticalShift(v.verticalShift);
