@@ -28,44 +28,8 @@ const QString kCentreAt = QStringLiteral("top/bottom gradient centre at ");
 
 bool isYellow(QRgb p) { return qRed(p) > 170 && qGreen(p) > 130 && qBlue(p) < 90; }
 
-QString lastLine(const QString& log, const QString& prefix)
-{
-    const qsizetype at = log.lastIndexOf(prefix);
-    return at < 0 ? QString() : log.mid(at + prefix.size()).section(QLatin1Char('\n'), 0, 0);
-}
-
-class EditorCanvasSix : public testing::Test {
+class EditorCanvasSix : public EditorOnScreenTest {
 protected:
-    void SetUp() override
-    {
-        if (!hasDisplay())
-            GTEST_SKIP() << "no display (the _X11 run has one)";
-    }
-    std::optional<QRect> waitForBox(const QString& prefix, const QString& name)
-    {
-        for (int i = 0; i < 40; ++i) {
-            if (auto box = lastNamed(editor.lastLoggedBoxes(prefix), name))
-                return box;
-            editor.settle(0.25);
-        }
-        return std::nullopt;
-    }
-    QRect frame()
-    {
-        const QStringList windows = editor.visibleWindows();
-        return windows.isEmpty() ? QRect() : editor.windowGeometry(windows.first());
-    }
-    // Side-by-side compare (which the user level may turn on) would hide the edit: the top bar's
-    // Compare turns it off.
-    void compareOff()
-    {
-        if (!lastLine(editor.log(), QStringLiteral("compare mode ")).endsWith(QLatin1Char('1')))
-            return;
-        const QStringList at = lastLine(editor.log(), QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
-        if (at.size() == 2)
-            editor.clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
-        editor.settle(1.0);
-    }
     // The last gradient values logged on a release: rotation, horizontal and vertical shift, blend.
     std::optional<std::array<double, 4>> lastGradientValues()
     {
@@ -91,21 +55,6 @@ protected:
         }
         return found;
     }
-    void slowDrag(QPoint from, QPoint to)
-    {
-        editor.moveTo(from, 0.6);
-        editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        editor.settle(0.3);
-        for (int i = 1; i <= 12; ++i) {
-            editor.moveTo(from + (to - from) * i / 12, 0);
-            editor.settle(0.05);
-        }
-        editor.settle(0.3);
-        editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-
-    rvtest::ScopedHome home;
-    EditorProcess editor;
 };
 
 TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesThere)
@@ -121,7 +70,7 @@ TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesTher
     editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 60)) << editor.log().toStdString();
     editor.settle(1.5);
-    const QRect window = frame();
+    const QRect window = editor.mainFrame();
     ASSERT_FALSE(window.isEmpty());
     // The panel's rows as the hand mode shows them: the crop mode logs them where it lays them out.
     const auto filterRows = editor.lastLoggedBoxes(kRows);
@@ -133,18 +82,18 @@ TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesTher
     editor.key(QStringLiteral("ctrl+0"), 1.0);
     editor.key(QStringLiteral("c"), 0.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 7 ended"), 20)) << editor.log().right(3000).toStdString();
-    const auto ratio = waitForBox(kCropBar, QStringLiteral("btnRatio"));
+    const auto ratio = editor.waitForBox(kCropBar, QStringLiteral("btnRatio"));
     ASSERT_TRUE(ratio) << editor.log().right(3000).toStdString();
     editor.clickAt(ratio->center(), {}, 0.6);
-    const auto square = waitForBox(kRatioRows, QStringLiteral("1 : 1 (Square)"));
+    const auto square = editor.waitForBox(kRatioRows, QStringLiteral("1 : 1 (Square)"));
     ASSERT_TRUE(square) << editor.log().right(3000).toStdString();
     editor.clickAt(square->center(), {}, 1.0);
-    const auto apply = waitForBox(kCropBar, QStringLiteral("applyButton"));
+    const auto apply = editor.waitForBox(kCropBar, QStringLiteral("applyButton"));
     ASSERT_TRUE(apply);
     editor.clickAt(apply->center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
     editor.settle(2.0);
-    compareOff();
+    editor.turnCompareOff();
     const QImage cropped(editor.screenshot(QStringLiteral("canvas6-cropped.png")));
     const QRect blue = solidBoxOf(cropped, isBlue, 0.1), yellow = solidBoxOf(cropped, isYellow, 0.03);
     ASSERT_FALSE(blue.isEmpty());
@@ -201,7 +150,7 @@ TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesTher
 
     // Moved down by its centre: the filter's line keeps its level and its horizontal shift.
     const QPoint to = placed->first + QPoint(0, 60);
-    slowDrag(placed->first, to);
+    editor.handDrag(placed->first, to, 12);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("top/bottom gradient: "), 10)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     const auto values = lastGradientValues();
@@ -259,7 +208,7 @@ TEST_F(EditorCanvasSix, ABrushStrokeOnAPlacedLayerPaintsItsMask)
     const QPoint outside(picture.right() - 30, picture.top() + 30);
     editor.drag(outside, outside + QPoint(0, picture.height() / 6), 16, 0.03);
     editor.settle(2.0);
-    const auto done = waitForBox(QStringLiteral("transform bar controls: "), QStringLiteral("doneButton"));
+    const auto done = editor.waitForBox(QStringLiteral("transform bar controls: "), QStringLiteral("doneButton"));
     ASSERT_TRUE(done) << editor.log().right(3000).toStdString();
     editor.clickAt(done->center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 4 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
