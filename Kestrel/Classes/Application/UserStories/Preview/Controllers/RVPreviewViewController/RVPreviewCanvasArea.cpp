@@ -4,6 +4,8 @@
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 
+#include <QWidget>
+
 std::optional<RVCanvasControlPlacement> RVCanvasAreaOnImage(const RVImageView* canvas, const QRectF& area,
                                                             const RVImageProcessorPtr& working)
 {
@@ -27,4 +29,13 @@ std::optional<RVCanvasControlPlacement> RVCanvasAreaOnImage(const RVImageView* c
     if (!map.isInvertible())
         return std::nullopt;
     return RVCanvasControlPlacement{map, image};
+}
+
+std::optional<RVCanvasControlPlacement> RVCanvasWidgetOnImage(const RVImageView* canvas, const QWidget* control,
+                                                              const RVImageProcessorPtr& working)
+{
+    if (!canvas || !control)
+        return std::nullopt;
+    const QRect g = control->geometry();
+    return RVCanvasAreaOnImage(canvas, QRectF(g.x(), canvas->height() - g.y() - g.height(), g.width(), g.height()), working);
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QWidget;
 class RVImageView;
 
 // Pixels of `area` (a rectangle of the canvas in its view coordinates, y up), counted from the
@@ -16,3 +17,7 @@ class RVImageView;
 // for an empty area.
 std::optional<RVCanvasControlPlacement> RVCanvasAreaOnImage(const RVImageView* canvas, const QRectF& area,
                                                             const RVImageProcessorPtr& working);
+// The same for a control widget laid over the canvas (a child of it, in the canvas's widget
+// coordinates, y down).
+std::optional<RVCanvasControlPlacement> RVCanvasWidgetOnImage(const RVImageView* canvas, const QWidget* control,
+                                                              const RVImageProcessorPtr& working);

@@ -134,13 +134,10 @@ void RVPreviewRadialControl::gradientDidChange(bool inverted, bool lowRes, doubl
     if (!working)
         return;
     // The control lies over the visible part of the picture: through the zoom, the pan and the crop.
-    RVImageView* canvas = m_controller->imageView();
-    const QRect g = m_view->geometry();
-    const auto placement = RVCanvasAreaOnImage(
-        canvas, QRectF(g.x(), canvas->height() - g.y() - g.height(), g.width(), g.height()), working);
+    const auto placement = RVCanvasWidgetOnImage(m_controller->imageView(), m_view, working);
     const RVRadialGradientGeometry displayed{tilt, origin, inner, outer};
     const RVRadialGradientGeometry overImage =
-        placement ? RVRadialGradientOverImage(displayed, placement->controlToImage, QSizeF(g.size()), placement->imageSize)
+        placement ? RVRadialGradientOverImage(displayed, placement->controlToImage, QSizeF(m_view->size()), placement->imageSize)
                   : displayed;
     const bool applied = m_mask->apply(overImage, aspectRatio, inverted, lowRes);
     if (!lowRes)

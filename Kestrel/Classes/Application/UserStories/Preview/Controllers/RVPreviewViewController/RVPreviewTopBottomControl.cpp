@@ -28,14 +28,8 @@ void RVPreviewTopBottomControl::show()
                 return working ? working->userOrientation() : std::int64_t(1);
             },
             [this]() -> std::optional<RVCanvasControlPlacement> {
-                RVImageView* canvas = m_controller->imageView();
-                const QWidget* view = m_control ? m_control->controlView() : nullptr;
-                if (!canvas || !view)
-                    return std::nullopt;
-                // The control's widget rectangle in the canvas's view coordinates (y up).
-                const QRect g = view->geometry();
-                return RVCanvasAreaOnImage(canvas, QRectF(g.x(), canvas->height() - g.y() - g.height(), g.width(), g.height()),
-                                           m_controller->workingProcessor());
+                return RVCanvasWidgetOnImage(m_controller->imageView(), m_control ? m_control->controlView() : nullptr,
+                                             m_controller->workingProcessor());
             });
     }
     m_control->setActiveFilterModel(state ? state->activeFilterModel() : nullptr);
