@@ -1,6 +1,7 @@
 #include "RVBatchPreviewModel.h"
 
 #include "Common/Helpers/RVCommonHelper.h"
+#include "RVBatchCheckThreads.h"
 #include "RVBatchColourModel.h"
 #include "RVBatchHelper.h"
 #include "RVCore/RVImageUtils.h"
@@ -10,14 +11,16 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
-#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -56,13 +59,19 @@ struct ListedFolder {
     QString canonicalPrefix;
 };
 
-// One of the candidates: a picked file (its whole path, and the URL it was picked as), or an
-// entry of a listed folder (its name, whose path and URL are made in the parallel checks).
-struct FolderEntry {
-    QString name;
+// One of the candidates: a picked file, or an entry of a listed folder. An entry's name stays
+// as the listing gave it, to become a path and a URL in the parallel checks.
+struct Candidate {
+    qsizetype at = 0;    // a picked file's place among the picked URLs, or where an entry's name starts
     int folder = -1;     // the entry's folder; -1 for a picked file
     bool link = false;   // an entry that is a link, whose canonical path is its own to resolve
-    QUrl pickedUrl;
+};
+
+struct Candidates {
+    QList<ListedFolder> folders;
+    std::vector<Candidate> all;
+    QByteArray names;   // the entries' names as listed, each ended by a zero
+    QList<QUrl> picked;
 };
 
 QString withSlash(const QString& path)
@@ -72,16 +81,19 @@ QString withSlash(const QString& path)
 
 // The files of a folder as QDir::Files lists them (regular files and links to them; no hidden
 // entries), depth first into the subfolders that are not links when `recursive`. Read with
-// readdir, whose entry types spare a stat for all but links: the listing runs alone before the
-// parallel checks, so its cost per entry bounds the whole list's speed.
-void listFolder(const QString& folder, const QString& canonicalFolder, bool recursive, QList<ListedFolder>& folders,
-                QList<FolderEntry>& out)
+// readdir, whose entry types spare a stat for all but links; the listing runs alone before the
+// parallel checks, so it keeps only the names' bytes.
+void listFolder(const QString& folder, const QString& canonicalFolder, bool recursive, Candidates& out)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return;
-    const int index = int(folders.size());
-    folders.append({withSlash(folder), withSlash(canonicalFolder)});
+    const int index = int(out.folders.size());
+    out.folders.append({withSlash(folder), withSlash(canonicalFolder)});
+    auto keep = [&out, index](const char* name, bool link) {
+        out.all.push_back({out.names.size(), index, link});
+        out.names.append(name, qsizetype(std::strlen(name)) + 1);
+    };
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.')   // hidden, and the folder and its parent
             continue;
@@ -98,13 +110,13 @@ void listFolder(const QString& folder, const QString& canonicalFolder, bool recu
             struct stat st {};   // a link to a file is listed; a link to a folder is not followed
             if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
                 continue;
-            out.append({QFile::decodeName(e->d_name), index, true, QUrl()});
+            keep(e->d_name, true);
         } else if (type == DT_REG) {
-            out.append({QFile::decodeName(e->d_name), index, false, QUrl()});
+            keep(e->d_name, false);
         } else if (type == DT_DIR && recursive) {
             const QString name = QFile::decodeName(e->d_name);
-            const ListedFolder& here = folders[index];
-            listFolder(here.prefix + name, here.canonicalPrefix.isEmpty() ? QString() : here.canonicalPrefix + name, true, folders, out);
+            const ListedFolder here = out.folders[index];
+            listFolder(here.prefix + name, here.canonicalPrefix.isEmpty() ? QString() : here.canonicalPrefix + name, true, out);
         }
     }
     ::closedir(dir);
@@ -192,14 +204,15 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
 {
     // Expand the folders first, then check every candidate in parallel, then keep the order of
     // discovery with each file once.
-    QList<ListedFolder> folders;
-    QList<FolderEntry> candidates;
+    Candidates candidates;
     for (const QUrl& url : urls) {
         const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && info.isDir())
-            listFolder(info.absoluteFilePath(), info.canonicalFilePath(), includeSubfolders, folders, candidates);
-        else
-            candidates.append({url.toLocalFile(), -1, false, url});
+        if (url.isLocalFile() && info.isDir()) {
+            listFolder(info.absoluteFilePath(), info.canonicalFilePath(), includeSubfolders, candidates);
+        } else {
+            candidates.all.push_back({candidates.picked.size(), -1, false});
+            candidates.picked.append(url);
+        }
     }
     struct Checked {
         bool ok = false;
@@ -209,19 +222,27 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
     };
     const QSet<QString> before = known;
     const QSet<QString> extensions = imageExtensions();
+    const qsizetype count = qsizetype(candidates.all.size());
     // Each result in its own place: no ordered collection to wait on.
-    QList<Checked> checked(candidates.size());
-    const FolderEntry* inputs = candidates.constData();
+    QList<Checked> checked(count);
     Checked* results = checked.data();
-    auto checkOne = [this, &before, &extensions, &folders, inputs, results](qsizetype i) {
-        const FolderEntry& c = inputs[i];
+    auto checkOne = [this, &before, &extensions, &candidates, results](qsizetype i) {
+        const Candidate& c = candidates.all[size_t(i)];
         Checked& r = results[i];
         const bool topLevel = c.folder < 0;
         // A folder's entries become paths and URLs here, in parallel, rather than while listing.
-        const ListedFolder* folder = topLevel ? nullptr : &folders[c.folder];
-        const QString path = topLevel ? c.name : folder->prefix + c.name;
-        r.url = topLevel ? c.pickedUrl : QUrl::fromLocalFile(path);
-        r.canonical = topLevel || c.link || folder->canonicalPrefix.isEmpty() ? canonicalPath(r.url) : folder->canonicalPrefix + c.name;
+        QString path;
+        if (topLevel) {
+            r.url = candidates.picked[c.at];
+            path = r.url.toLocalFile();
+            r.canonical = canonicalPath(r.url);
+        } else {
+            const ListedFolder& folder = candidates.folders[c.folder];
+            const QString name = QFile::decodeName(candidates.names.constData() + c.at);
+            path = folder.prefix + name;
+            r.url = QUrl::fromLocalFile(path);
+            r.canonical = c.link || folder.canonicalPrefix.isEmpty() ? canonicalPath(r.url) : folder.canonicalPrefix + name;
+        }
         bool tooSmall = false;
         r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, topLevel ? nullptr : &path);
         if (tooSmall && suffixOf(path) != QLatin1String("rvn")) {
@@ -229,43 +250,37 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
             r.kind = RVBatchFileImage;
         }
     };
-    // Every free thread of the pool at once, each taking runs of a few files until none are left;
-    // this thread takes its share too. Only threads free now are asked, so nothing waits on
-    // work queued behind others.
+    // Every core at once, each thread taking runs of a few files until none are left; this
+    // thread takes its share too.
     constexpr qsizetype kRun = 8;
-    const qsizetype count = candidates.size();
     std::atomic<qsizetype> next{0};
     auto work = [&checkOne, &next, count] {
         for (qsizetype at; (at = next.fetch_add(kRun)) < count;)
             for (qsizetype i = at; i < std::min(at + kRun, count); ++i)
                 checkOne(i);
     };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    QSemaphore finished;
-    int helpers = 0;
-    for (qsizetype wanted = (count + kRun - 1) / kRun - 1; helpers < wanted && helpers < pool->maxThreadCount(); ++helpers)
-        if (!pool->tryStart([&work, &finished] {
-                work();
-                finished.release();
-            }))
-            break;
-    work();
-    finished.acquire(helpers);
+    const qsizetype runs = (count + kRun - 1) / kRun;
+    RVFileCheckingThreads::shared().run(int(std::min<qsizetype>(runs, std::max(1, QThread::idealThreadCount())) - 1), work);
     RunResult result;
-    for (int i = 0; i < candidates.size(); ++i) {
+    result.found.reserve(count);
+    result.foundCanonical.reserve(count);
+    known.reserve(known.size() + count);
+    for (qsizetype i = 0; i < count; ++i) {
         const Checked& c = checked[i];
         if (c.ok && c.kind == RVBatchFileImage) {
-            if (known.contains(c.canonical))
-                continue;
+            const qsizetype had = known.size();
             known.insert(c.canonical);
+            if (known.size() == had)
+                continue;   // found twice in this run
             result.found.append(c.url);
             result.foundCanonical.append(c.canonical);
         } else if (!c.ok && c.kind == RVBatchFileRefusedRaw) {
             result.raw.append(c.url);
-        } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates[i].folder < 0) {
-            result.invalid.append(candidates[i].name);
+        } else if (!c.ok && c.kind == RVBatchFileInvalid && candidates.all[size_t(i)].folder < 0) {
+            result.invalid.append(candidates.picked[candidates.all[size_t(i)].at].toLocalFile());
         }
     }
+    result.known = std::move(known);
     return result;
 }
 
@@ -279,24 +294,32 @@ void RVBatchPreviewModel::addURLs(const QList<QUrl>& urls, bool includeSubfolder
     QPointer<RVBatchPreviewModel> self(this);
     auto alive = m_alive;
     const QSet<QString> known = m_canonicalPaths;
-    m_parsingQueue->start([self, alive, urls, includeSubfolders, known] {
+    const std::uint64_t generation = m_canonicalGeneration;
+    m_parsingQueue->start([self, alive, urls, includeSubfolders, known, generation] {
         if (!alive->load() || !self)
             return;
         RunResult r = self->parse(urls, includeSubfolders, known);
-        RVScheduler::main().async([self, alive, r] {
+        RVScheduler::main().async([self, alive, r, generation] {
             if (!alive->load() || !self)
                 return;
             for (const QString& path : r.invalid)
                 emit self->foundInvalidFile(path);
             if (!r.raw.isEmpty() && self->m_unsupportedRawHandler)
                 self->m_unsupportedRawHandler(r.raw);
-            for (int i = 0; i < r.found.size(); ++i) {
-                const QString& c = r.foundCanonical[i];
-                if (self->m_canonicalPaths.contains(c))
-                    continue;   // a run queued behind another found it too
-                self->m_canonicalPaths.insert(c);
-                self->m_urls.append(r.found[i]);
+            if (self->m_canonicalGeneration == generation) {
+                // Nothing was taken or let go since the run began: its set is the list's.
+                self->m_canonicalPaths = r.known;
+                self->m_urls.append(r.found);
+            } else {
+                for (int i = 0; i < r.found.size(); ++i) {
+                    const QString& c = r.foundCanonical[i];
+                    if (self->m_canonicalPaths.contains(c))
+                        continue;   // a run queued behind another found it too
+                    self->m_canonicalPaths.insert(c);
+                    self->m_urls.append(r.found[i]);
+                }
             }
+            ++self->m_canonicalGeneration;
             --self->m_parsing;
             emit self->batchPreviewModelDidChange();
             emit self->batchPreviewModelDidFinishLoadURLs();
@@ -317,6 +340,7 @@ void RVBatchPreviewModel::removeURLs(const QList<QUrl>& urls)
         if (m_urls.removeAll(url) > 0)
             m_canonicalPaths.remove(canonicalPath(url));
     }
+    ++m_canonicalGeneration;
     emit batchPreviewModelDidChange();
 }
 
@@ -324,6 +348,7 @@ void RVBatchPreviewModel::clearPhotos()
 {
     m_urls.clear();
     m_canonicalPaths.clear();
+    ++m_canonicalGeneration;
     emit batchPreviewModelDidChange();
 }
 

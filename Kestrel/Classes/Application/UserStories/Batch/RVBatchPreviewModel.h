@@ -63,6 +63,7 @@ private:
         QStringList foundCanonical;
         QList<QUrl> raw;
         QStringList invalid;
+        QSet<QString> known;   // the canonical paths taken before the run and by it
     };
     RunResult parse(const QList<QUrl>& urls, bool includeSubfolders, QSet<QString> known) const;
     // The validity test and the size check from one read of the file. `listedPath`: a folder's
@@ -73,6 +74,7 @@ private:
 
     QList<QUrl> m_urls;
     QSet<QString> m_canonicalPaths;
+    std::uint64_t m_canonicalGeneration = 0;   // counts the changes to m_canonicalPaths
     QSet<QUrl> m_selected;
     bool m_useBrackets = false;
     bool m_toneMappingOn = false;

@@ -236,6 +236,15 @@ TEST(BatchPreviewModel, EachFileIsListedOnceHoweverItIsPicked)
     EXPECT_TRUE(model.brackets().isEmpty());
     EXPECT_FALSE(model.useBrackets());
 
+    // Two picks queued together, the second taken before the first is in: still each file once.
+    RVBatchPreviewModel queued;
+    queued.addURLs({QUrl::fromLocalFile(tmp.path())}, false);
+    queued.addURLs({QUrl::fromLocalFile(a), QUrl::fromLocalFile(tmp.path())}, true);
+    waitForModel(queued);
+    EXPECT_EQ(queued.URLs().size(), 3);
+    for (const QUrl& u : model.URLs())
+        EXPECT_TRUE(queued.urlAlreadyAdded(u)) << u.toLocalFile().toStdString();
+
     model.removeURLs({QUrl::fromLocalFile(dir.filePath("missing.jpg"))});   // not listed: changes nothing
     EXPECT_TRUE(model.urlAlreadyAdded(QUrl::fromLocalFile(a)));
     for (const QUrl& u : model.URLs())
