@@ -43,11 +43,9 @@ struct MaskOverlay {
     vesk::Picture over(const vesk::Picture& picture, const vesk::RenderRequest& request, QSize imageSize) const
     {
         const vesk::Color8 red{255, 0, 0};
-        if (placement) {
-            const QRect whole(QPoint(0, 0), imageSize);
-            return vesk::placedMaskOverlay(picture, mask, placement->affine(), QSize(placement->width(), placement->height()),
-                                           request.region.isEmpty() ? whole : request.region.intersected(whole), red);
-        }
+        if (placement)
+            return vesk::placedMaskOverlay(picture, mask, placement->affine(), QSize(placement->width(), placement->height()), request,
+                                           imageSize, red);
         return vesk::maskOverlayFor(picture, *mask, request, red);
     }
 };

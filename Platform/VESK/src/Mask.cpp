@@ -412,20 +412,36 @@ Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const Ren
 }
 
 Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const LayerAffine& affine, QSize contentSize,
-                          const QRect& region, Color8 color, double opacity)
+                          const RenderRequest& request, QSize imageSize, Color8 color, double opacity)
 {
+    const QRect whole(QPoint(0, 0), imageSize);
+    const QRect region = request.region.isEmpty() ? whole : request.region.intersected(whole);
     if (!mask || !usable(picture, *mask) || region.isEmpty())
         return picture;
-    // The frame the render drew: `region` of the image at the picture's scale.
+    // The frame the render drew: `region` of the image at the picture's scale or, under a turn,
+    // the upright rectangle below it, which then turns as the render's pixels do.
+    const bool turning = request.turn != 0 && std::isfinite(request.turn);
+    const double scale = double(picture.width()) / region.width();
+    const QRect below = turning ? turnedInput(region, request.turn, request.turnCentre).intersected(whole) : region;
+    if (below.isEmpty())
+        return toRgb8(picture);
     Frame frame;
-    frame.fullRect = region;
-    frame.size = QSize(picture.width(), picture.height());
-    frame.scale = double(picture.width()) / region.width();
+    frame.fullRect = below;
+    frame.scale = scale;
+    const int left = int(std::lround(below.x() * scale));
+    const int top = int(std::lround(below.y() * scale));
+    frame.size = turning ? QSize(std::max(1, int(std::lround((below.x() + below.width()) * scale)) - left),
+                                 std::max(1, int(std::lround((below.y() + below.height()) * scale)) - top))
+                         : QSize(picture.width(), picture.height());
     Picture weights;
     try {
         // The same placement as the renderer's, so the red lies on the layer's pixels.
-        VImage placed = transformedMaskFrame(mask, affine, contentSize, frame, false) * 255.0;
-        weights = greyPicture(px::clamp(placed, 0, 255).cast(VIPS_FORMAT_UCHAR));
+        VImage placed = px::clamp(transformedMaskFrame(mask, affine, contentSize, frame, false) * 255.0, 0, 255);
+        if (turning)
+            placed = turnedArea(placed, QPointF(below.topLeft()) * scale, scale, request.turnCentre, request.turn,
+                                QRect(int(std::lround(region.x() * scale)), int(std::lround(region.y() * scale)), picture.width(),
+                                      picture.height()));
+        weights = greyPicture(placed.cast(VIPS_FORMAT_UCHAR));
     } catch (const VError&) {
         vips_error_clear();
     }

@@ -185,8 +185,10 @@ TEST_P(PlacedMaskOverlay, PaintsWhereTheLayersKeptPixelsLand)
     vesk::Picture grey(size.width(), size.height(), vesk::Picture::Format::Rgb8);
     for (int y = 0; y < grey.height(); ++y)
         std::fill(grey.row(y), grey.row(y) + 3 * grey.width(), 128);
+    vesk::RenderRequest request;
+    request.region = c.region;
     const QImage painted =
-        vesk::toQImage(vesk::placedMaskOverlay(grey, mask, c.affine, QSize(80, 40), c.region, {255, 0, 0}, 1.0));
+        vesk::toQImage(vesk::placedMaskOverlay(grey, mask, c.affine, QSize(80, 40), request, QSize(80, 40), {255, 0, 0}, 1.0));
     ASSERT_EQ(painted.size(), size);
     const QPoint at((c.probe.x() - c.region.x() + 0.5) * c.scale, (c.probe.y() - c.region.y() + 0.5) * c.scale);
     const QColor seen = painted.pixelColor(at);
@@ -206,5 +208,42 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"turned, region at half: kept", {0, 1, -1, 0, 60, -20}, {20, 0, 60, 40}, 0.5, {55, 10}, true},
         OverlayCase{"turned, region at half: masked", {0, 1, -1, 0, 60, -20}, {20, 0, 60, 40}, 0.5, {26, 10}, false},
         OverlayCase{"moved, region doubled: kept", {1, 0, 0, 1, 30, 20}, {30, 20, 20, 10}, 2.0, {40, 25}, true}));
+
+// Under a turned render (a turned crop) the red turns with the picture.
+TEST(PlacedMaskOverlayTurned, TurnsWithTheRender)
+{
+    // Layer 80 x 40 moved down 20 in a 120 x 80 image; its mask, one pixel per layer pixel, keeps
+    // the layer's rows 0..19.
+    auto mask = std::make_shared<vesk::MaskBuffer>();
+    mask->width = 80;
+    mask->height = 40;
+    mask->pixels.assign(80 * 40, 0);
+    std::fill(mask->pixels.begin(), mask->pixels.begin() + 80 * 20, 255);
+    vesk::RenderRequest r;
+    r.region = QRect(30, 20, 60, 40);
+    r.turn = 0.4;
+    r.turnCentre = QPointF(60, 40);
+    vesk::Picture grey(60, 40, vesk::Picture::Format::Rgb8);
+    for (int y = 0; y < grey.height(); ++y)
+        std::fill(grey.row(y), grey.row(y) + 3 * grey.width(), 128);
+    const QImage painted =
+        vesk::toQImage(vesk::placedMaskOverlay(grey, mask, {1, 0, 0, 1, 0, 20}, QSize(80, 40), r, QSize(120, 80), {255, 0, 0}, 1.0));
+    ASSERT_EQ(painted.size(), QSize(60, 40));
+    int checked = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            // The image point under this pixel's centre; kept where it lies in the layer's rows 0..19.
+            const QPointF d = QPointF(30 + x + 0.5, 20 + y + 0.5) - r.turnCentre;
+            const double imageX = std::cos(r.turn) * d.x() + std::sin(r.turn) * d.y() + r.turnCentre.x();
+            const double imageY = -std::sin(r.turn) * d.x() + std::cos(r.turn) * d.y() + r.turnCentre.y();
+            if (std::abs(imageY - 20) < 3 || std::abs(imageY - 40) < 3 || std::abs(imageX - 80) < 3)
+                continue;
+            ++checked;
+            const bool kept = imageY > 20 && imageY < 40 && imageX < 80;
+            const QColor p = painted.pixelColor(x, y);
+            ASSERT_EQ(p.red() > 200 && p.green() < 60, kept) << x << "," << y;
+        }
+    EXPECT_GT(checked, 0);
+}
 
 } // namespace

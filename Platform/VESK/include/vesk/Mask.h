@@ -58,9 +58,10 @@ Picture maskPreview(const MaskBuffer& mask, QSize fitSize);
 // `picture` (a render of `region`) with the mask laid over it in `color` at `opacity`, as Rgb8.
 Picture maskOverlay(const Picture& picture, const MaskBuffer& mask, const QRect& region, Color8 color, double opacity = 0.5);
 // The same for the mask of a layer placed by `affine`, which covers the layer's own `contentSize`
-// pixels: the colour lands where the renderer puts the layer's masked pixels.
+// pixels, over a render made for `request` of an image of `imageSize`: the colour lands where the
+// renderer puts the layer's masked pixels, under a turn too.
 Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const LayerAffine& affine, QSize contentSize,
-                          const QRect& region, Color8 color, double opacity = 0.5);
+                          const RenderRequest& request, QSize imageSize, Color8 color, double opacity = 0.5);
 // The same over a render made for `request`: under its turn the mask turns with the picture.
 Picture maskOverlayFor(const Picture& picture, const MaskBuffer& mask, const RenderRequest& request, Color8 color,
                        double opacity = 0.5);
