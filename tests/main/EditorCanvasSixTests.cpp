@@ -1,5 +1,6 @@
 // The canvas over a crop on an X display, tried as a new user tries it: the graduated filter's line
-// sits on a square crop of one side of the picture and moves there; each step keeps a screenshot.
+// sits on a square crop of one side of the picture and moves there, and a brush stroke on a placed
+// layer shows its mask where it was painted, under a turned crop too; each step keeps a screenshot.
 #include "EditorProcess.h"
 #include "Screenshots.h"
 #include "TestPaths.h"
@@ -245,4 +246,62 @@ TEST_F(EditorCanvasSix, ABrushStrokeOnAPlacedLayerPaintsItsMask)
     editor.key(QStringLiteral("slash"), 1.5);
     const QImage masked(editor.screenshot(QStringLiteral("placedbrush-masked.png")));
     EXPECT_LT(countIn(masked, layer, isGreen), greenBefore * 0.9) << "the mask limits the layer";
+}
+
+// A layer made smaller with the free transform, then a crop turned by 10°: a level brush stroke
+// across the layer shows its red level where it was drawn, not turned with the image below.
+TEST_F(EditorCanvasSix, ABrushStrokeOnAPlacedLayerUnderATurnedCropShowsWhereItWasPainted)
+{
+    const QString photo = home.path() + QStringLiteral("/blue.png");
+    const QString layerFile = home.path() + QStringLiteral("/green.png");
+    ASSERT_TRUE(writeFlatPhoto(photo, QStringLiteral("#2040d0")) && writeFlatPhoto(layerFile, QStringLiteral("#20c040")));
+    ASSERT_TRUE(editor.openOnScreen({photo}) && editor.addImageLayer(layerFile)) << editor.log().right(3000).toStdString();
+    const QImage layered(editor.screenshot(QStringLiteral("turnedbrush-layer-added.png")));
+    const QRect picture = solidBoxOf(layered, isGreen);
+    ASSERT_FALSE(picture.isEmpty()) << "the green layer covers the picture";
+
+    ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("ctrl+t"), 4)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QPoint corner(picture.right() - 1, picture.bottom() - 1);
+    editor.drag(corner, corner - QPoint(picture.width() / 3, picture.height() / 3), 16, 0.03);
+    editor.settle(1.5);
+    const auto done = editor.waitForBox(QStringLiteral("transform bar controls: "), QStringLiteral("doneButton"));
+    ASSERT_TRUE(done) << editor.log().right(3000).toStdString();
+    editor.clickAt(done->center(), {}, 0.6);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 4 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
+    editor.settle(2.0);
+    ASSERT_TRUE(editor.applyCropTurnedByTenDegrees(picture.center(), QStringLiteral("turnedbrush-turned.png")))
+        << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.turnCompareOff());
+    const QImage cropped(editor.screenshot(QStringLiteral("turnedbrush-cropped.png")));
+    QRect layer;
+    for (int y = 0; y < cropped.height(); ++y)
+        for (int x = 0; x < cropped.width(); ++x)
+            if (isGreen(cropped.pixel(x, y)))
+                layer |= QRect(x, y, 1, 1);
+    ASSERT_GT(layer.width(), 100) << "the placed layer shows in the crop";
+    // A row through the layer's middle, from its first green pixel to its last.
+    const int y = layer.center().y();
+    int left = -1, right = -1;
+    for (int x = layer.left(); x <= layer.right(); ++x)
+        if (isGreen(cropped.pixel(x, y)))
+            (left < 0 ? left : right) = x, right = x;
+    ASSERT_GT(right - left, 150);
+    left += 15;
+    right -= 15;
+
+    editor.moveTo(layer.center(), 0);
+    editor.key(QStringLiteral("b"), 1.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1 ended"), 15)) << editor.log().right(3000).toStdString();
+    editor.key(QStringLiteral("slash"), 1.5);
+    editor.drag(QPoint(left, y), QPoint(right, y), 24, 0.03);
+    editor.settle(2.5);
+    const QImage stroked(editor.screenshot(QStringLiteral("turnedbrush-stroked.png")));
+    // Red along the stroke at both of its ends and between; a turned overlay would lie about a
+    // sixth of the stroke's length higher at one end than at the other.
+    for (const int x : {left + 15, (left + right) / 2, right - 15}) {
+        const QRect at(x - 8, y - 3, 16, 6);
+        EXPECT_GT(countIn(stroked, at, isReddish), at.width() * at.height() / 2) << "red under the stroke at x " << x;
+    }
+    editor.terminate(3);
 }
