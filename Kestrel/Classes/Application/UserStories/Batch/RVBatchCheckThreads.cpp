@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -39,7 +40,6 @@ int RVFileCheckingThreads::run(int helpers, const std::function<void()>& work)
         for (int missing = job.wanted - m_idle; missing > 0; --missing) {
             try {
                 std::thread([this] { serve(); }).detach();
-                ++m_threads;
             } catch (const std::system_error&) {
                 break;   // no more threads to be had: those running share the work
             }
@@ -48,7 +48,7 @@ int RVFileCheckingThreads::run(int helpers, const std::function<void()>& work)
     }
     work();
     std::unique_lock<std::mutex> hold(m_lock);
-    // This thread's share ended with the queue empty: helpers that have not come yet need not.
+    // This thread's share ended when the work ran out: helpers that have not come for it need not.
     m_jobs.erase(std::remove(m_jobs.begin(), m_jobs.end(), &job), m_jobs.end());
     m_finished.wait(hold, [&job] { return job.running == 0; });
     return job.privateTables;
@@ -63,10 +63,8 @@ void RVFileCheckingThreads::serve()
         ++m_idle;
         const bool woken = m_wake.wait_for(hold, kIdleEnd, [this] { return !m_jobs.empty(); });
         --m_idle;
-        if (!woken) {
-            --m_threads;
+        if (!woken)
             return;
-        }
         Job* job = m_jobs.front();
         if (++job->taken == job->wanted)
             m_jobs.pop_front();

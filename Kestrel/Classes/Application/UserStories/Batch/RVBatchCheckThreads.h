@@ -32,6 +32,5 @@ private:
     std::condition_variable m_wake;       // for the threads: a job came
     std::condition_variable m_finished;   // for the callers: a job's last helper returned
     std::deque<Job*> m_jobs;              // jobs with helpers still wanted
-    int m_idle = 0;
-    int m_threads = 0;
+    int m_idle = 0;   // threads waiting for a job
 };
