@@ -425,14 +425,9 @@ Picture placedMaskOverlay(const Picture& picture, const MaskPtr& mask, const Lay
     const QRect below = turning ? turnedInput(region, request.turn, request.turnCentre).intersected(whole) : region;
     if (below.isEmpty())
         return toRgb8(picture);
-    Frame frame;
-    frame.fullRect = below;
-    frame.scale = scale;
-    const int left = int(std::lround(below.x() * scale));
-    const int top = int(std::lround(below.y() * scale));
-    frame.size = turning ? QSize(std::max(1, int(std::lround((below.x() + below.width()) * scale)) - left),
-                                 std::max(1, int(std::lround((below.y() + below.height()) * scale)) - top))
-                         : QSize(picture.width(), picture.height());
+    Frame frame = frameOver(below, scale);
+    if (!turning)
+        frame.size = QSize(picture.width(), picture.height());
     Picture weights;
     try {
         // The same placement as the renderer's, so the red lies on the layer's pixels.

@@ -136,6 +136,18 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
 
 } // namespace
 
+Frame frameOver(const QRect& fullRect, double scale)
+{
+    const int left = int(std::lround(fullRect.x() * scale));
+    const int top = int(std::lround(fullRect.y() * scale));
+    Frame frame;
+    frame.fullRect = fullRect;
+    frame.scale = scale;
+    frame.size = QSize(std::max(1, int(std::lround((fullRect.x() + fullRect.width()) * scale)) - left),
+                       std::max(1, int(std::lround((fullRect.y() + fullRect.height()) * scale)) - top));
+    return frame;
+}
+
 VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool lowResolution)
 {
     const double sourceScale = double(source.width()) / std::max(1, fullWidth);
@@ -294,13 +306,9 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
     }
     if (cut.isEmpty())
         return R::fail(QStringLiteral("The region lies outside the image."));
-    Frame frame;
-    frame.fullRect = cut;
-    frame.scale = scale;
+    const Frame frame = frameOver(cut, scale);
     const int left = int(std::lround(cut.x() * scale));
     const int top = int(std::lround(cut.y() * scale));
-    frame.size = QSize(std::max(1, int(std::lround((cut.x() + cut.width()) * scale)) - left),
-                       std::max(1, int(std::lround((cut.y() + cut.height()) * scale)) - top));
     context.regionLeft = left;
     context.regionTop = top;
 

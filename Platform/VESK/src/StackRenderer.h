@@ -12,6 +12,10 @@ struct Frame {
     double scale = 1;     // output pixels per full-resolution pixel
 };
 
+// The frame over `fullRect` at `scale`, as a region render cuts it: its output pixels run from the
+// rounded place of its left and top edges to that of its right and bottom ones (at least one).
+Frame frameOver(const QRect& fullRect, double scale);
+
 // The frame's pixels of a source: cut and resampled from the full image or, when it has enough
 // detail for the scale, from its cached small copy (always from it when `lowResolution`).
 vips::VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool lowResolution);
