@@ -18,8 +18,6 @@ namespace {
 
 constexpr auto kIdleEnd = std::chrono::seconds(30);
 
-thread_local bool t_ownTable = false;
-
 } // namespace
 
 RVFileCheckingThreads& RVFileCheckingThreads::shared()
@@ -57,7 +55,7 @@ int RVFileCheckingThreads::run(int helpers, const std::function<void()>& work)
 void RVFileCheckingThreads::serve()
 {
     // A table of its own holding the standard streams alone.
-    t_ownTable = ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE) == 0;
+    const bool ownTable = ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE) == 0;
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
         ++m_idle;
@@ -69,7 +67,7 @@ void RVFileCheckingThreads::serve()
         if (++job->taken == job->wanted)
             m_jobs.pop_front();
         ++job->running;
-        job->privateTables += t_ownTable;
+        job->privateTables += ownTable;
         hold.unlock();
         (*job->work)();
         hold.lock();
