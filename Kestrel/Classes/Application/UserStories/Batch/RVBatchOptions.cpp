@@ -72,6 +72,13 @@ int RVBatchOptions::sharpeningLevel() const
     return std::clamp(imageProcessingSettings.value(kRVCorvaneBatchSettingsSharpeningLevel).toInt(), 0, 3);
 }
 
+double RVBatchOptions::resolution() const
+{
+    bool ok = false;
+    const double ppi = imageProcessingSettings.value(kRVCorvaneBatchSettingsResolution).toDouble(&ok);
+    return ok && std::isfinite(ppi) ? std::clamp(std::round(ppi), 1.0, 100000.0) : 300.0;
+}
+
 QVariantMap RVBatchOptions::toPropertyList() const
 {
     return {

@@ -73,6 +73,8 @@ public:
     QString presetUUID() const;
     double presetAmount() const;   // 1.0 when absent
     int sharpeningLevel() const;   // 0..3
+    // The resolution written into the files, pixels per inch: a whole number, 300 when absent.
+    double resolution() const;
 
     QVariantMap toPropertyList() const;
     // Unknown keys are ignored and values out of range are brought into range.

@@ -362,6 +362,7 @@ void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uin
         request.colorSpace = RVExportHelper::engineColorSpace(RVExportHelper::colorSpaceForOptionsViewIndex(std::int64_t(o.colorSpaceType)));
         request.size = target;
         request.tiffCompression = RVBatchOptions::engineTiffCompression(o.tiffCompression);
+        request.dpi = o.resolution();
         request.keepMetadata = true;
         request.metadataPath = item.representative.toLocalFile();
         processor->exportToFile(request, [weak, index, run, base](const RVRenderResult& r) mutable {
