@@ -283,7 +283,7 @@ TEST(BatchPreviewModel, AFolderListsItsVisibleFilesAndDescendsOnlyIntoRealSubfol
     }
 }
 
-TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsInListingOrder)
+TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsAndListedByName)
 {
     const QTemporaryDir tmp;
     const QDir dir(tmp.path());
@@ -295,18 +295,43 @@ TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsInListingOrder)
     RVBatchPreviewModel model;
     QStringList invalid;
     QObject::connect(&model, &RVBatchPreviewModel::foundInvalidFile, [&](const QString& p) { invalid << p; });
-    // Picked files come first, in the order picked; the folder's own entries then skip them.
+    // Picked files and the folder's entries once each, in the order of their names whatever the
+    // order picked or listed.
     model.addURLs({QUrl::fromLocalFile(dir.filePath("img150.jpg")), QUrl::fromLocalFile(tmp.path()), QUrl::fromLocalFile(first)}, false);
     waitForModel(model);
     const QList<QUrl> urls = model.URLs();
     ASSERT_EQ(urls.size(), 300);
-    EXPECT_EQ(urls.front().toLocalFile(), dir.filePath("img150.jpg"));
-    QSet<QString> distinct;
+    QStringList listed;
     for (const QUrl& u : urls)
-        distinct.insert(QFileInfo(u.toLocalFile()).fileName());
-    EXPECT_EQ(distinct.size(), 300);
-    EXPECT_FALSE(distinct.contains(QStringLiteral("cut.jpg")));
+        listed << QFileInfo(u.toLocalFile()).fileName();
+    QStringList expected;
+    for (int i = 0; i < 300; ++i)
+        expected << QStringLiteral("img%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(listed, expected);
     EXPECT_TRUE(invalid.isEmpty());
+}
+
+TEST(BatchPreviewModel, LaterPicksJoinInNameOrderNumbersByValue)
+{
+    const QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    dir.mkpath("x");
+    for (const char* name : {"b10.jpg", "B2.jpg", "x/a.jpg", "b3.jpg", "b2.jpg"})
+        makeImage(dir, QLatin1String(name), {120, 80});
+    RVBatchPreviewModel model;
+    auto names = [&] {
+        QStringList out;
+        for (const QUrl& u : model.URLs())
+            out << dir.relativeFilePath(u.toLocalFile());
+        return out;
+    };
+    model.addURLs({QUrl::fromLocalFile(dir.filePath("b10.jpg")), QUrl::fromLocalFile(dir.filePath("x")), QUrl::fromLocalFile(dir.filePath("B2.jpg"))}, false);
+    waitForModel(model);
+    EXPECT_EQ(names(), (QStringList{"x/a.jpg", "B2.jpg", "b10.jpg"}));
+    model.addURLs({QUrl::fromLocalFile(dir.filePath("b3.jpg")), QUrl::fromLocalFile(dir.filePath("b2.jpg"))}, false);
+    waitForModel(model);
+    // The same name apart from case keeps its place by the whole path.
+    EXPECT_EQ(names(), (QStringList{"x/a.jpg", "B2.jpg", "b2.jpg", "b3.jpg", "b10.jpg"}));
 }
 
 // An image in `space` written by libvips, as a camera or a prepress tool writes it.
