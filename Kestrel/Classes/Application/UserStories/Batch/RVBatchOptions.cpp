@@ -1,5 +1,7 @@
 #include "RVBatchOptions.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +40,11 @@ bool RVBatchOptions::sameSettings(const RVBatchOptions& o) const
            shortEdge == o.shortEdge && dimensions == o.dimensions && doNotEnlarge == o.doNotEnlarge &&
            prefixNamingOptions == o.prefixNamingOptions && baseNameNamingOptions == o.baseNameNamingOptions &&
            suffixNamingOptions == o.suffixNamingOptions && imageProcessingSettings == o.imageProcessingSettings;
+}
+
+bool RVBatchOptions::sameDestination(const RVBatchOptions& o) const
+{
+    return chooseFolder == o.chooseFolder && (!chooseFolder || QDir::cleanPath(outputFolderPath) == QDir::cleanPath(o.outputFolderPath));
 }
 
 bool RVBatchOptions::operator==(const RVBatchOptions& o) const
@@ -120,7 +127,9 @@ RVBatchOptions RVBatchOptions::fromPropertyList(const QVariantMap& p)
         o.depth = d;
     o.colorSpaceType = std::min<qulonglong>(get("colorSpaceType").toULongLong(), 3);
     o.chooseFolder = get("chooseFolder").toBool();
-    o.outputFolderPath = get("outputFolderPath").toString();
+    // Only an absolute folder names a place; anything else names none (and Start asks for one).
+    if (const QString folder = get("outputFolderPath").toString(); QDir::isAbsolutePath(folder))
+        o.outputFolderPath = QDir::cleanPath(folder);
     o.saveOutputPath = get("saveOutputPath").toBool();
     o.askForPermission = get("askForPermission").isValid() ? get("askForPermission").toBool() : true;
     o.sizeToFitType = get("sizeToFitType").toULongLong() <= 3 ? get("sizeToFitType").toULongLong() : 0;

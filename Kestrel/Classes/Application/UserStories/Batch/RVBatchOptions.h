@@ -63,8 +63,10 @@ public:
     QVariantMap imageProcessingSettings;
 
     bool operator==(const RVBatchOptions& other) const;
-    // The same settings, leaving out the name and where results go (what a preset may not carry).
+    // The same settings, leaving out the name and where results go.
     bool sameSettings(const RVBatchOptions& other) const;
+    // Results go to the same place: beside the originals, or into the same folder.
+    bool sameDestination(const RVBatchOptions& other) const;
 
     // The output base name (no extension) for a source base name and the item's index. Always a
     // single safe file name: separators, control characters and leading dots are replaced.

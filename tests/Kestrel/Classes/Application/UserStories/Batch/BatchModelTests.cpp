@@ -131,7 +131,7 @@ TEST(BatchOptions, TargetSizeFollowsTheExportSizeRule)
     }
 }
 
-TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsChooseNoFolder)
+TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsKeepWhereResultsGo)
 {
     const QString folder = RVBatchOptionPresets::presetsFolderPath();
     RVBatchOptions o;
@@ -146,12 +146,12 @@ TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsChooseNoFolder)
     o.chooseFolder = true;
     o.outputFolderPath = QStringLiteral("/home/someone/out");
     ASSERT_TRUE(RVBatchOptionPresets::saveBatchOptionsPreset(o));
-    // A preset written elsewhere, pointing its results at a folder the user never chose.
+    ASSERT_TRUE(RVBatchOptionPresets::updateLastUsedPreset(o));
+    // One in a subfolder whose folder is no absolute path: it names no folder, and still asks for one.
     QDir(folder).mkpath(QStringLiteral("Shared"));
-    QVariantMap foreign = o.toPropertyList();
-    foreign["outputFolderPath"] = "/etc";
-    foreign["chooseFolder"] = true;
-    ASSERT_TRUE(RVPropertyList::writeFile(QDir(folder).filePath(QStringLiteral("Shared/Foreign.") + kRVBatchOptionsPresetExtension), foreign));
+    QVariantMap relative = o.toPropertyList();
+    relative["outputFolderPath"] = "out";
+    ASSERT_TRUE(RVPropertyList::writeFile(QDir(folder).filePath(QStringLiteral("Shared/Relative.") + kRVBatchOptionsPresetExtension), relative));
     QFile junk(QDir(folder).filePath(QStringLiteral("Broken.") + kRVBatchOptionsPresetExtension));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a property list");
@@ -161,11 +161,12 @@ TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsChooseNoFolder)
     QStringList names;
     for (const auto& p : presets) {
         names << p.options.name;
-        EXPECT_FALSE(p.options.chooseFolder);
-        EXPECT_TRUE(p.options.outputFolderPath.isEmpty());
+        EXPECT_TRUE(p.options.chooseFolder) << p.options.name.toStdString();
+        EXPECT_EQ(p.options.outputFolderPath, p.options.name == QLatin1String("Shared/Relative") ? QString() : o.outputFolderPath)
+            << p.options.name.toStdString();
         EXPECT_EQ(p.options.saveType, kRVBatchTypePNG);
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Shared/Foreign"), QStringLiteral("Web")}));
+    EXPECT_EQ(names, (QStringList{RVBOLastUsedPresetName, QStringLiteral("Shared/Relative"), QStringLiteral("Web")}));
 
     RVBatchOptionPreset outside;
     outside.filePath = QDir(folder).filePath(QStringLiteral("../elsewhere.") + kRVBatchOptionsPresetExtension);

@@ -264,6 +264,17 @@ TEST_F(BatchPipeline, AnOutputThatIsAnInputIsRefused)
         EXPECT_EQ(checksum(sources[i]), before[i]) << i;
 }
 
+TEST_F(BatchPipeline, AChosenFolderThatNamesNoPlaceWritesNothing)
+{
+    options.askForPermission = false;
+    for (const QString& folder : {QString(), QStringLiteral("relative/out")}) {
+        options.outputFolderPath = folder;
+        ASSERT_TRUE(run()) << folder.toStdString();
+        EXPECT_EQ(errors, (QList<int>{RVBatchErrorSystem, RVBatchErrorSystem, RVBatchErrorSystem})) << folder.toStdString();
+        EXPECT_EQ(filesIn(in), (QStringList{"a.jpg", "b.jpg", "c.jpg"})) << folder.toStdString();
+    }
+}
+
 TEST_F(BatchPipeline, CancelWhileRenderingEndsTheRunOnce)
 {
     controller->setMaxItemsInFlight(2);
