@@ -185,7 +185,7 @@ void RVCorvaneBatchOptionsViewController::build()
     nameRow->addWidget(m_baseName);
     nameRow->addWidget(m_suffix);
     nameRow->addWidget(m_counter);
-    auto* nameLabel = new QLabel(tr_("Name:"), saveBox);
+    auto* nameLabel = new QLabel(tr_("Nam&ing:"), saveBox);
     nameLabel->setBuddy(m_prefix);
     saveForm->addRow(nameLabel, nameRow);
     m_sample = new QLabel(saveBox);
@@ -472,6 +472,7 @@ void RVCorvaneBatchOptionsViewController::savePreset()
     }
     loadBatchingOptionsPresets();
     adjustPresets();
+    logPresetBoxes();
 }
 
 void RVCorvaneBatchOptionsViewController::deletePreset()
