@@ -261,9 +261,14 @@ void RVCorvaneBatchOptionsViewController::setAppliedPresetId(const QString& uuid
 {
     if (uuid.isEmpty())
         return;
-    if (auto look = RVPresetService::extractPresetWithUUID(uuid))
-        setBatchSettings({{kRVBatchSettingsPresetGroupId, look->groupIdentifier()}, {kRVBatchSettingsPresetUUID, look->uuid()},
-                          {kRVBatchSettingsPresetAmount, 1.0}});
+    // The document's look with its own amount, or none when the store no longer has it; the
+    // settings start again from it (no sharpening, 300 pixels per inch), the file options and
+    // where results go stay as last used.
+    const auto look = RVPresetService::extractPresetWithUUID(uuid);
+    setBatchSettings(look ? QVariantMap{{kRVBatchSettingsPresetGroupId, look->groupIdentifier()},
+                                        {kRVBatchSettingsPresetUUID, look->uuid()},
+                                        {kRVBatchSettingsPresetAmount, look->amount()}}
+                          : QVariantMap{});
 }
 
 bool RVCorvaneBatchOptionsViewController::isInputBatchPresetExist(const QVariantMap& request)
