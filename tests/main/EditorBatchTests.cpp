@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -56,12 +55,9 @@ protected:
                                                                    QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation Short 3"), path}), 0);
             ++n;
         }
-        // The folder lists its files in the file system's order: the one cut short is the middle one.
-        QStringList order;
-        for (QDirIterator it(photos, QDir::Files); it.hasNext();)
-            order << QFileInfo(it.next()).fileName();
-        ASSERT_EQ(order.size(), 3);
-        cutName = order[1];
+        // The items run in the order of their names, whatever order the folder lists them in: the
+        // one cut short is the middle one.
+        cutName = QStringLiteral("b.jpg");
         QFile cut(photos + QLatin1Char('/') + cutName);
         ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
         cut.resize(cut.size() / 2);
@@ -180,7 +176,7 @@ TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
     ASSERT_TRUE(canceled) << editor.log().toStdString();
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("editor-batch-stop-canceled.png"));
-    // The items run in the order the folder lists them: only those before the cut one are written.
+    // The items run in name order: only the one before the cut one is written.
     QStringList earlier;
     for (const QString& line : editor.log().split(QLatin1Char('\n'))) {
         const int at = line.indexOf(QStringLiteral("batch: processing "));
@@ -191,8 +187,7 @@ TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
             break;
         earlier << name;
     }
-    earlier.sort();
-    EXPECT_EQ(earlier.size(), 1);
+    EXPECT_EQ(earlier, QStringList{QStringLiteral("a.jpg")});
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), earlier);
     expectSourcesUnchanged();
     editor.key(QStringLiteral("Return"), 1.0);   // the completion window goes; the list of the rest shows

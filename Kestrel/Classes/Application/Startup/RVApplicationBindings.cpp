@@ -5,7 +5,6 @@
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
 #include "Application/Document/RVUIValidator/RVKeyEventService.h"
-#include "Application/UserStories/Batch/RVCorvaneBatchProcessingWindowController.h"
 #include "Application/Document/RVUIValidator/RVMenu.h"
 #include "Application/Injector/RVInjectorService.h"
 #include "Application/M/RVDevelopSettingsManager.h"
@@ -125,7 +124,10 @@ void install(RVDocumentController& controller)
     environment.imageFullScreenAllowsKey = RVKeyEventService::imageFullScreenAllowedUnicodeValues;
     // An installed host plug-in older than the application's is brought up to date; none is installed unasked.
     environment.checkHostPlugins = [] { RVSPluginsInstaller().checkAndUpdatePlugins(); };
-    RVKeyEventService::setBatchProcessingHandler([] { RVCorvaneBatchProcessing::showBatchProcessingIfNeededWithCompletionHandler(); });
+    RVKeyEventService::setBatchProcessingHandler([documents] {
+        if (documents)
+            documents->showBatchProcessing();
+    });
     // The one application-wide source of the Option key's state.
     RVKeyboardListener::sharedInstance();
 

@@ -42,8 +42,6 @@ QList<RVBatchOptionPreset> RVBatchOptionPresets::presetsFromPath(const QString& 
         preset.options = RVBatchOptions::fromPropertyList(r.value.toMap());
         const QString relative = root.relativeFilePath(path);
         preset.options.name = relative.left(relative.size() - kRVBatchOptionsPresetExtension.size() - 1);
-        preset.options.chooseFolder = false;
-        preset.options.outputFolderPath.clear();
         preset.filePath = path;
         out.append(preset);
     }
@@ -68,8 +66,6 @@ bool RVBatchOptionPresets::saveBatchOptionsPreset(const RVBatchOptions& options,
     }
     RVBatchOptions stored = options;
     stored.name = name;
-    // Where results go belongs to the machine it was chosen on.
-    stored.outputFolderPath.clear();
     return RVPropertyList::writeFile(path, stored.toPropertyList(), RVPropertyListFormat::Xml, error);
 }
 

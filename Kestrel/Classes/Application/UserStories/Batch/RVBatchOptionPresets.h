@@ -1,7 +1,7 @@
 #pragma once
-// Option presets: named copies of the batch options, stored one property list a file in the
-// container's presets folder (and read, never written, from the bundle's). A preset read from disk
-// never chooses where results go: that stays what the user picked on the page.
+// Option presets: named copies of the batch options, where results go included, stored one
+// property list a file in the container's presets folder (and read, never written, from the
+// bundle's).
 #include "RVBatchOptions.h"
 
 #include <QList>

@@ -1,5 +1,7 @@
 #include "RVBatchOptions.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +42,11 @@ bool RVBatchOptions::sameSettings(const RVBatchOptions& o) const
            suffixNamingOptions == o.suffixNamingOptions && imageProcessingSettings == o.imageProcessingSettings;
 }
 
+bool RVBatchOptions::sameDestination(const RVBatchOptions& o) const
+{
+    return chooseFolder == o.chooseFolder && (!chooseFolder || QDir::cleanPath(outputFolderPath) == QDir::cleanPath(o.outputFolderPath));
+}
+
 bool RVBatchOptions::operator==(const RVBatchOptions& o) const
 {
     return name == o.name && chooseFolder == o.chooseFolder && outputFolderPath == o.outputFolderPath &&
@@ -70,6 +77,13 @@ double RVBatchOptions::presetAmount() const
 int RVBatchOptions::sharpeningLevel() const
 {
     return std::clamp(imageProcessingSettings.value(kRVCorvaneBatchSettingsSharpeningLevel).toInt(), 0, 3);
+}
+
+double RVBatchOptions::resolution() const
+{
+    bool ok = false;
+    const double ppi = imageProcessingSettings.value(kRVCorvaneBatchSettingsResolution).toDouble(&ok);
+    return ok && std::isfinite(ppi) ? std::clamp(std::round(ppi), 1.0, 100000.0) : 300.0;
 }
 
 QVariantMap RVBatchOptions::toPropertyList() const
@@ -113,7 +127,9 @@ RVBatchOptions RVBatchOptions::fromPropertyList(const QVariantMap& p)
         o.depth = d;
     o.colorSpaceType = std::min<qulonglong>(get("colorSpaceType").toULongLong(), 3);
     o.chooseFolder = get("chooseFolder").toBool();
-    o.outputFolderPath = get("outputFolderPath").toString();
+    // Only an absolute folder names a place; anything else names none (and Start asks for one).
+    if (const QString folder = get("outputFolderPath").toString(); QDir::isAbsolutePath(folder))
+        o.outputFolderPath = QDir::cleanPath(folder);
     o.saveOutputPath = get("saveOutputPath").toBool();
     o.askForPermission = get("askForPermission").isValid() ? get("askForPermission").toBool() : true;
     o.sizeToFitType = get("sizeToFitType").toULongLong() <= 3 ? get("sizeToFitType").toULongLong() : 0;

@@ -63,8 +63,10 @@ public:
     QVariantMap imageProcessingSettings;
 
     bool operator==(const RVBatchOptions& other) const;
-    // The same settings, leaving out the name and where results go (what a preset may not carry).
+    // The same settings, leaving out the name and where results go.
     bool sameSettings(const RVBatchOptions& other) const;
+    // Results go to the same place: beside the originals, or into the same folder.
+    bool sameDestination(const RVBatchOptions& other) const;
 
     // The output base name (no extension) for a source base name and the item's index. Always a
     // single safe file name: separators, control characters and leading dots are replaced.
@@ -73,6 +75,8 @@ public:
     QString presetUUID() const;
     double presetAmount() const;   // 1.0 when absent
     int sharpeningLevel() const;   // 0..3
+    // The resolution written into the files, pixels per inch: a whole number, 300 when absent.
+    double resolution() const;
 
     QVariantMap toPropertyList() const;
     // Unknown keys are ignored and values out of range are brought into range.

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <vector>
 
@@ -130,6 +131,68 @@ QString suffixOf(const QString& path)
     return point > slash ? path.mid(point + 1).toLower() : QString();
 }
 
+// Names as a person reads them: runs of digits by their value, the rest letter by letter with
+// case aside; the same locale-free order everywhere.
+int compareNames(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit())
+                ++ei;
+            while (ej < b.size() && b[ej].isDigit())
+                ++ej;
+            qsizetype si = i, sj = j;   // leading zeros say nothing of the value
+            while (si + 1 < ei && a[si] == QLatin1Char('0'))
+                ++si;
+            while (sj + 1 < ej && b[sj] == QLatin1Char('0'))
+                ++sj;
+            if (ei - si != ej - sj)
+                return ei - si < ej - sj ? -1 : 1;
+            if (const int c = QStringView(a).sliced(si, ei - si).compare(QStringView(b).sliced(sj, ej - sj)); c != 0)
+                return c;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const char32_t x = a[i].toCaseFolded().unicode(), y = b[j].toCaseFolded().unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
+// A run's finds put in name order, off the main thread.
+void sortByName(QList<QUrl>& urls, QStringList& canonical)
+{
+    struct Entry {
+        QString name;
+        QString path;
+        qsizetype at;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(urls.size()));
+    for (qsizetype i = 0; i < urls.size(); ++i)
+        entries.push_back({urls[i].fileName(), urls[i].toLocalFile(), i});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int c = compareNames(a.name, b.name);
+        return c != 0 ? c < 0 : a.path < b.path;
+    });
+    QList<QUrl> sortedUrls;
+    QStringList sortedCanonical;
+    sortedUrls.reserve(urls.size());
+    sortedCanonical.reserve(canonical.size());
+    for (const Entry& e : entries) {
+        sortedUrls.append(urls[e.at]);
+        sortedCanonical.append(canonical[e.at]);
+    }
+    urls = std::move(sortedUrls);
+    canonical = std::move(sortedCanonical);
+}
+
 QSet<QString> imageExtensions()
 {
     const QStringList list = RVCommonHelper::imageExtensions();
@@ -202,8 +265,8 @@ bool RVBatchPreviewModel::check(const QUrl& url, RVBatchFileKind* kind, const QS
 
 RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& urls, bool includeSubfolders, QSet<QString> known) const
 {
-    // Expand the folders first, then check every candidate in parallel, then keep the order of
-    // discovery with each file once.
+    // Expand the folders first, then check every candidate in parallel, then keep each file once
+    // (the first found) and put them in name order.
     Candidates candidates;
     for (const QUrl& url : urls) {
         const QFileInfo info(url.toLocalFile());
@@ -281,7 +344,24 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
         }
     }
     result.known = std::move(known);
+    sortByName(result.found, result.foundCanonical);
     return result;
+}
+
+bool RVBatchPreviewModel::listsBefore(const QUrl& a, const QUrl& b)
+{
+    const int c = compareNames(a.fileName(), b.fileName());
+    return c != 0 ? c < 0 : a.toLocalFile() < b.toLocalFile();
+}
+
+void RVBatchPreviewModel::insertInNameOrder(const QList<QUrl>& found)
+{
+    if (found.isEmpty())
+        return;
+    QList<QUrl> merged;
+    merged.reserve(m_urls.size() + found.size());
+    std::merge(m_urls.cbegin(), m_urls.cend(), found.cbegin(), found.cend(), std::back_inserter(merged), &listsBefore);
+    m_urls = std::move(merged);
 }
 
 void RVBatchPreviewModel::addURLs(const QList<QUrl>& urls, bool includeSubfolders)
@@ -309,15 +389,17 @@ void RVBatchPreviewModel::addURLs(const QList<QUrl>& urls, bool includeSubfolder
             if (self->m_canonicalGeneration == generation) {
                 // Nothing was taken or let go since the run began: its set is the list's.
                 self->m_canonicalPaths = r.known;
-                self->m_urls.append(r.found);
+                self->insertInNameOrder(r.found);
             } else {
+                QList<QUrl> added;
                 for (int i = 0; i < r.found.size(); ++i) {
                     const QString& c = r.foundCanonical[i];
                     if (self->m_canonicalPaths.contains(c))
                         continue;   // a run queued behind another found it too
                     self->m_canonicalPaths.insert(c);
-                    self->m_urls.append(r.found[i]);
+                    added.append(r.found[i]);
                 }
+                self->insertInNameOrder(added);
             }
             ++self->m_canonicalGeneration;
             --self->m_parsing;

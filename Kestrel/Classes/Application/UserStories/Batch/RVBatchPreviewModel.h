@@ -1,5 +1,6 @@
 #pragma once
-// The batch input list: the accepted image files in order of acceptance and the user's selection.
+// The batch input list: the accepted image files in the order of their names (the order the
+// picking page shows and the batch numbers them in) and the user's selection.
 // Picked files and folders are checked and expanded on a queue of width 1, their metadata read in
 // parallel with our EXIF reader; a file is listed once however often, and through whatever links
 // or folders, it is picked. Bracket groups are not formed here: the list stays flat.
@@ -40,6 +41,9 @@ public:
     void clearUrlParsingQueue();
 
     QList<QUrl> URLs() const { return m_urls; }
+    // The list's order: by file name as a person reads it (numbers by their value, case aside),
+    // then by the whole path.
+    static bool listsBefore(const QUrl& a, const QUrl& b);
     QList<QUrl> selectedURLs() const { return QList<QUrl>(m_selected.begin(), m_selected.end()); }
     void setSelected(const QUrl& url, bool selected);
     QList<QList<QUrl>> brackets() const { return {}; }
@@ -66,6 +70,8 @@ private:
         QSet<QString> known;   // the canonical paths taken before the run and by it
     };
     RunResult parse(const QList<QUrl>& urls, bool includeSubfolders, QSet<QString> known) const;
+    // Merges files in name order into the list.
+    void insertInNameOrder(const QList<QUrl>& found);
     // The validity test and the size check from one read of the file. `listedPath`: a folder's
     // listing has already named it a file at this absolute path, so it is not asked of the file
     // system again.

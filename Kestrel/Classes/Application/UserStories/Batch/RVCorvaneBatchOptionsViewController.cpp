@@ -21,7 +21,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -183,7 +185,7 @@ void RVCorvaneBatchOptionsViewController::build()
     nameRow->addWidget(m_baseName);
     nameRow->addWidget(m_suffix);
     nameRow->addWidget(m_counter);
-    auto* nameLabel = new QLabel(tr_("Name:"), saveBox);
+    auto* nameLabel = new QLabel(tr_("Nam&ing:"), saveBox);
     nameLabel->setBuddy(m_prefix);
     saveForm->addRow(nameLabel, nameRow);
     m_sample = new QLabel(saveBox);
@@ -259,9 +261,14 @@ void RVCorvaneBatchOptionsViewController::setAppliedPresetId(const QString& uuid
 {
     if (uuid.isEmpty())
         return;
-    if (auto look = RVPresetService::extractPresetWithUUID(uuid))
-        setBatchSettings({{kRVBatchSettingsPresetGroupId, look->groupIdentifier()}, {kRVBatchSettingsPresetUUID, look->uuid()},
-                          {kRVBatchSettingsPresetAmount, 1.0}});
+    // The document's look with its own amount, or none when the store no longer has it; the
+    // settings start again from it (no sharpening, 300 pixels per inch), the file options and
+    // where results go stay as last used.
+    const auto look = RVPresetService::extractPresetWithUUID(uuid);
+    setBatchSettings(look ? QVariantMap{{kRVBatchSettingsPresetGroupId, look->groupIdentifier()},
+                                        {kRVBatchSettingsPresetUUID, look->uuid()},
+                                        {kRVBatchSettingsPresetAmount, look->amount()}}
+                          : QVariantMap{});
 }
 
 bool RVCorvaneBatchOptionsViewController::isInputBatchPresetExist(const QVariantMap& request)
@@ -421,7 +428,7 @@ void RVCorvaneBatchOptionsViewController::adjustPresets()
     int index = 255;
     const auto all = allPresets();
     for (int i = 0; i < all.size() && i < 255; ++i)
-        if (all[i].options.sameSettings(m_options))
+        if (all[i].options.sameSettings(m_options) && all[i].options.sameDestination(m_options))
             index = i;
     m_selectedPreset = index;
     m_refreshing = true;
@@ -439,22 +446,21 @@ void RVCorvaneBatchOptionsViewController::choosePreset(int index)
     const auto all = allPresets();
     if (index < 0 || index >= all.size())
         return;
-    // A preset never says where results go: the page keeps the user's choice.
-    RVBatchOptions chosen = all[index].options;
-    chosen.chooseFolder = m_options.chooseFolder;
-    chosen.outputFolderPath = m_options.outputFolderPath;
-    m_options = chosen;
+    // The preset whole, where its results go included.
+    m_options = all[index].options;
     refresh();
+    RV_LOG_INFO(QStringLiteral("batch: preset \"%1\" chosen, results to %2").arg(all[index].options.name, destination()));
 }
 
 void RVCorvaneBatchOptionsViewController::savePreset()
 {
-    if (m_options.sameSettings(RVBatchOptions())) {
+    if (m_options.sameSettings(RVBatchOptions()) && m_options.sameDestination(RVBatchOptions())) {
         QMessageBox::information(this, tr_("Batch Processing"), tr_("No parameters are changed"));
         return;
     }
     bool ok = false;
     const QString name = QInputDialog::getText(this, tr_("Save Preset"), tr_("Preset name"), QLineEdit::Normal, tr_("Preset name"), &ok).trimmed();
+    window()->activateWindow();   // the keyboard comes back to the batch window
     if (!ok)
         return;
     for (const auto& p : m_user)
@@ -471,6 +477,7 @@ void RVCorvaneBatchOptionsViewController::savePreset()
     }
     loadBatchingOptionsPresets();
     adjustPresets();
+    logPresetBoxes();
 }
 
 void RVCorvaneBatchOptionsViewController::deletePreset()
@@ -506,8 +513,44 @@ void RVCorvaneBatchOptionsViewController::start()
     if (m_options.chooseFolder)
         m_options.outputFolderPath = QFileInfo(m_options.outputFolderPath).absoluteFilePath();
     RVBatchOptionPresets::updateLastUsedPreset(m_options);
-    RV_LOG_INFO(QStringLiteral("batch: start, %1 to %2").arg(RVBatchOptions::readableSaveType(m_options.saveType),
-                                                             m_options.chooseFolder ? m_options.outputFolderPath : QStringLiteral("the originals' folders")));
+    RV_LOG_INFO(QStringLiteral("batch: start, %1 to %2, look \"%3\" at %4%")
+                    .arg(RVBatchOptions::readableSaveType(m_options.saveType), destination(), lookName())
+                    .arg(std::lround(m_options.presetAmount() * 100)));
     if (m_start)
         m_start(m_options);
+}
+
+QString RVCorvaneBatchOptionsViewController::lookName() const
+{
+    const auto look = RVPresetService::extractPresetWithUUID(m_options.presetUUID());
+    return look ? look->name() : QStringLiteral("none");
+}
+
+QString RVCorvaneBatchOptionsViewController::destination() const
+{
+    return m_options.chooseFolder ? m_options.outputFolderPath : QStringLiteral("the originals' folders");
+}
+
+void RVCorvaneBatchOptionsViewController::logPresetBoxes() const
+{
+    if (!isVisible())
+        return;
+    QStringList boxes;
+    for (int i = 0; i < m_presets->count(); ++i) {
+        const QRect r = m_presets->visualItemRect(m_presets->item(i));
+        const QPoint at = m_presets->viewport()->mapToGlobal(r.topLeft());
+        boxes << QStringLiteral("%1 [%2,%3 %4x%5]").arg(m_presets->item(i)->text()).arg(at.x()).arg(at.y()).arg(r.width()).arg(r.height());
+    }
+    RV_LOG_INFO(QStringLiteral("batch: preset boxes: %1").arg(boxes.join(QStringLiteral("; "))));
+}
+
+void RVCorvaneBatchOptionsViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    RV_LOG_INFO(QStringLiteral("batch: options shown, look \"%1\", results to %2").arg(lookName(), destination()));
+    QPointer<RVCorvaneBatchOptionsViewController> self(this);
+    QTimer::singleShot(300, this, [self] {
+        if (self)
+            self->logPresetBoxes();
+    });
 }

@@ -44,6 +44,9 @@ public:
     int selectedBatchPresetIdx() const { return m_selectedPreset; }
     QList<RVBatchOptionPreset> allPresets() const { return m_builtIn + m_user; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void build();
     void refresh();          // controls from the record
@@ -56,6 +59,10 @@ private:
     void chooseFolder();
     void start();
     void updateFileNameSampleLabel();
+    // What the page holds, for the log: the look's name and where results go.
+    QString lookName() const;
+    QString destination() const;
+    void logPresetBoxes() const;
 
     RVBatchOptions m_options;
     QSizeF m_defaultImageSize;

@@ -217,7 +217,9 @@ bool RVCorvaneBatchProcessingController::startItem(std::int64_t index)
     Result result;
     result.outputPath = outputPath;
     const QString folder = QFileInfo(outputPath).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (outputPath.isEmpty()) {
+        result.error = makeError(RVBatchErrorSystem, QStringLiteral("No folder is chosen for the results."));
+    } else if (!QDir().mkpath(folder)) {
         result.error = makeError(RVBatchErrorSystem, QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
     } else if (isInput(outputPath)) {
         result.error = makeError(RVBatchErrorOutputIsInput,
@@ -261,8 +263,10 @@ QString RVCorvaneBatchProcessingController::stagingPathFor(const QString& output
 QString RVCorvaneBatchProcessingController::exportPathForImage(const QUrl& url, std::int64_t index, bool* stop)
 {
     const QFileInfo source(url.toLocalFile());
-    const QString folder = m_batchOptions.chooseFolder && !m_batchOptions.outputFolderPath.isEmpty()
-                               ? m_batchOptions.outputFolderPath : source.absolutePath();
+    // A chosen folder that names no place is no licence to write beside the original.
+    if (m_batchOptions.chooseFolder && !QDir::isAbsolutePath(m_batchOptions.outputFolderPath))
+        return {};
+    const QString folder = m_batchOptions.chooseFolder ? m_batchOptions.outputFolderPath : source.absolutePath();
     const QString name = m_batchOptions.properFileNameFromName(source.completeBaseName(), index);
     const QString extension = RVBatchOptions::preferredExtension(m_batchOptions.saveType);
     const QString path = QDir(folder).filePath(name + QLatin1Char('.') + extension);
@@ -362,6 +366,7 @@ void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uin
         request.colorSpace = RVExportHelper::engineColorSpace(RVExportHelper::colorSpaceForOptionsViewIndex(std::int64_t(o.colorSpaceType)));
         request.size = target;
         request.tiffCompression = RVBatchOptions::engineTiffCompression(o.tiffCompression);
+        request.dpi = o.resolution();
         request.keepMetadata = true;
         request.metadataPath = item.representative.toLocalFile();
         processor->exportToFile(request, [weak, index, run, base](const RVRenderResult& r) mutable {

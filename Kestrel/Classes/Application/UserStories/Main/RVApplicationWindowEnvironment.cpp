@@ -6,7 +6,6 @@
 #include "Application/Injector/RVInjectorService.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
-#include "Application/UserStories/Batch/RVCorvaneBatchProcessingWindowController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVEffectSelection/RVEffectSelectionController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
@@ -55,7 +54,8 @@ void RVApplicationWindowEnvironment::modeDidChange()
 
 void RVApplicationWindowEnvironment::showBatchProcessing()
 {
-    RVCorvaneBatchProcessing::showBatchProcessingIfNeededWithCompletionHandler();
+    if (m_controller)
+        m_controller->showBatchProcessing();
 }
 
 void RVApplicationWindowEnvironment::fireUsageEvent(const QString& name)

@@ -1,10 +1,14 @@
 #include "RVDocumentController.h"
 
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVHistoryManager.h"
 
+#include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
 #include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Injector/RVInjectorService.h"
+#include "Application/UserStories/Batch/RVCorvaneBatchProcessingWindowController.h"
 #include "Application/UserStories/AuxiliaryWindows/RVEmailCollectorWindow.h"
 #include "Service/Looks/RVPresetToLookMigrationService.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
@@ -239,12 +243,12 @@ void RVDocumentController::modeDidChange()
 namespace {
 
 // The document of the active window, else of the first window.
-std::shared_ptr<RVDocument> frontDocument(const QList<std::shared_ptr<RVOpenedDocumentProtocol>>& documents)
+RVDocument* frontDocument(const QList<std::shared_ptr<RVOpenedDocumentProtocol>>& documents)
 {
     QWidget* active = QApplication::activeWindow();
-    std::shared_ptr<RVDocument> first;
+    RVDocument* first = nullptr;
     for (const auto& opened : documents) {
-        auto doc = std::dynamic_pointer_cast<RVDocument>(opened);
+        RVDocument* doc = opened ? RVDocumentOpeningAdapter::documentOf(*opened) : nullptr;
         if (!doc || doc->windowControllers().isEmpty())
             continue;
         if (!first)
@@ -268,6 +272,17 @@ std::shared_ptr<RVUIReactionProtocol> RVDocumentController::currentReaction() co
 {
     const auto doc = frontDocument(m_documents);
     return doc ? doc->reaction() : nullptr;
+}
+
+void RVDocumentController::showBatchProcessing()
+{
+    QString look;
+    if (const auto doc = frontDocument(m_documents))
+        if (const auto processor = doc->imageProcessor())
+            if (const auto layer = processor->activeLayer())
+                look = layer->presetUUID();
+    RVCorvaneBatchProcessing::setAppliedPresetId(look);
+    RVCorvaneBatchProcessing::showBatchProcessingIfNeededWithCompletionHandler();
 }
 
 std::shared_ptr<RVUIReactionProtocol> RVDocumentController::currentReactionForPluginController()

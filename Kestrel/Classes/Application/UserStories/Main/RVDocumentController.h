@@ -71,6 +71,10 @@ public:
     // "ImageType" for images, the package type for saved documents.
     static QString typeForURL(const QUrl& url);
 
+    // The batch window, starting from the look of the front document's active layer (none
+    // without a document).
+    void showBatchProcessing();
+
     void quit();
     void clearHistoryIfCan();
     void modeDidChange();

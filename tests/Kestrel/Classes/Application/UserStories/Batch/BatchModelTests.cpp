@@ -131,7 +131,7 @@ TEST(BatchOptions, TargetSizeFollowsTheExportSizeRule)
     }
 }
 
-TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsChooseNoFolder)
+TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsKeepWhereResultsGo)
 {
     const QString folder = RVBatchOptionPresets::presetsFolderPath();
     RVBatchOptions o;
@@ -146,12 +146,12 @@ TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsChooseNoFolder)
     o.chooseFolder = true;
     o.outputFolderPath = QStringLiteral("/home/someone/out");
     ASSERT_TRUE(RVBatchOptionPresets::saveBatchOptionsPreset(o));
-    // A preset written elsewhere, pointing its results at a folder the user never chose.
+    ASSERT_TRUE(RVBatchOptionPresets::updateLastUsedPreset(o));
+    // One in a subfolder whose folder is no absolute path: it names no folder, and still asks for one.
     QDir(folder).mkpath(QStringLiteral("Shared"));
-    QVariantMap foreign = o.toPropertyList();
-    foreign["outputFolderPath"] = "/etc";
-    foreign["chooseFolder"] = true;
-    ASSERT_TRUE(RVPropertyList::writeFile(QDir(folder).filePath(QStringLiteral("Shared/Foreign.") + kRVBatchOptionsPresetExtension), foreign));
+    QVariantMap relative = o.toPropertyList();
+    relative["outputFolderPath"] = "out";
+    ASSERT_TRUE(RVPropertyList::writeFile(QDir(folder).filePath(QStringLiteral("Shared/Relative.") + kRVBatchOptionsPresetExtension), relative));
     QFile junk(QDir(folder).filePath(QStringLiteral("Broken.") + kRVBatchOptionsPresetExtension));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a property list");
@@ -161,11 +161,12 @@ TEST(BatchOptionPresets, NamesStayInTheFolderAndPresetsChooseNoFolder)
     QStringList names;
     for (const auto& p : presets) {
         names << p.options.name;
-        EXPECT_FALSE(p.options.chooseFolder);
-        EXPECT_TRUE(p.options.outputFolderPath.isEmpty());
+        EXPECT_TRUE(p.options.chooseFolder) << p.options.name.toStdString();
+        EXPECT_EQ(p.options.outputFolderPath, p.options.name == QLatin1String("Shared/Relative") ? QString() : o.outputFolderPath)
+            << p.options.name.toStdString();
         EXPECT_EQ(p.options.saveType, kRVBatchTypePNG);
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Shared/Foreign"), QStringLiteral("Web")}));
+    EXPECT_EQ(names, (QStringList{RVBOLastUsedPresetName, QStringLiteral("Shared/Relative"), QStringLiteral("Web")}));
 
     RVBatchOptionPreset outside;
     outside.filePath = QDir(folder).filePath(QStringLiteral("../elsewhere.") + kRVBatchOptionsPresetExtension);
@@ -283,7 +284,7 @@ TEST(BatchPreviewModel, AFolderListsItsVisibleFilesAndDescendsOnlyIntoRealSubfol
     }
 }
 
-TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsInListingOrder)
+TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsAndListedByName)
 {
     const QTemporaryDir tmp;
     const QDir dir(tmp.path());
@@ -295,18 +296,43 @@ TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsInListingOrder)
     RVBatchPreviewModel model;
     QStringList invalid;
     QObject::connect(&model, &RVBatchPreviewModel::foundInvalidFile, [&](const QString& p) { invalid << p; });
-    // Picked files come first, in the order picked; the folder's own entries then skip them.
+    // Picked files and the folder's entries once each, in the order of their names whatever the
+    // order picked or listed.
     model.addURLs({QUrl::fromLocalFile(dir.filePath("img150.jpg")), QUrl::fromLocalFile(tmp.path()), QUrl::fromLocalFile(first)}, false);
     waitForModel(model);
     const QList<QUrl> urls = model.URLs();
     ASSERT_EQ(urls.size(), 300);
-    EXPECT_EQ(urls.front().toLocalFile(), dir.filePath("img150.jpg"));
-    QSet<QString> distinct;
+    QStringList listed;
     for (const QUrl& u : urls)
-        distinct.insert(QFileInfo(u.toLocalFile()).fileName());
-    EXPECT_EQ(distinct.size(), 300);
-    EXPECT_FALSE(distinct.contains(QStringLiteral("cut.jpg")));
+        listed << QFileInfo(u.toLocalFile()).fileName();
+    QStringList expected;
+    for (int i = 0; i < 300; ++i)
+        expected << QStringLiteral("img%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(listed, expected);
     EXPECT_TRUE(invalid.isEmpty());
+}
+
+TEST(BatchPreviewModel, LaterPicksJoinInNameOrderNumbersByValue)
+{
+    const QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    dir.mkpath("x");
+    for (const char* name : {"b10.jpg", "B2.jpg", "x/a.jpg", "b3.jpg", "b2.jpg"})
+        makeImage(dir, QLatin1String(name), {120, 80});
+    RVBatchPreviewModel model;
+    auto names = [&] {
+        QStringList out;
+        for (const QUrl& u : model.URLs())
+            out << dir.relativeFilePath(u.toLocalFile());
+        return out;
+    };
+    model.addURLs({QUrl::fromLocalFile(dir.filePath("b10.jpg")), QUrl::fromLocalFile(dir.filePath("x")), QUrl::fromLocalFile(dir.filePath("B2.jpg"))}, false);
+    waitForModel(model);
+    EXPECT_EQ(names(), (QStringList{"x/a.jpg", "B2.jpg", "b10.jpg"}));
+    model.addURLs({QUrl::fromLocalFile(dir.filePath("b3.jpg")), QUrl::fromLocalFile(dir.filePath("b2.jpg"))}, false);
+    waitForModel(model);
+    // The same name apart from case keeps its place by the whole path.
+    EXPECT_EQ(names(), (QStringList{"x/a.jpg", "B2.jpg", "b2.jpg", "b3.jpg", "b10.jpg"}));
 }
 
 // An image in `space` written by libvips, as a camera or a prepress tool writes it.

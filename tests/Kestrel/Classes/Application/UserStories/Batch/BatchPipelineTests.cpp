@@ -174,6 +174,9 @@ TEST_F(BatchPipeline, WritesSizedOutputsWithMetadataAndGoesOnPastAFailure)
             EXPECT_EQ(exifValue(path, QStringLiteral("Exif.Photo.DateTimeOriginal")), QStringLiteral("2024:05:06 07:08:09"));
             const QString orientation = exifValue(path, QStringLiteral("Exif.Image.Orientation"));
             EXPECT_TRUE(orientation.isEmpty() || orientation == QLatin1String("1")) << orientation.toStdString();
+            // The page's resolution, 300 pixels per inch when none is set.
+            EXPECT_EQ(exifValue(path, QStringLiteral("Exif.Image.XResolution")), QStringLiteral("300/1"));
+            EXPECT_EQ(exifValue(path, QStringLiteral("Exif.Image.ResolutionUnit")), QStringLiteral("2"));
         }
     }
     for (int i = 0; i < sources.size(); ++i)
@@ -259,6 +262,17 @@ TEST_F(BatchPipeline, AnOutputThatIsAnInputIsRefused)
     EXPECT_EQ(errors, (QList<int>{RVBatchErrorOutputIsInput, RVBatchErrorOutputIsInput, RVBatchErrorOutputIsInput}));
     for (int i = 0; i < sources.size(); ++i)
         EXPECT_EQ(checksum(sources[i]), before[i]) << i;
+}
+
+TEST_F(BatchPipeline, AChosenFolderThatNamesNoPlaceWritesNothing)
+{
+    options.askForPermission = false;
+    for (const QString& folder : {QString(), QStringLiteral("relative/out")}) {
+        options.outputFolderPath = folder;
+        ASSERT_TRUE(run()) << folder.toStdString();
+        EXPECT_EQ(errors, (QList<int>{RVBatchErrorSystem, RVBatchErrorSystem, RVBatchErrorSystem})) << folder.toStdString();
+        EXPECT_EQ(filesIn(in), (QStringList{"a.jpg", "b.jpg", "c.jpg"})) << folder.toStdString();
+    }
 }
 
 TEST_F(BatchPipeline, CancelWhileRenderingEndsTheRunOnce)
