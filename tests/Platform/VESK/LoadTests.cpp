@@ -230,6 +230,77 @@ TEST_F(Loading, CameraMosaicDecodesAtFullAndHalfSize)
     }
 }
 
+// Every layout LibRaw decodes opens, in process and in the worker, with the pixels of the same
+// mosaic in one strip; a layout whose last block is cut short is refused.
+struct DngLayout {
+    const char* name;
+    int rowsPerStrip;
+    int tileSide;
+    bool withPreview;     // the raw data in a SubIFD, behind a JPEG preview
+    qint64 cut;           // bytes cut from the file's end (the last of its picture data)
+    bool loads;
+};
+
+class LoadingDngLayout : public Loading, public ::testing::WithParamInterface<DngLayout> {};
+
+TEST_P(LoadingDngLayout, OpensWhatLibRawDecodesAndRefusesWhatIsCutShort)
+{
+    const DngLayout& layout = GetParam();
+    rvtest::SyntheticDng dng;
+    dng.rowsPerStrip = layout.rowsPerStrip;
+    dng.tileWidth = dng.tileHeight = layout.tileSide;
+    if (layout.withPreview) {
+        VImage grey = (VImage::black(60, 40, VImage::option()->set("bands", 3)) + 128).cast(VIPS_FORMAT_UCHAR);
+        void* buf = nullptr;
+        size_t size = 0;
+        vips_jpegsave_buffer(grey.get_image(), &buf, &size, nullptr);
+        dng.previewJpeg.assign(static_cast<unsigned char*>(buf), static_cast<unsigned char*>(buf) + size);
+        g_free(buf);
+        dng.previewWidth = 60;
+        dng.previewHeight = 40;
+    }
+    const QString file = path((std::string(layout.name) + ".dng").c_str());
+    const QString plain = path("plain.dng");
+    ASSERT_TRUE(dng.write(file.toStdString()));
+    ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() - layout.cut));
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(plain.toStdString()));
+    for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
+        vesk::setDecodeWorker(worker);
+        vesk::LoadOptions options;
+        auto result = vesk::load(file, options);
+        auto reference = vesk::load(plain, options);
+        vesk::setDecodeWorker({});
+        const std::string where = worker.isEmpty() ? "in process" : "in the worker";
+        ASSERT_EQ(bool(result), layout.loads) << where << ": " << result.error.toStdString();
+        if (!layout.loads) {
+            EXPECT_TRUE(result.error.contains(QLatin1String("cut short"))) << result.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(reference) << reference.error.toStdString();
+        const VImage a = (*result.value)->linear(), b = (*reference.value)->linear();
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        EXPECT_LT((a - b).abs().max(), 1e-4) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LoadingDngLayout,
+    ::testing::Values(DngLayout{"oneStrip", 0, 0, false, 0, true},
+                      DngLayout{"stripsOf16Rows", 16, 0, false, 0, true},
+                      DngLayout{"stripsOfOneRow", 1, 0, false, 0, true},
+                      DngLayout{"tilesOf256", 0, 256, false, 0, true},
+                      DngLayout{"tilesOf16", 0, 16, false, 0, true},
+                      DngLayout{"stripsInASubIfd", 16, 0, true, 0, true},
+                      DngLayout{"tilesInASubIfd", 0, 256, true, 0, true},
+                      // The picture data is 480 000 bytes in strips.
+                      DngLayout{"stripsCutInTheLastStrip", 16, 0, false, 1000, false},
+                      DngLayout{"stripsHalfMissing", 16, 0, false, 240000, false},
+                      DngLayout{"oneStripCut", 0, 0, false, 1000, false},
+                      DngLayout{"tilesCutInTheLastTile", 0, 256, false, 100, false},
+                      DngLayout{"tilesInASubIfdCut", 0, 256, true, 100, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Loading, ACancelledLoadEndsAsCancelled)
 {
     const QString jpeg = path("a.jpg"), dng = path("a.dng");
