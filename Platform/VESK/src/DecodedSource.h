@@ -24,6 +24,12 @@ struct SourceInfo {
     bool provisionalPreview = false;
 };
 
+// How an output render reads the rows of its source.
+struct RowReads {
+    bool inFileOrder = true;   // its rows are asked for top to bottom, once (nothing turns them)
+    double reach = 0;          // full-resolution rows above or below its own that a row reads
+};
+
 class DecodedSource final : public Source {
 public:
     // `linear` is the whole upright image; `preview` a small in-memory copy of it in display
@@ -42,8 +48,10 @@ public:
     vips::VImage linear() const override { return m_linear; }
     vips::VImage linearPreview(int maxSide) const override;
 
-    // The whole image for one sequential pass (exports); the shared random-access image otherwise.
-    vips::VImage linearForExport() const;
+    // The whole image for one output render that reads its rows as `reads` says: a fresh
+    // top-to-bottom pass over the file when the reads keep to what such a pass holds, the shared
+    // random-access image otherwise.
+    vips::VImage linearForOutput(const RowReads& reads) const;
     bool hasHeadroom() const { return m_info.headroom; }
     // The cached small copy, display-encoded (resampling it is cheap: 8 or 16-bit integers).
     vips::VImage encodedPreview() const;

@@ -366,7 +366,7 @@ Result<Picture> renderBelow(const Source& source, const Stack& stack, int layerI
     return renderThrough(source, stack, std::max(0, layerIndex), request);
 }
 
-VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel, QSize size, bool onePass)
+VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel, QSize size, bool inFileOrder)
 {
     const QSize full(source.width(), source.height());
     const QSize out = size.isEmpty() ? full : size;
@@ -386,7 +386,9 @@ VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& 
     context.resourcePath = resourcePath().toStdString();
     context.sourcePath = source.path().toStdString();
     const auto* decoded = dynamic_cast<const DecodedSource*>(&source);
-    VImage input = decoded && onePass ? decoded->linearForExport() : source.linear();
+    // Each row reads as far around it as the stack's effects do (a clone layer's shift, a blur, a
+    // transform): the source decides whether one pass over its file serves that.
+    VImage input = decoded ? decoded->linearForOutput({inFileOrder, stackMargin(stack, -1, context)}) : source.linear();
     if (shrink)
         input = cutAndScale(input, 1.0, frame);
     VImage x = applyStack(input, stack, -1, frame, context, false);

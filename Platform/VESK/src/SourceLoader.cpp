@@ -86,9 +86,14 @@ VImage DecodedSource::cachedFrame(const QString& key, const std::function<VImage
     return made;
 }
 
-VImage DecodedSource::linearForExport() const
+// A pass over a file read top to bottom keeps a window of decoded rows behind its front (libvips'
+// line cache: a few strips for each thread); a row asked for from further back fails as "out of
+// order read". Blurs, shifted copies (clone layers), geometry and lens corrections read further.
+constexpr double kSequentialReach = 64;
+
+VImage DecodedSource::linearForOutput(const RowReads& reads) const
 {
-    if (m_sequential) {
+    if (m_sequential && reads.inFileOrder && reads.reach <= kSequentialReach) {
         try {
             VImage fresh = m_sequential();
             if (fresh.width() == width() && fresh.height() == height())

@@ -118,9 +118,10 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
 // The same pixels in memory: Rgb8 for 8 bits, Rgbx16 for 16, tagged with their colour space.
 Result<Picture> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options);
 // The whole image through the stack, lazily, as linear float RGB: at full size (rasterizing a
-// copy, feeding the erase and clone tools) or at `size` (exports). With `onePass` a file is read
-// again from top to bottom once; without, the shared image serves any order (turned outputs).
+// copy, feeding the erase and clone tools) or at `size` (exports). `inFileOrder`: the caller reads
+// the result once, top to bottom (false: turned outputs, several passes). The source then reads its
+// file again in one pass when the stack reads close enough around each row, else serves any order.
 vips::VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel = {}, QSize size = {},
-                          bool onePass = true);
+                          bool inFileOrder = true);
 
 } // namespace vesk
