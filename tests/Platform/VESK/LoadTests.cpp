@@ -213,20 +213,38 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(Loading, CameraMosaicDecodesAtFullAndHalfSize)
+// A camera file is as large as its picture developed at full size, fast or not: the fast load's
+// half-size develop makes the first picture, and the full-size one every render that needs detail.
+TEST_F(Loading, CameraMosaicIsAsLargeAsItsFullSizeDevelopFastOrNot)
 {
     const QString file = path("mosaic.dng");
     ASSERT_TRUE(rvtest::SyntheticDng{}.write(file.toStdString()));
-    for (const bool half : {false, true}) {
+    auto full = vesk::load(file);
+    ASSERT_TRUE(full) << full.error.toStdString();
+    for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
+        vesk::setDecodeWorker(worker);
         vesk::LoadOptions options;
-        options.useFastRaw = half;
-        auto result = vesk::load(file, options);
-        ASSERT_TRUE(result) << result.error.toStdString();
-        const auto& source = **result.value;
+        options.useFastRaw = true;
+        auto fast = vesk::load(file, options);
+        vesk::setDecodeWorker({});
+        ASSERT_TRUE(fast) << fast.error.toStdString();
+        const auto& source = **fast.value;
         EXPECT_TRUE(source.isRaw());
-        EXPECT_EQ(source.width(), half ? 300 : 600);
-        EXPECT_EQ(source.height(), half ? 200 : 400);
-        EXPECT_GT(source.linear().avg(), 0.05) << "half size " << half;
+        EXPECT_EQ(source.width(), 600);
+        EXPECT_EQ(source.height(), 400);
+        // A first picture from the half-size develop, then the full-size develop's pixels.
+        vesk::RenderRequest first;
+        first.fitSize = QSize(300, 200);
+        first.lowResolution = true;
+        auto shown = vesk::render(source, vesk::Stack{}, first);
+        ASSERT_TRUE(shown) << shown.error.toStdString();
+        EXPECT_EQ(shown.value->width(), 300);
+        EXPECT_LT(maxDifference(source.linear(), (*full.value)->linear()), 1e-4) << worker.toStdString();
+        vesk::OutputOptions whole;
+        auto output = vesk::renderOutput(source, vesk::Stack{}, whole);
+        ASSERT_TRUE(output) << output.error.toStdString();
+        EXPECT_EQ(output.value->width(), 600);
+        EXPECT_EQ(output.value->height(), 400);
     }
 }
 
@@ -339,7 +357,7 @@ TEST_F(Loading, CameraFilesDecodeInTheWorkerAndItsCrashEndsOnlyTheLoad)
         vesk::setDecodeWorker({});
         ASSERT_EQ(bool(result), c.loads) << c.worker.toStdString() << " " << c.file.toStdString() << ": " << result.error.toStdString();
         if (c.loads) {
-            EXPECT_EQ((*result.value)->width(), 300);
+            EXPECT_EQ((*result.value)->width(), 600);
             EXPECT_GT((*result.value)->linear().avg(), 0.05);
         } else {
             EXPECT_FALSE(result.error.isEmpty());
@@ -406,8 +424,8 @@ TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
             if (!c.loads)
                 continue;
             const vesk::Source& source = **result.value;
-            EXPECT_EQ(source.width(), 300) << what;
-            EXPECT_EQ(source.height(), 200) << what;
+            EXPECT_EQ(source.width(), 600) << what;
+            EXPECT_EQ(source.height(), 400) << what;
             const QColor first = centre(source, true);
             EXPECT_EQ(first.red() > 180 && first.green() < 60, c.firstFromPreview) << what << ": " << first.name().toStdString();
             // At 1:1 the small copy is too small: the picture's own pixels, decoded now if not yet.
