@@ -86,8 +86,13 @@ void showPrintError(const QString& reason)
 {
     const QString title = RVSLocalization::localizedStringForKey(QStringLiteral("Print error"));
     RV_LOG_ERROR(QStringLiteral("%1: %2").arg(title, reason));
+    // libvips repeats its lines once for each thread that met the failure: each is shown once.
+    QStringList lines;
+    for (const QString& line : reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!lines.contains(line.trimmed()))
+            lines << line.trimmed();
     QMessageBox alert(QMessageBox::Warning, title, title, QMessageBox::Ok, QApplication::activeWindow());
-    alert.setInformativeText(reason);
+    alert.setInformativeText(lines.join(QLatin1Char('\n')));
     alert.exec();
 }
 
