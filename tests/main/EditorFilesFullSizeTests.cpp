@@ -95,14 +95,14 @@ protected:
     QString printToPdf(const QString& shot)
     {
         const QString pdf = printHome + QStringLiteral("/print.pdf");
-        if (!choosePrint() || !editor.waitForLog(QStringLiteral("print: the picture is "), 180))
+        // The panel comes once the picture is rendered.
+        if (!choosePrint() || !editor.waitForWindowCount(2, 180))
             return {};
         editor.settle(2.0);
         editor.screenshot(shot + QStringLiteral("-panel.png"));
         editor.key(QStringLiteral("Return"), 0.5);   // Print, to the proposed file
-        if (!editor.waitForLog(QStringLiteral("print: printed to "), 180))
-            return {};
-        editor.settle(1.0);
+        editor.waitUntil([&] { return editor.visibleWindows().size() == 1 && QFileInfo(pdf).size() > 0; }, 180);
+        editor.settle(2.0);
         editor.screenshot(shot + QStringLiteral("-printed.png"));
         QFile file(pdf);
         if (!file.open(QIODevice::ReadOnly))
@@ -154,11 +154,12 @@ TEST_F(EditorFilesFullSize, AClonedBigPhotoExportsAndPrintsWhole)
     const QRect orange = solidBoxOf(entered, isOrange, 0.15), slate = solidBoxOf(entered, isSlate, 0.15);
     ASSERT_FALSE(orange.isEmpty());
     ASSERT_FALSE(slate.isEmpty());
-    // The source in the orange half, a stroke across the slate one, then Apply.
-    const int y = orange.center().y();
-    editor.clickAt(QPoint(orange.center().x(), y), {}, 0.6);
+    // The source high in the orange half, a stroke low across the slate one (half the picture
+    // lower: each row of it shows a row 2000 rows above), then Apply.
+    editor.clickAt(QPoint(orange.center().x(), orange.top() + orange.height() / 4), {}, 0.6);
+    const int y = slate.top() + slate.height() * 3 / 4;
     editor.drag(QPoint(slate.left() + slate.width() / 4, y), QPoint(slate.right() - slate.width() / 4, y), 12, 0.05);
-    editor.moveTo(QPoint(slate.center().x(), slate.bottom() - 10), 2.0);
+    editor.moveTo(QPoint(slate.center().x(), slate.top() + 10), 2.0);
     const QRect apply = lastNamed(editor.lastLoggedBoxes(QStringLiteral("clone bar: ")), QStringLiteral("applyButton")).value_or(QRect());
     ASSERT_FALSE(apply.isEmpty()) << editor.lastLoggedLine(QStringLiteral("clone bar: ")).toStdString();
     editor.clickAt(apply.center(), {}, 0.6);
@@ -170,8 +171,9 @@ TEST_F(EditorFilesFullSize, AClonedBigPhotoExportsAndPrintsWhole)
     const QImage written = editor.exportTo(exported, QStringLiteral("fullsize-clone-exported.png"));
     ASSERT_FALSE(written.isNull()) << "no file written: " << editor.log().right(3000).toStdString();
     EXPECT_EQ(written.size(), QSize(6000, 4000));
-    // The stroke shows the orange source inside the slate half of the file.
-    EXPECT_GT(shareOf(written.copy(3000, 0, 3000, 4000), isOrange), 0.01);
+    // The stroke shows the orange source low in the slate half of the file, nothing above it.
+    EXPECT_GT(shareOf(written.copy(3000, 2000, 3000, 2000), isOrange), 0.02);
+    EXPECT_LT(shareOf(written.copy(3000, 0, 3000, 2000), isOrange), 0.001);
     EXPECT_GT(shareOf(written.copy(3000, 0, 3000, 4000), isSlate), 0.5);
 
     EXPECT_EQ(printToPdf(QStringLiteral("fullsize-clone-print")), QStringLiteral("6000x4000")) << editor.log().right(3000).toStdString();
