@@ -33,7 +33,8 @@ QString resourcePath();
 using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
 struct LoadOptions {
-    bool useFastRaw = false;          // RAW: half-size decode
+    bool useFastRaw = false;          // RAW: the first picture from a half-size develop (or the
+                                      // camera's preview); the source still has the full size
     QString precachedJpegPath;        // shown while the full decode runs, when given
     int previewSide = 2048;           // longest side of the small copy made at load, decoded at
                                       // the scale it needs; 0: none now (a batch export), made on first use
