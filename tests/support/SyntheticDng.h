@@ -1,8 +1,11 @@
 #pragma once
 // A minimal DNG writer for tests and benchmarks: one uncompressed 16-bit RGGB mosaic whose camera
 // colours are linear sRGB, optionally with an embedded JPEG preview in IFD0 (the raw data then in
-// a SubIFD, as cameras write it), and optionally with its picture data cut short.
+// a SubIFD, as cameras write it), stored in one strip, in strips of a few rows (libtiff's usual
+// layout) or in tiles coded as lossless JPEG (as converters write them), and optionally with its
+// picture data cut short.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -22,6 +25,11 @@ struct SyntheticDng {
     int previewWidth = 0;
     int previewHeight = 0;
     std::size_t keepPictureBytes = SIZE_MAX;  // less than the picture's size: the file is cut there
+    int rowsPerStrip = 0;                     // 0: the whole picture in one strip
+    int tileWidth = 0;                        // with tileHeight, both multiples of 16: lossless JPEG tiles
+                                              // instead of strips (neighbours of one colour should differ
+                                              // by less than 32768)
+    int tileHeight = 0;
 
     bool write(const std::string& path) const;
 };
@@ -101,6 +109,92 @@ inline std::vector<std::size_t> writeIfd(Tiff& t, std::vector<Entry> entries, st
     return valuePositions;
 }
 
+inline std::uint32_t readU32(const Tiff& t, std::size_t pos)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t(t.bytes[pos + i]) << (8 * i);
+    return v;
+}
+
+// Lossless JPEG (T.81 process 14, predictor 1, 16 bits) of `width` x `height` samples: two
+// interleaved components of half the width, as a Bayer mosaic is stored in a DNG.
+inline std::vector<unsigned char> losslessJpeg(const std::vector<std::uint16_t>& samples, int width, int height)
+{
+    std::vector<unsigned char> out{0xff, 0xd8};
+    auto marker = [&out](unsigned char m, std::vector<unsigned char> body) {
+        out.push_back(0xff);
+        out.push_back(m);
+        const std::size_t length = body.size() + 2;
+        out.push_back((length >> 8) & 0xff);
+        out.push_back(length & 0xff);
+        out.insert(out.end(), body.begin(), body.end());
+    };
+    // One table: each difference category 0..16 is a five-bit code of its own number.
+    std::vector<unsigned char> table{0x00};
+    for (int length = 1; length <= 16; ++length)
+        table.push_back(length == 5 ? 17 : 0);
+    for (unsigned char category = 0; category <= 16; ++category)
+        table.push_back(category);
+    marker(0xc4, table);
+    const int columns = width / 2;
+    marker(0xc3, {16, std::uint8_t(height >> 8), std::uint8_t(height & 0xff), std::uint8_t(columns >> 8), std::uint8_t(columns & 0xff), 2,
+                  1, 0x11, 0, 2, 0x11, 0});
+    marker(0xda, {2, 1, 0x00, 2, 0x00, 1, 0, 0});
+    std::uint32_t buffer = 0;
+    int filled = 0;
+    auto bits = [&](std::uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            buffer = (buffer << 1) | ((value >> i) & 1);
+            if (++filled == 8) {
+                out.push_back(std::uint8_t(buffer));
+                if (buffer == 0xff)
+                    out.push_back(0);
+                buffer = 0;
+                filled = 0;
+            }
+        }
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int v = samples[std::size_t(y) * width + x];
+            const int predicted = x >= 2 ? samples[std::size_t(y) * width + x - 2]
+                                  : y > 0 ? samples[std::size_t(y - 1) * width + x] : 32768;
+            const int diff = v - predicted;
+            int category = 0;
+            while ((std::abs(diff) >> category) != 0)
+                ++category;
+            bits(std::uint32_t(category), 5);
+            if (category > 0)
+                bits(std::uint32_t(diff >= 0 ? diff : diff + (1 << category) - 1), category);
+        }
+    if (filled > 0)
+        bits(0x7f, 8 - filled);   // padded with ones
+    out.push_back(0xff);
+    out.push_back(0xd9);
+    return out;
+}
+
+// The picture's blocks (strips, or tiles left to right and top to bottom) as rectangles; a tile
+// on the right or bottom edge is padded to the full tile size, as TIFF has it.
+struct Block {
+    int x, y, width, height;
+};
+inline std::vector<Block> blocksOf(const SyntheticDng& dng)
+{
+    std::vector<Block> blocks;
+    if (dng.tileWidth > 0 && dng.tileHeight > 0) {
+        for (int y = 0; y < dng.height; y += dng.tileHeight)
+            for (int x = 0; x < dng.width; x += dng.tileWidth)
+                blocks.push_back({x, y, dng.tileWidth, dng.tileHeight});
+        return blocks;
+    }
+    const int rows = dng.rowsPerStrip > 0 ? std::min(dng.rowsPerStrip, dng.height) : dng.height;
+    for (int y = 0; y < dng.height; y += rows)
+        blocks.push_back({0, y, dng.width, std::min(rows, dng.height - y)});
+    return blocks;
+}
+
 } // namespace dngdetail
 
 inline bool SyntheticDng::write(const std::string& path) const
@@ -109,30 +203,73 @@ inline bool SyntheticDng::write(const std::string& path) const
     Tiff t;
     t.bytes = {'I', 'I', 42, 0};
     t.u32(8);
-    const std::uint32_t pictureBytes = std::uint32_t(width) * height * 2;
+    const bool tiled = tileWidth > 0 && tileHeight > 0;
+    const std::vector<Block> blocks = blocksOf(*this);
+    // Each block's bytes: 16-bit samples, little-endian, or a tile's lossless JPEG.
+    std::vector<std::vector<unsigned char>> blockData;
+    std::vector<std::uint32_t> blockBytes;
+    for (const Block& b : blocks) {
+        std::vector<std::uint16_t> samples;
+        for (int y = b.y; y < b.y + b.height; ++y)
+            for (int x = b.x; x < b.x + b.width; ++x) {
+                const int c = (y % 2 == 0) ? (x % 2 == 0 ? 0 : 1) : (x % 2 == 0 ? 1 : 2);
+                // Beyond the picture's edge a tile repeats its last pixel of the colour.
+                const int cx = x < width ? x : width - 2 + (x % 2), cy = y < height ? y : height - 2 + (y % 2);
+                samples.push_back(value(cx, cy, c));
+            }
+        std::vector<unsigned char> data;
+        if (tiled) {
+            data = losslessJpeg(samples, b.width, b.height);
+        } else {
+            for (std::uint16_t v : samples) {
+                data.push_back(v & 0xff);
+                data.push_back(v >> 8);
+            }
+        }
+        blockBytes.push_back(std::uint32_t(data.size()));
+        blockData.push_back(std::move(data));
+    }
+    // Placeholder offsets, filled in once the picture's place is known.
+    const std::vector<std::uint32_t> noOffsets(blocks.size(), 0);
     // XYZ (D65) to linear sRGB: the camera's colours are sRGB's.
     const std::vector<std::int32_t> colorMatrix{32406, 10000, -15372, 10000, -4986, 10000, -9689, 10000, 18758, 10000,
                                                 415, 10000, 557, 10000, -2040, 10000, 10570, 10000};
     std::vector<Entry> raw{
         longs(254, {0}), longs(256, {std::uint32_t(width)}), longs(257, {std::uint32_t(height)}), shorts(258, {16}),
-        shorts(259, {1}), shorts(262, {32803}), longs(273, {0}), shorts(277, {1}), longs(278, {std::uint32_t(height)}),
-        longs(279, {pictureBytes}), shorts(284, {1}), shorts(33421, {2, 2}), bytes(33422, {0, 1, 1, 2}),
+        shorts(259, {tiled ? 7u : 1u}), shorts(262, {32803}), shorts(277, {1}), shorts(284, {1}), shorts(33421, {2, 2}),
+        bytes(33422, {0, 1, 1, 2}),
     };
+    if (tiled) {
+        raw.push_back(longs(322, {std::uint32_t(tileWidth)}));
+        raw.push_back(longs(323, {std::uint32_t(tileHeight)}));
+        raw.push_back(longs(324, noOffsets));
+        raw.push_back(longs(325, blockBytes));
+    } else {
+        raw.push_back(longs(273, noOffsets));
+        raw.push_back(longs(278, {std::uint32_t(blocks.front().height)}));
+        raw.push_back(longs(279, blockBytes));
+    }
+    std::sort(raw.begin(), raw.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+    const std::uint16_t offsetsTag = tiled ? 324 : 273;
     std::vector<Entry> camera{
         ascii(271, "Synthetic"), ascii(272, "DNG"), shorts(274, {1}),
         bytes(50706, {1, 4, 0, 0}), ascii(50708, "Synthetic DNG"), longs(50717, {65535}),
         rationals(50721, 10, colorMatrix), rationals(50728, 5, {1, 1, 1, 1, 1, 1}), shorts(50778, {21}),
     };
-    std::size_t stripField = 0;
+    // Where the offsets' values are: in the entry itself for one block, else in the IFD's tail.
+    auto offsetsAt = [&t](const std::vector<Entry>& entries, const std::vector<std::size_t>& positions, std::uint16_t tag) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].tag == tag)
+                return entries[i].count == 1 ? positions[i] : std::size_t(dngdetail::readU32(t, positions[i]));
+        return std::size_t(0);
+    };
+    std::size_t offsetsField = 0;
     const bool withPreview = !previewJpeg.empty();
     if (!withPreview) {
         std::vector<Entry> all = raw;
         all.insert(all.end(), camera.begin(), camera.end());
         std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
-        const auto positions = writeIfd(t, all);
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i].tag == 273)
-                stripField = positions[i];
+        offsetsField = offsetsAt(all, writeIfd(t, all), offsetsTag);
     } else {
         std::vector<Entry> ifd0{
             longs(254, {1}), longs(256, {std::uint32_t(previewWidth)}), longs(257, {std::uint32_t(previewHeight)}),
@@ -154,25 +291,24 @@ inline bool SyntheticDng::write(const std::string& path) const
         if (t.bytes.size() % 2)
             t.bytes.push_back(0);
         t.at32(subIfdField, std::uint32_t(t.bytes.size()));
-        const auto rawPositions = writeIfd(t, raw);
-        stripField = rawPositions[6];
+        offsetsField = offsetsAt(raw, writeIfd(t, raw), offsetsTag);
     }
-    t.at32(stripField, std::uint32_t(t.bytes.size()));
+    // The blocks follow one another after the header.
+    std::uint32_t at = std::uint32_t(t.bytes.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        t.at32(offsetsField + 4 * i, at);
+        at += blockBytes[i];
+    }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
     bool ok = std::fwrite(t.bytes.data(), 1, t.bytes.size(), f) == t.bytes.size();
-    std::vector<unsigned char> row(std::size_t(width) * 2);
     std::size_t written = 0;
-    for (int y = 0; y < height && ok && written < keepPictureBytes; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int c = (y % 2 == 0) ? (x % 2 == 0 ? 0 : 1) : (x % 2 == 0 ? 1 : 2);
-            const std::uint16_t v = value(x, y, c);
-            row[std::size_t(x) * 2] = v & 0xff;
-            row[std::size_t(x) * 2 + 1] = v >> 8;
-        }
-        const std::size_t n = std::min(row.size(), keepPictureBytes - written);
-        ok = std::fwrite(row.data(), 1, n, f) == n;
+    for (const auto& data : blockData) {
+        if (!ok || written >= keepPictureBytes)
+            break;
+        const std::size_t n = std::min(data.size(), keepPictureBytes - written);
+        ok = std::fwrite(data.data(), 1, n, f) == n;
         written += n;
     }
     return std::fclose(f) == 0 && ok;

@@ -157,7 +157,7 @@ bool DecodeChannel::readResult(std::string* error)
         return false;
     }
     d->image = {h->width, h->height, h->bands, h->bytesPerSample, h->orientation >= 1 && h->orientation <= 8 ? h->orientation : 1,
-                isPreview, isPreview ? h->pictureWidth : 0, isPreview ? h->pictureHeight : 0,
+                isPreview, isPreview ? h->pictureWidth : 0, isPreview ? h->pictureHeight : 0, h->fullWidth, h->fullHeight,
                 static_cast<const std::uint8_t*>(d->pixelRegion.get_address())};
     return true;
 }

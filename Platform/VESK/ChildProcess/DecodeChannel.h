@@ -11,7 +11,7 @@
 namespace vesk {
 
 inline constexpr std::uint32_t kDecodeChannelMagic = 0x43454456;  // "VDEC" in memory order
-inline constexpr std::uint32_t kDecodeChannelVersion = 3;
+inline constexpr std::uint32_t kDecodeChannelVersion = 4;
 inline constexpr std::size_t kDecodePathCapacity = 4096;
 inline constexpr std::size_t kDecodeErrorCapacity = 512;
 
@@ -45,6 +45,8 @@ struct DecodeChannelHeader {
     std::uint32_t isPreview;      // 1: the pixels are the camera's preview (8-bit), not its picture
     std::uint32_t pictureWidth;   // with a preview: the half-size picture's size, upright
     std::uint32_t pictureHeight;
+    std::uint32_t fullWidth;      // a camera file's picture developed at full size, upright; 0: unknown
+    std::uint32_t fullHeight;
     char error[kDecodeErrorCapacity];
 };
 
@@ -69,6 +71,8 @@ struct DecodedImageView {
     bool isPreview = false;
     std::uint32_t pictureWidth = 0;    // with a preview
     std::uint32_t pictureHeight = 0;
+    std::uint32_t fullWidth = 0;       // of a camera file: its picture developed at full size
+    std::uint32_t fullHeight = 0;
     const std::uint8_t* pixels = nullptr;
     std::size_t rowBytes() const { return std::size_t(width) * bands * bytesPerSample; }
 };

@@ -228,6 +228,8 @@ int ProcessChildContext::runRaw()
     h.pixelOffset = offset;
     h.pixelBytes = std::uint64_t(picture.width) * std::uint64_t(picture.height) * std::uint64_t(picture.bands) * 2;
     h.orientation = std::uint32_t(picture.orientation);
+    h.fullWidth = std::uint32_t(std::max(0, picture.fullWidth));
+    h.fullHeight = std::uint32_t(std::max(0, picture.fullHeight));
     h.state = static_cast<std::uint32_t>(DecodeState::Done);
     return kDecodeWorkerSuccess;
 }
@@ -257,6 +259,8 @@ bool ProcessChildContext::writePreview(const RawPreview& preview)
     h.pictureWidth = std::uint32_t(preview.width);
     h.pictureHeight = std::uint32_t(preview.height);
     h.orientation = std::uint32_t(preview.orientation);
+    h.fullWidth = std::uint32_t(std::max(0, preview.fullWidth));
+    h.fullHeight = std::uint32_t(std::max(0, preview.fullHeight));
     return true;
 }
 

@@ -2,24 +2,18 @@
 // LibRaw with the checks and the access the engine's RAW decode needs.
 #include <libraw/libraw.h>
 
+#include <vector>
+
 namespace vesk {
 
-// The picture data LibRaw is about to read must be in the file, and hold at least a bit for every
-// eighth photosite: no lossless or lossy camera coding packs more tightly. A camera file whose
-// data is cut short or missing would otherwise decode to black.
 class CheckedRaw : public LibRaw {
 public:
-    bool pictureDataIsPresent(long long fileSize) const
-    {
-        const auto& unpacker = libraw_internal_data.unpacker_data;
-        const long long offset = static_cast<long long>(unpacker.data_offset);
-        if (offset <= 0 || offset >= fileSize)
-            return false;
-        const long long available = fileSize - offset;
-        const long long claimed = unpacker.data_size > 0 ? static_cast<long long>(unpacker.data_size) : available;
-        const long long photosites = static_cast<long long>(imgdata.sizes.raw_width) * imgdata.sizes.raw_height;
-        return claimed <= available && claimed >= photosites / 64;
-    }
+    // The picture data LibRaw is about to read must be in the file, and hold at least a bit for
+    // every eighth photosite: no lossless or lossy camera coding packs more tightly. A camera file
+    // whose data is cut short or missing would otherwise decode to black. A picture in strips or
+    // tiles is checked block by block: each must lie inside the file, and together they must be
+    // large enough.
+    bool pictureDataIsPresent(long long fileSize);
 
     // Once processed, the picture is in `imgdata.image`: the mosaic (as large again) can go before
     // the output is allocated.
@@ -42,6 +36,12 @@ public:
     bool rawColour() const { return libraw_internal_data.internal_output_params.raw_color != 0; }
     bool zeroIsBad() const { return libraw_internal_data.internal_output_params.zero_is_bad != 0; }
     bool fujiLayout() const { return libraw_internal_data.internal_output_params.fuji_width != 0; }
+
+private:
+    // The TIFF directory LibRaw reads the picture from; null for other layouts.
+    const tiff_ifd_t* pictureDirectory() const;
+    // `count` 32-bit values of the file at `position`, in its byte order; false when they are not there.
+    bool readLongs(long long position, int count, long long fileSize, std::vector<long long>* values);
 };
 
 } // namespace vesk

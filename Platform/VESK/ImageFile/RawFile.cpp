@@ -72,6 +72,19 @@ bool jpegFrameSize(const char* data, std::size_t size, int* width, int* height)
     return false;
 }
 
+// The upright size a full-size develop gives, when it is known before processing.
+void fullDevelopSize(const CheckedRaw& raw, int* width, int* height)
+{
+    const auto& sizes = raw.imgdata.sizes;
+    *width = *height = 0;
+    if (sizes.width == 0 || sizes.height == 0 || std::fabs(sizes.pixel_aspect - 1.0) > 0.005 || raw.fujiLayout())
+        return;
+    *width = sizes.width;
+    *height = sizes.height;
+    if (sizes.flip & 4)
+        std::swap(*width, *height);
+}
+
 std::string failure(const std::string& text)
 {
     return "Cannot decode the camera file: " + text;
@@ -127,6 +140,7 @@ RawPreviewOutcome readRawPreview(const std::string& path, int minSide, RawPrevie
     preview->width = width;
     preview->height = height;
     preview->orientation = exifOrientationOfFlip(sizes.flip);
+    fullDevelopSize(*raw, &preview->fullWidth, &preview->fullHeight);
     return RawPreviewOutcome::Found;
 }
 
@@ -153,6 +167,8 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
         *error = std::move(refused);
         return RawOutcome::Failed;
     }
+    int fullWidth = 0, fullHeight = 0;
+    fullDevelopSize(*raw, &fullWidth, &fullHeight);
     int rc = raw->unpack();
     if (rc == LIBRAW_SUCCESS && corrupted)
         return fail("its picture data is damaged or cut short.");
@@ -160,6 +176,8 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
         if (!binHalfSize(*raw, allocate, picture, error))
             return RawOutcome::Failed;
         picture->orientation = exifOrientationOfFlip(raw->imgdata.sizes.flip);
+        picture->fullWidth = fullWidth;
+        picture->fullHeight = fullHeight;
         return RawOutcome::Decoded;
     }
     if (rc == LIBRAW_SUCCESS)
@@ -181,7 +199,8 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
         return fail("not enough memory for its picture.");
     if (raw->copy_mem_image(pixels, int(stride), 0) != LIBRAW_SUCCESS)
         return fail("no picture in it.");
-    *picture = {width, height, colors, exifOrientationOfFlip(raw->imgdata.sizes.flip)};
+    *picture = {width, height, colors, exifOrientationOfFlip(raw->imgdata.sizes.flip), halfSize ? fullWidth : width,
+                halfSize ? fullHeight : height};
     return RawOutcome::Decoded;
 }
 

@@ -15,6 +15,10 @@ struct RawPicture {
     int height = 0;
     int bands = 0;          // 1 or 3, 16 bits each
     int orientation = 1;    // EXIF 1..8, not applied
+    // The upright size of the picture developed at full size (the same as above for a full-size
+    // decode); 0 when only processing tells it (photosites that are not square, turned sensors).
+    int fullWidth = 0;
+    int fullHeight = 0;
 };
 
 enum class RawOutcome { Decoded, Failed, Cancelled };
@@ -31,6 +35,8 @@ struct RawPreview {
     int width = 0;          // the picture's, half size, upright
     int height = 0;
     int orientation = 1;    // EXIF 1..8, to apply to the preview
+    int fullWidth = 0;      // the picture's at full size, upright, as RawPicture has it
+    int fullHeight = 0;
 };
 
 enum class RawPreviewOutcome { Found, Absent, Failed };

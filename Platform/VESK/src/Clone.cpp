@@ -67,7 +67,8 @@ Result<std::shared_ptr<const Source>> eraseRegion(const Source& source, const St
         || marking.pixels.size() != size_t(marking.width) * size_t(marking.height))
         return R::fail(QStringLiteral("The erase marking does not match the image size."));
     try {
-        VImage image = renderLinear(source, stack, cancel);
+        // The fill's pyramid reads the picture more than once.
+        VImage image = renderLinear(source, stack, cancel, {}, false);
         VImage marked = VImage::new_from_memory(const_cast<unsigned char*>(marking.pixels.data()), marking.pixels.size(),
                                                 marking.width, marking.height, 1, VIPS_FORMAT_UCHAR);
         VImage known = 1.0 - marked.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);

@@ -24,13 +24,21 @@ struct SourceInfo {
     bool provisionalPreview = false;
 };
 
+// How an output render reads the rows of its source.
+struct RowReads {
+    bool inFileOrder = true;   // its rows are asked for top to bottom, once (nothing turns them)
+    double reach = 0;          // full-resolution rows above or below its own that a row reads
+    double scale = 1;          // output pixels per full-resolution pixel
+};
+
 class DecodedSource final : public Source {
 public:
     // `linear` is the whole upright image; `preview` a small in-memory copy of it in display
-    // encoding, sRGB 8 or 16 bit (may be empty: made from `linear` on first use); `sequential`
-    // reopens the file for one top-to-bottom pass.
+    // encoding, sRGB 8 or 16 bit (may be empty: made on first use); `sequential` reopens the file
+    // for one top-to-bottom pass; `smaller`, when given, is the same picture at a lower resolution
+    // (a camera file's half-size develop) that the small copy and small outputs are made from.
     DecodedSource(vips::VImage linear, vips::VImage preview, SourceInfo info,
-                  std::function<vips::VImage()> sequential = {});
+                  std::function<vips::VImage()> sequential = {}, vips::VImage smaller = {});
 
     int width() const override { return m_linear.width(); }
     int height() const override { return m_linear.height(); }
@@ -42,8 +50,11 @@ public:
     vips::VImage linear() const override { return m_linear; }
     vips::VImage linearPreview(int maxSide) const override;
 
-    // The whole image for one sequential pass (exports); the shared random-access image otherwise.
-    vips::VImage linearForExport() const;
+    // The whole image for one output render that reads its rows as `reads` says: a fresh
+    // top-to-bottom pass over the file when the reads keep to what such a pass holds, the shared
+    // random-access image otherwise, or the smaller picture when it has the detail the output's
+    // scale needs. Its width may be less than the source's.
+    vips::VImage linearForOutput(const RowReads& reads) const;
     bool hasHeadroom() const { return m_info.headroom; }
     // The cached small copy, display-encoded (resampling it is cheap: 8 or 16-bit integers).
     vips::VImage encodedPreview() const;
@@ -55,6 +66,7 @@ private:
     vips::VImage m_linear;
     SourceInfo m_info;
     std::function<vips::VImage()> m_sequential;
+    vips::VImage m_smaller;
     mutable std::mutex m_previewLock;
     mutable vips::VImage m_preview;
     mutable bool m_previewIsProvisional = false;
@@ -81,6 +93,9 @@ struct RawDecode {
     int width = 0;
     int height = 0;
     int orientation = 1;   // EXIF 1..8: applied to `picture`, still to apply to `preview`
+    // The picture developed at full size, upright; 0 when only processing tells it.
+    int fullWidth = 0;
+    int fullHeight = 0;
 };
 // False, with `error` set, when the file is not a readable RAW. Stops early, with the error
 // "cancelled", once `cancel` is set.

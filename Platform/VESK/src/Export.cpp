@@ -109,8 +109,8 @@ Result<VImage> outputPixels(const Source& source, const Stack& stack, const Outp
     if (!cropped) {
         const QSize size = turned ? options.size.transposed() : options.size;
         // Only a mirror keeps the rows in file order.
-        const bool onePass = options.orientation <= 2 || options.orientation > 8;
-        VImage encoded = oriented(encode(renderLinear(source, stack, {}, size, onePass), options, *profile), options.orientation);
+        const bool inFileOrder = options.orientation <= 2 || options.orientation > 8;
+        VImage encoded = oriented(encode(renderLinear(source, stack, {}, size, inFileOrder), options, *profile), options.orientation);
         watchCancel(encoded, options.cancel);
         return R::ok(encoded);
     }
@@ -119,8 +119,8 @@ Result<VImage> outputPixels(const Source& source, const Stack& stack, const Outp
     const double k = out.width() / crop.width();
     const QSize scaled = QSize(int(std::lround(whole.width() * k)), int(std::lround(whole.height() * k))).expandedTo(QSize(1, 1));
     const bool turning = options.cropRotation != 0;
-    const bool onePass = !turning && (options.orientation <= 2 || options.orientation > 8);
-    VImage linear = oriented(renderLinear(source, stack, {}, turned ? scaled.transposed() : scaled, onePass), options.orientation);
+    const bool inFileOrder = !turning && (options.orientation <= 2 || options.orientation > 8);
+    VImage linear = oriented(renderLinear(source, stack, {}, turned ? scaled.transposed() : scaled, inFileOrder), options.orientation);
     const QPointF centre = crop.center() * k;
     const int left = int(std::lround(centre.x() - out.width() / 2.0));
     const int top = int(std::lround(centre.y() - out.height() / 2.0));

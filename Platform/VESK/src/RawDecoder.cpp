@@ -77,6 +77,8 @@ bool decodeInWorkerProcess(const QString& worker, const QString& path, bool half
         return false;
     }
     decoded->orientation = int(view.orientation);
+    decoded->fullWidth = int(view.fullWidth);
+    decoded->fullHeight = int(view.fullHeight);
     decoded->width = int(view.isPreview ? view.pictureWidth : view.width);
     decoded->height = int(view.isPreview ? view.pictureHeight : view.height);
     auto* channel = result.channel.release();
@@ -121,6 +123,8 @@ bool previewInProcess(const QString& path, int previewSide, RawDecode* decoded, 
     decoded->width = preview.width;
     decoded->height = preview.height;
     decoded->orientation = preview.orientation;
+    decoded->fullWidth = preview.fullWidth;
+    decoded->fullHeight = preview.fullHeight;
     return true;
 }
 
@@ -148,6 +152,8 @@ bool decodeInProcess(const QString& path, bool halfSize, int previewSide, RawDec
     decoded->orientation = picture.orientation;
     decoded->width = picture.width;
     decoded->height = picture.height;
+    decoded->fullWidth = picture.fullWidth;
+    decoded->fullHeight = picture.fullHeight;
     decoded->picture = wrapPixels(pixels, bytes, picture.width, picture.height, picture.bands, VIPS_FORMAT_USHORT,
                                   [pixels] { g_free(pixels); });
     if (decoded->picture.is_null()) {

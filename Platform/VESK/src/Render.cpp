@@ -167,7 +167,9 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
                                               [&] { return cutAndScale(preview, previewScale, frame, kernel).copy_memory(); });
             return srgbToLinear(cut);
         }
-        return cutAndScale(source.linear(), sourceScale, frame);
+        // A region is read in any order; a smaller picture serves it when it has the detail.
+        const VImage detail = decoded->linearForOutput({false, 0, frame.scale / sourceScale});
+        return cutAndScale(detail, double(detail.width()) / std::max(1, fullWidth), frame);
     }
     VImage preview = source.linearPreview(kDefaultPreviewSide);
     const double previewScale = double(preview.width()) / std::max(1, fullWidth);
@@ -366,7 +368,7 @@ Result<Picture> renderBelow(const Source& source, const Stack& stack, int layerI
     return renderThrough(source, stack, std::max(0, layerIndex), request);
 }
 
-VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel, QSize size, bool onePass)
+VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel, QSize size, bool inFileOrder)
 {
     const QSize full(source.width(), source.height());
     const QSize out = size.isEmpty() ? full : size;
@@ -386,9 +388,12 @@ VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& 
     context.resourcePath = resourcePath().toStdString();
     context.sourcePath = source.path().toStdString();
     const auto* decoded = dynamic_cast<const DecodedSource*>(&source);
-    VImage input = decoded && onePass ? decoded->linearForExport() : source.linear();
-    if (shrink)
-        input = cutAndScale(input, 1.0, frame);
+    // Each row reads as far around it as the stack's effects do (a clone layer's shift, a blur, a
+    // transform): the source decides whether one pass over its file serves that.
+    VImage input = decoded ? decoded->linearForOutput({inFileOrder, stackMargin(stack, -1, context), frame.scale}) : source.linear();
+    // A smaller output may come from a smaller picture of the source (a camera file's fast develop).
+    if (shrink || input.width() != full.width())
+        input = cutAndScale(input, double(input.width()) / full.width(), frame);
     VImage x = applyStack(input, stack, -1, frame, context, false);
     if (out != frame.size) {
         Frame enlarged = frame;

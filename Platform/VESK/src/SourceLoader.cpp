@@ -19,8 +19,9 @@ namespace vesk {
 using vips::VImage;
 using vips::VError;
 
-DecodedSource::DecodedSource(VImage linear, VImage preview, SourceInfo info, std::function<VImage()> sequential)
-    : m_linear(std::move(linear)), m_info(std::move(info)), m_sequential(std::move(sequential)), m_preview(std::move(preview))
+DecodedSource::DecodedSource(VImage linear, VImage preview, SourceInfo info, std::function<VImage()> sequential, VImage smaller)
+    : m_linear(std::move(linear)), m_info(std::move(info)), m_sequential(std::move(sequential)), m_smaller(std::move(smaller)),
+      m_preview(std::move(preview))
 {
     m_previewIsProvisional = m_info.provisionalPreview && !m_preview.is_null();
 }
@@ -36,7 +37,10 @@ VImage makePreviewCopy(const VImage& linear, int maxSide, bool headroom)
 
 VImage DecodedSource::encodedPreviewAtLeast(int wanted) const
 {
-    // Called with m_previewLock held.
+    // Called with m_previewLock held. Made from the smaller picture when there is one: it holds
+    // all the detail a small copy has, and decodes far sooner.
+    const VImage& base = m_smaller.is_null() ? m_linear : m_smaller;
+    wanted = std::min(wanted, std::max(base.width(), base.height()));
     if (m_previewIsProvisional) {
         if (!m_provisionalShown) {
             m_provisionalShown = true;
@@ -44,13 +48,13 @@ VImage DecodedSource::encodedPreviewAtLeast(int wanted) const
         }
         // Made from the picture now, which decodes first if it has not yet.
         const int side = std::max({m_preview.width(), m_preview.height(), wanted});
-        m_preview = makePreviewCopy(m_linear, side, m_info.headroom);
+        m_preview = makePreviewCopy(base, side, m_info.headroom);
         m_previewIsProvisional = false;
         return m_preview;
     }
     const int cachedSide = m_preview.is_null() ? 0 : std::max(m_preview.width(), m_preview.height());
     if (cachedSide < wanted)
-        m_preview = makePreviewCopy(m_linear, wanted, m_info.headroom);
+        m_preview = makePreviewCopy(base, wanted, m_info.headroom);
     return m_preview;
 }
 
@@ -86,9 +90,16 @@ VImage DecodedSource::cachedFrame(const QString& key, const std::function<VImage
     return made;
 }
 
-VImage DecodedSource::linearForExport() const
+// A pass over a file read top to bottom keeps a window of decoded rows behind its front (libvips'
+// line cache: a few strips for each thread); a row asked for from further back fails as "out of
+// order read". Blurs, shifted copies (clone layers), geometry and lens corrections read further.
+constexpr double kSequentialReach = 64;
+
+VImage DecodedSource::linearForOutput(const RowReads& reads) const
 {
-    if (m_sequential) {
+    if (!m_smaller.is_null() && double(m_smaller.width()) / width() >= reads.scale * 0.999)
+        return m_smaller;
+    if (m_sequential && reads.inFileOrder && reads.reach <= kSequentialReach) {
         try {
             VImage fresh = m_sequential();
             if (fresh.width() == width() && fresh.height() == height())
@@ -165,10 +176,11 @@ QString vipsMessage(const VError& e)
 
 using SourceResult = Result<std::shared_ptr<const Source>>;
 
-SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::function<VImage()> sequential = {})
+SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::function<VImage()> sequential = {},
+                    VImage smaller = {})
 {
     auto source = std::make_shared<DecodedSource>(std::move(upright), std::move(preview), std::move(info),
-                                                  std::move(sequential));
+                                                  std::move(sequential), std::move(smaller));
     return SourceResult::ok(std::move(source));
 }
 
@@ -258,6 +270,27 @@ VImage smallCopyOfPreview(const VImage& preview, int side, int orientation)
     return x.autorot();
 }
 
+// A camera file's picture developed at full size, made when a render first needs its pixels. Not
+// tied to the load's cancel flag: the source outlives the load, shared by the processor's copies,
+// and a stopped queue must not leave it without its picture.
+VImage deferredRawPicture(const QString& path, bool halfSize, int width, int height)
+{
+    auto picture = [path, halfSize](std::string* failure) -> VImage {
+        RawDecode decoded;
+        QString message;
+        if (!decodeRaw(path, halfSize, 0, &decoded, &message)) {
+            *failure = message.toStdString();
+            return {};
+        }
+        return linearOfRawSamples(decoded.picture);
+    };
+    return deferredImage(width, height, 3, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_scRGB, picture);
+}
+
+// A camera file is as large as its picture developed at full size. With `useFastRaw` the first
+// picture comes from the camera's own preview or a half-size develop, which then also makes the
+// small copy and small outputs; the full-size develop runs when a render first needs its detail
+// (a close look, an export, a print).
 SourceResult loadRaw(const QString& path, const LoadOptions& options)
 {
     SourceInfo info;
@@ -271,6 +304,15 @@ SourceResult loadRaw(const QString& path, const LoadOptions& options)
     RawDecode decoded;
     if (!decodeRaw(path, options.useFastRaw, previewSide, &decoded, &error, options.cancel))
         return SourceResult::fail(error);
+    bool halfSize = options.useFastRaw;
+    if (halfSize && (decoded.fullWidth <= 0 || decoded.fullHeight <= 0)) {
+        // Only processing tells this sensor's full size: develop it at full size now.
+        halfSize = false;
+        if (!decodeRaw(path, false, 0, &decoded, &error, options.cancel))
+            return SourceResult::fail(error);
+    }
+    // The fast develop is smaller than the picture (a Bayer mosaic's half size).
+    const bool smaller = halfSize && (decoded.fullWidth != decoded.width || decoded.fullHeight != decoded.height);
     info.orientation = decoded.orientation;
     try {
         if (!decoded.preview.is_null()) {
@@ -281,23 +323,13 @@ SourceResult loadRaw(const QString& path, const LoadOptions& options)
                 vips_error_clear();   // a damaged preview: the picture itself is decoded below
             }
             if (!preview.is_null()) {
-                // Not tied to the load's cancel flag: the source outlives the load, shared by the
-                // processor's copies, and a stopped queue must not leave it without its picture.
-                auto picture = [path](std::string* failure) -> VImage {
-                    RawDecode full;
-                    QString message;
-                    if (!decodeRaw(path, true, 0, &full, &message)) {
-                        *failure = message.toStdString();
-                        return {};
-                    }
-                    return linearOfRawSamples(full.picture);
-                };
-                const VImage linear = deferredImage(decoded.width, decoded.height, 3, VIPS_FORMAT_FLOAT, VIPS_INTERPRETATION_scRGB,
-                                                    picture);
+                const VImage fast = deferredRawPicture(path, true, decoded.width, decoded.height);
                 info.provisionalPreview = true;
-                return finish(linear, preview, info);
+                if (!smaller)
+                    return finish(fast, preview, info);
+                return finish(deferredRawPicture(path, false, decoded.fullWidth, decoded.fullHeight), preview, info, {}, fast);
             }
-            if (!decodeRaw(path, options.useFastRaw, 0, &decoded, &error, options.cancel))
+            if (!decodeRaw(path, halfSize, 0, &decoded, &error, options.cancel))
                 return SourceResult::fail(error);
         }
         const VImage& samples = decoded.picture;
@@ -311,6 +343,8 @@ SourceResult loadRaw(const QString& path, const LoadOptions& options)
                                : samples;
             preview = makePreviewCopy(linearOfRawSamples(small), options.previewSide);
         }
+        if (smaller)
+            return finish(deferredRawPicture(path, false, decoded.fullWidth, decoded.fullHeight), preview, info, {}, linear);
         return finish(linear, preview, info);
     } catch (const VError& e) {
         return SourceResult::fail(QStringLiteral("Cannot decode \"%1\": %2").arg(path, vipsMessage(e)));

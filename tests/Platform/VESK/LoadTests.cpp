@@ -213,22 +213,111 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(Loading, CameraMosaicDecodesAtFullAndHalfSize)
+// A camera file is as large as its picture developed at full size, fast or not: the fast load's
+// half-size develop makes the first picture, and the full-size one every render that needs detail.
+TEST_F(Loading, CameraMosaicIsAsLargeAsItsFullSizeDevelopFastOrNot)
 {
     const QString file = path("mosaic.dng");
     ASSERT_TRUE(rvtest::SyntheticDng{}.write(file.toStdString()));
-    for (const bool half : {false, true}) {
+    auto full = vesk::load(file);
+    ASSERT_TRUE(full) << full.error.toStdString();
+    for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
+        vesk::setDecodeWorker(worker);
         vesk::LoadOptions options;
-        options.useFastRaw = half;
-        auto result = vesk::load(file, options);
-        ASSERT_TRUE(result) << result.error.toStdString();
-        const auto& source = **result.value;
+        options.useFastRaw = true;
+        auto fast = vesk::load(file, options);
+        vesk::setDecodeWorker({});
+        ASSERT_TRUE(fast) << fast.error.toStdString();
+        const auto& source = **fast.value;
         EXPECT_TRUE(source.isRaw());
-        EXPECT_EQ(source.width(), half ? 300 : 600);
-        EXPECT_EQ(source.height(), half ? 200 : 400);
-        EXPECT_GT(source.linear().avg(), 0.05) << "half size " << half;
+        EXPECT_EQ(source.width(), 600);
+        EXPECT_EQ(source.height(), 400);
+        // A first picture from the half-size develop, then the full-size develop's pixels.
+        vesk::RenderRequest first;
+        first.fitSize = QSize(300, 200);
+        first.lowResolution = true;
+        auto shown = vesk::render(source, vesk::Stack{}, first);
+        ASSERT_TRUE(shown) << shown.error.toStdString();
+        EXPECT_EQ(shown.value->width(), 300);
+        EXPECT_LT(maxDifference(source.linear(), (*full.value)->linear()), 1e-4) << worker.toStdString();
+        vesk::OutputOptions whole;
+        auto output = vesk::renderOutput(source, vesk::Stack{}, whole);
+        ASSERT_TRUE(output) << output.error.toStdString();
+        EXPECT_EQ(output.value->width(), 600);
+        EXPECT_EQ(output.value->height(), 400);
     }
 }
+
+// Every layout LibRaw decodes opens, in process and in the worker, with the pixels of the same
+// mosaic in one strip; a layout whose last block is cut short is refused.
+struct DngLayout {
+    const char* name;
+    int rowsPerStrip;
+    int tileSide;
+    bool withPreview;     // the raw data in a SubIFD, behind a JPEG preview
+    qint64 cut;           // bytes cut from the file's end (the last of its picture data)
+    bool loads;
+};
+
+class LoadingDngLayout : public Loading, public ::testing::WithParamInterface<DngLayout> {};
+
+TEST_P(LoadingDngLayout, OpensWhatLibRawDecodesAndRefusesWhatIsCutShort)
+{
+    const DngLayout& layout = GetParam();
+    rvtest::SyntheticDng dng;
+    dng.rowsPerStrip = layout.rowsPerStrip;
+    dng.tileWidth = dng.tileHeight = layout.tileSide;
+    if (layout.withPreview) {
+        VImage grey = (VImage::black(60, 40, VImage::option()->set("bands", 3)) + 128).cast(VIPS_FORMAT_UCHAR);
+        void* buf = nullptr;
+        size_t size = 0;
+        vips_jpegsave_buffer(grey.get_image(), &buf, &size, nullptr);
+        dng.previewJpeg.assign(static_cast<unsigned char*>(buf), static_cast<unsigned char*>(buf) + size);
+        g_free(buf);
+        dng.previewWidth = 60;
+        dng.previewHeight = 40;
+    }
+    const QString file = path((std::string(layout.name) + ".dng").c_str());
+    const QString plain = path("plain.dng");
+    ASSERT_TRUE(dng.write(file.toStdString()));
+    ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() - layout.cut));
+    ASSERT_TRUE(rvtest::SyntheticDng{}.write(plain.toStdString()));
+    for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
+        vesk::setDecodeWorker(worker);
+        vesk::LoadOptions options;
+        auto result = vesk::load(file, options);
+        auto reference = vesk::load(plain, options);
+        vesk::setDecodeWorker({});
+        const std::string where = worker.isEmpty() ? "in process" : "in the worker";
+        ASSERT_EQ(bool(result), layout.loads) << where << ": " << result.error.toStdString();
+        if (!layout.loads) {
+            EXPECT_TRUE(result.error.contains(QLatin1String("cut short"))) << result.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(reference) << reference.error.toStdString();
+        const VImage a = (*result.value)->linear(), b = (*reference.value)->linear();
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        EXPECT_LT((a - b).abs().max(), 1e-4) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LoadingDngLayout,
+    ::testing::Values(DngLayout{"oneStrip", 0, 0, false, 0, true},
+                      DngLayout{"stripsOf16Rows", 16, 0, false, 0, true},
+                      DngLayout{"stripsOfOneRow", 1, 0, false, 0, true},
+                      DngLayout{"tilesOf256", 0, 256, false, 0, true},
+                      DngLayout{"tilesOf16", 0, 16, false, 0, true},
+                      DngLayout{"stripsInASubIfd", 16, 0, true, 0, true},
+                      DngLayout{"tilesInASubIfd", 0, 256, true, 0, true},
+                      // The picture data is 480 000 bytes in strips.
+                      DngLayout{"stripsCutInTheLastStrip", 16, 0, false, 1000, false},
+                      DngLayout{"stripsHalfMissing", 16, 0, false, 240000, false},
+                      DngLayout{"oneStripCut", 0, 0, false, 1000, false},
+                      DngLayout{"tilesCutInTheLastTile", 0, 256, false, 100, false},
+                      DngLayout{"tilesInASubIfdCut", 0, 256, true, 100, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Loading, ACancelledLoadEndsAsCancelled)
 {
@@ -268,7 +357,7 @@ TEST_F(Loading, CameraFilesDecodeInTheWorkerAndItsCrashEndsOnlyTheLoad)
         vesk::setDecodeWorker({});
         ASSERT_EQ(bool(result), c.loads) << c.worker.toStdString() << " " << c.file.toStdString() << ": " << result.error.toStdString();
         if (c.loads) {
-            EXPECT_EQ((*result.value)->width(), 300);
+            EXPECT_EQ((*result.value)->width(), 600);
             EXPECT_GT((*result.value)->linear().avg(), 0.05);
         } else {
             EXPECT_FALSE(result.error.isEmpty());
@@ -335,8 +424,8 @@ TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
             if (!c.loads)
                 continue;
             const vesk::Source& source = **result.value;
-            EXPECT_EQ(source.width(), 300) << what;
-            EXPECT_EQ(source.height(), 200) << what;
+            EXPECT_EQ(source.width(), 600) << what;
+            EXPECT_EQ(source.height(), 400) << what;
             const QColor first = centre(source, true);
             EXPECT_EQ(first.red() > 180 && first.green() < 60, c.firstFromPreview) << what << ": " << first.name().toStdString();
             // At 1:1 the small copy is too small: the picture's own pixels, decoded now if not yet.

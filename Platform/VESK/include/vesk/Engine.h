@@ -33,7 +33,8 @@ QString resourcePath();
 using CancelFlag = std::shared_ptr<std::atomic<bool>>;
 
 struct LoadOptions {
-    bool useFastRaw = false;          // RAW: half-size decode
+    bool useFastRaw = false;          // RAW: the first picture from a half-size develop (or the
+                                      // camera's preview); the source still has the full size
     QString precachedJpegPath;        // shown while the full decode runs, when given
     int previewSide = 2048;           // longest side of the small copy made at load, decoded at
                                       // the scale it needs; 0: none now (a batch export), made on first use
@@ -118,9 +119,10 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
 // The same pixels in memory: Rgb8 for 8 bits, Rgbx16 for 16, tagged with their colour space.
 Result<Picture> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options);
 // The whole image through the stack, lazily, as linear float RGB: at full size (rasterizing a
-// copy, feeding the erase and clone tools) or at `size` (exports). With `onePass` a file is read
-// again from top to bottom once; without, the shared image serves any order (turned outputs).
+// copy, feeding the erase and clone tools) or at `size` (exports). `inFileOrder`: the caller reads
+// the result once, top to bottom (false: turned outputs, several passes). The source then reads its
+// file again in one pass when the stack reads close enough around each row, else serves any order.
 vips::VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& cancel = {}, QSize size = {},
-                          bool onePass = true);
+                          bool inFileOrder = true);
 
 } // namespace vesk

@@ -9,6 +9,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -64,33 +65,60 @@ QRectF RVDocumentPrinting::printImage(const QImage& image, QPrinter& printer, QS
     return inPaint.translated(paint.topLeft());
 }
 
-void RVDocumentPrinting::renderForPrint(RVDocument& document, std::function<void(const QImage& image)> print)
+void RVDocumentPrinting::renderForPrint(RVDocument& document, std::function<void(const QImage& image, const QString& failure)> print)
 {
     const RVImageProcessorPtr processor = document.imageProcessor();
     if (!processor) {
-        print(QImage());
+        print(QImage(), QStringLiteral("no image"));
         return;
     }
     processor->processFullSizeImage(QString(), processor->imageSize(), 16, true, true, true, false, true,
                                     [print](const RVRenderResult& result) {
                                         const QImage image = result.image ? result.image->CGImage() : QImage();
-                                        RVScheduler::main().performOnMain([print, image] { print(image); });
+                                        const QString failure = result.error.isEmpty() ? QStringLiteral("no image") : result.error;
+                                        RVScheduler::main().performOnMain([print, image, failure] { print(image, failure); });
                                     });
 }
+
+namespace {
+
+void showPrintError(const QString& reason)
+{
+    const QString title = RVSLocalization::localizedStringForKey(QStringLiteral("Print error"));
+    RV_LOG_ERROR(QStringLiteral("%1: %2").arg(title, reason));
+    // libvips repeats its lines once for each thread that met the failure: each is shown once.
+    QStringList lines;
+    for (const QString& line : reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!lines.contains(line.trimmed()))
+            lines << line.trimmed();
+    QMessageBox alert(QMessageBox::Warning, title, title, QMessageBox::Ok, QApplication::activeWindow());
+    alert.setInformativeText(lines.join(QLatin1Char('\n')));
+    alert.exec();
+}
+
+} // namespace
 
 void RVDocumentPrinting::printDocument(RVDocument& document)
 {
     std::weak_ptr<RVDocument> weak = document.weak_from_this();
-    renderForPrint(document, [weak](const QImage& image) {
+    renderForPrint(document, [weak](const QImage& image, const QString& failure) {
         if (weak.expired())
             return;
+        if (image.isNull()) {
+            showPrintError(failure);
+            return;
+        }
+        RV_LOG_INFO(QStringLiteral("print: the picture is %1x%2").arg(image.width()).arg(image.height()));
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, QApplication::activeWindow());
         dialog.setOptions(dialog.options() | QAbstractPrintDialog::PrintShowPageSize);
         if (dialog.exec() != QDialog::Accepted)
             return;
         QString error;
-        if (printImage(image, printer, &error).isEmpty())
-            RV_LOG_ERROR(error);
+        if (printImage(image, printer, &error).isEmpty()) {
+            showPrintError(printer.outputFileName().isEmpty() ? error : QStringLiteral("%1 (%2)").arg(error, printer.outputFileName()));
+            return;
+        }
+        RV_LOG_INFO(QStringLiteral("print: printed to %1").arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()));
     });
 }

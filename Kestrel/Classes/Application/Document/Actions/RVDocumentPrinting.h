@@ -20,11 +20,12 @@ double marginForPaper(QSizeF paper, QRectF imageable);
 // paper, top-left origin), or an empty one with `error` set ("Print error") when it could not.
 QRectF printImage(const QImage& image, QPrinter& printer, QString* error = nullptr);
 
-// Renders the document's image for printing; `print` runs on the main thread with it (null on
-// failure).
-void renderForPrint(RVDocument& document, std::function<void(const QImage& image)> print);
+// Renders the document's image for printing; `print` runs on the main thread with it, or with a
+// null image and why the render failed.
+void renderForPrint(RVDocument& document, std::function<void(const QImage& image, const QString& failure)> print);
 
 // The print command: render, then the print panel (photo job, orientation shown) and the page.
+// A render or a print that fails shows the "Print error" alert with the reason.
 void printDocument(RVDocument& document);
 
 } // namespace RVDocumentPrinting
