@@ -96,7 +96,8 @@ void RVCorFrameworkPluginModeService::applyPluginWithDocument(const std::shared_
         completion(false, localized(QStringLiteral("The host gave no file to write the result to.")));
         return;
     }
-    if (manager.isValidConditionsForPSSmartObject()) {
+    // A re-edit file the editor could not read stays the host's as it was.
+    if (manager.isValidConditionsForPSSmartObject() && !manager.isStoredEditLeftAsItWas()) {
         const QByteArray edit = serializedEdit(*document);
         if (!edit.isEmpty() && !manager.storeSmartPressetData(edit))
             RV_LOG_ERROR(QStringLiteral("the re-edit data could not be stored"));

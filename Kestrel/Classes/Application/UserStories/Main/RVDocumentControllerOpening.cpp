@@ -13,11 +13,14 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
+#include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace {
 
@@ -231,18 +234,35 @@ std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::makeUntitledDocu
     if (document && launchMode() == RVLaunchModePlugin && !pluginDocumentOpened() && pluginSmartObjectDataExists()) {
         setPluginDocumentOpened(true);
         // The edit the host stored in its file comes back; when it cannot be read the host's image
-        // opens instead, so the user still edits what the host handed over.
-        const auto& manager = RVSPluginModeManager::sharedManager();
-        const RVDocumentPackageResult read =
-            RVHostStoredEdit::read(*document, manager.smartPressetData(), manager.originalImageName(), pluginImagePath());
+        // opens instead, so the user still edits what the host handed over, and the file stays
+        // as the host wrote it.
+        const RVDocumentPackageResult read = readPluginStoredEdit(*document);
         if (!read.ok()) {
             RV_LOG_ERROR(QStringLiteral("![document readFromFileWrapper:<host data> ofType:%1 "
                                         "replaceOrigImgResourceHistoryWithImageAtPath:%2 error:%3]")
                              .arg(kDocumentType, pluginImagePath(), read.messageText));
+            m_storedEditFailure = read;
             document->setURL(QUrl::fromLocalFile(pluginImagePath()), kImageType);
         }
     }
     return document;
+}
+
+RVDocumentPackageResult RVDocumentController::readPluginStoredEdit(RVOpenedDocumentProtocol& document)
+{
+    auto& manager = RVSPluginModeManager::sharedManager();
+    QString why;
+    const QByteArray stored = manager.smartPressetData(&why);
+    if (!stored.isEmpty()) {
+        const RVDocumentPackageResult read =
+            RVHostStoredEdit::read(document, stored, manager.originalImageName(), pluginImagePath());
+        if (read.ok())
+            return read;
+        why = read.informativeText.isEmpty() ? read.messageText : read.informativeText;
+    }
+    manager.leaveStoredEditAsItWas();
+    return RVDocumentPackageResult::failure(
+        RVSLocalization::localizedStringForKey(QStringLiteral("The edit stored by the host could not be read.")), why);
 }
 
 std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::openUntitledDocumentAndDisplay(bool display)
@@ -258,6 +278,8 @@ std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::openUntitledDocu
         m_factory.showDocument(*document);
     if (document->currentMode() != RVModeOnboarding)
         document->transitStartWithRelease(RVModeLoad);
+    if (const auto failure = std::exchange(m_storedEditFailure, std::nullopt); failure && m_factory.showStoredEditNotRead)
+        m_factory.showStoredEditNotRead(*document, *failure);
     return document;
 }
 
