@@ -20,8 +20,10 @@ public:
     std::uint64_t mode = RVLaunchModeStandalone;
     bool smartObjectData = false;
     QString hostImagePath;
+    int terminations = 0;
 
 protected:
+    void terminate() override { ++terminations; }
     std::uint64_t launchMode() const override { return mode; }
     bool pluginSmartObjectDataExists() const override { return smartObjectData; }
     QString pluginImagePath() const override { return hostImagePath; }
@@ -162,6 +164,16 @@ TEST_P(DropsOfLooks, TheFirstPathDecidesAndNoImageOpens)
     RVScheduler::main().advance(1.0);
     EXPECT_EQ(log.events, GetParam().events);
     EXPECT_TRUE(controller.documents().isEmpty());
+    EXPECT_EQ(controller.terminations, 1) << "started for the looks alone, the editor ends with nothing open";
+}
+
+TEST_F(Opening, LooksDroppedOnAnOpenWindowLeaveTheEditorRunning)
+{
+    controller.openDocument(false);
+    ASSERT_EQ(controller.documents().size(), 1);
+    controller.applicationOpenFiles({image("pack.crvlooks")});
+    RVScheduler::main().advance(1.0);
+    EXPECT_EQ(controller.terminations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -125,6 +125,8 @@ protected:
 private:
     void bindCheckForUpdatesItem();
     std::shared_ptr<RVOpenedDocumentProtocol> documentForURL(const QUrl& url) const;
+    // Ends the editor on the next turn of the main queue when no document is open then.
+    void endWhenNothingIsOpen();
     // The host's stored edit read into `document`; a failure leaves the host's file as it was.
     RVDocumentPackageResult readPluginStoredEdit(RVOpenedDocumentProtocol& document);
     bool readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url);

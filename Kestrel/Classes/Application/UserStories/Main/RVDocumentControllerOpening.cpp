@@ -11,6 +11,7 @@
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -303,6 +305,7 @@ void RVDocumentController::applicationOpenFiles(const QStringList& givenPaths)
     if (hasExtension(paths.first(), RVPresetConstants::presetPackFileExtension())) {
         if (m_factory.processPresetPack)
             m_factory.processPresetPack(QUrl::fromLocalFile(paths.first()));
+        endWhenNothingIsOpen();
         return;
     }
     if (hasExtension(paths.first(), RVPresetConstants::presetFileExtension())) {
@@ -310,6 +313,7 @@ void RVDocumentController::applicationOpenFiles(const QStringList& givenPaths)
             if (hasExtension(path, RVPresetConstants::presetFileExtension()) && m_factory.importPreset)
                 m_factory.importPreset(path);
         }
+        endWhenNothingIsOpen();
         return;
     }
     QList<QUrl> urls;
@@ -322,4 +326,16 @@ void RVDocumentController::applicationOpenFiles(const QStringList& givenPaths)
         urls << url;
     }
     openDocumentsWithContentsOfURLs(urls);
+}
+
+void RVDocumentController::endWhenNothingIsOpen()
+{
+    // Looks handed over alone (the editor started for them) leave no window to end with.
+    if (documentCount() > 0)
+        return;
+    QPointer<RVDocumentController> weakSelf(this);
+    RVScheduler::main().async([weakSelf] {
+        if (weakSelf && weakSelf->documentCount() == 0)
+            weakSelf->terminate();
+    });
 }
