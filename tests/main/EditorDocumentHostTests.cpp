@@ -237,7 +237,7 @@ TEST_F(EditorDocumentHostApply, AFailedApplyShowsAnAlertAndKeepsTheEditAndAGoodA
 
 struct StoredEditCase {
     const char* name;
-    bool unreadable;   // else corrupt
+    bool unreadable;   // write-only for its owner; else corrupt
 };
 
 class EditorDocumentHostStoredEdit : public EditorOnScreenTest, public testing::WithParamInterface<StoredEditCase> {};
@@ -255,7 +255,7 @@ TEST_P(EditorDocumentHostStoredEdit, IsReportedAndLeftByteForByte)
         byte = char(generator.bounded(256));
     ASSERT_TRUE(writeBytes(preset, stored));
     if (c.unreadable) {
-        ASSERT_EQ(::chmod(QFile::encodeName(preset).constData(), 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(preset).constData(), 0200), 0);
     }
     const mode_t modes = modeOf(preset);
 
@@ -280,7 +280,7 @@ TEST_P(EditorDocumentHostStoredEdit, IsReportedAndLeftByteForByte)
     EXPECT_FALSE(imageBefore.isEmpty());
     EXPECT_EQ(modeOf(preset), modes);
     ::chmod(QFile::encodeName(preset).constData(), 0600);
-    EXPECT_EQ(bytesOf(preset), stored) << "the host's stored edit is left byte for byte";
+    EXPECT_TRUE(bytesOf(preset) == stored) << "the host's stored edit is left byte for byte";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EditorDocumentHostStoredEdit,
@@ -325,7 +325,7 @@ TEST_F(EditorDocumentHostImageInformation, ShowsEveryValueTheFileHasWithSeparato
     editor.settle(1.5);
     for (const auto& c : cases) {
         const QString prefix = QStringLiteral("image information of \"%1\": ").arg(QString::fromLatin1(c.file));
-        EXPECT_EQ(editor.lastLoggedLine(prefix).trimmed(), QString::fromLatin1(c.shown)) << c.file;
+        EXPECT_EQ(editor.lastLoggedLine(prefix).trimmed().toStdString(), c.shown) << c.file;
     }
     // Each window on top in turn, for the screenshots.
     for (const QString& window : editor.visibleWindows()) {
