@@ -36,6 +36,7 @@ public:
 
     QString originalImagePath() const override { return m_path; }
     QUrl fileURL() const override { return m_fileURL; }
+    void setFileURL(const QUrl& url) override { m_fileURL = url; }
     void setURL(const QUrl& url, const QString&) override
     {
         if (m_path.isEmpty())
@@ -288,7 +289,8 @@ TEST_F(Opening, AZippedPackageOpensThroughTheUnzipFallback)
     controller.openDocumentsWithContentsOfURLs({QUrl::fromLocalFile(package)});
     RVScheduler::main().advance(0.11);
     ASSERT_EQ(controller.documents().size(), 1);
-    EXPECT_TRUE(controller.documents().first()->fileURL().isValid());
+    EXPECT_EQ(controller.documents().first()->fileURL(), QUrl::fromLocalFile(package))
+        << "Save writes the zipped package, not the copy it was read from";
     EXPECT_TRUE(log.events.filter("couldNotOpen").isEmpty());
 }
 

@@ -92,6 +92,11 @@ QUrl RVDocumentOpeningAdapter::fileURL() const
     return m_document->fileURL();
 }
 
+void RVDocumentOpeningAdapter::setFileURL(const QUrl& url)
+{
+    m_document->setFileURL(url);
+}
+
 void RVDocumentOpeningAdapter::setURL(const QUrl& url, const QString& typeName)
 {
     m_document->setURL(url, typeName);

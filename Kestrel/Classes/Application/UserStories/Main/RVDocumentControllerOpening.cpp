@@ -183,10 +183,14 @@ bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentP
     if (!RVPackageUnzip::run(extract, url.fileName(), nullptr))
         return false;
     const RVDocumentPackageResult read = document.readFromPath(unzipped.toLocalFile(), kDocumentType);
-    if (!read.ok())
+    if (!read.ok()) {
         RV_LOG_ERROR(QStringLiteral("![document readFromFileWrapper:%1 ofType:%2 error:%3]")
                          .arg(unzipped.toLocalFile(), kDocumentType, read.messageText));
-    return read.ok();
+        return false;
+    }
+    // The copy goes with this call: the document's file is the zipped package itself.
+    document.setFileURL(url);
+    return true;
 }
 
 bool RVDocumentController::readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url)

@@ -21,6 +21,7 @@ class ReadingDocument : public RVOpenedDocumentProtocol {
 public:
     QString originalImagePath() const override { return m_original; }
     QUrl fileURL() const override { return {}; }
+    void setFileURL(const QUrl&) override {}
     void setURL(const QUrl& url, const QString&) override { m_original = url.toLocalFile(); }
     RVDocumentPackageResult readFromPath(const QString& path, const QString& type) override
     {
