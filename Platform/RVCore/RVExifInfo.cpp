@@ -36,5 +36,6 @@ RVExifInfo RVExifInfo::fromExif(const QVariantMap& exif)
     info.isoSpeed = leadingNumber(exif.value(QStringLiteral("ISO")));
     info.fNumber = leadingNumber(exif.value(QStringLiteral("FNumber")));
     info.focalLength = leadingNumber(exif.value(QStringLiteral("FocalLength")));
+    info.exposureTime = leadingNumber(exif.value(QStringLiteral("ExposureTime")));
     return info;
 }

@@ -101,22 +101,31 @@ bool RVSPluginModeManager::psSmartObjectDataExists() const
     return info.isFile() && info.size() > 0;
 }
 
-QByteArray RVSPluginModeManager::smartPressetData() const
+QByteArray RVSPluginModeManager::smartPressetData(QString* error) const
 {
     if (!psSmartObjectDataExists())
         return {};
     QFile file(m_presetPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        RV_LOG_ERROR(QStringLiteral("cannot read the re-edit file %1: %2").arg(m_presetPath, file.errorString()));
-        return {};
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (data.isEmpty()) {
+        const QString reason = file.errorString();
+        RV_LOG_ERROR(QStringLiteral("cannot read the re-edit file %1: %2").arg(m_presetPath, reason));
+        if (error)
+            *error = reason;
     }
-    return file.readAll();
+    return data;
 }
 
 bool RVSPluginModeManager::storeSmartPressetData(const QByteArray& data)
 {
     if (!isValidConditionsForPSSmartObject() || data.isEmpty())
         return false;
+    if (m_storedEditLeftAsItWas) {
+        RV_LOG_WARNING(QStringLiteral("the re-edit file %1 could not be read; it is left as it was").arg(m_presetPath));
+        return false;
+    }
     // Whole or not at all: the host replays this file on its next re-edit.
     QSaveFile file(m_presetPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {

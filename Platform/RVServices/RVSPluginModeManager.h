@@ -60,10 +60,16 @@ public:
     bool isValidConditionsForPSSmartObject() const;
     // The host's re-edit file exists and is not empty.
     bool psSmartObjectDataExists() const;
-    // Its content (the serialized document); empty when there is none.
-    QByteArray smartPressetData() const;
-    // Writes the serialized document of the edit as the re-edit file. False when it cannot.
+    // Its content (the serialized document); empty when there is none or it cannot be read, and
+    // then `error` (when given) says why.
+    QByteArray smartPressetData(QString* error = nullptr) const;
+    // Writes the serialized document of the edit as the re-edit file. False when it cannot, or
+    // when the file is to be left as it was.
     bool storeSmartPressetData(const QByteArray& data);
+    // The re-edit file held something the editor could not read: it is the host's, so it is never
+    // written over in this session.
+    void leaveStoredEditAsItWas() { m_storedEditLeftAsItWas = true; }
+    bool isStoredEditLeftAsItWas() const { return m_storedEditLeftAsItWas; }
 
     // The result has been written over savePath().
     void applyPluginMode();
@@ -85,6 +91,7 @@ private:
     QString m_lightroomExtrasResPath;
     QString m_presetName;
     QString m_presetID;
+    bool m_storedEditLeftAsItWas = false;
     bool m_applied = false;
     bool m_cancelled = false;
     std::function<void()> m_terminate;

@@ -35,7 +35,11 @@ void EditorProcess::startProgram(const QString& program, const QStringList& argu
     env.insert(QStringLiteral("RV_LOG_LEVEL"), logLevel);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     m_process.setProcessEnvironment(env);   // the homes point where the test's ScopedHome put them
-    m_process.start(qEnvironmentVariable("RV_BUNDLE_DIR") + QLatin1Char('/') + program, arguments);
+    const QString executable = qEnvironmentVariable("RV_BUNDLE_DIR") + QLatin1Char('/') + program;
+    if (m_launcher.isEmpty())
+        m_process.start(executable, arguments);
+    else
+        m_process.start(m_launcher.first(), m_launcher.mid(1) + QStringList{executable} + arguments);
     m_process.waitForStarted(10000);
 }
 

@@ -27,6 +27,9 @@ public:
     // `platform`: "offscreen", or "xcb" for the display the test runs under.
     void start(const QStringList& arguments, const QString& platform = QStringLiteral("offscreen"),
                const QString& logLevel = QStringLiteral("info"));
+    // A program the executable is started through, with its arguments (such as "setpriv ... --");
+    // none by default.
+    void setLauncher(const QStringList& launcher) { m_launcher = launcher; }
     // Another executable of the bundle (such as the extension's harness) in the same way.
     void startProgram(const QString& program, const QStringList& arguments,
                       const QString& platform = QStringLiteral("offscreen"), const QString& logLevel = QStringLiteral("info"));
@@ -133,6 +136,7 @@ private:
     void readAvailable();
 
     QProcess m_process;
+    QStringList m_launcher;
     QString m_log;
     QString m_out;
 };

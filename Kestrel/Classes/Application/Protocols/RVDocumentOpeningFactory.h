@@ -29,4 +29,7 @@ struct RVDocumentOpeningFactory {
     std::function<void(const QUrl& url)> noteRecentDocument;
     // The could-not-open alert of a file that is neither a readable package nor a zipped one.
     std::function<void(const QUrl& url, const RVDocumentPackageResult& failure)> showCouldNotOpen;
+    // In plug-in mode: the edit the host stored could not be read, so the document shows the
+    // host's image without it (over the document's window once it shows).
+    std::function<void(RVOpenedDocumentProtocol& document, const RVDocumentPackageResult& failure)> showStoredEditNotRead;
 };

@@ -16,6 +16,8 @@ public:
     virtual QString originalImagePath() const = 0;
     // The saved package it was read from; empty for an image opened directly.
     virtual QUrl fileURL() const = 0;
+    // The package the document is saved to in place (a zipped package read from an unzipped copy).
+    virtual void setFileURL(const QUrl& url) = 0;
     virtual void setURL(const QUrl& url, const QString& typeName) = 0;
     virtual RVDocumentPackageResult readFromPath(const QString& packagePath, const QString& typeName) = 0;
     // A host's re-edit: the stored edit over the host's current pixels at `imagePath`.

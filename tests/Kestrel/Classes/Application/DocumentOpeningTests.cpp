@@ -20,8 +20,10 @@ public:
     std::uint64_t mode = RVLaunchModeStandalone;
     bool smartObjectData = false;
     QString hostImagePath;
+    int terminations = 0;
 
 protected:
+    void terminate() override { ++terminations; }
     std::uint64_t launchMode() const override { return mode; }
     bool pluginSmartObjectDataExists() const override { return smartObjectData; }
     QString pluginImagePath() const override { return hostImagePath; }
@@ -34,6 +36,7 @@ public:
 
     QString originalImagePath() const override { return m_path; }
     QUrl fileURL() const override { return m_fileURL; }
+    void setFileURL(const QUrl& url) override { m_fileURL = url; }
     void setURL(const QUrl& url, const QString&) override
     {
         if (m_path.isEmpty())
@@ -162,6 +165,16 @@ TEST_P(DropsOfLooks, TheFirstPathDecidesAndNoImageOpens)
     RVScheduler::main().advance(1.0);
     EXPECT_EQ(log.events, GetParam().events);
     EXPECT_TRUE(controller.documents().isEmpty());
+    EXPECT_EQ(controller.terminations, 1) << "started for the looks alone, the editor ends with nothing open";
+}
+
+TEST_F(Opening, LooksDroppedOnAnOpenWindowLeaveTheEditorRunning)
+{
+    controller.openDocument(false);
+    ASSERT_EQ(controller.documents().size(), 1);
+    controller.applicationOpenFiles({image("pack.crvlooks")});
+    RVScheduler::main().advance(1.0);
+    EXPECT_EQ(controller.terminations, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -276,7 +289,8 @@ TEST_F(Opening, AZippedPackageOpensThroughTheUnzipFallback)
     controller.openDocumentsWithContentsOfURLs({QUrl::fromLocalFile(package)});
     RVScheduler::main().advance(0.11);
     ASSERT_EQ(controller.documents().size(), 1);
-    EXPECT_TRUE(controller.documents().first()->fileURL().isValid());
+    EXPECT_EQ(controller.documents().first()->fileURL(), QUrl::fromLocalFile(package))
+        << "Save writes the zipped package, not the copy it was read from";
     EXPECT_TRUE(log.events.filter("couldNotOpen").isEmpty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
+#include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -55,8 +55,10 @@ QByteArray serializedEdit(RVDocument& document)
 RVCorFrameworkPluginModeService::Hooks RVCorFrameworkPluginModeService::standardHooks()
 {
     Hooks hooks;
-    hooks.showError = [](const QString& error) {
-        QMessageBox::warning(QApplication::activeWindow(), localized(QStringLiteral("Image cannot be saved")), error);
+    hooks.showError = [](QWidget* window, const QString& error) {
+        RVToolFailureAlert::show(window, localized(QStringLiteral("Image cannot be saved")),
+                                 error + QStringLiteral("\n\n")
+                                     + localized(QStringLiteral("The host's file is left as it was. You can try Apply again.")));
     };
     hooks.terminate = [] { QApplication::quit(); };
     return hooks;
@@ -64,13 +66,18 @@ RVCorFrameworkPluginModeService::Hooks RVCorFrameworkPluginModeService::standard
 
 void RVCorFrameworkPluginModeService::applyPluginWithDocument(const std::shared_ptr<RVDocument>& document, const Hooks& hooks)
 {
-    applyPluginWithDocument(document, [hooks](bool applied, const QString& error) {
+    std::weak_ptr<RVDocument> weak = document;
+    applyPluginWithDocument(document, [hooks, weak](bool applied, const QString& error) {
         if (applied) {
             if (hooks.terminate)
                 hooks.terminate();
-        } else if (hooks.showError) {
-            hooks.showError(error);
+            return;
         }
+        if (!hooks.showError)
+            return;
+        const auto d = weak.lock();
+        const auto state = d ? d->appState() : nullptr;
+        hooks.showError(state ? state->currentWindow() : nullptr, error);
     });
 }
 
@@ -89,7 +96,8 @@ void RVCorFrameworkPluginModeService::applyPluginWithDocument(const std::shared_
         completion(false, localized(QStringLiteral("The host gave no file to write the result to.")));
         return;
     }
-    if (manager.isValidConditionsForPSSmartObject()) {
+    // A re-edit file the editor could not read stays the host's as it was.
+    if (manager.isValidConditionsForPSSmartObject() && !manager.isStoredEditLeftAsItWas()) {
         const QByteArray edit = serializedEdit(*document);
         if (!edit.isEmpty() && !manager.storeSmartPressetData(edit))
             RV_LOG_ERROR(QStringLiteral("the re-edit data could not be stored"));

@@ -13,16 +13,20 @@
 #include <memory>
 
 class RVDocument;
+class QWidget;
 
 class RVCorFrameworkPluginModeService {
 public:
     struct Hooks {
-        std::function<void(const QString& error)> showError;
+        // `window` is the document's window (null without one); the alert belongs over it, never
+        // over the progress sheet, which goes while the alert shows.
+        std::function<void(QWidget* window, const QString& error)> showError;
         std::function<void()> terminate;
     };
     static Hooks standardHooks();
 
-    // The Apply button: on success the application ends; on failure the error is shown.
+    // The Apply button: on success the application ends; on failure the error is shown and the
+    // editor stays with the document and its edit.
     static void applyPluginWithDocument(const std::shared_ptr<RVDocument>& document, const Hooks& hooks = standardHooks());
     // `completion` gets the outcome and, on failure, what went wrong.
     static void applyPluginWithDocument(const std::shared_ptr<RVDocument>& document,

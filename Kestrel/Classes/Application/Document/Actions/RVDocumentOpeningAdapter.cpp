@@ -3,7 +3,11 @@
 #include "RVDocumentWindowTitle.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
+#include "Common/Helpers/RVToolFailureAlert.h"
 #include "Service/Services/RVAppStateService.h"
+
+#include "RVFoundation/RVScheduler.h"
+#include "RVServices/RVSLocalization.h"
 
 #include <QWidget>
 
@@ -52,6 +56,23 @@ void RVDocumentOpeningAdapter::install(RVDocumentOpeningFactory& f)
     f.bringToFront = [](RVOpenedDocumentProtocol& opened) { raise(firstWindow(opened)); };
     // Every document window is a top-level window already.
     f.moveTabToNewWindow = [](RVOpenedDocumentProtocol& opened) { raise(firstWindow(opened)); };
+    f.showStoredEditNotRead = [](RVOpenedDocumentProtocol& opened, const RVDocumentPackageResult& failure) {
+        RVDocument* document = documentOf(opened);
+        if (!document)
+            return;
+        // Over the window, once the event loop has shown it.
+        std::weak_ptr<RVDocument> weak = document->weak_from_this();
+        const QString message = failure.messageText;
+        RVScheduler::main().async([weak, message] {
+            const auto d = weak.lock();
+            if (!d || d->isClosed())
+                return;
+            const QList<QWidget*> windows = d->windowControllers();
+            RVToolFailureAlert::show(windows.isEmpty() ? nullptr : windows.first(), message,
+                                     RVSLocalization::localizedStringForKey(
+                                         QStringLiteral("The image opens without it, and the host's file is left as it was.")));
+        });
+    };
     f.addTabbedWindow = [](RVOpenedDocumentProtocol& host, RVOpenedDocumentProtocol& tab) {
         QWidget* hostWindow = firstWindow(host);
         QWidget* tabWindow = firstWindow(tab);
@@ -69,6 +90,11 @@ QString RVDocumentOpeningAdapter::originalImagePath() const
 QUrl RVDocumentOpeningAdapter::fileURL() const
 {
     return m_document->fileURL();
+}
+
+void RVDocumentOpeningAdapter::setFileURL(const QUrl& url)
+{
+    m_document->setFileURL(url);
 }
 
 void RVDocumentOpeningAdapter::setURL(const QUrl& url, const QString& typeName)

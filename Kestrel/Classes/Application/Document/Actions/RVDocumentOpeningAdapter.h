@@ -20,6 +20,7 @@ public:
 
     QString originalImagePath() const override;
     QUrl fileURL() const override;
+    void setFileURL(const QUrl& url) override;
     void setURL(const QUrl& url, const QString& typeName) override;
     RVDocumentPackageResult readFromPath(const QString& packagePath, const QString& typeName) override;
     RVDocumentPackageResult readReEditFromPath(const QString& packagePath, const QString& typeName,

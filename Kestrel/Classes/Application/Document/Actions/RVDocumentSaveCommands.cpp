@@ -7,6 +7,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Common/Helpers/RVToolFailureAlert.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -17,7 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QPointer>
 
 #include <utility>
 
@@ -43,10 +44,9 @@ RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
     h.launchPlugin = [](RVDocument& document, std::int64_t tag) {
         RVDocumentFilterPlugin::launchPluginForMenuItem(document, tag);
     };
-    h.showSaveError = [](const QString& error) {
-        QMessageBox::warning(QApplication::activeWindow(),
-                             RVSLocalization::localizedStringForKey(QStringLiteral("The document could not be saved.")),
-                             error);
+    h.showSaveError = [](QWidget* window, const QString& error) {
+        RVToolFailureAlert::show(window, RVSLocalization::localizedStringForKey(QStringLiteral("The document could not be saved.")),
+                                 error);
     };
     return h;
 }
@@ -127,11 +127,13 @@ void RVDocumentSaveCommands::save(bool askForURL)
         operation = RVSaveOperationSaveAs;
     }
     const auto showError = m_hooks.showSaveError;
+    const auto state = d->appState();
+    QPointer<QWidget> window = state ? state->currentWindow() : nullptr;
     RVDocumentSaving::saveToURL(
         *d, url, operation,
-        [showError, done = std::exchange(m_saveDone, {})](const QString& error) {
+        [showError, window, done = std::exchange(m_saveDone, {})](const QString& error) {
             if (!error.isEmpty() && showError)
-                showError(error);
+                showError(window, error);
             if (done)
                 done(error.isEmpty());
         },

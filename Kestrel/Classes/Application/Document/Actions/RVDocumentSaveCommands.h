@@ -23,7 +23,8 @@ public:
         std::function<void(RVDocument& document)> print;
         std::function<void(RVDocument& document, std::int64_t menuTag)> launchPlugin;
         RVDocumentSaving::WritePackage write;
-        std::function<void(const QString& error)> showSaveError;
+        // Over the document's window (null without one), not over the progress sheet.
+        std::function<void(QWidget* window, const QString& error)> showSaveError;
     };
     static Hooks standardHooks();
 

@@ -1,5 +1,7 @@
 #include "RVDocumentSaving.h"
 
+#include "RVDocumentWindowTitle.h"
+
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Services/RVAppStateService.h"
@@ -61,6 +63,17 @@ struct SaveRun : std::enable_shared_from_this<SaveRun> {
     }
 };
 
+// A plain save or Save As makes the written package the document's file: the next Save writes it in
+// place, and the window is named after it. Save To leaves the document as it was.
+void adoptWrittenPackage(RVDocument& document, const QUrl& url, RVSaveOperation operation)
+{
+    RV_LOG_INFO(QStringLiteral("document saved to %1").arg(url.toLocalFile()));
+    if (operation == RVSaveOperationSaveTo)
+        return;
+    document.setFileURL(url);
+    RVDocumentWindowTitle::setDisplayNameWhenUrlOfContents(document, url);
+}
+
 } // namespace
 
 void RVDocumentSaving::writePackage(RVDocument& document, const QUrl& url, RVSaveOperation operation,
@@ -83,7 +96,12 @@ void RVDocumentSaving::saveToURL(RVDocument& document, const QUrl& url, RVSaveOp
     run->document = document.weak_from_this();
     run->url = url;
     run->operation = operation;
-    run->completion = completion;
+    run->completion = [weak = document.weak_from_this(), url, operation, completion](const QString& error) {
+        if (auto d = weak.lock(); d && error.isEmpty())
+            adoptWrittenPackage(*d, url, operation);
+        if (completion)
+            completion(error);
+    };
     run->write = write ? write : WritePackage(writePackage);
     const auto state = document.appState();
     run->progress = RVProgress::beginProgressForWindow(state ? state->currentWindow() : nullptr,

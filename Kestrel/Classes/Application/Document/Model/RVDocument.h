@@ -94,8 +94,10 @@ public:
     QUrl originalImageURL() override;
     QString precachedJpgPath() const { return m_precachedJpgPath; }
     void setPrecachedJpgPath(const QString& path) { m_precachedJpgPath = path; }
-    // The saved document this one was read from; empty for an image opened directly.
+    // The saved document this one was read from or last saved as; empty for an image opened
+    // directly and never saved.
     QUrl fileURL() const { return m_fileURL; }
+    void setFileURL(const QUrl& url) { m_fileURL = url; }
     QUrl lastSavedFileDirectoryURL();
     void setLastSavedFileDirectoryURL(const QUrl& url);
 

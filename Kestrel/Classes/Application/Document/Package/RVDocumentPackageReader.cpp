@@ -62,6 +62,9 @@ std::shared_ptr<RVHistoryManagerProtocol> newHistory(const RVDocumentPackageRead
         RV_LOG_ERROR(QStringLiteral("!applyHistoryDict"));
         return nullptr;
     }
+    // What a package holds is saved: opened untouched it has nothing to save, whatever saved level
+    // the dictionary carries (written before the save marked its level).
+    history->setLastSavedLevel(history->currentLevelOfHistory());
     return history;
 }
 

@@ -51,6 +51,7 @@ bool processPresetPackWithURL(const QUrl& url, QWidget* window)
     box.setInformativeText(informativeText(added));
     box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
     box.addButton(loc(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    RV_LOG_INFO(QStringLiteral("look pack alert: \"%1\" %2").arg(box.text(), box.informativeText()));
     box.exec();
     return added;
 }

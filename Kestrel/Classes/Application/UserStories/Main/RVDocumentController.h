@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 
 class RVAppStateProtocol;
@@ -128,6 +129,10 @@ protected:
 private:
     void bindCheckForUpdatesItem();
     std::shared_ptr<RVOpenedDocumentProtocol> documentForURL(const QUrl& url) const;
+    // Ends the editor on the next turn of the main queue when no document is open then.
+    void endWhenNothingIsOpen();
+    // The host's stored edit read into `document`; a failure leaves the host's file as it was.
+    RVDocumentPackageResult readPluginStoredEdit(RVOpenedDocumentProtocol& document);
     bool readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url);
 
     RVDocumentOpeningFactory m_factory = RVStandardDocumentOpeningFactory();
@@ -141,4 +146,6 @@ private:
     QPointer<QAction> m_openMenuItem;
     RVKeyboardPluginController* m_keyboardPluginController = nullptr;
     std::shared_ptr<RVInstanceLock> m_instanceLock;
+    // Why the host's stored edit was not read, until the document showing the image instead is up.
+    std::optional<RVDocumentPackageResult> m_storedEditFailure;
 };

@@ -11,13 +11,18 @@
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
+#include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace {
 
@@ -178,10 +183,14 @@ bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentP
     if (!RVPackageUnzip::run(extract, url.fileName(), nullptr))
         return false;
     const RVDocumentPackageResult read = document.readFromPath(unzipped.toLocalFile(), kDocumentType);
-    if (!read.ok())
+    if (!read.ok()) {
         RV_LOG_ERROR(QStringLiteral("![document readFromFileWrapper:%1 ofType:%2 error:%3]")
                          .arg(unzipped.toLocalFile(), kDocumentType, read.messageText));
-    return read.ok();
+        return false;
+    }
+    // The copy goes with this call: the document's file is the zipped package itself.
+    document.setFileURL(url);
+    return true;
 }
 
 bool RVDocumentController::readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url)
@@ -231,18 +240,35 @@ std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::makeUntitledDocu
     if (document && launchMode() == RVLaunchModePlugin && !pluginDocumentOpened() && pluginSmartObjectDataExists()) {
         setPluginDocumentOpened(true);
         // The edit the host stored in its file comes back; when it cannot be read the host's image
-        // opens instead, so the user still edits what the host handed over.
-        const auto& manager = RVSPluginModeManager::sharedManager();
-        const RVDocumentPackageResult read =
-            RVHostStoredEdit::read(*document, manager.smartPressetData(), manager.originalImageName(), pluginImagePath());
+        // opens instead, so the user still edits what the host handed over, and the file stays
+        // as the host wrote it.
+        const RVDocumentPackageResult read = readPluginStoredEdit(*document);
         if (!read.ok()) {
             RV_LOG_ERROR(QStringLiteral("![document readFromFileWrapper:<host data> ofType:%1 "
                                         "replaceOrigImgResourceHistoryWithImageAtPath:%2 error:%3]")
                              .arg(kDocumentType, pluginImagePath(), read.messageText));
+            m_storedEditFailure = read;
             document->setURL(QUrl::fromLocalFile(pluginImagePath()), kImageType);
         }
     }
     return document;
+}
+
+RVDocumentPackageResult RVDocumentController::readPluginStoredEdit(RVOpenedDocumentProtocol& document)
+{
+    auto& manager = RVSPluginModeManager::sharedManager();
+    QString why;
+    const QByteArray stored = manager.smartPressetData(&why);
+    if (!stored.isEmpty()) {
+        const RVDocumentPackageResult read =
+            RVHostStoredEdit::read(document, stored, manager.originalImageName(), pluginImagePath());
+        if (read.ok())
+            return read;
+        why = read.informativeText.isEmpty() ? read.messageText : read.informativeText;
+    }
+    manager.leaveStoredEditAsItWas();
+    return RVDocumentPackageResult::failure(
+        RVSLocalization::localizedStringForKey(QStringLiteral("The edit stored by the host could not be read.")), why);
 }
 
 std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::openUntitledDocumentAndDisplay(bool display)
@@ -258,6 +284,8 @@ std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::openUntitledDocu
         m_factory.showDocument(*document);
     if (document->currentMode() != RVModeOnboarding)
         document->transitStartWithRelease(RVModeLoad);
+    if (const auto failure = std::exchange(m_storedEditFailure, std::nullopt); failure && m_factory.showStoredEditNotRead)
+        m_factory.showStoredEditNotRead(*document, *failure);
     return document;
 }
 
@@ -281,6 +309,7 @@ void RVDocumentController::applicationOpenFiles(const QStringList& givenPaths)
     if (hasExtension(paths.first(), RVPresetConstants::presetPackFileExtension())) {
         if (m_factory.processPresetPack)
             m_factory.processPresetPack(QUrl::fromLocalFile(paths.first()));
+        endWhenNothingIsOpen();
         return;
     }
     if (hasExtension(paths.first(), RVPresetConstants::presetFileExtension())) {
@@ -288,6 +317,7 @@ void RVDocumentController::applicationOpenFiles(const QStringList& givenPaths)
             if (hasExtension(path, RVPresetConstants::presetFileExtension()) && m_factory.importPreset)
                 m_factory.importPreset(path);
         }
+        endWhenNothingIsOpen();
         return;
     }
     QList<QUrl> urls;
@@ -300,4 +330,16 @@ void RVDocumentController::applicationOpenFiles(const QStringList& givenPaths)
         urls << url;
     }
     openDocumentsWithContentsOfURLs(urls);
+}
+
+void RVDocumentController::endWhenNothingIsOpen()
+{
+    // Looks handed over alone (the editor started for them) leave no window to end with.
+    if (documentCount() > 0)
+        return;
+    QPointer<RVDocumentController> weakSelf(this);
+    RVScheduler::main().async([weakSelf] {
+        if (weakSelf && weakSelf->documentCount() == 0)
+            weakSelf->terminate();
+    });
 }

@@ -1,6 +1,7 @@
 #include "RVStandardDocumentOpening.h"
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
+#include "Application/UserStories/Looks/RVPresetPackImport.h"
 
 #include "RVCore/RVPresetService.h"
 #include "RVFoundation/RVLog.h"
@@ -67,10 +68,8 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
             return QList<QUrl>();
         return dialog.chosenPackages.isEmpty() ? dialog.selectedUrls() : dialog.chosenPackages;
     };
-    f.processPresetPack = [](const QUrl& url) {
-        if (!RVPresetService::addPresetPackWithContentOfURL(url))
-            RV_LOG_ERROR(QStringLiteral("!addPresetPackWithContentOfURL(%1)").arg(url.toString()));
-    };
+    // The user hears what was added, or why not, as from the looks panel's own import.
+    f.processPresetPack = [](const QUrl& url) { RVPresetPackImport::processPresetPackWithURL(url, QApplication::activeWindow()); };
     f.importPreset = [](const QString& path) {
         const QVariantMap look = RVPropertyList::readDictionary(path);
         if (look.isEmpty() || RVPresetService::createPresetWithDic(look).isEmpty())

@@ -649,11 +649,11 @@ void RVTopbarViewController::applyPlugin()
     RVCorFrameworkPluginModeService::Hooks hooks = RVCorFrameworkPluginModeService::standardHooks();
     QPointer<RVAbstractButton> button(apply);
     const auto showError = hooks.showError;
-    hooks.showError = [button, showError](const QString& error) {
+    hooks.showError = [button, showError](QWidget* window, const QString& error) {
         if (button)
             button->setEnabled(true);
         if (showError)
-            showError(error);
+            showError(window, error);
     };
     RVCorFrameworkPluginModeService::applyPluginWithDocument(document(), hooks);
 }

@@ -110,6 +110,7 @@ TEST_F(DocumentWithEngine, PackageReadsBackToTheSameLayersValuesAndHistoryLevel)
     const auto reread = second->historyManager();
     EXPECT_EQ(reread->levelsOfHistory(), 3);
     EXPECT_EQ(reread->currentLevelOfHistory(), 1);
+    EXPECT_FALSE(second->hasChanges()) << "a package opened untouched has nothing to save";
     EXPECT_EQ(second->imageProcessor()->serializeState().value(QStringLiteral("Layers")),
               processor->serializeState().value(QStringLiteral("Layers")));
     const auto rereadExposure = exposureOf(second->imageProcessor());

@@ -21,6 +21,7 @@ class ReadingDocument : public RVOpenedDocumentProtocol {
 public:
     QString originalImagePath() const override { return m_original; }
     QUrl fileURL() const override { return {}; }
+    void setFileURL(const QUrl&) override {}
     void setURL(const QUrl& url, const QString&) override { m_original = url.toLocalFile(); }
     RVDocumentPackageResult readFromPath(const QString& path, const QString& type) override
     {
@@ -79,6 +80,7 @@ struct HostCase {
     const char* name;
     QByteArray stored;
     const char* opened;   // the document's original image afterwards
+    bool reported;        // the user is told the stored edit could not be read, and the file is kept
 };
 
 class HostEditOpening : public testing::TestWithParam<HostCase> {};
@@ -104,11 +106,23 @@ TEST_P(HostEditOpening, TheHostsEditComesBackOnceOrElseItsImage)
         ++made;
         return std::make_shared<ReadingDocument>();
     };
+    QStringList reports;
+    factory.showStoredEditNotRead = [&reports](RVOpenedDocumentProtocol&, const RVDocumentPackageResult& failure) {
+        reports << failure.messageText;
+    };
     controller.setOpeningFactory(factory);
-    const auto document = controller.makeUntitledDocumentOfType(kDocumentType);
+    const auto document = controller.openUntitledDocumentAndDisplay(false);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->originalImagePath(), QString(GetParam().opened).replace("<host>", hostImage));
     EXPECT_TRUE(controller.pluginDocumentOpened());
+    EXPECT_EQ(reports.size(), GetParam().reported ? 1 : 0);
+
+    // Apply stores the new edit for the next re-edit, never over a file the editor could not read.
+    EXPECT_EQ(manager.storeSmartPressetData("new edit"), !GetParam().reported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), GetParam().reported ? GetParam().stored : QByteArray("new edit"));
+    file.close();
+    controller.removeDocument(document.get());
 
     const auto later = controller.makeUntitledDocumentOfType(kDocumentType);   // the host's material opened once
     EXPECT_TRUE(later->originalImagePath().isEmpty());
@@ -120,8 +134,8 @@ TEST_P(HostEditOpening, TheHostsEditComesBackOnceOrElseItsImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostEditOpening,
-                         testing::Values(HostCase{"StoredEdit", "edit", "/stored/original.tif"},
-                                         HostCase{"UnreadableEdit", "garbage", "<host>"}),
+                         testing::Values(HostCase{"StoredEdit", "edit", "/stored/original.tif", false},
+                                         HostCase{"UnreadableEdit", "garbage", "<host>", true}),
                          [](const testing::TestParamInfo<HostCase>& info) { return info.param.name; });
 
 } // namespace

@@ -46,7 +46,7 @@ TEST(PluginModeApply, WithoutAnImageNothingIsAppliedAndTheErrorIsShown)
     QStringList errors;
     int terminations = 0;
     RVCorFrameworkPluginModeService::Hooks hooks;
-    hooks.showError = [&](const QString& e) { errors << e; };
+    hooks.showError = [&](QWidget*, const QString& e) { errors << e; };
     hooks.terminate = [&] { ++terminations; };
     RVCorFrameworkPluginModeService::applyPluginWithDocument(nullptr, hooks);
     EXPECT_EQ(errors.size(), 1);

@@ -96,6 +96,7 @@ protected:
     std::shared_ptr<WaitingProcessor> processor = std::make_shared<WaitingProcessor>();
     QUrl url = QUrl::fromLocalFile(QDir(home.path()).filePath("out/edit.crvn"));
     QList<QUrl> writes;
+    QList<RVSaveOperation> operations;
     QStringList errors;
     bool thumbnailAtWrite = false;
 };
@@ -187,6 +188,48 @@ TEST_F(Saving, SaveFromBrushModeWritesAfterTheBrushHasAppliedAndTheWindowIsInHan
     RVScheduler::main().runUntilIdle();
     EXPECT_EQ(writes, QList<QUrl>{url});
     EXPECT_EQ(saved, std::optional<bool>(true));
+}
+
+TEST_F(Saving, AfterSaveAsSaveWritesThatPackageInPlaceWithoutAPanel)
+{
+    RVDocumentSaveCommands::Hooks hooks;
+    hooks.showAlertBeforeSaving = [](const QString&) { return true; };
+    int panels = 0;
+    hooks.runSavePanel = [this, &panels](const QString&, const QUrl&, QWidget*) {
+        ++panels;
+        return url;
+    };
+    hooks.write = [this](RVDocument&, const QUrl& to, RVSaveOperation operation, const RVDocumentSaving::SaveCompletion& done) {
+        writes << to;
+        operations << operation;
+        done({});
+    };
+    RVDocumentSaveCommands commands(document, hooks);
+    const auto answer = [this] {
+        processor->answerCopy();
+        processor->answerRender();
+        RVScheduler::main().runUntilIdle();
+    };
+    commands.saveDocumentAs();
+    answer();
+    EXPECT_EQ(document->fileURL(), url) << "the written package is the document's file";
+    commands.saveDocument();
+    answer();
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(writes, (QList<QUrl>{url, url}));
+    EXPECT_EQ(operations, (QList<RVSaveOperation>{RVSaveOperationSaveAs, RVSaveOperationSave}));
+}
+
+TEST_F(Saving, AFailedSaveAsLeavesTheDocumentWithoutAFile)
+{
+    RVDocumentSaving::saveToURL(
+        *document, url, RVSaveOperationSaveAs, [this](const QString& error) { errors << error; },
+        [](RVDocument&, const QUrl&, RVSaveOperation, const RVDocumentSaving::SaveCompletion& done) { done("disk full"); });
+    processor->answerCopy();
+    processor->answerRender();
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(errors, QStringList{"disk full"});
+    EXPECT_FALSE(document->fileURL().isValid());
 }
 
 TEST_F(Saving, ACancelledSavePanelTellsTheCallerNothingWasWritten)

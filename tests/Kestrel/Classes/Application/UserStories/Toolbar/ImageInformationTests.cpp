@@ -12,16 +12,13 @@ namespace {
 
 struct Info {
     const char* locale;
-    double iso, fNumber, focal;
-    const char* isoText;
-    const char* apertureText;
-    const char* focalText;
-    bool isoSeparator, apertureSeparator, focalSeparator, noExif;
+    double iso, fNumber, focal, exposure;
+    const char* shown;   // what the row shows, "|" for a separator
 };
 
 void PrintTo(const Info& c, std::ostream* os)
 {
-    *os << c.locale << " ISO " << c.iso << " f " << c.fNumber << " focal " << c.focal;
+    *os << c.locale << " ISO " << c.iso << " f " << c.fNumber << " focal " << c.focal << " exposure " << c.exposure;
 }
 
 class ImageInformation : public testing::TestWithParam<Info> {
@@ -29,33 +26,31 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 };
 
-TEST_P(ImageInformation, ShowsTheThreeValuesWithTheirSeparators)
+TEST_P(ImageInformation, ShowsEveryValueTheFileHasWithSeparatorsOnlyBetweenThem)
 {
     const Info& c = GetParam();
     QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
     RVInfoViewController info;
-    const RVExifInfo exif{c.iso, c.fNumber, c.focal};
+    const RVExifInfo exif{c.iso, c.fNumber, c.focal, c.exposure};
     info.updateWithImageInfo(&exif);
-    EXPECT_EQ(info.isoLabel()->text(), QString::fromUtf8(c.isoText));
-    EXPECT_EQ(info.apertureLabel()->text(), QString::fromUtf8(c.apertureText));
-    EXPECT_EQ(info.focalLength()->text(), QString::fromUtf8(c.focalText));
-    EXPECT_EQ(!info.isoSeparator()->isHidden(), c.isoSeparator);
-    EXPECT_EQ(!info.apertureSeparator()->isHidden(), c.apertureSeparator);
-    EXPECT_EQ(!info.focalLengthSeparator()->isHidden(), c.focalSeparator);
-    EXPECT_EQ(!info.noEXIFLabel()->isHidden(), c.noExif);
+    EXPECT_EQ(info.shownText(), QString::fromUtf8(c.shown));
     EXPECT_FALSE(info.infoView()->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ImageInformation,
-    testing::Values(Info{"en_US", 3200, 5.6, 23.46, "ISO 3200", "f/5.6", "23.5mm", true, true, true, false},
-                    Info{"de_DE", 3200, 5.6, 23.46, "ISO 3200", "f/5.6", "23,5mm", true, true, true, false},
-                    Info{"en_US", 100, 8, 35, "ISO 100", "f/8", "35mm", true, true, true, false},
-                    // A zero focal length: no text and no separator; a zero ISO keeps its separator.
-                    Info{"en_US", 3200, 5.6, 0, "ISO 3200", "f/5.6", "", true, true, false, false},
-                    Info{"en_US", 0, 2.8, 18.26, "", "f/2.8", "18.3mm", true, true, true, false},
-                    // Nothing known: the no-EXIF label alone.
-                    Info{"en_US", -1, -1, -1, "", "", "", false, false, false, true}));
+    testing::Values(Info{"en_US", 3200, 5.6, 23.46, 1.0 / 250, "ISO 3200 | 23.5mm | f/5.6 | 1/250s"},
+                    Info{"de_DE", 3200, 5.6, 23.46, 0.4, "ISO 3200 | 23,5mm | f/5.6 | 1/2,5s"},
+                    Info{"en_US", 100, 8, 35, 2, "ISO 100 | 35mm | f/8 | 2s"},
+                    // No shutter speed: nothing dangles after the aperture.
+                    Info{"en_US", 400, 8, 35, -1, "ISO 400 | 35mm | f/8"},
+                    // A zero is no value: neither its text nor a separator for it.
+                    Info{"en_US", 3200, 5.6, 0, 1.0 / 60, "ISO 3200 | f/5.6 | 1/60s"},
+                    Info{"en_US", 0, 2.8, 18.26, -1, "18.3mm | f/2.8"},
+                    Info{"en_US", -1, -1, -1, 1.5, "1.5s"},
+                    // A camera file that gives only zeros, and one that gives nothing: the no-EXIF label alone.
+                    Info{"en_US", 0, 0, 0, 0, "No EXIF information"},
+                    Info{"en_US", -1, -1, -1, -1, "No EXIF information"}));
 
 TEST(ImageInformationWithoutExif, ShowsOnlyTheNoExifLabel)
 {
@@ -64,13 +59,16 @@ TEST(ImageInformationWithoutExif, ShowsOnlyTheNoExifLabel)
     EXPECT_FALSE(info.noEXIFLabel()->isHidden());
     for (QWidget* separator : {info.isoSeparator(), info.apertureSeparator(), info.focalLengthSeparator()})
         EXPECT_TRUE(separator->isHidden());
+    EXPECT_EQ(info.shownText(), QStringLiteral("No EXIF information"));
 }
 
 TEST(ExifInfo, ReadsNumbersRationalsAndTheMetadataText)
 {
     const RVExifInfo info = RVExifInfo::fromExif({{QStringLiteral("ISO"), 3200},
                                                   {QStringLiteral("FNumber"), QStringLiteral("28/5")},
-                                                  {QStringLiteral("FocalLength"), QStringLiteral("23.46 mm")}});
+                                                  {QStringLiteral("FocalLength"), QStringLiteral("23.46 mm")},
+                                                  {QStringLiteral("ExposureTime"), QStringLiteral("1/250 (1/250 sec., Rational, 1 components, 8 bytes)")}});
+    EXPECT_DOUBLE_EQ(info.exposureTime, 1.0 / 250);
     EXPECT_DOUBLE_EQ(info.isoSpeed, 3200);
     EXPECT_DOUBLE_EQ(info.fNumber, 5.6);
     EXPECT_DOUBLE_EQ(info.focalLength, 23.46);
@@ -79,6 +77,7 @@ TEST(ExifInfo, ReadsNumbersRationalsAndTheMetadataText)
     EXPECT_LT(unknown.isoSpeed, 0);
     EXPECT_LT(unknown.fNumber, 0);
     EXPECT_LT(unknown.focalLength, 0);
+    EXPECT_LT(unknown.exposureTime, 0);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QLocale>
 
+#include "RVFoundation/RVLog.h"
+
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 QWidget* separator(QWidget* parent, const QString& name)
@@ -55,8 +59,9 @@ QWidget* RVInfoViewController::loadView()
     m_focalLengthSeparator = separator(m_infoView, QStringLiteral("focalLengthSeparator"));
     m_apertureLabel = label(m_infoView, QStringLiteral("apertureLabel"));
     m_apertureSeparator = separator(m_infoView, QStringLiteral("apertureSeparator"));
+    m_shutterSpeedLabel = label(m_infoView, QStringLiteral("shutterSpeedLabel"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_isoLabel, m_isoSeparator, m_focalLength, m_focalLengthSeparator,
-                                                      m_apertureLabel, m_apertureSeparator})
+                                                      m_apertureLabel, m_apertureSeparator, m_shutterSpeedLabel})
         row->addWidget(w);
     row->addStretch(1);
     m_noEXIFLabel = label(view, QStringLiteral("noEXIFLabel"));
@@ -125,26 +130,29 @@ void RVInfoViewController::refreshFromViewModel()
 void RVInfoViewController::updateWithImageInfo(const RVExifInfo* info)
 {
     view();
-    // The first value that is not negative says the image has information.
-    const bool has = info && (info->isoSpeed >= 0 || info->fNumber >= 0 || info->focalLength >= 0);
-    setupISO(has ? info : nullptr);
-    setupFocalLength(has ? info : nullptr);
-    setupAperture(has ? info : nullptr);
+    setupISO(info);
+    setupFocalLength(info);
+    setupAperture(info);
+    setupShutterSpeed(info);
+    placeSeparators();
+    // A value of 0 is no value: only what the row really shows counts as information.
+    const bool has = !m_isoLabel->text().isEmpty() || !m_focalLength->text().isEmpty()
+                     || !m_apertureLabel->text().isEmpty() || !m_shutterSpeedLabel->text().isEmpty();
     m_noEXIFLabel->setVisible(!has);
     m_infoView->setVisible(true);
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    RV_LOG_DEBUG(QStringLiteral("image information of \"%1\": %2").arg(doc ? doc->originalImageName() : QString(), shownText()));
 }
 
 void RVInfoViewController::setupISO(const RVExifInfo* info)
 {
     m_isoLabel->setText(info && info->isoSpeed > 0 ? QStringLiteral("ISO %1").arg(int(info->isoSpeed)) : QString());
-    m_isoSeparator->setVisible(info != nullptr);
 }
 
 void RVInfoViewController::setupFocalLength(const RVExifInfo* info)
 {
-    if (!info || info->focalLength == 0) {
+    if (!info || !(info->focalLength > 0)) {
         m_focalLength->setText(QString());
-        m_focalLengthSeparator->setVisible(false);
         return;
     }
     // At most one fraction digit, with the user's decimal separator.
@@ -152,21 +160,71 @@ void RVInfoViewController::setupFocalLength(const RVExifInfo* info)
     const QLocale locale;
     const QString number = rounded == std::floor(rounded) ? locale.toString(qlonglong(rounded))
                                                           : locale.toString(rounded, 'f', 1);
-    m_focalLength->setText(info->focalLength > 0 ? QStringLiteral("%1mm").arg(number) : QString());
-    m_focalLengthSeparator->setVisible(true);
+    m_focalLength->setText(QStringLiteral("%1mm").arg(number));
 }
 
 void RVInfoViewController::setupAperture(const RVExifInfo* info)
 {
-    if (!info || info->fNumber == 0) {
-        m_apertureLabel->setText(QString());
-        m_apertureSeparator->setVisible(false);
-        return;
-    }
-    const double f = info->fNumber;
+    const double f = info ? info->fNumber : -1;
     QString text;
     if (f > 0)
         text = f == std::floor(f) ? QString::asprintf("f/%.0f", f) : QString::asprintf("f/%.1f", f);
     m_apertureLabel->setText(text);
-    m_apertureSeparator->setVisible(true);
+}
+
+void RVInfoViewController::setupShutterSpeed(const RVExifInfo* info)
+{
+    m_shutterSpeedLabel->setText(info ? shutterSpeedText(info->exposureTime) : QString());
+}
+
+QString RVInfoViewController::shutterSpeedText(double seconds)
+{
+    if (!(seconds > 0) || !std::isfinite(seconds))
+        return {};
+    // At most one fraction digit, with the user's decimal separator; whole numbers without one.
+    const auto number = [](double value) {
+        const double rounded = std::round(value * 10) / 10;
+        const QLocale locale;
+        return rounded == std::floor(rounded) ? locale.toString(qlonglong(rounded)) : locale.toString(rounded, 'f', 1);
+    };
+    if (seconds >= 1)
+        return number(seconds) + QLatin1Char('s');
+    // Fractions of a second as cameras name them: 1/250, 1/2.5.
+    const double denominator = 1 / seconds;
+    return QStringLiteral("1/") + (denominator >= 10 ? QString::number(qlonglong(std::round(denominator))) : number(denominator))
+           + QLatin1Char('s');
+}
+
+void RVInfoViewController::placeSeparators()
+{
+    const std::pair<QLabel*, QWidget*> values[] = {{m_isoLabel, m_isoSeparator},
+                                                   {m_focalLength, m_focalLengthSeparator},
+                                                   {m_apertureLabel, m_apertureSeparator},
+                                                   {m_shutterSpeedLabel, nullptr}};
+    bool laterShown = false;
+    for (auto it = std::rbegin(values); it != std::rend(values); ++it) {
+        const bool shown = !it->first->text().isEmpty();
+        it->first->setVisible(shown);
+        if (it->second)
+            it->second->setVisible(shown && laterShown);
+        laterShown = laterShown || shown;
+    }
+}
+
+QString RVInfoViewController::shownText()
+{
+    view();
+    if (!m_noEXIFLabel->isHidden())
+        return m_noEXIFLabel->text();
+    QStringList parts;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_isoLabel, m_isoSeparator, m_focalLength, m_focalLengthSeparator,
+                                                      m_apertureLabel, m_apertureSeparator, m_shutterSpeedLabel}) {
+        if (w->isHidden())
+            continue;
+        if (auto* text = qobject_cast<QLabel*>(w))
+            parts << text->text();
+        else
+            parts << QStringLiteral("|");
+    }
+    return parts.join(QLatin1Char(' '));
 }
