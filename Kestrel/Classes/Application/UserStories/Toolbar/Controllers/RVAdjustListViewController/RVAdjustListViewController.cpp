@@ -183,7 +183,13 @@ void RVAdjustListViewController::addObservers()
                                                 });
                                             }));
     m_observations.push_back(center.observe(kRVImageProcessorImageDidLoad, processor.get(), [this](const RVNotification&) {
-        onMain([this] { reconfigureOutlineView(); });
+        onMain([this] {
+            // A loaded image brings the active layer, which posts no change of its own: the
+            // observations of the active layer start now.
+            removeObservers();
+            addObservers();
+            reconfigureOutlineView();
+        });
     }));
     // Any sender: a filter whose hidden flag changes posts its own sublayer change.
     m_observations.push_back(center.observe(RVLayerDidChangeSublayersNotification, nullptr,
