@@ -332,8 +332,10 @@ void RVImageView::showPreviewLayerForceAdjustGeometry(bool force)
     RVLayer* preview = previewLayerAsLayer();
     if (!preview)
         return;
-    // During free transform the cropped layer shows the transformed preview instead.
-    if (m_croppedImageLayer->isAnimating() || m_mode == Crop || !m_previewImage || m_transformedImageBackgroundLayer) {
+    // During free transform the cropped layer shows the transformed preview instead; while quick
+    // compare is held the unedited picture takes its place, even when a new render comes.
+    if (m_croppedImageLayer->isAnimating() || m_mode == Crop || !m_previewImage || m_transformedImageBackgroundLayer
+        || m_compareVisible) {
         hidePreviewLayer();
         return;
     }
@@ -389,8 +391,11 @@ void RVImageView::setQuickCompareImage(const RVImagePtr& image)
     if (m_quickCompareOperation)
         m_quickCompareOperation->cancel();
     m_quickCompareOperation = nullptr;
-    if (!image)
+    if (!image) {
+        // Nothing unedited of the region shown: no picture of another region stands in for it.
+        hideQuickCompareLayer();
         return;
+    }
     auto operation = RVImagePrepareCGImageOperation::operationWithImages({image});
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<RVImagePrepareCGImageOperation> weakOperation = operation;

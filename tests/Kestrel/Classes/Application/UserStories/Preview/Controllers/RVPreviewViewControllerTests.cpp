@@ -470,6 +470,14 @@ TEST_F(RVPreviewViewControllerTest, QuickCompareShowsTheUneditedPictureWhileHeld
     EXPECT_TRUE(view->isCompareVisible());
     state().setQuickCompareEnabled(false);
     EXPECT_FALSE(view->isCompareVisible());
+
+    // The unedited picture of a region the canvas has left is shown at no other zoom or place.
+    const RVImagePtr before = FakeImage::make(40, 20, 0.0f);
+    controller->setComparePreviewImage(before);
+    EXPECT_EQ(view->quickCompareImage(), before);
+    controller->imageViewDidUpdateRegion(view, QRectF(0, 0, 40, 20), 1);
+    EXPECT_FALSE(view->quickCompareImage());
+    EXPECT_FALSE(controller->comparePreviewImage());
 }
 
 TEST_F(RVPreviewViewControllerTest, EveryBrushStepDropsThePendingLowResolutionPicture)
