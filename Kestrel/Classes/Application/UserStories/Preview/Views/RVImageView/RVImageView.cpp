@@ -15,7 +15,12 @@
 
 #include <algorithm>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QInputDevice>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabletEvent>
@@ -1320,9 +1325,27 @@ bool RVImageView::event(QEvent* event)
     return RVSMouseEventTrackingView::event(event);
 }
 
+namespace {
+// A field the user is typing into keeps the keys.
+bool isEditingText(const QWidget* focus)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(focus))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
+        return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+} // namespace
+
 void RVImageView::enterEvent(QEnterEvent* event)
 {
     RVSMouseEventTrackingView::enterEvent(event);
+    // The canvas under the pointer takes the keys (the space bar's hand among them), unless a
+    // field is being typed into.
+    if (window()->isActiveWindow() && !isEditingText(QApplication::focusWidget()))
+        setFocus(Qt::MouseFocusReason);
     invalidateCursor();
 }
 
