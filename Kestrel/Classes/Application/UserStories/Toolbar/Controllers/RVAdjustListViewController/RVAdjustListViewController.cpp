@@ -1,5 +1,6 @@
 #include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 
+#include "RVServices/Views/RVSSegmentedControl.h"
 #include "RVServices/Views/RVSSliderView.h"
 
 #include <QScrollBar>
@@ -344,6 +345,19 @@ void RVAdjustListViewController::logShownEditorControls()
         for (RVSSliderView* slider : row->view()->findChildren<RVSSliderView*>())
             if (slider->isVisible())
                 controls << QStringLiteral("%1/%2 %3").arg(filter, slider->title(), box(slider));
+        // The segments of tab groups, by their titles.
+        for (RVSSegmentedControl* tabs : row->view()->findChildren<RVSSegmentedControl*>())
+            if (tabs->isVisible())
+                for (int segment = 0; segment < tabs->segmentCount(); ++segment) {
+                    const QRect r = tabs->rectForSegment(segment);
+                    const QRect onScreen(tabs->mapToGlobal(r.topLeft()), r.size());
+                    controls << QStringLiteral("%1/segment %2 [%3,%4 %5x%6]")
+                                    .arg(filter, tabs->labelForSegment(segment))
+                                    .arg(onScreen.x())
+                                    .arg(onScreen.y())
+                                    .arg(onScreen.width())
+                                    .arg(onScreen.height());
+                }
         int swatch = 0;
         for (QWidget* cell : row->view()->findChildren<QWidget*>(QStringLiteral("RVEffectParametersPresetCellController")))
             if (cell->isVisible())
