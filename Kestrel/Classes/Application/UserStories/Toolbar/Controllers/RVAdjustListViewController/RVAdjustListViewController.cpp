@@ -34,6 +34,12 @@ const QString kWorkspaceItem = QStringLiteral("workspace");
 const QString kFilterPrefix = QStringLiteral("filter:");
 const QString kFooterItem = QStringLiteral("footer");
 
+RVLayerPtr activeLayerOf(const std::shared_ptr<RVDocument>& doc)
+{
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    return processor ? processor->activeLayer() : nullptr;
+}
+
 // The filter row index of an item, or -1.
 int filterIndexOf(const QVariant& item)
 {
@@ -217,7 +223,8 @@ void RVAdjustListViewController::addObservers()
                                                 [this](const RVNotification& n) {
                                                     const RVLayerPtr added = n.userInfo.value(QStringLiteral("RVEffectSelectionAddedLayer"))
                                                                                  .value<RVLayerPtr>();
-                                                    onMain([this, added] {
+                                                    const void* sender = n.sender;
+                                                    onMain([this, added, sender] {
                                                         const auto doc = document();
                                                         const auto state = doc ? doc->appState() : nullptr;
                                                         if (state && state->isSingleViewMode() && added) {
@@ -225,14 +232,19 @@ void RVAdjustListViewController::addObservers()
                                                             RVFiltersExpansionService::setExpandedForIdentifier(true, added->layerUUID());
                                                         }
                                                         scheduleReconfigureOutlineView();
-                                                    });
-                                                    // The new filter is the last row: the list shows it.
-                                                    QPointer<RVAdjustListViewController> self(this);
-                                                    QTimer::singleShot(200, this, [self] {
-                                                        if (!self || !self->m_outline)
+                                                        // A filter the catalogue added is the last row: the list shows
+                                                        // it. The engine's own notice of an insertion (a duplicate, an
+                                                        // undo) names no such filter and moves nothing.
+                                                        const RVLayerPtr active = activeLayerOf(doc);
+                                                        if (!added || !active || active.get() != sender || !active->subLayers().contains(added))
                                                             return;
-                                                        self->m_scrollToBottomPending = true;
-                                                        self->scrollToBottomIfPending();
+                                                        QPointer<RVAdjustListViewController> self(this);
+                                                        QTimer::singleShot(200, this, [self] {
+                                                            if (!self || !self->m_outline)
+                                                                return;
+                                                            self->m_scrollToBottomPending = true;
+                                                            self->scrollToBottomIfPending();
+                                                        });
                                                     });
                                                 }));
 }
