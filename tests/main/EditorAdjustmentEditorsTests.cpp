@@ -34,11 +34,11 @@ protected:
         }
         return std::nullopt;
     }
-    // Waits for an editor-controls line after `before` of them that has `name`.
+    // Waits for an editor-controls line after `before` of them that has `name`. The list scrolls
+    // itself to a filter the catalogue added, so a wheel after it may move nothing and log nothing.
     std::optional<QRect> control(const QString& name, int before)
     {
-        if (!editor.waitForLogCount(kControls, before + 1, 15))
-            return std::nullopt;
+        editor.waitForLogCount(kControls, before + 1, 3);
         for (int i = 0; i < 20; ++i) {
             if (auto box = lastNamed(editor.lastLoggedBoxes(kControls), name))
                 return box;

@@ -86,8 +86,9 @@ protected:
         editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
         for (int i = 0; i < 25; ++i)
             editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
-        if (!editor.waitForLogCount(kControls, controls + 1, 15))
-            return std::nullopt;
+        // The list scrolls itself to the filter added and may already be at its end: then the wheel
+        // moves nothing and logs no new places.
+        editor.waitForLogCount(kControls, controls + 1, 3);
         // The newest place on screen, once the scroll has settled.
         for (int i = 0; i < 60; ++i) {
             editor.settle(0.25);

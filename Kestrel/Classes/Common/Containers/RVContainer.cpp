@@ -34,7 +34,9 @@ void RVContainer::addContentWithAlignCenter(QWidget* view, double xShift, double
     view->setProperty(kFit, false);
     view->setProperty(kXShift, xShift);
     view->setProperty(kYShift, yShift);
-    if (view->size().isEmpty())
+    // A view never sized has Qt's default size, which it drops for its size hint when first shown:
+    // it takes that size now, so it is centred with the size it will show.
+    if (view->size().isEmpty() || (!view->testAttribute(Qt::WA_Resized) && view->sizeHint().isValid()))
         view->resize(view->sizeHint());
     place(view);
     view->show();

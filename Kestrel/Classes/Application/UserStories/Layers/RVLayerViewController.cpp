@@ -274,6 +274,10 @@ bool RVLayerViewController::eventFilter(QObject* watched, QEvent* event)
             // A read-only name passes its clicks to the row.
             return eventFilter(m_background, event);
         }
+        // The row's own menu answers a right click on the name; the field's text menu (Copy,
+        // Select All) is for renaming only.
+        if (event->type() == QEvent::ContextMenu && m_nameField->isReadOnly())
+            return true;
     }
     if ((watched == m_stateButton || watched == m_brushButton) && m_viewModel) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {

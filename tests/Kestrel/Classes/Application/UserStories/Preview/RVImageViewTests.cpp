@@ -327,6 +327,10 @@ TEST_F(RVImageViewTest, QuickCompareReplacesThePreviewAndTheMaskStaysOnTop)
     EXPECT_EQ(subs.back().get(), mask);
     EXPECT_EQ(subs[subs.size() - 2].get(), view->quickCompareLayer());
     EXPECT_TRUE(view->croppedImageLayer()->isHidden());
+    // A render that comes while it is held leaves the unedited picture in view.
+    view->setPreviewImage(FakeImage::make(40, 20, 1.0f));
+    EXPECT_TRUE(view->previewLayerHidden());
+    EXPECT_EQ(view->quickCompareLayer()->superlayer(), view->rotatingLayer());
 
     view->setCompareVisible(false);
     EXPECT_EQ(view->quickCompareLayer()->superlayer(), nullptr);

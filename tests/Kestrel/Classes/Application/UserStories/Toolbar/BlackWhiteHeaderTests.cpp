@@ -6,6 +6,8 @@
 #include "Controllers/RVEffectParametersPresets/RVEffectParametersPresetsViewController.h"
 
 #include "PanelTestSupport.h"
+#include "RVServices/Views/RVSSegmentedControl.h"
+#include "RVServices/Views/RVSSliderView.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 
 namespace {
@@ -58,6 +60,22 @@ TEST_F(BlackWhiteHeader, ChannelsEditorShowsThePresetsTabsAndAmount)
     ASSERT_TRUE(header->presetsViewController());
     EXPECT_EQ(header->presetsViewController()->effect(), filter->effects().first());
     EXPECT_EQ(header->tabGroupsViewController()->groups().size(), 2);
+    // The chosen tab's sliders alone are under the tabs, those of the tab left go.
+    RVEffectParametersTabGroupsViewController* tabs = header->tabGroupsViewController();
+    auto sliderTitles = [tabs] {
+        QStringList titles;
+        for (RVSSliderView* slider : tabs->view()->findChildren<RVSSliderView*>())
+            titles << slider->title();
+        return titles;
+    };
+    EXPECT_EQ(sliderTitles(), (QStringList{QStringLiteral("Reds"), QStringLiteral("Yellows"), QStringLiteral("Magentas")}));
+    tabs->segmentedControl()->setSelectedSegment(1);
+    tabs->onChangeSelectedSegment();
+    EXPECT_EQ(sliderTitles(), (QStringList{QStringLiteral("Greens"), QStringLiteral("Cyans"), QStringLiteral("Blues")}));
+    // Another effect makes new tabs in the same place: the old ones go.
+    const RVLayerPtr other = addFilter(QStringLiteral("BWChannelsAdjustmentLayer"));
+    header->setEffect(other->effects().first());
+    EXPECT_EQ(header->view()->findChildren<RVSSegmentedControl*>().size(), 1);
     EXPECT_TRUE(editor.paramViewControllerForIdentifier("Amount"));
     const int tall = editor.view()->sizeHint().height();
     header->onAdvanced();

@@ -21,9 +21,15 @@ TEST_F(PanelTest, FooterHoldsTheFiltersAmountOfTheActiveLayer)
 {
     RVOutlineFooterViewController footer;
     footer.setMainModel(document);
-    footer.view();
+    footer.view()->resize(300, RVOutlineFooterViewController::kPreferredHeight);
+    footer.view()->show();
     ASSERT_TRUE(footer.amountViewController());
     EXPECT_EQ(footer.amountViewController()->layer(), activeLayer());
+    // The footer shown, a slider made for a new layer shows in its middle at once.
+    auto sliderInside = [&footer] {
+        QWidget* slider = footer.amountViewController()->view();
+        return slider->isVisible() && slider->parentWidget()->rect().contains(slider->geometry());
+    };
 
     // A wrapper without an active layer: nothing shown.
     auto wrapper = std::make_shared<RVImageProcessorViewModel>();
@@ -36,6 +42,8 @@ TEST_F(PanelTest, FooterHoldsTheFiltersAmountOfTheActiveLayer)
     ASSERT_TRUE(footer.amountViewController());
     EXPECT_EQ(footer.amountViewController()->layer(), other);
     EXPECT_DOUBLE_EQ(footer.amountViewController()->sliderView()->value(), 40);
+    EXPECT_TRUE(sliderInside()) << "at " << footer.amountViewController()->view()->x() << ","
+                                << footer.amountViewController()->view()->y();
     // The document's own wrapper again once it says it has a new one.
     footer.setImageProcessorModel(nullptr);
     RVNotificationCenter::defaultCenter().post(RVDocumentNotification::didChangeImageProcessorWrapper(),

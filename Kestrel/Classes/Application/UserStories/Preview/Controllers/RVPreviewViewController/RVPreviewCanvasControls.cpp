@@ -108,6 +108,13 @@ void RVPreviewCanvasControls::changeCompareModeTo(uint64_t mode)
     }
 }
 
+void RVPreviewCanvasControls::setCompareMainViewContentFrame(const QRectF& visiblePart)
+{
+    // Until compare is first used there is no line to keep; turning it on sets the frame itself.
+    if (m_compare)
+        m_compare->setMainViewContentFrame(widgetRect(visiblePart, m_controller->imageView()->height()));
+}
+
 // The gradient mask
 
 void RVPreviewCanvasControls::enterModeGradient()

@@ -55,6 +55,7 @@ public:
 
     void validateSegmentMode(uint64_t mode) override;
     void changeCompareModeTo(uint64_t mode) override;
+    void setCompareMainViewContentFrame(const QRectF& visiblePart) override;
     void setBeforeAfterLabelsVisible(bool visible) override { compareViewController()->setBeforeAfterLabelsVisible(visible); }
     void resetSplitFactor() override { compareViewController()->resetSplitFactor(); }
     RVSCompareViewController* compareViewController();

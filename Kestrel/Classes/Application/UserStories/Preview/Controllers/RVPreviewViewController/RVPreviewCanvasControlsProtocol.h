@@ -5,6 +5,7 @@
 // by default; the blur cover calls its completion at once.
 #include <QVariantMap>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 class QWidget;
@@ -43,6 +44,8 @@ public:
     virtual void applyBackgroundColor() {}
     // 0 compare off, 1 the before picture beside the after one, split by a line the user drags.
     virtual void changeCompareModeTo(uint64_t mode) { (void)mode; }
+    // Where the picture now lies on the main view (view space, y up): the split line keeps to it.
+    virtual void setCompareMainViewContentFrame(const QRectF& visiblePart) { (void)visiblePart; }
 
     virtual void setTransformViewHidden(bool hidden) { (void)hidden; }
     virtual void adjustTransformView() {}

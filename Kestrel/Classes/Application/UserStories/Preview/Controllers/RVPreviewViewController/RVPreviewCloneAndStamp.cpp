@@ -105,12 +105,14 @@ void RVPreviewCloneAndStamp::updateResult()
         return;
     QPointer<RVPreviewViewController> controller(m_controller);
     std::weak_ptr<RVCloneAndStampProcessorProtocol> weak = processor;
-    copy->processImageRect(request.roi, request.size, false, true, [controller, weak, request](const RVRenderResult& result) {
+    // The unedited picture comes along: quick compare shows it at the zoom the canvas has now.
+    copy->processImageRect(request.roi, request.size, true, true, [controller, weak, request](const RVRenderResult& result) {
         // A picture of a region the canvas has left, or of a processor the mode has dropped, is stale.
         if (!controller || !result.image || weak.lock() != controller->cloneAndStampProcessor()
             || !controller->renderer().obtainPreviewRequestParametersForScale(1).matches(request.roi, request.size))
             return;
         controller->imageView()->setPreviewImage(result.image);
+        controller->setComparePreviewImage(result.compareImage);
     });
 }
 

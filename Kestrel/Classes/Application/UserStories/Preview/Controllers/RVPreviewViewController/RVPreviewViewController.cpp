@@ -48,15 +48,7 @@ RVPreviewViewController::RVPreviewViewController(QObject* parent)
         const auto state = appState();
         return state ? state->currentMode() : uint64_t(0);
     });
-    m_renderer->setComparePreviewHandler([this](RVImagePtr image) {
-        // A render that did not ask for the unedited picture leaves the last one.
-        if (!image || image == m_comparePreviewImage)
-            return;
-        m_comparePreviewImage = image;
-        imageView()->setQuickCompareImage(image);
-        if (const auto state = appState(); state && state->compareEnabled())
-            compareImageView()->setPreviewImage(image);
-    });
+    m_renderer->setComparePreviewHandler([this](RVImagePtr image) { setComparePreviewImage(image); });
     m_renderer->setCroppedBackgroundHandler([this](RVImagePtr image, RVImagePtr compare) {
         m_compareCroppedBackgroundImage = compare;
         if (compare)
@@ -528,10 +520,25 @@ RVImagePtr RVPreviewViewController::imageViewTileForRect(RVImageView* view, cons
     return sourceImage(workingProcessor(), view == m_compareImageView);
 }
 
+void RVPreviewViewController::setComparePreviewImage(const RVImagePtr& image)
+{
+    if (!image || image == m_comparePreviewImage)
+        return;
+    m_comparePreviewImage = image;
+    imageView()->setQuickCompareImage(image);
+    if (const auto state = appState(); state && state->compareEnabled())
+        compareImageView()->setPreviewImage(image);
+}
+
 void RVPreviewViewController::imageViewDidUpdateRegion(RVImageView* view, const QRectF&, double)
 {
     if (view != m_imageView)
         return;
+    // The unedited picture kept is of the region left: neither compare shows it at the new zoom
+    // or place, the next render of the region brings the new one.
+    m_comparePreviewImage = nullptr;
+    imageView()->setQuickCompareImage(nullptr);
+    controls().setCompareMainViewContentFrame(imageView()->frameForImageVisiblePart());
     controls().layoutControlViews();
     // Clone and stamp shows its own processor's picture: its markers and picture follow the view.
     if (m_segmentMode == RVModeClone) {

@@ -54,6 +54,9 @@ public:
     RVImagePtr savedCroppedBackground() const { return m_savedCroppedBackground; }
     RVImagePtr notCroppedLowResImage() const { return m_notCroppedLowResImage; }
     RVImagePtr comparePreviewImage() const { return m_comparePreviewImage; }
+    // The unedited render of the visible region: the quick-compare picture and, while the split
+    // compare shows, the before view's. A null image (a render that did not bring one) keeps it.
+    void setComparePreviewImage(const RVImagePtr& image);
 
     // Mode transitions.
     void appTransitStart(const RVNotification& notification);

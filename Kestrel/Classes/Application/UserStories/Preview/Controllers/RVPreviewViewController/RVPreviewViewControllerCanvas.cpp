@@ -166,8 +166,13 @@ void RVPreviewViewController::quickCompareDidClick(const RVNotification& notific
 {
     const bool flag = notification.userInfo.value(kRVFlagKey).toBool();
     RV_LOG_DEBUG(flag ? QStringLiteral("compare: the unedited picture") : QStringLiteral("compare: the edited picture"));
-    if (!m_comparePreviewImage && workingProcessor())
-        m_renderer->updatePreview();   // brings the unedited picture of the region with it
+    if (flag && !m_comparePreviewImage && workingProcessor()) {
+        // A render of the region brings its unedited picture; clone and stamp renders its own copy.
+        if (m_segmentMode == RVModeClone)
+            controls().adjustCloneAndStampView();
+        else
+            m_renderer->updatePreview();
+    }
     imageView()->setCompareVisible(flag);
 }
 

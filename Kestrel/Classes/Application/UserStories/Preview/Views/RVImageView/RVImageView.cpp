@@ -15,7 +15,12 @@
 
 #include <algorithm>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QInputDevice>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabletEvent>
@@ -332,8 +337,10 @@ void RVImageView::showPreviewLayerForceAdjustGeometry(bool force)
     RVLayer* preview = previewLayerAsLayer();
     if (!preview)
         return;
-    // During free transform the cropped layer shows the transformed preview instead.
-    if (m_croppedImageLayer->isAnimating() || m_mode == Crop || !m_previewImage || m_transformedImageBackgroundLayer) {
+    // During free transform the cropped layer shows the transformed preview instead; while quick
+    // compare is held the unedited picture takes its place, even when a new render comes.
+    if (m_croppedImageLayer->isAnimating() || m_mode == Crop || !m_previewImage || m_transformedImageBackgroundLayer
+        || m_compareVisible) {
         hidePreviewLayer();
         return;
     }
@@ -389,8 +396,11 @@ void RVImageView::setQuickCompareImage(const RVImagePtr& image)
     if (m_quickCompareOperation)
         m_quickCompareOperation->cancel();
     m_quickCompareOperation = nullptr;
-    if (!image)
+    if (!image) {
+        // Nothing unedited of the region shown: no picture of another region stands in for it.
+        hideQuickCompareLayer();
         return;
+    }
     auto operation = RVImagePrepareCGImageOperation::operationWithImages({image});
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<RVImagePrepareCGImageOperation> weakOperation = operation;
@@ -1315,9 +1325,27 @@ bool RVImageView::event(QEvent* event)
     return RVSMouseEventTrackingView::event(event);
 }
 
+namespace {
+// A field the user is typing into keeps the keys.
+bool isEditingText(const QWidget* focus)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(focus))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
+        return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+} // namespace
+
 void RVImageView::enterEvent(QEnterEvent* event)
 {
     RVSMouseEventTrackingView::enterEvent(event);
+    // The canvas under the pointer takes the keys (the space bar's hand among them), unless a
+    // field is being typed into.
+    if (window()->isActiveWindow() && !isEditingText(QApplication::focusWidget()))
+        setFocus(Qt::MouseFocusReason);
     invalidateCursor();
 }
 

@@ -1,5 +1,6 @@
 #include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 
+#include "RVServices/Views/RVSSegmentedControl.h"
 #include "RVServices/Views/RVSSliderView.h"
 
 #include <QScrollBar>
@@ -32,6 +33,12 @@ namespace {
 const QString kWorkspaceItem = QStringLiteral("workspace");
 const QString kFilterPrefix = QStringLiteral("filter:");
 const QString kFooterItem = QStringLiteral("footer");
+
+RVLayerPtr activeLayerOf(const std::shared_ptr<RVDocument>& doc)
+{
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    return processor ? processor->activeLayer() : nullptr;
+}
 
 // The filter row index of an item, or -1.
 int filterIndexOf(const QVariant& item)
@@ -183,7 +190,13 @@ void RVAdjustListViewController::addObservers()
                                                 });
                                             }));
     m_observations.push_back(center.observe(kRVImageProcessorImageDidLoad, processor.get(), [this](const RVNotification&) {
-        onMain([this] { reconfigureOutlineView(); });
+        onMain([this] {
+            // A loaded image brings the active layer, which posts no change of its own: the
+            // observations of the active layer start now.
+            removeObservers();
+            addObservers();
+            reconfigureOutlineView();
+        });
     }));
     // Any sender: a filter whose hidden flag changes posts its own sublayer change.
     m_observations.push_back(center.observe(RVLayerDidChangeSublayersNotification, nullptr,
@@ -210,7 +223,8 @@ void RVAdjustListViewController::addObservers()
                                                 [this](const RVNotification& n) {
                                                     const RVLayerPtr added = n.userInfo.value(QStringLiteral("RVEffectSelectionAddedLayer"))
                                                                                  .value<RVLayerPtr>();
-                                                    onMain([this, added] {
+                                                    const void* sender = n.sender;
+                                                    onMain([this, added, sender] {
                                                         const auto doc = document();
                                                         const auto state = doc ? doc->appState() : nullptr;
                                                         if (state && state->isSingleViewMode() && added) {
@@ -218,14 +232,19 @@ void RVAdjustListViewController::addObservers()
                                                             RVFiltersExpansionService::setExpandedForIdentifier(true, added->layerUUID());
                                                         }
                                                         scheduleReconfigureOutlineView();
-                                                    });
-                                                    // The new filter is the last row: the list shows it.
-                                                    QPointer<RVAdjustListViewController> self(this);
-                                                    QTimer::singleShot(200, this, [self] {
-                                                        if (!self || !self->m_outline)
+                                                        // A filter the catalogue added is the last row: the list shows
+                                                        // it. The engine's own notice of an insertion (a duplicate, an
+                                                        // undo) names no such filter and moves nothing.
+                                                        const RVLayerPtr active = activeLayerOf(doc);
+                                                        if (!added || !active || active.get() != sender || !active->subLayers().contains(added))
                                                             return;
-                                                        self->m_scrollToBottomPending = true;
-                                                        self->scrollToBottomIfPending();
+                                                        QPointer<RVAdjustListViewController> self(this);
+                                                        QTimer::singleShot(200, this, [self] {
+                                                            if (!self || !self->m_outline)
+                                                                return;
+                                                            self->m_scrollToBottomPending = true;
+                                                            self->scrollToBottomIfPending();
+                                                        });
                                                     });
                                                 }));
 }
@@ -338,6 +357,19 @@ void RVAdjustListViewController::logShownEditorControls()
         for (RVSSliderView* slider : row->view()->findChildren<RVSSliderView*>())
             if (slider->isVisible())
                 controls << QStringLiteral("%1/%2 %3").arg(filter, slider->title(), box(slider));
+        // The segments of tab groups, by their titles.
+        for (RVSSegmentedControl* tabs : row->view()->findChildren<RVSSegmentedControl*>())
+            if (tabs->isVisible())
+                for (int segment = 0; segment < tabs->segmentCount(); ++segment) {
+                    const QRect r = tabs->rectForSegment(segment);
+                    const QRect onScreen(tabs->mapToGlobal(r.topLeft()), r.size());
+                    controls << QStringLiteral("%1/segment %2 [%3,%4 %5x%6]")
+                                    .arg(filter, tabs->labelForSegment(segment))
+                                    .arg(onScreen.x())
+                                    .arg(onScreen.y())
+                                    .arg(onScreen.width())
+                                    .arg(onScreen.height());
+                }
         int swatch = 0;
         for (QWidget* cell : row->view()->findChildren<QWidget*>(QStringLiteral("RVEffectParametersPresetCellController")))
             if (cell->isVisible())

@@ -54,6 +54,7 @@ protected:
 private:
     void configure();
     void validateHeightConstraint();
+    static void dropController(RVSViewController* controller);
 
     RVImageEffectPtr m_effect;
     RVBWHeaderViewControllerProtocol* m_delegate = nullptr;

@@ -16,7 +16,18 @@ RVEffectParametersTabGroupsViewController::RVEffectParametersTabGroupsViewContro
 
 RVEffectParametersTabGroupsViewController::~RVEffectParametersTabGroupsViewController()
 {
-    qDeleteAll(m_controllers);
+    dropControllers();
+}
+
+void RVEffectParametersTabGroupsViewController::dropControllers()
+{
+    // A control's view sits in the list, which would keep it under the next tab's controls.
+    for (RVSViewController* control : std::as_const(m_controllers)) {
+        if (control->isViewLoaded())
+            delete control->view();
+        delete control;
+    }
+    m_controllers.clear();
 }
 
 QWidget* RVEffectParametersTabGroupsViewController::loadView()
@@ -105,8 +116,7 @@ void RVEffectParametersTabGroupsViewController::onChangeSelectedSegment()
 
 void RVEffectParametersTabGroupsViewController::reloadControllersModel()
 {
-    qDeleteAll(m_controllers);
-    m_controllers.clear();
+    dropControllers();
     const int index = m_segmentedControl->selectedSegment();
     if (index >= 0 && index < m_groups.size())
         for (const auto& parameter : m_groups[index]->parameters())

@@ -41,6 +41,7 @@ protected:
 private:
     void configure();
     void reloadControllersModel();
+    void dropControllers();
 
     QList<RVEffectParametersGroupPtr> m_groups;
     RVImageEffectPtr m_effect;

@@ -19,7 +19,12 @@
 #include "RVFoundation/RVScheduler.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -470,6 +475,14 @@ TEST_F(RVPreviewViewControllerTest, QuickCompareShowsTheUneditedPictureWhileHeld
     EXPECT_TRUE(view->isCompareVisible());
     state().setQuickCompareEnabled(false);
     EXPECT_FALSE(view->isCompareVisible());
+
+    // The unedited picture of a region the canvas has left is shown at no other zoom or place.
+    const RVImagePtr before = FakeImage::make(40, 20, 0.0f);
+    controller->setComparePreviewImage(before);
+    EXPECT_EQ(view->quickCompareImage(), before);
+    controller->imageViewDidUpdateRegion(view, QRectF(0, 0, 40, 20), 1);
+    EXPECT_FALSE(view->quickCompareImage());
+    EXPECT_FALSE(controller->comparePreviewImage());
 }
 
 TEST_F(RVPreviewViewControllerTest, EveryBrushStepDropsThePendingLowResolutionPicture)
@@ -598,14 +611,36 @@ TEST_F(RVPreviewViewControllerTest, ARightClickInsideThePictureOpensTheBrushMenu
     }
 }
 
-// In clone and stamp the space bar lends the hand while it is held.
+// In clone and stamp the space bar lends the hand while it is held, also after a click elsewhere
+// in the window took the keys: the canvas takes them back when the pointer comes over it.
 TEST_F(RVPreviewViewControllerTest, TheSpaceBarLendsTheHandInCloneAndStamp)
 {
     enter(RVModeClone);
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    controller->imageViewDidEventSpaceBar(controller->imageView(), &down);
+    RVImageView* canvas = controller->imageView();
+    QWidget* window = controller->view()->window();
+    QApplication::setActiveWindow(window);
+    QPushButton elsewhere(controller->view());
+    elsewhere.show();
+    elsewhere.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &elsewhere);
+    const QPoint inside = canvas->rect().center();
+    QCursor::setPos(canvas->mapToGlobal(inside));
+    QEnterEvent enterCanvas(inside, inside, canvas->mapToGlobal(inside));
+    QApplication::sendEvent(canvas, &enterCanvas);
+    // Keys go where the focus is, as Qt delivers them.
+    auto press = [](QEvent::Type type) {
+        QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(QApplication::focusWidget(), &key);
+    };
+    press(QEvent::KeyPress);
     EXPECT_TRUE(state().cloneAndStampSettings().isHandMode());
-    controller->imageViewDidEventSpaceBar(controller->imageView(), &up);
+    press(QEvent::KeyRelease);
     EXPECT_FALSE(state().cloneAndStampSettings().isHandMode());
+
+    // A field being typed into keeps the keys.
+    QLineEdit field(controller->view());
+    field.show();
+    field.setFocus();
+    QApplication::sendEvent(canvas, &enterCanvas);
+    EXPECT_EQ(QApplication::focusWidget(), &field);
 }
