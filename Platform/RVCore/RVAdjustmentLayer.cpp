@@ -1,6 +1,7 @@
 #include "RVCore/RVAdjustmentLayer.h"
 #include "RVCore/RVLayerEngineAffine.h"
 
+#include "RVCore/RVAdjustmentLayerCatalog.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
 #include "RVCore/RVIPEffectsProvider.h"
@@ -170,6 +171,9 @@ void RVAdjustmentLayer::resetAll()
             e->resetParams();
         for (auto& l : m_subLayers)
             l->resetAll();
+        // A layer made switched off (the dodge-and-burn tone, black at its defaults) is off again.
+        if (const RVAdjustmentLayerDef* made = RVAdjustmentLayerCatalog::find(m_identifier); made && !made->enabled)
+            setEnabled(false);
     });
 }
 

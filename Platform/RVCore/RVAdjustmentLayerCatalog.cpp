@@ -21,10 +21,10 @@ QStringList ids(std::initializer_list<const char*> list)
 
 RVAdjustmentLayerDef def(const char* id, const QString& group, const char* name, const char* info,
                          std::initializer_list<const char*> effects, std::initializer_list<const char*> rawEffects = {},
-                         std::initializer_list<const char*> subLayers = {})
+                         std::initializer_list<const char*> subLayers = {}, bool enabled = true)
 {
     return {QString::fromLatin1(id), group, QString::fromLatin1(name), QString::fromLatin1(info),
-            ids(effects), ids(rawEffects), ids(subLayers)};
+            ids(effects), ids(rawEffects), ids(subLayers), enabled};
 }
 } // namespace
 
@@ -74,10 +74,12 @@ const std::vector<RVAdjustmentLayerDef>& RVAdjustmentLayerCatalog::definitions()
         def("RadialAdjustmentLayer", kProfessional, "Radial Filter", "Adjusts inside or outside an ellipse.", {radial}),
         // Its tone sublayer (Overlay, the amount) is black; the painted sublayer in it adds the
         // dodge tone through its brush mask, which the brush moves above or below neutral grey.
+        // The tone is made switched off: an unpainted filter leaves the picture as it is, and the
+        // first stroke switches it on in Overlay.
         def("DodgeBurnAdjustmentLayer", kProfessional, "Dodge & Burn", "Paints light and shade.", {}, {},
             {"DodgeBurnToneSubLayer"}),
         def("DodgeBurnToneSubLayer", {}, "Dodge & Burn", "The tone the painted mask lays over the image.", {dodgeBurn},
-            {}, {"DodgeBurnPaintSubLayer"}),
+            {}, {"DodgeBurnPaintSubLayer"}, false),
         def("DodgeBurnPaintSubLayer", {}, "Dodge & Burn", "The dodge and burn strokes.", {dodgeBurn}),
         def("SkinSoftenerAdjustmentLayer", kProfessional, "Skin Softener", "Smooths skin tones.", {skinSoftener}),
         def("SkyEnhancerAdjustmentLayer", kProfessional, "Sky Enhancer", "Deepens the colour of the sky.", {skyEnhancer}),

@@ -14,6 +14,7 @@ struct RVAdjustmentLayerDef {
     QStringList effects;    // raster image
     QStringList rawEffects; // RAW image; empty: same as effects
     QStringList subLayers;  // made with the layer, top row first
+    bool enabled = true;    // false: made switched off, until the editor switches it on
 };
 
 namespace RVAdjustmentLayerCatalog {

@@ -10,16 +10,25 @@
 namespace {
 
 // The processor's state notice for a change that alters its pictures: the kind of change under
-// "kRVChangeTypeStateInfoKey" (a parameter's value, or the layer notification's name).
+// "kRVChangeTypeStateInfoKey" (a parameter's value, or the notification's name). The preview
+// re-renders on this notice alone, so every change of what a render shows is named here.
 QVariantMap stateInfoFor(const QString& name, const QVariantMap& userInfo)
 {
-    static const QSet<QString> layerChanges{kRVImageLayerEnableStateDidChange, kRVImageLayerBlendModeDidChange,
+    // Named by themselves: the layer changes, a restored history level or a request to show again
+    // (kRVImageProcessorDidUpdate), and the mask overlay switched on or off.
+    static const QSet<QString> namedChanges{kRVImageLayerEnableStateDidChange, kRVImageLayerBlendModeDidChange,
                                             kRVImageLayerAmountDidChange, kRVImageLayerEffectsAmountDidChange,
                                             RVLayerDidChangeSublayersNotification, kRVImageProcessorLayersListDidChange,
-                                            kRVLayerDidChangeTransformNotification};
+                                            kRVLayerDidChangeTransformNotification, kRVImageProcessorDidUpdate,
+                                            kRVImageProcessorMaskVisibilityDidChange};
     const QString typeKey = QStringLiteral("kRVChangeTypeStateInfoKey");
-    if (layerChanges.contains(name))
+    if (namedChanges.contains(name))
         return {{typeKey, name}};
+    if (name == kRVImageProcessorLayersArrangementDidChange)
+        return {{typeKey, QStringLiteral("kRVImageLayerPositionDidChange")}};
+    // A mask's pixels, values or switch: the key tells the preview's stroke and erase rules.
+    if (name == kRVLayerMaskDidChangeNotification || name == RVLayerMaskDidChangeEnabledStateNotification)
+        return {{typeKey, name}, {kRVLayerMaskDidChangeNotification, true}};
     if (name == kRVEffectParameterDidChange || name == kRVLayerEffectDidChanged) {
         QVariantMap info{{typeKey, QStringLiteral("kRVParameterStateInfoType")}};
         if (const auto parameter = userInfo.value(kRVChangedParameterUserInfoKey).value<RVEffectParameterPtr>())

@@ -4,8 +4,6 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
-#include "RVCore/RVCoreNotifications.h"
-#include "RVCore/RVEnginePost.h"
 #include "RVCore/RVMaskBrushController.h"
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
@@ -40,7 +38,6 @@ bool RVGradientMaskController::applyLinearGradient(QPointF from, QPointF to, boo
     mask->setBuffer(vesk::linearGradientMask(size.width(), size.height(), a, b));
     if (!lowRes)
         endChange();
-    RVEnginePost::post(kRVImageProcessorStateDidChange, processor, processor, {{kRVLayerMaskDidChangeNotification, true}});
     return true;
 }
 

@@ -45,6 +45,7 @@ std::shared_ptr<RVAdjustmentLayer> RVIPEffectsProvider::make(const QString& iden
     for (const auto& sub : d->subLayers)
         if (auto s = make(sub, raw))
             layer->insertLayer(s, layer->subLayers().size());
+    layer->setEnabled(d->enabled);
     return layer;
 }
 

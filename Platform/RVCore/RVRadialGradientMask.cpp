@@ -6,8 +6,6 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
-#include "RVCore/RVCoreNotifications.h"
-#include "RVCore/RVEnginePost.h"
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
 
@@ -52,6 +50,5 @@ bool RVRadialGradientMask::apply(const RVRadialGradientGeometry& g, double aspec
     mask->setBuffer(std::move(buffer));
     if (history)
         history->setDisableHistoryRegistration(wasDisabled);
-    RVEnginePost::post(kRVImageProcessorStateDidChange, processor, processor, {{kRVLayerMaskDidChangeNotification, true}});
     return true;
 }

@@ -111,8 +111,7 @@ Result<VImage> outputPixels(const Source& source, const Stack& stack, const Outp
         // Only a mirror keeps the rows in file order.
         const bool inFileOrder = options.orientation <= 2 || options.orientation > 8;
         VImage encoded = oriented(encode(renderLinear(source, stack, {}, size, inFileOrder), options, *profile), options.orientation);
-        watchCancel(encoded, options.cancel);
-        return R::ok(encoded);
+        return R::ok(watchCancel(encoded, options.cancel));
     }
     // The whole image is rendered at the scale that gives the crop the output's size, then cut.
     const QSize out = options.size.isEmpty() ? crop.size().toSize().expandedTo(QSize(1, 1)) : options.size;
@@ -133,9 +132,7 @@ Result<VImage> outputPixels(const Source& source, const Stack& stack, const Outp
     } else {
         cut = turnedArea(linear, {0, 0}, k, crop.center(), options.cropRotation, QRect(left, top, out.width(), out.height()));
     }
-    VImage encoded = encode(cut, options, *profile);
-    watchCancel(encoded, options.cancel);
-    return R::ok(encoded);
+    return R::ok(watchCancel(encode(cut, options, *profile), options.cancel));
 }
 
 VipsForeignTiffCompression tiffCompression(const QString& name)
@@ -173,8 +170,8 @@ Result<Picture> renderOutput(const Source& source, const Stack& stack, const Out
             return R::fail(pixels.error);
         const bool deep = options.bitDepth == 16;
         // Rgbx16 holds four channels: an opaque fourth one is added.
-        VImage x = deep ? pixels.value->bandjoin_const({65535.0}).cast(VIPS_FORMAT_USHORT) : *pixels.value;
-        watchCancel(x, options.cancel);
+        VImage x = watchCancel(deep ? pixels.value->bandjoin_const({65535.0}).cast(VIPS_FORMAT_USHORT) : *pixels.value,
+                               options.cancel);
         Picture picture(x.width(), x.height(), deep ? Picture::Format::Rgbx16 : Picture::Format::Rgb8);
         if (picture.isNull())
             return R::fail(QStringLiteral("Not enough memory for a %1×%2 picture.").arg(x.width()).arg(x.height()));

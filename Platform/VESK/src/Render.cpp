@@ -231,17 +231,45 @@ void releaseFlag(VipsImage*, gpointer data)
     delete static_cast<CancelFlag*>(data);
 }
 
+int passRegion(VipsRegion* out, void* seq, void*, void*, gboolean*)
+{
+    auto* in = static_cast<VipsRegion*>(seq);
+    VipsRect* r = &out->valid;
+    return vips_region_prepare(in, r) || vips_region_region(out, in, r, r->left, r->top) ? -1 : 0;
+}
+
+// A new image, in no cache, that reads `in`'s pixels and holds `in` while it lives.
+VImage passThrough(const VImage& in)
+{
+    VipsImage* source = in.get_image();
+    VipsImage* out = vips_image_new();
+    VipsImage* inputs[] = {source, nullptr};
+    if (vips_image_pipeline_array(out, VIPS_DEMAND_STYLE_THINSTRIP, inputs)
+        || vips_image_generate(out, vips_start_one, passRegion, vips_stop_one, source, nullptr)) {
+        g_object_unref(out);
+        throw vips::VError();
+    }
+    g_object_ref(source);
+    g_signal_connect(out, "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { g_object_unref(data); }), source);
+    return VImage(out);
+}
+
 } // namespace
 
-void watchCancel(const VImage& image, const CancelFlag& cancel)
+VImage watchCancel(const VImage& image, const CancelFlag& cancel)
 {
     if (!cancel)
-        return;
-    VipsImage* raw = image.get_image();
+        return image;
+    // libvips hands equal pipelines out of its cache to every render that builds them: a kill set
+    // on a shared image would fail each later render through it, long after this job. The watch
+    // sits on an image of this job alone, which passes the pixels through.
+    VImage own = passThrough(image);
+    VipsImage* raw = own.get_image();
     vips_image_set_progress(raw, TRUE);
     auto* held = new CancelFlag(cancel);
     g_signal_connect(raw, "eval", G_CALLBACK(onEval), held->get());
     g_signal_connect(raw, "postclose", G_CALLBACK(releaseFlag), held);
+    return own;
 }
 
 bool isCancelled(const CancelFlag& cancel)
@@ -337,8 +365,7 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
                 srgb = (plain == 0.0).bandor().ifthenelse(std::vector<double>{0, 0, 255}, srgb);
             srgb = srgb.cast(VIPS_FORMAT_UCHAR);
         }
-        srgb = withThreadsForSize(srgb);
-        watchCancel(srgb, request.cancel);
+        srgb = watchCancel(withThreadsForSize(srgb), request.cancel);
         Picture picture(outW, outH, Picture::Format::Rgb8);
         if (picture.isNull())
             return R::fail(QStringLiteral("Rendering failed: not enough memory for the picture."));
@@ -400,8 +427,7 @@ VImage renderLinear(const Source& source, const Stack& stack, const CancelFlag& 
         enlarged.size = out;
         x = cutAndScale(x, 1.0, enlarged);
     }
-    watchCancel(x, cancel);
-    return x;
+    return watchCancel(x, cancel);
 }
 
 } // namespace vesk

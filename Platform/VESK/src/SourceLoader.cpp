@@ -230,9 +230,7 @@ VImage smallCopyOf(const std::string& loader, const std::string& file, const VIm
         x = x.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)->set("no_rotate", true));
     }
     // Decoded top to bottom first: turning a sequential image needs random access.
-    x = withThreadsForSize(x);
-    watchCancel(x, cancel);
-    return x.copy_memory().autorot();
+    return watchCancel(withThreadsForSize(x), cancel).copy_memory().autorot();
 }
 
 // A precached JPEG shown while a RAW decodes: used only when it is readable and has the right shape.

@@ -37,8 +37,9 @@ double stackMargin(const Stack& stack, int layerLimit, const RenderContext& cont
 vips::VImage applyStack(const vips::VImage& input, const Stack& stack, int layerLimit, const Frame& frame,
                         const RenderContext& context, bool lowResolution);
 
-// Makes a lazy image stop computing (throwing) once `cancel` is set.
-void watchCancel(const vips::VImage& image, const CancelFlag& cancel);
+// The lazy image to compute in place of `image`: it stops computing (throwing) once `cancel` is
+// set, and stops nothing else that reads `image`.
+vips::VImage watchCancel(const vips::VImage& image, const CancelFlag& cancel);
 bool isCancelled(const CancelFlag& cancel);
 // The image, to be computed by as many threads as its size is worth: every thread holds buffers
 // for each step of the pipeline, so a small picture made by many threads costs memory and time.

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 using namespace rvtest;
 
@@ -453,6 +454,49 @@ TEST(RVImageProcessor, EngineObjectsPostWithThemselvesAsSender)
     NotificationRecorder silent({kRVImageLayerAmountDidChange});
     copy->activeLayer()->setAmount(0.5);
     EXPECT_EQ(silent.count(kRVImageLayerAmountDidChange), 0);
+}
+
+// The preview renders on the processor's state notice alone: every change of what a render shows
+// posts it at once, with the mask key for a mask's changes (the preview's stroke and erase rules).
+TEST(RVImageProcessor, EveryChangeOfThePictureTellsThePreviewThroughTheStateNotice)
+{
+    auto p = makeLoadedProcessor();
+    const void* sender = static_cast<const RVImageProcessorProtocol*>(p.get());
+    auto base = p->activeLayer();
+    auto filter = p->effectsProvider().makeAdjustmentLayerWithIdentifier("ExposureAdjustmentLayer", base.get());
+    base->addLayer(filter);
+    auto above = p->createLayerAtIndex(1);
+    auto second = p->createLayerAtIndex(2);
+    filter->mask()->fill(128);
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool maskKey;
+    };
+    const Case cases[] = {
+        {"mask filled", [&] { filter->mask()->fill(255); }, true},
+        {"mask inverted", [&] { filter->mask()->invert(); }, true},
+        {"mask switched off", [&] { filter->mask()->setEnabled(false); }, true},
+        {"mask switched on", [&] { filter->mask()->setEnabled(true); }, true},
+        {"mask density", [&] { filter->mask()->setDensity(40); }, true},
+        {"mask cleared", [&] { filter->mask()->clear(); }, true},
+        {"a mask applied", [&] { filter->applyMask(vesk::makeMask(64, 48, 10), {}); }, true},
+        {"layers reordered", [&] { p->moveLayer(second, 1); }, false},
+        {"mask overlay shown", [&] { p->setShowMask(true); }, false},
+        {"asked to show again", [&] { p->setNeedsDisplay(); }, false},
+        {"a step undone", [&] { p->historyManager()->undo(); }, false},
+        {"the step redone", [&] { p->historyManager()->redo(); }, false},
+        {"a parameter", [&] { filter->effects().first()->parameterWithIdentifier("Exposure")->setValue(0.5); }, false},
+    };
+    for (const Case& c : cases) {
+        NotificationRecorder rec({kRVImageProcessorStateDidChange});
+        c.make();
+        ASSERT_GE(rec.count(kRVImageProcessorStateDidChange, sender), 1) << c.change;
+        const QVariantMap info = rec.posted.front().userInfo;
+        EXPECT_FALSE(info.value("kRVChangeTypeStateInfoKey").toString().isEmpty()) << c.change;
+        EXPECT_EQ(info.contains(kRVLayerMaskDidChangeNotification), c.maskKey) << c.change;
+    }
+    (void)above;
 }
 
 TEST(RVImageProcessor, ACopySharesTheSourceAndOwnsItsLayers)

@@ -3,6 +3,7 @@
 
 #include "vesk/EffectIDs.h"
 
+#include "vesk/Clone.h"
 #include "vesk/Mask.h"
 
 #include <QDir>
@@ -102,6 +103,32 @@ TEST_F(Rendering, CancelledRequestEndsWithCancelled)
     auto result = vesk::render(*source, spatialStack(), r);
     EXPECT_FALSE(result);
     EXPECT_EQ(result.error, "cancelled");
+}
+
+// A job's cancel flag set after the job ended (its processor went away) stops nothing else:
+// libvips shares equal pipelines, and a pipeline killed for one job would fail every later render.
+TEST_F(Rendering, AFinishedJobsCancelLeavesLaterRendersOfTheSameStackAlone)
+{
+    // Large enough for libvips to report progress while it works.
+    const int w = 1200, h = 800;
+    auto source = sourceOf(syntheticLinear(w, h));
+    vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 0.5}});
+    vesk::LayerState pixels;
+    pixels.content = sourceOf(flatLinear(w, h, {0.6, 0.1, 0.1}));
+    stack.layers.push_back(pixels);
+    const QImage before = renderOk(*source, stack, {});
+    for (int job = 0; job < 2; ++job) {
+        auto cancel = std::make_shared<std::atomic<bool>>(false);
+        if (job == 0)
+            ASSERT_TRUE(vesk::luminanceMask(*source, stack, cancel));
+        else
+            ASSERT_TRUE(vesk::rasterize(*source, stack, cancel));
+        cancel->store(true);
+        EXPECT_EQ(renderOk(*source, stack, {}), before) << job;
+        vesk::RenderRequest half;
+        half.fitSize = QSize(w / 2, h / 2);
+        EXPECT_FALSE(renderOk(*source, stack, half).isNull()) << job;
+    }
 }
 
 TEST_F(Rendering, MaskFollowsTheRenderScale)

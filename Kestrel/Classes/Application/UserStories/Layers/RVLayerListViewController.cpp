@@ -141,8 +141,17 @@ RVNotificationObserverList RVLayerListViewController::notificationObserversForMa
         this, [this](const RVNotification&) { validateEditedLayer(); reload(); }, kRVImageProcessorEditedLayerDidChange, p);
     records << RVNotificationObserver::instanceWithTarget(
         this, [this](const RVNotification&) { reload(); }, kRVImageProcessorActiveLayerDidChange, p);
-    // A load or a restored history brings a whole stack at once.
-    records << RVNotificationObserver::instanceWithTarget(this, listChanged, kRVImageProcessorStateDidChange, p);
+    // A load or a restored history brings a whole stack at once. A mask or its overlay changes no
+    // row (each row follows its own mask): a brush stroke does not rebuild the list at every dab.
+    records << RVNotificationObserver::instanceWithTarget(
+        this,
+        [listChanged](const RVNotification& n) {
+            if (n.userInfo.contains(kRVLayerMaskDidChangeNotification)
+                || n.userInfo.value(QStringLiteral("kRVChangeTypeStateInfoKey")).toString() == kRVImageProcessorMaskVisibilityDidChange)
+                return;
+            listChanged(n);
+        },
+        kRVImageProcessorStateDidChange, p);
     records << RVNotificationObserver::instanceWithTarget(
         this, [this](const RVNotification&) { validateEditedLayer(); validateLayerList(); }, kRVDocumentDidLoad,
         doc->notificationSender());

@@ -146,21 +146,28 @@ TEST(DodgeBurnSettings, WithoutLayersEveryCallDoesNothing)
 
 namespace {
 
-// A processor over mid grey with a dodge-and-burn filter on its image layer.
+// A processor over mid grey with a dodge-and-burn filter on its image layer, added as the
+// catalogue adds it and, unless told otherwise, prepared as the Paint button prepares it.
 struct DodgeBurnEdit {
     static constexpr int kWidth = 200, kHeight = 100;
     std::shared_ptr<RVImageProcessor> processor = makeLoadedProcessor(kWidth, kHeight);
     RVHistoryManagerPtr history = processor->historyManager();
     std::shared_ptr<Bound> settings = std::make_shared<Bound>();
     RVLayerPtr filter;
+    int greenWithoutFilter = -1;
+    int64_t levelsWithoutFilter = 0;
 
-    DodgeBurnEdit()
+    explicit DodgeBurnEdit(bool prepare = true)
     {
-        history->setDisableHistoryRegistration(true);
+        greenWithoutFilter = green(100, 50);
+        levelsWithoutFilter = history->levelsOfHistory();
         filter = processor->effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("DodgeBurnAdjustmentLayer"),
                                                                                  processor->activeLayer().get());
-        processor->activeLayer()->addLayer(filter);
+        processor->activeLayer()->insertLayer(filter, processor->activeLayer()->subLayers().size());
         settings->bound = filter;
+        if (!prepare)
+            return;
+        history->setDisableHistoryRegistration(true);
         processor->setEditedLayer(settings->dodgeBurnLayer());
         settings->prepareDodgeLayer();
         history->setDisableHistoryRegistration(false);
@@ -191,9 +198,17 @@ struct DodgeBurnEdit {
 
 } // namespace
 
+TEST(DodgeBurnStrokes, AnAddedFilterLeavesThePictureAsItWasAsOneHistoryStep)
+{
+    DodgeBurnEdit edit(false);
+    EXPECT_EQ(edit.green(100, 50), edit.greenWithoutFilter);
+    EXPECT_EQ(edit.history->levelsOfHistory(), edit.levelsWithoutFilter + 1);
+}
+
 TEST(DodgeBurnStrokes, TheFilterHasItsToneAndPaintedSublayersAndStartsNeutral)
 {
     DodgeBurnEdit edit;
+    EXPECT_EQ(edit.green(100, 50), edit.greenWithoutFilter);
     ASSERT_EQ(edit.filter->subLayers().size(), 1);
     const RVLayerPtr tone = edit.settings->toneLayer();
     ASSERT_TRUE(tone);
@@ -264,4 +279,18 @@ TEST(DodgeBurnStrokes, ABeginWhileAStrokeIsOpenEndsThatStrokeFirst)
     waitForEngine();
     ASSERT_EQ(edit.history->levelsOfHistory(), levels + 2);
     EXPECT_EQ(edit.history->actionNameOfLevel(levels), QStringLiteral("Dodge & Burn: Brush Lighten"));
+}
+
+TEST(DodgeBurnStrokes, AFilterResetBringsThePictureBackAndTheNextStrokePaintsAgain)
+{
+    DodgeBurnEdit edit;
+    const int grey = edit.green(100, 50);
+    edit.stroke(RVDodgeBurnSettings::Dodge, 0.05, 0.25);
+    ASSERT_GT(edit.green(30, 50), grey + 10);
+    edit.filter->resetAll();   // the filter row's Reset
+    waitForEngine();
+    EXPECT_EQ(edit.green(100, 50), grey);
+    EXPECT_EQ(edit.green(30, 50), grey);
+    edit.stroke(RVDodgeBurnSettings::Dodge, 0.75, 0.95);
+    EXPECT_GT(edit.green(170, 50), grey + 10);
 }

@@ -132,12 +132,15 @@ bool perform(RVDocument& document, std::int64_t mark, const QVariant& object)
         if (const auto state = document.appState())
             state->brushSettings().setShowMask(!state->brushSettings().showMask());
         return true;
-    case kMaskCreateLuminosity: RVDocumentLuminosityMask::create(document, layer); return true;
+    // Without a layer (the main menu's Mask items) these act on the edited, else the active layer.
+    case kMaskCreateLuminosity:
+        RVDocumentLuminosityMask::create(document, RVDocumentMaskCommands::targetLayer(processor, layer));
+        return true;
     case kMaskClear: RVDocumentMaskCommands::clear(processor, layer, editedMaskCleared(document)); return true;
     case kMaskInvert: RVDocumentMaskCommands::invert(processor, layer); return true;
-    case kMaskFill: RVDocumentMaskCommands::fill(layer); return true;
-    case kMaskCopy: RVDocumentMaskCommands::copy(layer); return true;
-    case kMaskPaste: RVDocumentMaskCommands::paste(layer); return true;
+    case kMaskFill: RVDocumentMaskCommands::fill(RVDocumentMaskCommands::targetLayer(processor, layer)); return true;
+    case kMaskCopy: RVDocumentMaskCommands::copy(RVDocumentMaskCommands::targetLayer(processor, layer)); return true;
+    case kMaskPaste: RVDocumentMaskCommands::paste(RVDocumentMaskCommands::targetLayer(processor, layer)); return true;
     case kMaskDelete: RVDocumentMaskCommands::remove(processor, layer, editedMaskCleared(document)); return true;
     case kPenAdjustRadius: togglePen(document, object, true); return true;
     case kPenAdjustOpacity: togglePen(document, object, false); return true;

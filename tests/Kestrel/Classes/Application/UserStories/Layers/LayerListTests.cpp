@@ -6,6 +6,7 @@
 #include "RVLayerListViewController.h"
 #include "RVLayerViewModel.h"
 
+#include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVImage.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -88,6 +89,23 @@ TEST_F(LayersTest, ClicksAndKeysSelect)
     processor()->setActiveLayer(processor()->initialLayer());
     list.selectRow(rowOf(0), Qt::NoModifier);
     list.extendSelection(false);  // Shift-Down at the bottom: nothing
+    EXPECT_TRUE(list.selectedLayerIdxs().isEmpty());
+}
+
+// Masks and their overlay change no row: painting keeps the selection, a restored level rebuilds it.
+TEST_F(LayersTest, AMaskChangeKeepsTheSelectedRowsWhileARestoredLevelRebuildsThem)
+{
+    const RVLayerList made = addLayers(3);
+    RVLayerListViewController list;
+    list.setMainModel(document);
+    processor()->setActiveLayer(made[0]);
+    list.selectRow(RVLayerListViewController::convertIndex(3), Qt::ShiftModifier);
+    ASSERT_EQ(list.selectedLayerIdxs(), (QList<int>{1, 2, 3}));
+    made[1]->mask()->invert();
+    made[1]->mask()->setEnabled(false);
+    processor()->setShowMask(true);
+    EXPECT_EQ(list.selectedLayerIdxs(), (QList<int>{1, 2, 3}));
+    processor()->setNeedsDisplay();
     EXPECT_TRUE(list.selectedLayerIdxs().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // Re-rendering against the scripted engine on the test clock: pass order, stale answers, timers.
 #include "Controllers/RVPreviewViewController/RVPreviewRenderer.h"
 
+#include "CoreTestSupport.h"
 #include "PreviewTestProcessor.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
@@ -32,6 +33,19 @@ struct FakeTarget : RVPreviewRenderTarget {
 std::shared_ptr<ScriptedImageProcessor> makeProcessor() { return rvtest::makePreviewProcessor(); }
 
 const QVariantMap kParameterChange{{"kRVChangeTypeStateInfoKey", "kRVParameterStateInfoType"}};
+
+// What the engine tells the preview of a mask change: the state notice a real processor posts
+// when a layer's mask is inverted (none at all leaves the canvas as it was).
+QVariantMap engineNoticeOfAMaskChange()
+{
+    auto p = rvtest::makeLoadedProcessor();
+    rvtest::NotificationRecorder rec({kRVImageProcessorStateDidChange});
+    p->activeLayer()->mask()->invert();
+    for (const rvtest::Posted& post : rec.posted)
+        if (post.sender == static_cast<const RVImageProcessorProtocol*>(p.get()))
+            return post.userInfo;
+    return {};
+}
 
 class RVPreviewRendererTest : public ::testing::Test {
 protected:
@@ -228,6 +242,8 @@ TEST_F(RVPreviewRendererTest, MaskChangesRenderByModeAndStroke)
         {"erase", 5, 5, false, false, 0, 1, 0, 0},
         {"erase, mask deleted", 5, 5, false, true, 1, 1, 1, 0},
     };
+    const QVariantMap notice = engineNoticeOfAMaskChange();
+    ASSERT_FALSE(notice.isEmpty()) << "the engine tells the preview nothing of a mask change";
     for (const Case& c : cases) {
         FakeTarget canvas;
         RVPreviewRenderer r(&canvas);
@@ -236,8 +252,7 @@ TEST_F(RVPreviewRendererTest, MaskChangesRenderByModeAndStroke)
         r.setMaskPreviewHandler([&] { ++masks; });
         r.setCurrentModeProvider([&] { return c.currentMode; });
         r.setCanvasStateProvider([&] { return RVPreviewRenderer::CanvasState{c.segmentMode, 0, c.stroke}; });
-        QVariantMap info{{"kRVChangeTypeStateInfoKey", "kRVLayerMaskDidChangeNotification"},
-                         {kRVLayerMaskDidChangeNotification, true}};
+        QVariantMap info = notice;
         if (c.deleted)
             info.insert("kRVLayerMaskDeleted", true);
         r.updateImagesWithInfo(info);

@@ -327,16 +327,6 @@ void RVPreviewViewController::observeNotificationsFromImageProcessor(const RVIma
     on(kRVImageProcessorEditedLayerDidChange, &RVPreviewViewController::editedLayerDidChange);
     on(kRVImageProcessorMaskVisibilityDidChange, &RVPreviewViewController::maskVisibilityDidChange);
     on(kRVImageProcessorImageOrientationDidChange, &RVPreviewViewController::orientationDidChange);
-    // Asked to show again: when the clipping overlays were switched, the picture is rendered anew.
-    auto painted = std::make_shared<std::pair<bool, bool>>(processor->showHotPixels(), processor->showColdPixels());
-    std::weak_ptr<RVImageProcessorProtocol> weak = processor;
-    m_processorObservers.add(kRVImageProcessorDidUpdate, sender, [this, painted, weak](const RVNotification&) {
-        const RVImageProcessorPtr p = weak.lock();
-        if (!p || std::make_pair(p->showHotPixels(), p->showColdPixels()) == *painted)
-            return;
-        *painted = {p->showHotPixels(), p->showColdPixels()};
-        m_renderer->updatePreview();
-    });
     m_processorObservers.add(RVImageProcessorDidStartProcessingNotification, sender, [this](const RVNotification&) { setProcessing(true); });
     m_processorObservers.add(RVImageProcessorDidEndProcessingNotification, sender, [this](const RVNotification&) { setProcessing(false); });
 }
@@ -346,8 +336,7 @@ void RVPreviewViewController::stopObservingNotificationsFromImageProcessor(const
     for (const QString& name : {kRVImageProcessorStateDidChange, kRVImageProcessorCropDescriptionWillChange,
                                 kRVImageProcessorCropDescriptionDidChange, RVImageProcessorDidStartProcessingNotification,
                                 RVImageProcessorDidEndProcessingNotification, kRVImageProcessorMaskVisibilityDidChange,
-                                kRVImageProcessorEditedLayerDidChange, kRVImageProcessorImageOrientationDidChange,
-                                kRVImageProcessorDidUpdate})
+                                kRVImageProcessorEditedLayerDidChange, kRVImageProcessorImageOrientationDidChange})
         m_processorObservers.remove(name, processor.get());
 }
 

@@ -234,9 +234,9 @@ void RVPreviewViewController::editedLayerDidChange(const RVNotification&)
 void RVPreviewViewController::maskVisibilityDidChange(const RVNotification&)
 {
     const RVImageProcessorPtr working = workingProcessor();
+    // The engine lays the overlay into every render: the processor's state notice that follows
+    // brings the new picture.
     imageView()->setShowMask(working && working->showMask());
-    // The engine lays the overlay into every render: the canvas needs a new picture.
-    m_renderer->updatePreview();
 }
 
 // The engine renders the image turned: the canvas takes the turned size, fits it and renders again.

@@ -99,6 +99,18 @@ TEST_F(MaskReactions, ClearingOrDeletingTheEditedMaskDropsItsGradientShapesForTh
     EXPECT_EQ(clearSenders, (QList<const void*>{document->appStateSender(), document->appStateSender()}));
 }
 
+// The main menu's Fill carries no layer: it fills the edited layer's mask, else the active one's.
+TEST_F(MaskReactions, FillWithoutALayerFillsTheEditedElseTheActiveLayersMask)
+{
+    processor->setActiveLayer(top);
+    processor->setEditedLayer(nullptr);
+    EXPECT_CALL(*topMask, fill(255)).Times(1);
+    perform(RVDocumentReactions::kMaskFill);
+    processor->setEditedLayer(base);
+    EXPECT_CALL(*baseMask, fill(255)).Times(1);
+    perform(RVDocumentReactions::kMaskFill);
+}
+
 TEST_F(MaskReactions, ShowMaskTogglesTheBrushSettingAndAnnouncesIt)
 {
     RVBrushSettings& brush = document->appState()->brushSettings();
