@@ -666,17 +666,23 @@ void RVImageProcessor::obtainProcessorWithRasterizedImage(RVProcessorCompletion 
     auto source = m_source;
     const vesk::Stack stack = engineStack();
     const QString path = m_path;
+    // The pixels are flattened; the frame stays: the copy shows and is painted through the same
+    // turns, flips and crop as this processor.
+    const int orientation = m_userOrientation;
+    const RVTCropDescription crop = m_crop;
     auto cancel = newCancelFlag();
-    QThreadPool::globalInstance()->start([source, stack, path, cancel, completion] {
+    QThreadPool::globalInstance()->start([source, stack, path, orientation, crop, cancel, completion] {
         auto flat = source ? vesk::rasterize(*source, stack, cancel)
                            : vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no image loaded"));
-        RVScheduler::main().async([flat, path, completion] {
+        RVScheduler::main().async([flat, path, orientation, crop, completion] {
             if (!flat)
                 RV_LOG_ERROR(QStringLiteral("!vesk::rasterize(%1): %2").arg(path, flat.error));
             std::shared_ptr<RVImageProcessor> copy;
             if (flat) {
                 copy = make();
                 copy->m_path = path;
+                copy->m_userOrientation = orientation;
+                copy->m_crop = crop;
                 copy->setSource(*flat.value);
             }
             if (completion)

@@ -573,6 +573,25 @@ TEST(RVImageProcessor, ARasterizedCopyStartsFromTheFlattenedResult)
     EXPECT_NE(std::dynamic_pointer_cast<RVImageProcessor>(flat)->source(), p->source());
 }
 
+// The copy is shown and painted in place of the document: it keeps the user's turn and the crop.
+TEST(RVImageProcessor, ARasterizedCopyKeepsTheTurnAndTheCrop)
+{
+    auto p = makeLoadedProcessor(32, 24);
+    p->rotateFlip(1);
+    RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(p->imageSize());
+    crop.setCropRect(QRectF(4, 6, 12, 10));
+    crop.setRotation(0.12);
+    p->setCropDescription(crop);
+    RVImageProcessorPtr flat;
+    p->obtainProcessorWithRasterizedImage([&](RVImageProcessorPtr c) { flat = c; });
+    waitForEngine();
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->userOrientation(), p->userOrientation());
+    EXPECT_EQ(flat->imageSize(), QSizeF(24, 32));
+    EXPECT_EQ(flat->cropDescription(), p->cropDescription());
+    EXPECT_EQ(flat->canvasSize(), QSizeF(12, 10));
+}
+
 TEST(RVImageProcessor, ANewerPreviewSupersedesAnOlderOne)
 {
     auto p = makeLoadedProcessor(64, 48);
