@@ -231,7 +231,7 @@ void RVImageProcessor::setSource(std::shared_ptr<const vesk::Source> source)
         attachLayer(initial);
         m_layers << initial;
         m_active = initial;
-        m_edited = initial;
+        // No layer is edited until a mask tool chooses one.
         if (m_history)
             m_history->setDisableHistoryRegistration(false);
         if (auto* h = dynamic_cast<RVHistoryManager*>(m_history.get()); h && h->isHistoryClear())
@@ -609,6 +609,7 @@ std::shared_ptr<RVImageProcessor> RVImageProcessor::makeCopy(bool forExport) con
     copy->m_crop = m_crop;
     copy->m_history->setDisableHistoryRegistration(true);
     copy->restoreState(serializeState());
+    copy->m_edited = copy->layerWithUUID(m_edited ? m_edited->layerUUID() : QString());
     copy->m_history->setDisableHistoryRegistration(false);
     if (auto* h = dynamic_cast<RVHistoryManager*>(copy->m_history.get()))
         h->bindProcessor(copy.get());
@@ -643,6 +644,7 @@ void RVImageProcessor::followOriginal()
     const bool notify = std::exchange(m_notify, false);
     m_history->setDisableHistoryRegistration(true);
     restoreState(state);
+    m_edited = layerWithUUID(state.value(QStringLiteral("EditedLayer")).toString());
     m_history->setDisableHistoryRegistration(false);
     m_notify = notify;
     m_syncedState = std::move(state);
@@ -709,6 +711,25 @@ void RVImageProcessor::setActiveLayer(const RVLayerPtr& layer)
         return;
     m_active = layer;
     post(kRVImageProcessorActiveLayerDidChange);
+}
+
+namespace {
+// Filters carry masks too: the search goes into each layer's sublayers.
+RVLayerPtr findLayer(const RVLayerList& layers, const QString& uuid)
+{
+    for (const RVLayerPtr& l : layers) {
+        if (l->layerUUID() == uuid)
+            return l;
+        if (RVLayerPtr inner = findLayer(l->subLayers(), uuid))
+            return inner;
+    }
+    return nullptr;
+}
+} // namespace
+
+RVLayerPtr RVImageProcessor::layerWithUUID(const QString& uuid) const
+{
+    return uuid.isEmpty() ? nullptr : findLayer(m_layers, uuid);
 }
 
 void RVImageProcessor::setEditedLayer(const RVLayerPtr& layer)
@@ -901,7 +922,12 @@ bool RVImageProcessor::restoreState(const QVariantMap& state)
         return m_layers.isEmpty() ? nullptr : m_layers.first();
     };
     setActiveLayer(byUUID(state.value(QStringLiteral("ActiveLayer")).toString()));
-    setEditedLayer(byUUID(state.value(QStringLiteral("EditedLayer")).toString()));
+    // A restore neither starts nor ends a mask tool's work: while one paints, it goes on with the
+    // restored active layer, or with the filter of it whose mask the state names.
+    if (m_edited) {
+        const RVLayerPtr named = layerWithUUID(state.value(QStringLiteral("EditedLayer")).toString());
+        setEditedLayer(RVLayerIsWithin(named.get(), m_active.get()) ? named : m_active);
+    }
     const int orientation = std::clamp(state.value(QStringLiteral("Orientation"), 1).toInt(), 1, 8);
     if (orientation != m_userOrientation) {
         m_userOrientation = orientation;

@@ -137,8 +137,7 @@ void RVPreviewCanvasControls::enterModeGradient()
     if (!working)
         return;
     m_enteringGradient = true;
-    if (!working->editedLayer())
-        working->setEditedLayer(working->activeLayer());
+    m_controller->editActiveLayer();
     m_enteringGradient = false;
     const RVLayerPtr edited = working->editedLayer();
     if (!edited)
