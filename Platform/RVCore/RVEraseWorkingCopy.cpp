@@ -3,6 +3,8 @@
 #include "RVCore/RVAdjustmentLayer.h"
 #include "RVCore/RVAdjustmentLayerCatalog.h"
 #include "RVCore/RVImageProcessor.h"
+#include "RVCore/RVMaskBrushController.h"
+#include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -145,27 +147,29 @@ bool addPolygonToMarking(const RVImageProcessorPtr& copy, const QList<QPointF>& 
     const RVLayerPtr marking = markingLayer(copy);
     if (!marking || canvasPoints.size() < 3)
         return false;
-    const RVTCropDescription crop = copy->cropDescription();
-    if (!crop.isIdentity() && !crop.cropRect().isEmpty()) {
-        RV_LOG_WARNING(QStringLiteral("Warning: Not implemented if crop description is not identity."));
-        return false;
-    }
     const QSizeF canvas = copy->canvasSize();
+    const QSizeF image = copy->imageSize();
+    const int orientation = int(copy->userOrientation());
     RVMaskBufferPtr base = marking->getMask();
     if (!base) {
-        const QSize size = copy->imageSize().toSize();
+        // Masks lie over the upright source.
+        const QSize size = RVUserOrientation::uprightSize(orientation, image).toSize();
         if (size.isEmpty())
             return false;
         base = vesk::makeMask(size.width(), size.height(), 0);
     }
-    if (canvas.isEmpty())
+    if (canvas.isEmpty() || image.isEmpty())
         return false;
-    // Canvas and mask cover the same picture; only their resolutions may differ.
-    const double sx = base->width / canvas.width(), sy = base->height / canvas.height();
+    // Each corner goes through the crop, its turn and the user's turns as a brush point does.
+    const RVTCropDescription crop = copy->cropDescription();
     std::vector<QPointF> polygon;
     polygon.reserve(canvasPoints.size());
-    for (const QPointF& p : canvasPoints)
-        polygon.emplace_back(p.x() * sx, p.y() * sy);
+    for (const QPointF& p : canvasPoints) {
+        const QPointF relative(p.x() / canvas.width(), 1.0 - p.y() / canvas.height());
+        const QPointF onMask = RVUserOrientation::uprightRelativePoint(
+            orientation, RVMaskBrushController::maskPointForRelativePoint(relative, crop.cropRect(), image, crop.rotation()));
+        polygon.emplace_back(onMask.x() * base->width, onMask.y() * base->height);
+    }
     if (const RVHistoryManagerPtr history = copy->historyManager())
         history->registerHistoryWithActionName(actionName);
     marking->applyMask(vesk::addPolygon(*base, polygon), {});

@@ -41,7 +41,8 @@ RVLayerPtr eraseResult(const RVImageProcessorPtr& copy);
 RVLayerPtr insertResultCopy(const RVLayerPtr& result, const RVImageProcessorPtr& target, int64_t index);
 
 // A closed lasso in canvas pixels (origin top left) added to the edited layer's marking, as one
-// history step named `actionName`; false when the copy has a crop or the lasso is not a polygon.
+// history step named `actionName`; its corners land where a brush at them paints, through the
+// crop and its turn. False when the lasso is not a polygon.
 bool addPolygonToMarking(const RVImageProcessorPtr& copy, const QList<QPointF>& canvasPoints, const QString& actionName);
 
 // A point of the lasso overlay (view points, y down, overlay bounds `bounds`) in canvas pixels of

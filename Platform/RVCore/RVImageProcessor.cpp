@@ -231,7 +231,7 @@ void RVImageProcessor::setSource(std::shared_ptr<const vesk::Source> source)
         attachLayer(initial);
         m_layers << initial;
         m_active = initial;
-        m_edited = initial;
+        // No layer is edited until a mask tool chooses one.
         if (m_history)
             m_history->setDisableHistoryRegistration(false);
         if (auto* h = dynamic_cast<RVHistoryManager*>(m_history.get()); h && h->isHistoryClear())
@@ -609,6 +609,7 @@ std::shared_ptr<RVImageProcessor> RVImageProcessor::makeCopy(bool forExport) con
     copy->m_crop = m_crop;
     copy->m_history->setDisableHistoryRegistration(true);
     copy->restoreState(serializeState());
+    copy->m_edited = copy->layerWithUUID(m_edited ? m_edited->layerUUID() : QString());
     copy->m_history->setDisableHistoryRegistration(false);
     if (auto* h = dynamic_cast<RVHistoryManager*>(copy->m_history.get()))
         h->bindProcessor(copy.get());
@@ -643,6 +644,7 @@ void RVImageProcessor::followOriginal()
     const bool notify = std::exchange(m_notify, false);
     m_history->setDisableHistoryRegistration(true);
     restoreState(state);
+    m_edited = layerWithUUID(state.value(QStringLiteral("EditedLayer")).toString());
     m_history->setDisableHistoryRegistration(false);
     m_notify = notify;
     m_syncedState = std::move(state);
@@ -666,17 +668,23 @@ void RVImageProcessor::obtainProcessorWithRasterizedImage(RVProcessorCompletion 
     auto source = m_source;
     const vesk::Stack stack = engineStack();
     const QString path = m_path;
+    // The pixels are flattened; the frame stays: the copy shows and is painted through the same
+    // turns, flips and crop as this processor.
+    const int orientation = m_userOrientation;
+    const RVTCropDescription crop = m_crop;
     auto cancel = newCancelFlag();
-    QThreadPool::globalInstance()->start([source, stack, path, cancel, completion] {
+    QThreadPool::globalInstance()->start([source, stack, path, orientation, crop, cancel, completion] {
         auto flat = source ? vesk::rasterize(*source, stack, cancel)
                            : vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no image loaded"));
-        RVScheduler::main().async([flat, path, completion] {
+        RVScheduler::main().async([flat, path, orientation, crop, completion] {
             if (!flat)
                 RV_LOG_ERROR(QStringLiteral("!vesk::rasterize(%1): %2").arg(path, flat.error));
             std::shared_ptr<RVImageProcessor> copy;
             if (flat) {
                 copy = make();
                 copy->m_path = path;
+                copy->m_userOrientation = orientation;
+                copy->m_crop = crop;
                 copy->setSource(*flat.value);
             }
             if (completion)
@@ -703,6 +711,25 @@ void RVImageProcessor::setActiveLayer(const RVLayerPtr& layer)
         return;
     m_active = layer;
     post(kRVImageProcessorActiveLayerDidChange);
+}
+
+namespace {
+// Filters carry masks too: the search goes into each layer's sublayers.
+RVLayerPtr findLayer(const RVLayerList& layers, const QString& uuid)
+{
+    for (const RVLayerPtr& l : layers) {
+        if (l->layerUUID() == uuid)
+            return l;
+        if (RVLayerPtr inner = findLayer(l->subLayers(), uuid))
+            return inner;
+    }
+    return nullptr;
+}
+} // namespace
+
+RVLayerPtr RVImageProcessor::layerWithUUID(const QString& uuid) const
+{
+    return uuid.isEmpty() ? nullptr : findLayer(m_layers, uuid);
 }
 
 void RVImageProcessor::setEditedLayer(const RVLayerPtr& layer)
@@ -895,7 +922,12 @@ bool RVImageProcessor::restoreState(const QVariantMap& state)
         return m_layers.isEmpty() ? nullptr : m_layers.first();
     };
     setActiveLayer(byUUID(state.value(QStringLiteral("ActiveLayer")).toString()));
-    setEditedLayer(byUUID(state.value(QStringLiteral("EditedLayer")).toString()));
+    // A restore neither starts nor ends a mask tool's work: while one paints, it goes on with the
+    // restored active layer, or with the filter of it whose mask the state names.
+    if (m_edited) {
+        const RVLayerPtr named = layerWithUUID(state.value(QStringLiteral("EditedLayer")).toString());
+        setEditedLayer(RVLayerIsWithin(named.get(), m_active.get()) ? named : m_active);
+    }
     const int orientation = std::clamp(state.value(QStringLiteral("Orientation"), 1).toInt(), 1, 8);
     if (orientation != m_userOrientation) {
         m_userOrientation = orientation;

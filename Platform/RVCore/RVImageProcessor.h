@@ -121,6 +121,8 @@ public:
 
 private:
     RVImageProcessor() = default;
+    // The layer or filter (at any depth) with `uuid`; none for an empty or unknown one.
+    RVLayerPtr layerWithUUID(const QString& uuid) const;
     struct RenderJob {
         QRect region;            // engine coordinates (top-left), empty: whole image
         QRectF modelRect;        // as asked (bottom-left)

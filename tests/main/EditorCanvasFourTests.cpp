@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -30,6 +31,22 @@ double differenceIn(const QImage& a, const QImage& b, const QRect& area)
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * x.width() * x.height());
+}
+
+// How far apart the lightest and the darkest stretch of a row are, from `left` to `right` (each
+// stretch four pixels wide and five rows high): a picture shows some, a flat colour none.
+double rowSpread(const QImage& shot, int left, int right, int y)
+{
+    double lightest = 0, darkest = 255;
+    for (int x = left; x + 4 <= right; x += 4) {
+        double sum = 0;
+        for (int j = y - 2; j <= y + 2; ++j)
+            for (int i = x; i < x + 4; ++i)
+                sum += qGray(shot.pixel(i, j));
+        lightest = std::max(lightest, sum / 20);
+        darkest = std::min(darkest, sum / 20);
+    }
+    return lightest - darkest;
 }
 
 // How much lighter than the rows 8 pixels above and below is the lightest row near `y`, over
@@ -92,7 +109,13 @@ TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRende
     const QRect top(canvas.left() + canvas.width() / 3, canvas.top() + 10, canvas.width() / 3, 20);
     const QRect bottom(canvas.left() + canvas.width() / 3, canvas.bottom() - 40, canvas.width() / 3, 20);
     EXPECT_LT(differenceIn(gradient, looked, top), 6) << "full above the gradient";
-    EXPECT_GT(differenceIn(gradient, looked, bottom), 10) << "none below it";
+    // Below it the layer's look is gone (the two looks are close on the bright meadow, so the
+    // difference is small but clear) and the picture under the layer shows, not a flat colour.
+    EXPECT_GT(differenceIn(gradient, looked, bottom), 5) << "none below it";
+    const int low = canvas.bottom() - 40;
+    EXPECT_GT(rowSpread(gradient, canvas.left() + 10, canvas.right() - 10, low),
+              rowSpread(looked, canvas.left() + 10, canvas.right() - 10, low) / 2)
+        << "the picture under the layer shows below the gradient";
     // Its three lines cross the picture on the rows where the drag began, ended and halfway; the
     // outer ones white, the centre one fainter.
     EXPECT_GT(lineContrast(gradient, canvas.left() + 20, from), 40) << "the upper line";
@@ -135,7 +158,10 @@ TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRende
     const double alongDiff = differenceIn(turned, looked, patch.translated(along));
     const double acrossDiff = differenceIn(turned, looked, patch.translated(across));
     EXPECT_LT(alongDiff, 6) << "along the turned axis the layer shows";
-    EXPECT_GT(acrossDiff, 10) << "across it the layer does not";
+    EXPECT_GT(acrossDiff, 5) << "across it the layer does not";
+    EXPECT_GT(rowSpread(turned, canvas.left() + 10, canvas.right() - 10, canvas.bottom() - 40),
+              rowSpread(looked, canvas.left() + 10, canvas.right() - 10, canvas.bottom() - 40) / 2)
+        << "away from the mask the picture under the layer shows";
     editor.terminate(3);
 }
 

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 
 EditorProcess::EditorProcess() = default;
@@ -619,7 +620,7 @@ bool openBlueWithRedLayer(EditorProcess& editor, const QString& folder)
            editor.openOnScreen({photo}) && editor.addImageLayer(layerFile);
 }
 
-bool EditorProcess::applyCropTurnedByTenDegrees(QPoint picture, const QString& turnedShot)
+bool EditorProcess::applyCropTurnedBy(QPoint picture, int degrees, const QString& turnedShot)
 {
     const QString bar = QStringLiteral("crop bar controls: ");
     if (!enterMode(picture, QStringLiteral("c"), 7))
@@ -628,7 +629,7 @@ bool EditorProcess::applyCropTurnedByTenDegrees(QPoint picture, const QString& t
     const auto angle = waitForBox(bar, QStringLiteral("angleFineTuneTextField"));
     if (!angle)
         return false;
-    drag(angle->center(), angle->center() + QPoint(20, 0), 10, 0.03);
+    drag(angle->center(), angle->center() + QPoint(2 * degrees, 0), std::max(1, degrees), 0.03);
     settle(1.5);
     screenshot(turnedShot);
     const auto apply = waitForBox(bar, QStringLiteral("applyButton"));

@@ -99,9 +99,13 @@ public:
     // again, then `keys` enter mode `mode`; false when the mode has not begun within 20 s.
     bool enterMode(QPoint picture, const QString& keys, int mode);
     // The crop tool entered from the picture at `picture` (as enterMode does), its crop turned by
-    // 10° with a drag on the angle label (the screenshot `turnedShot` then) and applied; false
-    // when a step does not come.
-    bool applyCropTurnedByTenDegrees(QPoint picture, const QString& turnedShot);
+    // `degrees` (a whole number up to 45) with a drag on the angle label (the screenshot
+    // `turnedShot` then) and applied; false when a step does not come.
+    bool applyCropTurnedBy(QPoint picture, int degrees, const QString& turnedShot);
+    bool applyCropTurnedByTenDegrees(QPoint picture, const QString& turnedShot)
+    {
+        return applyCropTurnedBy(picture, 10, turnedShot);
+    }
     // An image layer from the second item of the layers header's add menu, `file` typed into the
     // open panel; false when the header logs no add button.
     bool addImageLayer(const QString& file);

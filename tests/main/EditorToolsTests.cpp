@@ -98,9 +98,11 @@ TEST_F(EditorTools, TheMaskBrushBarAStrokeAndAGradientLimitALayer)
     const QImage gradient = shot(QStringLiteral("tools-gradient.png"), 2.5);
     const QRect top(canvas.left() + canvas.width() / 3, canvas.top() + 10, canvas.width() / 3, 20);
     const QRect bottom(canvas.left() + canvas.width() / 3, canvas.bottom() - 40, canvas.width() / 3, 20);
-    // The layer the gradient is drawn on keeps its look above the gradient and loses it below.
-    EXPECT_LT(differenceIn(gradient, limited, top), 6) << "full above the gradient";
-    EXPECT_GT(differenceIn(gradient, limited, bottom), 10) << "none below it";
+    // The gradient takes the place of the stroke on the same layer: its look is full above the
+    // gradient, as before any mask, and gone below it, as away from the stroke.
+    EXPECT_LT(differenceIn(gradient, looked, top), 6) << "full above the gradient";
+    EXPECT_LT(differenceIn(gradient, limited, bottom), 6) << "none below it";
+    EXPECT_GT(differenceIn(gradient, looked, bottom), 5) << "the look is gone below the gradient";
     editor.key(QStringLiteral("Escape"), 1.5);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("from mode 9 to mode"), 10));
 

@@ -86,4 +86,13 @@ public:
     virtual QVariantMap serializeWithOptions(const QVariantMap& options) const = 0;
 };
 
+// Whether `layer` is `container` or one of its sublayers at any depth (a filter's mask belongs to
+// the layer that holds the filter).
+inline bool RVLayerIsWithin(const RVLayerProtocol* layer, const RVLayerProtocol* container)
+{
+    while (layer && layer != container)
+        layer = layer->superlayer();
+    return layer && container;
+}
+
 #include "RVCore/Protocols/RVLayerWithLensProtocol.h"   // kept here for the callers of the base protocol

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace rvtest;
 
 namespace {
@@ -156,7 +158,7 @@ TEST(RVEraseWorkingCopy, LassoPointsMapThroughTheOrientationOntoTheVisibleRegion
     }
 }
 
-TEST(RVEraseWorkingCopy, LassosAddToTheMarkingAndACropDropsThem)
+TEST(RVEraseWorkingCopy, LassosAddToTheMarkingWhereTheCanvasShowsThem)
 {
     auto copy = processorWithSpot();
     const RVLayerPtr marking = RVEraseWorkingCopy::makeNewEraseLayer(copy);
@@ -170,11 +172,14 @@ TEST(RVEraseWorkingCopy, LassosAddToTheMarkingAndACropDropsThem)
     EXPECT_EQ(at(40, 30), 255);
     EXPECT_FALSE(RVEraseWorkingCopy::addPolygonToMarking(copy, {{0, 0}, {5, 5}}, step)) << "two points are no polygon";
 
+    // Under a crop turned by a quarter: the canvas shows the crop (16, 12, 32, 24) with the image
+    // turned about its centre (32, 24); the canvas's point (4, 4) shows the image's (24, 36).
+    marking->mask()->clear();
     RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(QSizeF(64, 48));
-    crop.setCropRect(QRectF(0, 0, 32, 24));
+    crop.setCropRect(QRectF(16, 12, 32, 24));
+    crop.setRotation(M_PI / 2);
     copy->setCropDescription(crop);
-    ASSERT_FALSE(copy->cropDescription().isIdentity());
-    const RVMaskBufferPtr before = marking->getMask();
-    EXPECT_FALSE(RVEraseWorkingCopy::addPolygonToMarking(copy, {{40, 0}, {60, 0}, {60, 10}}, step));
-    EXPECT_EQ(marking->getMask(), before);
+    ASSERT_TRUE(RVEraseWorkingCopy::addPolygonToMarking(copy, {{2, 2}, {6, 2}, {6, 6}, {2, 6}}, step));
+    EXPECT_EQ(at(24, 36), 255) << "marked where the canvas showed the lasso";
+    EXPECT_EQ(at(20, 16), 0) << "not where the crop would put it unturned";
 }

@@ -617,6 +617,62 @@ TEST(RVImageProcessor, ARasterizedCopyStartsFromTheFlattenedResult)
     EXPECT_NE(std::dynamic_pointer_cast<RVImageProcessor>(flat)->source(), p->source());
 }
 
+// The edited layer is the one a mask tool paints: none until a tool chooses one, and a restore (undo,
+// redo) goes on with the tool's work rather than starting or ending it.
+TEST(RVImageProcessor, OnlyAToolChoosesTheEditedLayerAndARestoreKeepsItsWorkGoing)
+{
+    auto p = makeLoadedProcessor(32, 24);
+    EXPECT_EQ(p->editedLayer(), nullptr) << "a loaded image has no edited layer";
+    const RVLayerPtr image = p->activeLayer();
+    const QVariantMap alone = p->serializeState();
+    const RVLayerPtr added = p->createLayerAtIndex(1);
+    ASSERT_TRUE(added);
+    auto filter = p->effectsProvider().makeAdjustmentLayerWithIdentifier("ExposureAdjustmentLayer", added.get());
+    added->addLayer(filter);
+    p->setActiveLayer(added);
+    p->setEditedLayer(filter);
+    const QVariantMap onFilter = p->serializeState();
+
+    p->setEditedLayer(nullptr);
+    p->restoreState(onFilter);
+    EXPECT_EQ(p->editedLayer(), nullptr) << "no tool paints: a restore does not start one";
+
+    p->setEditedLayer(added);
+    p->restoreState(onFilter);
+    ASSERT_TRUE(p->editedLayer());
+    EXPECT_EQ(p->editedLayer()->layerUUID(), filter->layerUUID()) << "the filter's mask the state names";
+    p->restoreState(alone);
+    EXPECT_EQ(p->activeLayer(), image);
+    EXPECT_EQ(p->editedLayer(), image) << "the state names none: the tool paints the restored active layer";
+
+    p->restoreState(onFilter);
+    RVImageProcessorPtr copy;
+    p->obtainSyncronizedCopy([&](RVImageProcessorPtr c) { copy = std::move(c); });
+    waitForEngine();
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->editedLayer());
+    EXPECT_EQ(copy->editedLayer()->layerUUID(), filter->layerUUID()) << "a copy shows the same mask";
+}
+
+// The copy is shown and painted in place of the document: it keeps the user's turn and the crop.
+TEST(RVImageProcessor, ARasterizedCopyKeepsTheTurnAndTheCrop)
+{
+    auto p = makeLoadedProcessor(32, 24);
+    p->rotateFlip(1);
+    RVTCropDescription crop = RVTCropDescription::descriptionForImageSize(p->imageSize());
+    crop.setCropRect(QRectF(4, 6, 12, 10));
+    crop.setRotation(0.12);
+    p->setCropDescription(crop);
+    RVImageProcessorPtr flat;
+    p->obtainProcessorWithRasterizedImage([&](RVImageProcessorPtr c) { flat = c; });
+    waitForEngine();
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->userOrientation(), p->userOrientation());
+    EXPECT_EQ(flat->imageSize(), QSizeF(24, 32));
+    EXPECT_EQ(flat->cropDescription(), p->cropDescription());
+    EXPECT_EQ(flat->canvasSize(), QSizeF(12, 10));
+}
+
 TEST(RVImageProcessor, ANewerPreviewSupersedesAnOlderOne)
 {
     auto p = makeLoadedProcessor(64, 48);

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 
 namespace {
@@ -387,27 +386,12 @@ void RVLayerViewController::viewModelIsOverLayerStateView(RVLayerViewModel*)
 
 void RVLayerViewController::viewModelNeedShowBrushToolPopover(RVLayerViewModel* model, QWidget* sender)
 {
-    // The masking tools for this layer.
+    // The mask tools for this layer: choosing one makes it the active and the edited layer.
     const auto doc = model ? model->mainModel() : nullptr;
     const RVLayerPtr l = layer();
     if (!doc || !l || !sender)
         return;
-    QMenu menu;
-    std::weak_ptr<RVDocument> weakDoc = doc;
-    std::weak_ptr<RVLayerProtocol> weakLayer = l;
-    auto tool = [weakDoc, weakLayer](std::uint64_t mode) {
-        return [weakDoc, weakLayer, mode] {
-            const auto d = weakDoc.lock();
-            const RVLayerPtr layer = weakLayer.lock();
-            const auto p = d ? d->imageProcessor() : nullptr;
-            if (!d || !layer || !p || !d->appState())
-                return;
-            p->setActiveLayer(layer);
-            d->appState()->transitStartWithRelease(mode);
-        };
-    };
-    menu.addAction(tr("Brush"), tool(1));
-    menu.addAction(tr("Gradient Mask"), tool(9));
-    menu.addAction(tr("Radial Mask"), tool(10));
-    menu.exec(sender->mapToGlobal(QPoint(0, sender->height())));
+    delete m_brushTools.data();
+    m_brushTools = RVBrushToolSelectionController::selectionControllerWithMainModel(doc, l, this);
+    m_brushTools->show(sender);
 }

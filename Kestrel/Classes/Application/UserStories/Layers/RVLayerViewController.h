@@ -5,6 +5,8 @@
 #include "RVLayerViewModel.h"
 #include "RVMaskPreviewController.h"
 
+#include "Application/UserStories/Option/Controllers/RVBrushToolSelectionController.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -40,6 +42,8 @@ public:
 
     QToolButton* disableStateButton() { view(); return m_stateButton; }
     QToolButton* brushButton() { view(); return m_brushButton; }
+    // The mask-tool menu last opened from the mask-tool button; none before.
+    RVBrushToolSelectionController* brushTools() const { return m_brushTools; }
     QLineEdit* layerNameField() { view(); return m_nameField; }
     QLabel* thumbnailView() { view(); return m_thumbnail; }
     QLabel* settingsIcon() { view(); return m_settingsIcon; }
@@ -79,6 +83,7 @@ private:
     QPointer<QWidget> m_background;
     QPointer<QToolButton> m_stateButton;
     QPointer<QToolButton> m_brushButton;
+    QPointer<RVBrushToolSelectionController> m_brushTools;
     QPointer<QLabel> m_thumbnail;
     QPointer<QLabel> m_settingsIcon;
     QPointer<QLineEdit> m_nameField;

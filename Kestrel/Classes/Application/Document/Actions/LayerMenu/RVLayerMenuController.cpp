@@ -123,6 +123,17 @@ bool RVLayerMenuController::validModeForLayersMenuItem() const
     return state && state->isCurrentMode({2, 1, 9, 10, 1008, 1007});
 }
 
+void RVLayerMenuController::chooseLayer(const RVLayerPtr& layer)
+{
+    const auto p = processor();
+    if (!p || !layer)
+        return;
+    p->setActiveLayer(layer);
+    const auto doc = document();
+    if (doc && doc->appState() && doc->appState()->isCurrentMode({1, 9, 10}))
+        p->setEditedLayer(layer);
+}
+
 QString RVLayerMenuController::showHideTitle(const RVLayerPtr& layer)
 {
     return (layer && layer->isEnabled() ? QStringLiteral("Hide") : QStringLiteral("Show")) + QStringLiteral(" Layer");
@@ -289,7 +300,7 @@ void RVLayerMenuController::addAdjustmentLayer(bool showFilterCatalog)
     }
     const RVLayerPtr layer = p->createLayerAtIndex(active + 1);
     if (layer)
-        p->setActiveLayer(layer);
+        chooseLayer(layer);
     if (h)
         h->endContinuousChange();
     if (!layer)
@@ -366,7 +377,7 @@ void RVLayerMenuController::addImage(const QUrl& file, const QString& progressTi
         }
         layer->setName(layerName);
         // Active before the picture's step, so that the step's state names it.
-        p->setActiveLayer(layer);
+        self->chooseLayer(layer);
         // The picture's step comes last, so the session applies under this name.
         h->registerHistoryWithActionName(stepName);
         std::weak_ptr<RVLayerProtocol> weakLayer = layer;
@@ -376,7 +387,7 @@ void RVLayerMenuController::addImage(const QUrl& file, const QString& progressTi
             const RVLayerPtr added = weakLayer.lock();
             if (ok && p && h && added) {
                 // The layer and its picture become one step under the file's name.
-                p->setActiveLayer(added);
+                self->chooseLayer(added);
                 h->applyTemporaryHistory();
                 finish();
                 return;

@@ -60,6 +60,10 @@ public:
     // "Hide Layer" or "Show Layer".
     static QString showHideTitle(const RVLayerPtr& layer);
 
+    // Makes `layer` the active layer and, while a mask tool is at work (modes 1, 9 and 10), the layer
+    // that tool paints, as choosing its row does.
+    void chooseLayer(const RVLayerPtr& layer);
+
     // Operations.
     void showHideLayer(const RVLayerPtr& layer);
     void deleteLayer(const RVLayerPtr& layer);

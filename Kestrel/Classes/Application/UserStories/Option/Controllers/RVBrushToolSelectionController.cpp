@@ -7,6 +7,7 @@
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSImageAdditions.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -55,6 +56,14 @@ void RVBrushToolSelectionController::show(QWidget* anchor)
     if (!anchor || !m_menu)
         return;
     m_menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    // Where each item is on the screen, for reading a session's log.
+    QStringList items;
+    for (QAction* action : m_menu->actions())
+        if (!action->isSeparator()) {
+            const QRect r = m_menu->actionGeometry(action).translated(m_menu->pos());
+            items << QStringLiteral("%1 [%2,%3 %4x%5]").arg(action->text()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        }
+    RV_LOG_DEBUG(QStringLiteral("mask tool menu: ") + items.join(QStringLiteral("; ")));
 }
 
 void RVBrushToolSelectionController::validateMenu()

@@ -129,6 +129,7 @@ QWidget* RVDrawingModeController::loadView()
     connect(m_brushButton, &QAbstractButton::clicked, this, [this] { brushButtonClicked(); });
     connect(reset, &QAbstractButton::clicked, this, [this] { onReset(); });
     connect(done, &QAbstractButton::clicked, this, [this] { doneButtonClick(); });
+    RVOptionBarKit::logControlBoxesWhenShown(bar, QStringLiteral("mask brush bar controls"));
     return bar;
 }
 

@@ -171,6 +171,38 @@ TEST_F(LayersTest, ViewModelFlagsAndCallbacks)
     model->removeListener(&recorder);
 }
 
+// The row's mask-tool button opens the mask-tool menu for its layer; choosing Brush makes that
+// layer the active one and the one the brush paints, over an image that had no edited layer.
+TEST_F(LayersTest, TheMaskButtonsMenuOffersTheMaskToolsForItsLayer)
+{
+    const RVLayerList made = addLayers(2);
+    processor()->setActiveLayer(made[1]);
+    EXPECT_EQ(processor()->editedLayer(), nullptr) << "no mask tool at work";
+    RVLayerListViewController list;
+    list.setMainModel(document);
+    RVLayerViewController* row = list.row(18);
+    ASSERT_EQ(row->layer(), made[0]);
+    row->viewModelNeedShowBrushToolPopover(row->viewModel().get(), row->brushButton());
+    ASSERT_TRUE(row->brushTools());
+    QStringList items;
+    QAction* brush = nullptr;
+    for (QAction* a : row->brushTools()->menu()->actions())
+        if (!a->isSeparator()) {
+            items << a->text();
+            if (a->text() == QStringLiteral("Brush"))
+                brush = a;
+        }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Brush"), QStringLiteral("Radial Mask"), QStringLiteral("Gradient Mask"),
+                                  QStringLiteral("Luminosity")}));
+    row->brushTools()->menu()->hide();
+    ASSERT_TRUE(brush);
+    brush->trigger();
+    settle();
+    EXPECT_EQ(processor()->activeLayer(), made[0]);
+    EXPECT_EQ(processor()->editedLayer(), made[0]);
+    EXPECT_TRUE(document->appState()->isCurrentMode({1}) || document->appState()->isToMode({1}));
+}
+
 TEST_F(LayersTest, RenamingInPlace)
 {
     const RVLayerList made = addLayers(1);

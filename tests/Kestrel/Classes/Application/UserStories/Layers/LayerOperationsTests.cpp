@@ -4,6 +4,8 @@
 #include "RVLayerListViewController.h"
 #include "RVLayersListHeaderController.h"
 
+#include "Service/Services/RVAppStateService.h"
+
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 
@@ -33,6 +35,17 @@ TEST_F(LayersTest, AdjustmentLayerGoesDirectlyAboveTheActiveOne)
     EXPECT_FALSE(layers[2]->hasPixelContent());
     EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
     EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("New Adjustment Layer"));
+    EXPECT_EQ(processor()->editedLayer(), nullptr) << "no mask tool at work: none is edited";
+
+    // While the brush paints, the added layer is the one it paints.
+    document->appState()->forceTransit(1);
+    settle();
+    processor()->setEditedLayer(processor()->activeLayer());
+    menus()->addAdjustmentLayer(false);
+    settle();
+    EXPECT_EQ(processor()->layers().size(), 5);
+    EXPECT_EQ(processor()->editedLayer(), processor()->activeLayer());
+    EXPECT_EQ(processor()->layers().indexOf(processor()->activeLayer()), 3);
 }
 
 TEST_F(LayersTest, OptionClickOnTheAddButtonAddsAtOnce)

@@ -86,10 +86,13 @@ void RVEraseModeController::polygonViewPoligonPath(RVPolygonView* view, const QP
     if (visible.isEmpty())
         visible = QRectF(QPointF(0, 0), working->imageSize());
     const QRectF bounds = view->rect();
+    // The overlay lies over the canvas, which shows the picture with the user's turns already made:
+    // only the canvas's own orientation is undone here.
+    const int64_t orientation = m_container ? int64_t(m_container->orientation()) : 1;
     QList<QPointF> canvasPoints;
     for (const QPointF& p : path)
         canvasPoints << RVEraseWorkingCopy::canvasPointForViewPoint(p, bounds, visible, working->canvasSize().height(),
-                                                                    working->userOrientation());
+                                                                    orientation);
     const RVLayerPtr edited = working->editedLayer();
     const QString step = QStringLiteral("%1: %2").arg(edited ? edited->name() : QString(),
                                                        RVSLocalization::localizedStringForKey(QStringLiteral("Polygonal Mask")));

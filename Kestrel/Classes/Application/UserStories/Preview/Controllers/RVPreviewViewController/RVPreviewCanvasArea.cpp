@@ -6,29 +6,51 @@
 
 #include <QWidget>
 
+#include <cmath>
+
+namespace {
+QRectF croppedFrame(const RVImageProcessorPtr& working)
+{
+    const RVTCropDescription crop = working->cropDescription();
+    return crop.cropRect().isEmpty() ? QRectF(QPointF(0, 0), working->imageSize()) : crop.cropRect();
+}
+} // namespace
+
+QPointF RVCroppedPictureOrigin(const RVImageProcessorPtr& processor)
+{
+    const RVTCropDescription crop = processor ? processor->cropDescription() : RVTCropDescription();
+    return crop.isIdentity() || crop.cropRect().isEmpty() ? QPointF() : crop.cropRect().topLeft();
+}
+
+std::optional<QTransform> RVCroppedPictureOnImage(const RVImageProcessorPtr& working)
+{
+    if (!working || working->imageSize().isEmpty())
+        return std::nullopt;
+    const RVTCropDescription crop = working->cropDescription();
+    const double turn = crop.cropRect().isEmpty() || !std::isfinite(crop.rotation()) ? 0 : crop.rotation();
+    return RVCroppedPictureToImage(croppedFrame(working), turn);
+}
+
 std::optional<RVCanvasControlPlacement> RVCanvasAreaOnImage(const RVImageView* canvas, const QRectF& area,
                                                             const RVImageProcessorPtr& working)
 {
-    if (!canvas || !working || area.width() <= 0 || area.height() <= 0)
+    if (!canvas || area.width() <= 0 || area.height() <= 0)
         return std::nullopt;
-    const QSizeF image = working->imageSize();
-    if (image.isEmpty())
+    const std::optional<QTransform> toImage = RVCroppedPictureOnImage(working);
+    if (!toImage)
         return std::nullopt;
-    const RVTCropDescription crop = working->cropDescription();
-    const bool cropped = !crop.cropRect().isEmpty();
-    const QRectF frame = cropped ? crop.cropRect() : QRectF(QPointF(0, 0), image);
-    const QTransform toImage = RVCroppedPictureToImage(frame, cropped ? crop.rotation() : 0);
+    const QRectF frame = croppedFrame(working);
     // The canvas knows where its cropped picture lies; the crop where that picture lies on the image.
     auto imagePoint = [&](double x, double y) {
         const QPointF relative = canvas->relativeCroppedImagePoint(QPointF(area.x() + x, area.y() + y));
-        return toImage.map(QPointF(relative.x() * frame.width(), relative.y() * frame.height()));
+        return toImage->map(QPointF(relative.x() * frame.width(), relative.y() * frame.height()));
     };
     const double w = area.width(), h = area.height();
     const QPointF o = imagePoint(0, 0), x = imagePoint(w, 0) - o, y = imagePoint(0, h) - o;
     const QTransform map(x.x() / w, x.y() / w, y.x() / h, y.y() / h, o.x(), o.y());
     if (!map.isInvertible())
         return std::nullopt;
-    return RVCanvasControlPlacement{map, image};
+    return RVCanvasControlPlacement{map, working->imageSize()};
 }
 
 std::optional<RVCanvasControlPlacement> RVCanvasWidgetOnImage(const RVImageView* canvas, const QWidget* control,

@@ -5,12 +5,23 @@
 
 #include "RVCore/Protocols/RVCoreTypes.h"
 
+#include <QPointF>
 #include <QRectF>
+#include <QTransform>
 
 #include <optional>
 
 class QWidget;
 class RVImageView;
+
+// Where the cropped picture's region starts on the image of `processor`: the canvas asks for regions
+// of the cropped picture, the processor renders regions of the whole (oriented) image.
+QPointF RVCroppedPictureOrigin(const RVImageProcessorPtr& processor);
+
+// Pixels of the cropped picture that the canvas shows (y up) to pixels of the oriented image (y up)
+// of `working`, through its crop and the crop's turn: the frame the engine renders. Nothing
+// without an image.
+std::optional<QTransform> RVCroppedPictureOnImage(const RVImageProcessorPtr& working);
 
 // Pixels of `area` (a rectangle of the canvas in its view coordinates, y up), counted from the
 // area's bottom left corner, to pixels of the oriented image (y up). Nothing without an image or

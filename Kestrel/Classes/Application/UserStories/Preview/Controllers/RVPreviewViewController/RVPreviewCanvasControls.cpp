@@ -1,5 +1,6 @@
 #include "RVPreviewCanvasControls.h"
 
+#include "RVPreviewCanvasArea.h"
 #include "RVPreviewViewController.h"
 
 #include "Views/RVGradientControlView/RVGraduatedNDControlView.h"
@@ -143,8 +144,7 @@ void RVPreviewCanvasControls::enterModeGradient()
     if (!working)
         return;
     m_enteringGradient = true;
-    if (!working->editedLayer())
-        working->setEditedLayer(working->activeLayer());
+    m_controller->editActiveLayer();
     m_enteringGradient = false;
     const RVLayerPtr edited = working->editedLayer();
     if (!edited)
@@ -241,12 +241,15 @@ void RVPreviewCanvasControls::adjustTransformView()
     QPointF topLeft, bottomLeft, bottomRight;
     const QSizeF image = m_controller->transformImageSize();
     const QSizeF canvas = m_controller->canvasSize();
-    if (m_controller->transformModeConfigured() && !image.isEmpty() && !canvas.isEmpty()) {
+    // The layer is placed on the whole image; the canvas shows the cropped picture, turned with the crop.
+    const std::optional<QTransform> pictureOnImage = RVCroppedPictureOnImage(m_controller->workingProcessor());
+    if (m_controller->transformModeConfigured() && !image.isEmpty() && !canvas.isEmpty() && pictureOnImage) {
         const RVPlacedLayerProtocol* placed = RVPlacedLayer(m_controller->transformLayer());
-        QTransform toCanvas = placed ? placed->affineTransform() : m_controller->affineTransform();
-        if (toCanvas.isIdentity())
-            toCanvas = QTransform::fromScale(canvas.width() / image.width(), canvas.height() / image.height());
-        auto place = [&](QPointF p) { return view->transformPointFromCroppedImageCoordinateSystem(toCanvas.map(p)); };
+        QTransform toImage = placed ? placed->affineTransform() : m_controller->affineTransform();
+        if (toImage.isIdentity())
+            toImage = QTransform::fromScale(canvas.width() / image.width(), canvas.height() / image.height());
+        const QTransform toPicture = toImage * pictureOnImage->inverted();
+        auto place = [&](QPointF p) { return view->transformPointFromCroppedImageCoordinateSystem(toPicture.map(p)); };
         topLeft = place(QPointF(0, image.height()));
         bottomLeft = place(QPointF(0, 0));
         bottomRight = place(QPointF(image.width(), 0));
@@ -277,12 +280,17 @@ void RVPreviewCanvasControls::updateTransform()
     if (!settings || !layer || !m_transform || !m_controller->transformModeConfigured())
         return;
     const QSizeF size = layer->imageSize();
-    if (size.isEmpty())
+    const std::optional<QTransform> pictureOnImage = RVCroppedPictureOnImage(m_controller->workingProcessor());
+    if (size.isEmpty() || !pictureOnImage)
         return;
-    // The layer's corners (0, H), (0, 0) and (W, 0) go to the frame's top left, bottom left and bottom right.
-    const QPointF topLeft = view->transformPointToCroppedImageCoordinateSystem(m_transform->absoluteTopLeft());
-    const QPointF bottomLeft = view->transformPointToCroppedImageCoordinateSystem(m_transform->absoluteBottomLeft());
-    const QPointF bottomRight = view->transformPointToCroppedImageCoordinateSystem(m_transform->absoluteBottomRight());
+    // The layer's corners (0, H), (0, 0) and (W, 0) go to the frame's top left, bottom left and
+    // bottom right, carried from the cropped picture onto the whole image.
+    auto onImage = [&](QPointF viewPoint) {
+        return pictureOnImage->map(view->transformPointToCroppedImageCoordinateSystem(viewPoint));
+    };
+    const QPointF topLeft = onImage(m_transform->absoluteTopLeft());
+    const QPointF bottomLeft = onImage(m_transform->absoluteBottomLeft());
+    const QPointF bottomRight = onImage(m_transform->absoluteBottomRight());
     const QPointF across = (bottomRight - bottomLeft) / size.width();
     const QPointF up = (topLeft - bottomLeft) / size.height();
     const QTransform placement(across.x(), across.y(), up.x(), up.y(), bottomLeft.x(), bottomLeft.y());

@@ -1,5 +1,6 @@
 #include "RVPreviewCloneAndStamp.h"
 
+#include "RVPreviewCanvasArea.h"
 #include "RVPreviewNotifications.h"
 #include "RVPreviewViewController.h"
 
@@ -105,8 +106,10 @@ void RVPreviewCloneAndStamp::updateResult()
         return;
     QPointer<RVPreviewViewController> controller(m_controller);
     std::weak_ptr<RVCloneAndStampProcessorProtocol> weak = processor;
-    // The unedited picture comes along: quick compare shows it at the zoom the canvas has now.
-    copy->processImageRect(request.roi, request.size, true, true, [controller, weak, request](const RVRenderResult& result) {
+    // The canvas's region of the cropped picture, where the copy's crop puts it on the image; the
+    // unedited picture comes along, so quick compare shows it at the zoom the canvas has now.
+    const QRectF region = request.roi.translated(RVCroppedPictureOrigin(copy));
+    copy->processImageRect(region, request.size, true, true, [controller, weak, request](const RVRenderResult& result) {
         // A picture of a region the canvas has left, or of a processor the mode has dropped, is stale.
         if (!controller || !result.image || weak.lock() != controller->cloneAndStampProcessor()
             || !controller->renderer().obtainPreviewRequestParametersForScale(1).matches(request.roi, request.size))

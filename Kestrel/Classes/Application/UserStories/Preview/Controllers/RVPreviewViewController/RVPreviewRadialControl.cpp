@@ -50,8 +50,7 @@ void RVPreviewRadialControl::enter()
     if (!working)
         return;
     m_entering = true;
-    if (!working->editedLayer())
-        working->setEditedLayer(working->activeLayer());
+    m_controller->editActiveLayer();
     m_entering = false;
     const RVLayerPtr edited = working->editedLayer();
     if (!edited)

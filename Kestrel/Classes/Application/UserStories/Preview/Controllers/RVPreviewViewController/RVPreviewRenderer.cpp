@@ -1,5 +1,7 @@
 #include "RVPreviewRenderer.h"
 
+#include "RVPreviewCanvasArea.h"
+
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVLog.h"
@@ -10,12 +12,6 @@
 #include <cmath>
 
 namespace {
-// The canvas's regions lie in the cropped picture; the processor's in the whole image.
-QPointF cropOrigin(const RVImageProcessorPtr& processor)
-{
-    const RVTCropDescription crop = processor->cropDescription();
-    return crop.isIdentity() || crop.cropRect().isEmpty() ? QPointF() : crop.cropRect().topLeft();
-}
 // User-info keys and change types of the processor's state-change notification.
 const QString kRVChangeTypeStateInfoKey = QStringLiteral("kRVChangeTypeStateInfoKey");
 const QString kRVParameterStateInfoType = QStringLiteral("kRVParameterStateInfoType");
@@ -155,7 +151,7 @@ void RVPreviewRenderer::updatePreviewWithQualityScale(double s, bool compare, co
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
     const void* model = m_mainModel;
-    const QPointF origin = cropOrigin(processor);
+    const QPointF origin = RVCroppedPictureOrigin(processor);
     processor->processImageRect(request.roi.translated(origin), request.size, compare, true,
                                 [this, alive, weakProcessor, s, completion, model, request, origin](const RVRenderResult& result) {
         if (alive.expired() || model != m_mainModel)

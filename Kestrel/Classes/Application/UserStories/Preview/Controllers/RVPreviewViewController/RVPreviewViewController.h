@@ -74,6 +74,9 @@ public:
     QSizeF transformImageSize() const { return m_transformImageSize; }
     QSizeF canvasSize() const { return m_canvasSize; }
     RVToolConfiguratorProtocol* configurator(RVToolConfiguratorKind kind) const;
+    // On entering a mask tool: it paints the active layer, or the mask of one of that layer's
+    // filters when one was chosen; a layer left over from earlier work gives way.
+    void editActiveLayer();
     // The registrations of the mode the canvas is set up for.
     const RVObserverSet& modeObservers() const { return m_modeObservers; }
 

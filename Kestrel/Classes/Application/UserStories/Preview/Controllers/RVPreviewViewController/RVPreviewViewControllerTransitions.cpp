@@ -53,6 +53,16 @@ RVToolConfiguratorProtocol* RVPreviewViewController::configurator(RVToolConfigur
     return nullptr;
 }
 
+void RVPreviewViewController::editActiveLayer()
+{
+    const RVImageProcessorPtr working = workingProcessor();
+    const RVLayerPtr active = working ? working->activeLayer() : nullptr;
+    if (!active)
+        return;
+    if (!RVLayerIsWithin(working->editedLayer().get(), active.get()))
+        working->setEditedLayer(active);
+}
+
 void RVPreviewViewController::observeMode(const QString& name, const void* sender,
                                           void (RVPreviewViewController::*handler)(const RVNotification&))
 {
@@ -229,8 +239,7 @@ void RVPreviewViewController::appTransitPreEnter(const RVNotification&)
     switch (m_segmentMode) {
     case RVModeBrush:
         if (working) {
-            if (!working->editedLayer())
-                working->setEditedLayer(working->activeLayer());
+            editActiveLayer();
             if (m_tools)
                 m_tools->createBrushController(working->editedLayer());
         }

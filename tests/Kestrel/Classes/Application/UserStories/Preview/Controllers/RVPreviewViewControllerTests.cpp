@@ -271,6 +271,30 @@ TEST_F(RVPreviewViewControllerTest, BrushModeWithoutALayerToPaintOnReturnsToHand
     EXPECT_EQ(state().currentMode(), RVModeHand);
 }
 
+// Entering the brush: it paints the active layer, or a filter of it whose mask was chosen, never a
+// layer left edited from earlier work.
+TEST_F(RVPreviewViewControllerTest, TheBrushPaintsTheActiveLayerOrAChosenFilterOfIt)
+{
+    auto active = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    auto other = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    auto filter = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
+    ON_CALL(*filter, superlayer()).WillByDefault(::testing::Return(active.get()));
+    const struct {
+        const char* name;
+        RVLayerPtr edited;
+        RVLayerPtr painted;
+    } cases[] = {{"none", nullptr, active}, {"left over", other, active}, {"a filter of it", filter, filter}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (state().currentMode() != RVModeHand)
+            transit(RVModeHand);
+        document->processor->setActiveLayer(active);
+        document->processor->setEditedLayer(c.edited);
+        transit(RVModeBrush);
+        EXPECT_EQ(document->processor->editedLayer(), c.painted);
+    }
+}
+
 TEST_F(RVPreviewViewControllerTest, ModesWithoutACanvasOfTheirOwnBehaveLikeHand)
 {
     auto layer = std::make_shared<::testing::NiceMock<rvtest::MockLayer>>();
