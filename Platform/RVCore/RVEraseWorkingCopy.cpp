@@ -29,7 +29,7 @@ RVLayerPtr markingLayer(const RVImageProcessorPtr& copy)
 
 bool hasMarks(const vesk::MaskBuffer& mask)
 {
-    return std::any_of(mask.pixels.begin(), mask.pixels.end(), [](unsigned char v) { return v != 0; });
+    return !mask.isUniform(0);
 }
 } // namespace
 
@@ -161,7 +161,7 @@ bool addPolygonToMarking(const RVImageProcessorPtr& copy, const QList<QPointF>& 
     if (canvas.isEmpty())
         return false;
     // Canvas and mask cover the same picture; only their resolutions may differ.
-    const double sx = base->width / canvas.width(), sy = base->height / canvas.height();
+    const double sx = base->width() / canvas.width(), sy = base->height() / canvas.height();
     std::vector<QPointF> polygon;
     polygon.reserve(canvasPoints.size());
     for (const QPointF& p : canvasPoints)
