@@ -436,7 +436,12 @@ int RVHistoryManager::stepsInMemory() const
 
 void RVHistoryManager::spillFarStepsSoon()
 {
-    // At the next turn of the main queue: a step itself never waits for the spill.
+    // At the next turn of the main queue: a step itself never waits for the spill. A history
+    // used off the main thread spills at once, on its own thread.
+    if (!RVScheduler::main().isMainThread()) {
+        keepNearStepsInMemory();
+        return;
+    }
     if (m_spillTask)
         return;
     std::weak_ptr<bool> alive = m_alive;
