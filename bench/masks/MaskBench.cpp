@@ -23,6 +23,7 @@
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVHistoryManager.h"
 #include "RVCore/RVImageProcessor.h"
 #include "RVCore/RVMaskBrushController.h"
 #include "RVCore/RVVeskService.h"
@@ -362,6 +363,10 @@ int main(int argc, char** argv)
     };
     std::printf("session of %d strokes and %d slider steps%s:\n", done, done, stopped ? " (stopped early)" : "");
     std::printf("  peak resident          %8.0f MiB   goal < 1024 MiB: %s\n", peak, verdict(peak < 1024 && !stopped));
+    if (const auto manager = std::dynamic_pointer_cast<RVHistoryManager>(s.history))
+        std::printf("  history: %d of %lld steps with their masks in memory, %.0f MiB of spilled tiles on disk\n",
+                    manager->stepsInMemory(), static_cast<long long>(manager->levelsOfHistory()),
+                    manager->spilledBytes() / 1048576.0);
     std::printf("  cost linear in pixels, flat per brush stroke and per history step (%d strokes, %d steps: the last as fast "
                 "as the first; goal: last/first <= 1.5):\n", done, 2 * done);
     const double sf = firstOf(strokeMs), sl = lastOf(strokeMs);
