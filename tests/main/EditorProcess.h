@@ -59,6 +59,7 @@ public:
     // Waits for the editor to end by itself; its exit status, -1 when it did not end normally in time.
     int waitForExit(double seconds = 10);
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 processId() const { return m_process.processId(); }
 
     // How often the log has `text`; waits until it has it `count` times (false after `seconds`).
     int logCount(const QString& text) const { return int(m_log.count(text)); }

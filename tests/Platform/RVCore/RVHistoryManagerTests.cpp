@@ -167,10 +167,10 @@ TEST(RVHistoryManager, HistoryDictionaryRestoresStepsAndMasksIntoAFreshProcessor
     auto filter = fresh->activeLayer()->subLayers().first();
     EXPECT_DOUBLE_EQ(filter->effects().first()->parameterWithIdentifier("Exposure")->value(), 1.5);
     ASSERT_TRUE(filter->mask()->buffer());
-    EXPECT_EQ(filter->mask()->buffer()->pixels.front(), 127);
+    EXPECT_EQ(filter->mask()->buffer()->at(0, 0), 127);
     history->undo();   // before the inversion
     ASSERT_TRUE(filter->mask()->buffer());
-    EXPECT_EQ(filter->mask()->buffer()->pixels.front(), 128);
+    EXPECT_EQ(filter->mask()->buffer()->at(0, 0), 128);
     history->undo();   // before the mask
     EXPECT_FALSE(filter->mask()->buffer());
 

@@ -18,6 +18,8 @@
 
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVFoundation/RVNotificationCenter.h"
 #include "RVCore/Protocols/RVEffectPresetProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -387,6 +389,24 @@ TEST_F(CatalogPanelTest, AddingAFilterRecordsItAndUnknownEntriesDoNothing)
     ghost->addAdjustmentLayerAndClosePopover();
     EXPECT_EQ(activeLayer()->subLayers().size(), 1);
     EXPECT_EQ(RVFiltersCatalogModel::getRecentItems().size(), 1);
+}
+
+TEST_F(CatalogPanelTest, RowsMadeAgainLeaveNoWidgetsBehind)
+{
+    // A layer of any processor that changes its sublayers (as each look thumbnail's copy does
+    // after every brush stroke) makes the rows again.
+    RVEffectSelectionController catalogue;
+    catalogue.setMainModel(document);
+    QWidget* view = catalogue.view();
+    auto widgets = [view] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChildren<QWidget*>().size();
+    };
+    const qsizetype shown = widgets();
+    ASSERT_FALSE(catalogue.visibleCells().isEmpty());
+    for (int i = 0; i < 5; ++i)
+        RVNotificationCenter::defaultCenter().post(RVLayerDidChangeSublayersNotification, this);
+    EXPECT_EQ(widgets(), shown);
 }
 
 TEST_F(CatalogPanelTest, TypingShowsResultsInAll)

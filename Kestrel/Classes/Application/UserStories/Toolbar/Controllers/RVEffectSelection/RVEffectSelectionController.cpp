@@ -305,8 +305,11 @@ void RVEffectSelectionController::reloadTable()
     while (m_tableLayout->count() > 1)
         delete m_tableLayout->takeAt(0);
     for (QObject* row : QList<QObject*>(m_cellControllers.begin(), m_cellControllers.end()) + m_headers) {
-        if (auto* controller = qobject_cast<RVSViewController*>(row); controller && controller->isViewLoaded())
+        if (auto* controller = qobject_cast<RVSViewController*>(row); controller && controller->isViewLoaded()) {
+            // The table holds the row's view, so its controller would leave it behind.
             controller->view()->hide();
+            controller->view()->deleteLater();
+        }
         row->deleteLater();
     }
     m_cellControllers.clear();
