@@ -1,0 +1,218 @@
+// What a new user reads and the commands the menus offer, on an X display: every menu of the menu
+// bar and every pop-up of the top bar in plain English with its items enabled as their rules say,
+// and the commands that used to be shown disabled (Save as Look…, Import Look Pack…, Open Plugin…)
+// doing their work.
+#include "EditorProcess.h"
+#include "TestPaths.h"
+
+#include "RVServices/RVSLocalization.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EditorTexts : public EditorOnScreenTest {
+protected:
+    // The last place the editor gave for the control ("control <name> at x,y").
+    std::optional<QPoint> position(const QString& name) const
+    {
+        return editor.lastLoggedPoint(QStringLiteral("control %1 at ").arg(name));
+    }
+    bool click(const QString& control, double settle = 0.5)
+    {
+        const auto at = position(control);
+        if (!at)
+            return false;
+        editor.clickAt(*at, {}, settle);
+        return true;
+    }
+    // The items of menu `title` as it last opened, and those shown disabled.
+    QStringList logged(const QString& title, const QString& what) const
+    {
+        const QString line = editor.lastLoggedLine(QStringLiteral("menu %1 %2 ").arg(title, what));
+        return line.isEmpty() ? QStringList() : line.trimmed().split(QLatin1Char('|'));
+    }
+    // Opens the menu-bar menu `title`; false when it does not show within 5 s.
+    bool openMenu(const QString& title)
+    {
+        const QString holds = QStringLiteral("menu %1 holds").arg(title);
+        const int before = editor.logCount(holds);
+        return click(QStringLiteral("menu title ") + title) && editor.waitForLogCount(holds, before + 1, 5);
+    }
+    // Every text of `texts` that is an identifier rather than English.
+    static QStringList rawKeys(const QStringList& texts)
+    {
+        QStringList raw;
+        for (const QString& text : texts)
+            if (RVSLocalization::isIdentifierKey(text.trimmed()))
+                raw << text;
+        return raw;
+    }
+    // The titles of the menu bar, as the editor placed them.
+    QStringList menuTitles() const
+    {
+        QStringList titles;
+        static const QRegularExpression line(QStringLiteral("control menu title (.+) at \\d+,\\d+"));
+        for (auto it = line.globalMatch(editor.log()); it.hasNext();) {
+            const QString title = it.next().captured(1);
+            if (!titles.contains(title))
+                titles << title;
+        }
+        return titles;
+    }
+    // The rows of the pop-up menus shown so far ("control menu row <title> at").
+    QStringList popUpRows() const
+    {
+        QStringList rows;
+        static const QRegularExpression line(QStringLiteral("control menu row (.+) at \\d+,\\d+"));
+        for (auto it = line.globalMatch(editor.log()); it.hasNext();)
+            rows << it.next().captured(1);
+        return rows;
+    }
+    // Types `path` into the open panel that has the keyboard and confirms it.
+    void choose(const QString& path)
+    {
+        editor.settle(1.0);
+        editor.key(QStringLiteral("ctrl+a"));
+        editor.type(path, 20, 0.5);
+        editor.key(QStringLiteral("Return"), 1.0);
+    }
+    QString photo;
+};
+
+TEST_F(EditorTexts, EveryMenuAndPopUpReadsInEnglishWithItsItemsEnabledAsTheirRulesSay)
+{
+    photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("control menu title File at")})) << editor.log().toStdString();
+
+    // In editing mode, on a photo with the workspace's filters and no undo step yet, an item is
+    // disabled only where its rule says so.
+    const QMap<QString, QStringList> disabledByRule = {
+        {QStringLiteral("Corvane Varion"), {QStringLiteral("Check for Updates...")}},
+        {QStringLiteral("Edit"), {QStringLiteral("Undo"), QStringLiteral("Redo")}},   // no step yet
+        // One layer: nothing to merge; the photo's own layer cannot be rasterized.
+        {QStringLiteral("Layers"), {QStringLiteral("Merge Visible Layers"), QStringLiteral("Merge All Layers"),
+                                    QStringLiteral("Rasterize Layer")}},
+        // The photo's own layer has no mask to copy or delete, and no mask was copied.
+        {QStringLiteral("Mask"), {QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Delete")}},
+    };
+    const QStringList titles = menuTitles();
+    ASSERT_GE(titles.size(), 9) << titles.join(u',').toStdString();
+    QStringList everything = titles;
+    for (const QString& title : titles) {
+        ASSERT_TRUE(openMenu(title)) << title.toStdString() << "\n" << editor.log().right(3000).toStdString();
+        editor.settle(0.4);
+        editor.screenshot(QStringLiteral("texts-menu-%1.png").arg(QString(title).replace(u' ', u'-')));
+        const QStringList items = logged(title, QStringLiteral("holds"));
+        everything += items;
+        EXPECT_FALSE(items.isEmpty()) << title.toStdString();
+        EXPECT_TRUE(rawKeys(items).isEmpty()) << title.toStdString() << ": " << rawKeys(items).join(u',').toStdString();
+        QStringList unexpected;
+        for (const QString& item : logged(title, QStringLiteral("disables")))
+            if (!item.isEmpty() && !disabledByRule.value(title).contains(item))
+                unexpected << item;
+        EXPECT_TRUE(unexpected.isEmpty()) << title.toStdString() << " disables " << unexpected.join(u',').toStdString();
+        editor.key(QStringLiteral("Escape"), 0.4);
+    }
+    // The texts that used to be raw keys or marked a shortcut letter.
+    EXPECT_TRUE(logged(QStringLiteral("View"), QStringLiteral("holds")).contains(QStringLiteral("Hide Adjustments")))
+        << logged(QStringLiteral("View"), QStringLiteral("holds")).join(u'|').toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("Tools"), QStringLiteral("holds")).contains(QStringLiteral("Clone & Stamp")))
+        << logged(QStringLiteral("Tools"), QStringLiteral("holds")).join(u'|').toStdString();
+
+    // The top bar's pop-ups: open, tools, zoom and share.
+    for (const char* button : {"openButton", "toolsButton", "zoomPercentButton", "shareButton"}) {
+        const int rows = int(popUpRows().size());
+        ASSERT_TRUE(click(QString::fromLatin1(button), 1.0)) << button;
+        EXPECT_TRUE(editor.waitUntil([&] { return popUpRows().size() > rows; }, 5)) << button;
+        editor.screenshot(QStringLiteral("texts-popup-%1.png").arg(QString::fromLatin1(button)));
+        editor.key(QStringLiteral("Escape"), 0.5);
+    }
+    const QStringList rows = popUpRows();
+    everything += rows;
+    EXPECT_TRUE(rawKeys(rows).isEmpty()) << rawKeys(rows).join(u',').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Clone & Stamp"))) << rows.join(u'|').toStdString();
+    EXPECT_FALSE(editor.log().contains(QStringLiteral("No English text for the localization key")))
+        << editor.log().right(3000).toStdString();
+    editor.terminate(2);
+}
+
+TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
+{
+    photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    // A look pack "Travel" holding one look.
+    const QString pack = home.path() + QStringLiteral("/Travel.crvlooks");
+    QDir().mkpath(home.path() + QStringLiteral("/pack/Travel"));
+    {
+        QFile look(home.path() + QStringLiteral("/pack/Travel/Sunny.crvlook"));
+        ASSERT_TRUE(look.open(QIODevice::WriteOnly));
+        look.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>UUID</key><string>travel-sunny</string>"
+                   "<key>Name</key><string>Sunny</string><key>AdjustmentLayers</key><array/></dict></plist>\n");
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("python3"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
+                                                "z.write(sys.argv[2]+'/Travel/Sunny.crvlook','Travel/Sunny.crvlook'); z.close()"),
+                                 pack, home.path() + QStringLiteral("/pack")}),
+              0);
+    ASSERT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("control menu title Edit at"), QStringLiteral("panel header: ")}))
+        << editor.log().toStdString();
+
+    // Edit ▸ Save as Look… asks for the name on the name sheet.
+    ASSERT_TRUE(openMenu(QStringLiteral("Edit")));
+    EXPECT_FALSE(logged(QStringLiteral("Edit"), QStringLiteral("disables")).contains(QStringLiteral("Save as Look...")));
+    ASSERT_TRUE(click(QStringLiteral("menu item Save as Look...")));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("name sheet \"Name the New Look\" shown"), 5)) << editor.log().right(3000).toStdString();
+    editor.screenshot(QStringLiteral("texts-save-as-look-sheet.png"));
+    editor.key(QStringLiteral("ctrl+a"));
+    editor.type(QStringLiteral("Menu Look"), 40);
+    editor.key(QStringLiteral("Return"), 1.0);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("look \"Menu Look\" saved"), 5)) << editor.log().right(3000).toStdString();
+
+    // The panel header's all-filters menu saves through the same sheet, never silently.
+    const auto title = lastNamed(editor.lastLoggedBoxes(QStringLiteral("panel header: ")), QStringLiteral("titleButton"));
+    ASSERT_TRUE(title) << editor.lastLoggedLine(QStringLiteral("panel header: ")).toStdString();
+    editor.clickAt(title->center(), {}, 1.0);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu row Save as Look... at"), 5)) << editor.log().right(3000).toStdString();
+    editor.screenshot(QStringLiteral("texts-all-filters-menu.png"));
+    const int sheets = editor.logCount(QStringLiteral("name sheet \"Name the New Look\" shown"));
+    ASSERT_TRUE(click(QStringLiteral("menu row Save as Look...")));
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("name sheet \"Name the New Look\" shown"), sheets + 1, 5))
+        << editor.log().right(3000).toStdString();
+    EXPECT_FALSE(editor.log().contains(QStringLiteral("look \"My Filters")));
+    editor.key(QStringLiteral("ctrl+a"));
+    editor.type(QStringLiteral("Header Look"), 40);
+    editor.key(QStringLiteral("Return"), 1.0);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("look \"Header Look\" saved"), 5)) << editor.log().right(3000).toStdString();
+
+    // File ▸ Import Look Pack… takes the pack from the open panel and tells the outcome.
+    ASSERT_TRUE(openMenu(QStringLiteral("File")));
+    ASSERT_TRUE(click(QStringLiteral("menu item Import Look Pack...")));
+    choose(pack);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("look pack %1 added").arg(pack), 10)) << editor.log().right(3000).toStdString();
+    editor.settle(0.5);
+    editor.screenshot(QStringLiteral("texts-look-pack-added.png"));
+    editor.key(QStringLiteral("Return"), 0.8);   // the outcome's OK
+
+    // Plugins ▸ Other ▸ Open Plugin… runs the chosen filter as a new layer.
+    ASSERT_TRUE(openMenu(QStringLiteral("Plugins")));
+    EXPECT_EQ(logged(QStringLiteral("Plugins"), QStringLiteral("holds")).value(0), QStringLiteral("Quenta HDR"));
+    ASSERT_TRUE(click(QStringLiteral("menu item Other"), 1.0));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu item Open Plugin... at"), 5)) << editor.log().right(3000).toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("Other"), QStringLiteral("disables")).isEmpty());
+    ASSERT_TRUE(click(QStringLiteral("menu item Open Plugin...")));
+    choose(QStringLiteral(RV_TEST_FILTERS_DIR "/Invert.plugin"));
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("filter plug-in layer \"Invert layer\" added"), 60)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    editor.screenshot(QStringLiteral("texts-open-plugin-done.png"));
+    editor.terminate(2);
+}
+
+} // namespace
