@@ -272,6 +272,15 @@ void RVHistoryManager::cancelTemporaryHistory()
     postLevelChange();
 }
 
+void RVHistoryManager::recordNamedChange(const QString& nameWhenUnnamed)
+{
+    if (m_disableDepth > 0)
+        return;
+    if (m_changeName.isEmpty())
+        m_changeName = nameWhenUnnamed;   // the first change of a continuous one names it
+    recordChange();
+}
+
 void RVHistoryManager::recordChange()
 {
     if (m_disableDepth > 0)
@@ -303,15 +312,17 @@ void RVHistoryManager::commit()
     if (!m_processor)
         return;
     QVariantMap state = m_processor->serializeState();
-    if (m_current < m_steps.size() && m_steps[m_current].state == state) {
-        m_nextName.clear();
+    const QString name = !m_nextName.isEmpty() ? m_nextName
+                         : !m_changeName.isEmpty() ? m_changeName
+                                                   : QStringLiteral("Change");
+    m_nextName.clear();
+    m_changeName.clear();
+    if (m_current < m_steps.size() && m_steps[m_current].state == state)
         return;
-    }
     m_steps = m_steps.mid(0, m_current + 1);
     if (m_lastSaved > m_current)
         m_lastSaved = -1;   // the saved state is no longer reachable
-    m_steps << Step{m_nextName.isEmpty() ? QStringLiteral("Change") : m_nextName, std::move(state), {}};
-    m_nextName.clear();
+    m_steps << Step{name, std::move(state), {}};
     m_current = m_steps.size() - 1;
     m_dirty = true;
     postLevelChange();

@@ -140,6 +140,35 @@ TEST_F(EditorTexts, EveryMenuAndPopUpReadsInEnglishWithItsItemsEnabledAsTheirRul
     EXPECT_TRUE(rows.contains(QStringLiteral("Clone & Stamp"))) << rows.join(u'|').toStdString();
     EXPECT_FALSE(editor.log().contains(QStringLiteral("No English text for the localization key")))
         << editor.log().right(3000).toStdString();
+
+    // Three different edits, each a history row named by what it did.
+    ASSERT_TRUE(openMenu(QStringLiteral("Tools")));
+    ASSERT_TRUE(click(QStringLiteral("menu item Flip Horizontal"), 1.0));
+    ASSERT_TRUE(openMenu(QStringLiteral("Lens")));
+    ASSERT_TRUE(click(QStringLiteral("menu item Defringe"), 1.0));
+    const auto rowsOfPanel = editor.lastLoggedBoxes(QStringLiteral("filter rows: "));
+    const auto exposure = lastNamed(rowsOfPanel, QStringLiteral("Exposure"));
+    ASSERT_TRUE(exposure) << editor.lastLoggedLine(QStringLiteral("filter rows: ")).toStdString();
+    editor.clickAt(QPoint(exposure->x() + 45, exposure->center().y()));   // the row's filter menu
+    editor.key(QStringLiteral("Up"));   // Duplicate
+    editor.key(QStringLiteral("Up"));   // Mask
+    editor.key(QStringLiteral("Up"));   // Blend
+    editor.key(QStringLiteral("Right"));
+    for (int i = 0; i < 5; ++i)         // Normal | Darken, Multiply, Color Burn | Lighten, Screen
+        editor.key(QStringLiteral("Down"));
+    editor.key(QStringLiteral("Return"), 1.0);
+    const int shown = editor.logCount(QStringLiteral("history rows read "));
+    ASSERT_TRUE(click(QStringLiteral("historyButton"), 1.0));
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("history rows read "), shown + 1, 5)) << editor.log().right(3000).toStdString();
+    editor.settle(0.5);
+    editor.screenshot(QStringLiteral("texts-history-rows.png"));
+    const QStringList history = editor.lastLoggedLine(QStringLiteral("history rows read ")).trimmed().split(u'|');
+    ASSERT_GE(history.size(), 4) << history.join(u'|').toStdString();
+    EXPECT_TRUE(history[0].endsWith(QStringLiteral("Blend Mode"))) << history.join(u'|').toStdString();
+    EXPECT_TRUE(history[1].endsWith(QStringLiteral(": Defringe"))) << history.join(u'|').toStdString();
+    EXPECT_EQ(history[2], QStringLiteral("Flip Horizontal")) << history.join(u'|').toStdString();
+    EXPECT_FALSE(history.contains(QStringLiteral("Change"))) << history.join(u'|').toStdString();
+    editor.key(QStringLiteral("Escape"), 0.4);
     editor.terminate(2);
 }
 
