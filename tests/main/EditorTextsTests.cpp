@@ -194,6 +194,11 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
     ASSERT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("control menu title Edit at"), QStringLiteral("panel header: ")}))
         << editor.log().toStdString();
 
+    // The workspace button names the workspace the photo's filters are: the default one.
+    const QString workspace = QStringLiteral("workspace button reads ");
+    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).trimmed() == QStringLiteral("\"Default Workspace\""); }, 5))
+        << editor.lastLoggedLine(workspace).toStdString();
+
     // Edit ▸ Save as Look… asks for the name on the name sheet.
     ASSERT_TRUE(openMenu(QStringLiteral("Edit")));
     EXPECT_FALSE(logged(QStringLiteral("Edit"), QStringLiteral("disables")).contains(QStringLiteral("Save as Look...")));
@@ -241,6 +246,9 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("filter plug-in layer \"Invert layer\" added"), 60)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("texts-open-plugin-done.png"));
+    // The new layer, active now, has no filters: the button says so.
+    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).trimmed() == QStringLiteral("\"Clear Workspace\""); }, 5))
+        << editor.lastLoggedLine(workspace).toStdString();
     editor.terminate(2);
 }
 
