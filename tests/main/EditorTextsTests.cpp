@@ -8,6 +8,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -246,6 +247,18 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("filter plug-in layer \"Invert layer\" added"), 60)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     editor.screenshot(QStringLiteral("texts-open-plugin-done.png"));
+    // The usage log has what was done, as the events name it.
+    QString events;
+    for (QDirIterator it(home.path(), {QStringLiteral("events.log")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile log(it.next());
+        if (log.open(QIODevice::ReadOnly))
+            events += QString::fromUtf8(log.readAll());
+    }
+    for (const char* event : {"\"name\":\"Edit IS_Global_Start Editing\"", "\"label\":\"non-RAW\"",
+                              "\"name\":\"Edit IS_Edit Panel_Preset Created\""})
+        EXPECT_TRUE(events.contains(QString::fromLatin1(event))) << event << "\n" << events.toStdString();
+    EXPECT_EQ(events.count(QStringLiteral("Edit IS_Edit Panel_Preset Created")), 2) << events.toStdString();
+
     // The new layer, active now, has no filters: the button says so.
     EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).trimmed() == QStringLiteral("\"Clear Workspace\""); }, 5))
         << editor.lastLoggedLine(workspace).toStdString();

@@ -7,6 +7,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Package/RVPackageFiles.h"
 #include "Application/Document/Validation/RVContentValidationService.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
@@ -334,6 +335,7 @@ void RVDocument::load(std::function<void()> completion)
     const auto history = historyManager();
     history->setDisableHistoryRegistration(true);
     RVNotificationCenter::defaultCenter().post(RVDocumentNotification::loadStarted(), notificationSender());
+    RVGenericAction::openImageInRAW(RVImageUtils::isRawImage(m_originalImagePath)).fire();
 
     std::weak_ptr<RVDocument> weakSelf = weak_from_this();
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
@@ -406,6 +408,8 @@ void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, co
         processor->setEditedLayer(processor->activeLayer());
     if (const auto& debugWindow = RVDocumentEnvironment::shared().showDebugWindowIfAsked)
         debugWindow(*this);
+    RVEditImageScreenAction::startEditing().fire();
+    RVUsageScreens::fileGenericEventsUnder(RVUsageScreens::kEditing);
     RVNotificationCenter::defaultCenter().post(kRVDocumentDidLoad, notificationSender());
 }
 

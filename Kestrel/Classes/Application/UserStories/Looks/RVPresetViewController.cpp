@@ -215,10 +215,13 @@ void RVPresetViewController::groupAction()
     picker->setSelectionCallback([self](int64_t index) {
         if (!self)
             return;
-        if (index == RVPresetGroupIndex::kGetMore)
+        if (index == RVPresetGroupIndex::kGetMore) {
             self->openGetMorePresets();
-        else
+        } else {
             self->setPresetGroupIndex(index);
+            RVEditImageScreenAction::presetCategorySelectied(
+                RVPresetGroupIndex::titleForIndex(self->m_presetGroupIndex, self->m_groups)).fire();
+        }
         if (self->m_groupsPopover)
             self->m_groupsPopover->closePopover();
     });
@@ -443,6 +446,7 @@ void RVPresetViewController::applyPresetAtIndex(int index)
     if (!processor)
         return;
     m_viewModel->reactionPresetSelect();
+    RVEditImageScreenAction::presetSelected(preset->name()).fire();
     if (const auto active = processor->activeLayer())
         active->setWorkspace(RVWorkspace{});
     RVPresetHelpers::installLayersCreatedWithPreset(preset, processor);

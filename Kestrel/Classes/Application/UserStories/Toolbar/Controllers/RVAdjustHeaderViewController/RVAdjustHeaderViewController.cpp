@@ -1,5 +1,7 @@
 #include "Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
@@ -200,7 +202,13 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
     add(QStringLiteral("Reset All"), RVUIIdAllFiltersReset, menuMode && filters);
     add(QStringLiteral("Delete All"), RVUIIdAllFiltersRemove, menuMode && filters);
     menu->addItem(RVAppStyleMenuItem::separatorItem());
-    add(QStringLiteral("Single View Mode"), RVUIIdSingleViewMode, true)->setState(state && state->isSingleViewMode());
+    auto* single = RVAppStyleMenuItem::itemWithTitle(RVSLocalization::localizedStringForKey(QStringLiteral("Single View Mode")),
+                                                     [this](RVSuperMenuItem*) {
+                                                         RVEditImageScreenAction::singleViewMode().fire();
+                                                         executeMark(RVUIIdSingleViewMode);
+                                                     });
+    single->setState(state && state->isSingleViewMode());
+    menu->addItem(single);
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     // The key's first letter is the Cyrillic Es, as the localization tables spell it.
     add(QStringLiteral("\u0421ollapse All"), RVUIIdAllFiltersCollapse, menuMode && filters);
