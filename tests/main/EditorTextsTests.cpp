@@ -265,4 +265,59 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
     editor.terminate(2);
 }
 
+TEST_F(EditorTexts, TheChromeOpensNewTabsClosesTheCatalogueWithEscapeAndKeepsItsTooltipInTheWindow)
+{
+    photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    const QString second = home.path() + QStringLiteral("/blue.jpg");
+    ASSERT_TRUE(writeFlatPhoto(second, QStringLiteral("#2040c0")));
+    ASSERT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("control menu title File at")})) << editor.log().toStdString();
+    const QRect frame = editor.mainFrame();
+
+    // The canvas background's menu lists its colours in the list's order.
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(frame.x() + 120), QString::number(frame.y() + 150),
+                    QStringLiteral("click"), QStringLiteral("3")});
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("texts-background-menu.png"));
+    editor.key(QStringLiteral("Escape"), 0.5);
+
+    // The catalogue: a tooltip inside the window, and Escape in its search field closes it.
+    const auto rows = editor.lastLoggedBoxes(QStringLiteral("filter rows: "));
+    ASSERT_FALSE(rows.isEmpty());
+    const int catalogues = editor.logCount(QStringLiteral("catalogue rows: "));
+    editor.clickAt(addFiltersPoint(editor, rows.first().second));
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("catalogue rows: "), catalogues + 1, 10)) << editor.log().right(3000).toStdString();
+    const auto catalogueRows = editor.lastLoggedBoxes(QStringLiteral("catalogue rows: "));
+    ASSERT_GE(catalogueRows.size(), 3);
+    editor.moveTo(catalogueRows[2].second.center(), 0.3);
+    editor.moveTo(catalogueRows[2].second.center() + QPoint(3, 1), 1.0);
+    editor.screenshot(QStringLiteral("texts-catalogue-tooltip.png"));
+    const QRect tooltip = loggedBox(editor.lastLoggedLine(QStringLiteral("catalogue tooltip ")));
+    EXPECT_FALSE(tooltip.isEmpty()) << "a tooltip for the row under the pointer";
+    if (!tooltip.isEmpty()) {
+        const QRegularExpression window(QStringLiteral("in a window of (\\d+)x(\\d+)"));
+        const auto size = window.match(editor.lastLoggedLine(QStringLiteral("catalogue tooltip ")));
+        ASSERT_TRUE(size.hasMatch());
+        EXPECT_GE(tooltip.left(), 0);
+        EXPECT_LE(tooltip.right(), size.captured(1).toInt());
+        EXPECT_LE(tooltip.bottom(), size.captured(2).toInt());
+    }
+    editor.moveTo(catalogueRows[0].second.center(), 0.3);
+    const int hidden = editor.logCount(QStringLiteral("filter catalogue hidden"));
+    editor.key(QStringLiteral("Escape"), 1.0);
+    EXPECT_TRUE(editor.waitForLogCount(QStringLiteral("filter catalogue hidden"), hidden + 1, 5)) << editor.log().right(3000).toStdString();
+    editor.screenshot(QStringLiteral("texts-catalogue-escaped.png"));
+
+    // File ▸ New Tab: the open panel, and the chosen photo in a tab of this window.
+    ASSERT_TRUE(openMenu(QStringLiteral("File")));
+    ASSERT_TRUE(click(QStringLiteral("menu item New Tab")));
+    const int previews = editor.logCount(QStringLiteral("full preview shown"));
+    choose(second);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("window tabs: 2"), 20)) << editor.log().right(3000).toStdString();
+    EXPECT_TRUE(editor.waitForLogCount(QStringLiteral("full preview shown"), previews + 1, 30));
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("texts-new-tab.png"));
+    editor.terminate(2);
+}
+
 } // namespace

@@ -62,6 +62,10 @@ public:
     // Key routing; each answers whether the key was handled.
     bool performKeyEquivalent(const QKeyEvent& event);
     // The document's key table (Return, Escape, Backspace); false when it leaves the key alone.
+    static bool isTextField(const QWidget* widget);
+    // A widget with this property set answers Escape itself, before the window's cancel command.
+    static constexpr const char* kTakesEscapeProperty = "rvTakesEscape";
+    static bool takesEscape(const QWidget* widget);
     bool performKeyCommand(const QKeyEvent& event);
     bool keyUp(const QKeyEvent& event);
     bool cancelOperation(const QKeyEvent& event);
