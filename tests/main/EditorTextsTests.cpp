@@ -281,6 +281,18 @@ TEST_F(EditorTexts, TheChromeOpensNewTabsClosesTheCatalogueWithEscapeAndKeepsIts
     editor.screenshot(QStringLiteral("texts-background-menu.png"));
     editor.key(QStringLiteral("Escape"), 0.5);
 
+    // The header tools strip above the panel can be reached: its layers button hides the layers.
+    const auto layersButton = editor.waitForBox(QStringLiteral("header tools: "), QStringLiteral("layersButton"), 5);
+    ASSERT_TRUE(layersButton) << editor.log().right(3000).toStdString();
+    EXPECT_GT(layersButton->height(), 10);
+    editor.clickAt(layersButton->center(), {}, 1.0);
+    editor.screenshot(QStringLiteral("texts-header-tools.png"));
+    ASSERT_TRUE(openMenu(QStringLiteral("View")));
+    EXPECT_TRUE(logged(QStringLiteral("View"), QStringLiteral("holds")).contains(QStringLiteral("Show Layers")))
+        << logged(QStringLiteral("View"), QStringLiteral("holds")).join(u'|').toStdString();
+    editor.key(QStringLiteral("Escape"), 0.4);
+    editor.clickAt(layersButton->center(), {}, 1.0);
+
     // The catalogue: a tooltip inside the window, and Escape in its search field closes it.
     const auto rows = editor.lastLoggedBoxes(QStringLiteral("filter rows: "));
     ASSERT_FALSE(rows.isEmpty());

@@ -456,11 +456,23 @@ void RVWindow::saveInfo()
 
 void RVWindow::locateDefault()
 {
-    const QSize size(qRound(minimumWidth() * 1.2), qRound(minimumHeight() * 1.2));
-    QRect frame(QPoint(0, 0), size);
-    frame.moveCenter(visibleScreenFrame().center());
-    setGeometry(frame);
+    const QRect visible = visibleScreenFrame();
+    setGeometry(defaultFrame(minimumSize(), visible));
+    // A screen smaller than the window's minimum size still holds the whole window.
+    if (!visible.isEmpty() && (minimumWidth() > visible.width() || minimumHeight() > visible.height()))
+        setMinimumSize(std::min(minimumWidth(), visible.width()), std::min(minimumHeight(), visible.height()));
+    setGeometry(defaultFrame(minimumSize(), visible));
     saveInfo();
+}
+
+QRect RVWindow::defaultFrame(const QSize& minimum, const QRect& visible)
+{
+    QSize size(qRound(minimum.width() * 1.2), qRound(minimum.height() * 1.2));
+    if (!visible.isEmpty())
+        size = size.boundedTo(visible.size());
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(visible.center());
+    return frame;
 }
 
 // Cursor rectangles

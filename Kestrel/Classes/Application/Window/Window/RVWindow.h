@@ -85,6 +85,8 @@ public:
     void switchFitScreen();
     void saveInfo();
     void locateDefault();
+    // 1.2 times the minimum size, centred on the screen's visible frame and never larger than it.
+    static QRect defaultFrame(const QSize& minimum, const QRect& visible);
     QRect visibleScreenFrame() const;
     static QRect cachedFrame();     // empty when missing or unreadable
     // Unchanged frames, windows without a minimum size and frames below it both ways are not kept.
