@@ -332,4 +332,27 @@ TEST_F(EditorTexts, TheChromeOpensNewTabsClosesTheCatalogueWithEscapeAndKeepsIts
     editor.terminate(2);
 }
 
+TEST_F(EditorTexts, SeveralFilesThatCannotBeOpenedAreListedInOneWindow)
+{
+    photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    QStringList files{photo};
+    for (const char* name : {"broken.jpg", "notes.tif"}) {
+        QFile broken(home.path() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        files << broken.fileName();
+    }
+    editor.start(files, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("files that could not be opened, told at once: "), 60)) << editor.log().right(3000).toStdString();
+    const QStringList told = editor.lastLoggedLine(QStringLiteral("told at once: ")).trimmed().split(u'|');
+    EXPECT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("broken.jpg")) && told.contains(QStringLiteral("notes.tif"))) << told.join(u'|').toStdString();
+    editor.settle(1.5);
+    editor.screenshot(QStringLiteral("texts-files-not-opened.png"));
+    editor.key(QStringLiteral("Return"), 0.5);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("full preview shown"), 30)) << "the good photo opens";
+    editor.terminate(2);
+}
+
 } // namespace

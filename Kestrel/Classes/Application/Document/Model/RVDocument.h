@@ -176,7 +176,8 @@ private:
     void loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, const RVImagePtr& image,
                        const std::function<void()>& completion, RVHistoryRegistrationPause& pause);
     void failToOpen();
-    void failLoad(const QString& message, const QString& informative);
+    // `reason` (an RVContentValidationResult) marks a picture that could not be opened, told with the others.
+    void failLoad(const QString& message, const QString& informative, std::int64_t reason = 0);
     void applyAutoEnhancerLook();
     void applyHostLook();
     void scheduleHostPluginsCheck();

@@ -374,7 +374,7 @@ void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, co
     if (!RVContentValidationService::isValidImageSize(canvas)) {
         pause.resume();
         failLoad(GXCommon::messageTextForAlertType(RVAlertTypeImageBelowMinimumSize),
-                 GXCommon::informativeTextForAlertType(RVAlertTypeImageBelowMinimumSize));
+                 GXCommon::informativeTextForAlertType(RVAlertTypeImageBelowMinimumSize), RVContentValidationResultTooSmall);
         return;
     }
 
@@ -438,10 +438,11 @@ void RVDocument::failToOpen()
                  .arg(lastPathComponent(m_originalImagePath)),
              RVSLocalization::localizedStringForKey(
                  QStringLiteral("It may be damaged or use a file format that %1 doesn\u2019t recognize."))
-                 .arg(RVSApplication::nameString()));
+                 .arg(RVSApplication::nameString()),
+             RVContentValidationResultUnreadable);
 }
 
-void RVDocument::failLoad(const QString& message, const QString& informative)
+void RVDocument::failLoad(const QString& message, const QString& informative, std::int64_t reason)
 {
     // Nothing of the load may keep the window busy once the user is told.
     RVScheduler::main().cancel(m_denoisingTask);
@@ -457,7 +458,11 @@ void RVDocument::failLoad(const QString& message, const QString& informative)
     for (const QPointer<QWidget>& window : windows)
         if (window)
             window->close();
-    env().showAlert(message, informative);
+    // Pictures that fail together (several files opened at once) are told in one report.
+    if (reason != RVContentValidationResultValid && env().reportUnopenedFile)
+        env().reportUnopenedFile(lastPathComponent(m_originalImagePath), reason);
+    else
+        env().showAlert(message, informative);
 
     const std::uint64_t launchMode = env().launchMode();
     RVScheduler::main().after(kFailureEndingDelay, [launchMode] {

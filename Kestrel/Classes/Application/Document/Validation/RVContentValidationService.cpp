@@ -3,6 +3,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVQueValidateURLs.h"
 #include "RVCore/RVImageUtils.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVServiceUtils.h"
 
@@ -68,12 +69,23 @@ bool RVContentValidationService::isContentValidAtURL(const QUrl& url)
     std::int64_t reason = RVContentValidationResultValid;
     if (isContentValidAtURL(url, &reason))
         return true;
+    recordInvalidContent(QFileInfo(url.toLocalFile()).fileName(), reason);
+    return false;
+}
+
+RVContentValidationService& RVContentValidationService::shared()
+{
+    static RVContentValidationService service;
+    return service;
+}
+
+void RVContentValidationService::recordInvalidContent(const QString& name, std::int64_t reason)
+{
     m_invalidContentDescs.append(QVariantMap{
-        {kRVContentValidationDescNameKey, QFileInfo(url.toLocalFile()).fileName()},
+        {kRVContentValidationDescNameKey, name},
         {kRVContentValidationDescResultKey, QVariant::fromValue<qint64>(reason)},
     });
     m_reportTimer.arm(kReportDelay, [this] { contentIsInvalidHandler(); });
-    return false;
 }
 
 void RVContentValidationService::contentIsInvalidHandler()
@@ -83,6 +95,10 @@ void RVContentValidationService::contentIsInvalidHandler()
     const QVariantList descs = std::exchange(m_invalidContentDescs, {});
     if (descs.isEmpty())
         return;
+    QStringList told;
+    for (const QVariant& desc : descs)
+        told << desc.toMap().value(kRVContentValidationDescNameKey).toString();
+    RV_LOG_INFO(QStringLiteral("files that could not be opened, told at once: %1").arg(told.join(QLatin1Char('|'))));
     if (descs.size() == 1) {
         const QVariantMap desc = descs.first().toMap();
         if (desc.value(kRVContentValidationDescResultKey).toLongLong() == RVContentValidationResultTooSmall) {

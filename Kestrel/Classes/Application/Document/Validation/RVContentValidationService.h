@@ -38,6 +38,11 @@ public:
     static void setResultsPresenter(ResultsPresenter presenter);
 
     RVContentValidationService() = default;
+    // The process's own instance: files that failed to open as documents are reported together.
+    static RVContentValidationService& shared();
+    // Records a file that could not be opened (`reason` of RVContentValidationResult) and schedules
+    // the report.
+    void recordInvalidContent(const QString& name, std::int64_t reason);
     // A rejected file is recorded and the report scheduled.
     bool isContentValidAtURL(const QUrl& url);
     // Reports the recorded files, then forgets them.
