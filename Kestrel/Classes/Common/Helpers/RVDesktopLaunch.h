@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 #include <functional>
 
 namespace RVDesktopLaunch {
@@ -13,5 +15,10 @@ namespace RVDesktopLaunch {
 // Starts `program` with `arguments`; false when it cannot be started at all. `failed` runs later on
 // the main thread when it ends with an error or a crash.
 bool runLauncher(const QString& program, const QStringList& arguments, std::function<void()> failed);
+
+// Shows `path` in the file manager with the file selected (the file manager's ShowItems over D-Bus,
+// through gdbus), else opens its folder (xdg-open); when neither can, the user is told in an alert
+// over `window`. False when nothing could be started at all.
+bool revealInFileManager(const QString& path, QWidget* window);
 
 } // namespace RVDesktopLaunch

@@ -1,5 +1,7 @@
 #include "RVDocumentReactions.h"
 
+#include "Common/Helpers/RVDesktopLaunch.h"
+
 #include "RVDocumentLuminosityMask.h"
 #include "RVDocumentUsageEvents.h"
 
@@ -19,6 +21,7 @@
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVServices/Views/RVSuperMenuItem.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
@@ -103,7 +106,7 @@ bool showFolder(const QString& path)
         RV_LOG_ERROR(QStringLiteral("cannot make the folder %1").arg(path));
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return RVDesktopLaunch::revealInFileManager(path, QApplication::activeWindow());
 }
 
 bool penAdjustRadiusState(RVDocument& document)
