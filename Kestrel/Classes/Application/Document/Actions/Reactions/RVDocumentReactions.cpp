@@ -1,7 +1,5 @@
 #include "RVDocumentReactions.h"
 
-#include "Common/Helpers/RVDesktopLaunch.h"
-
 #include "RVDocumentLuminosityMask.h"
 #include "RVDocumentUsageEvents.h"
 
@@ -21,7 +19,6 @@
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVServices/Views/RVSuperMenuItem.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
@@ -106,7 +103,7 @@ bool showFolder(const QString& path)
         RV_LOG_ERROR(QStringLiteral("cannot make the folder %1").arg(path));
         return false;
     }
-    return RVDesktopLaunch::revealInFileManager(path, QApplication::activeWindow());
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool penAdjustRadiusState(RVDocument& document)
