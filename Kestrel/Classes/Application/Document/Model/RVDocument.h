@@ -176,6 +176,9 @@ private:
     void loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, const RVImagePtr& image,
                        const std::function<void()>& completion, RVHistoryRegistrationPause& pause);
     void failToOpen();
+    // Pictures of all documents whose load has not answered yet.
+    static int loadsInProgress();
+    static int& loadsInProgressCount();
     // `reason` (an RVContentValidationResult) marks a picture that could not be opened, told with the others.
     void failLoad(const QString& message, const QString& informative, std::int64_t reason = 0);
     void applyAutoEnhancerLook();

@@ -34,8 +34,11 @@ RVDocumentEnvironment builtInEnvironment()
                       QMessageBox::AcceptRole);
         box.exec();
     };
-    e.reportUnopenedFile = [](const QString& fileName, std::int64_t reason) {
-        RVContentValidationService::shared().recordInvalidContent(fileName, reason);
+    e.reportUnopenedFile = [](const QString& fileName, std::int64_t reason, std::function<void()> afterTold, bool now) {
+        auto& service = RVContentValidationService::shared();
+        service.recordInvalidContent(fileName, reason, std::move(afterTold));
+        if (now)
+            service.contentIsInvalidHandler();
     };
     e.exitProcess = [](int status) { std::exit(status); };
     e.openEmptyDocument = [] { RV_LOG_WARNING(QStringLiteral("no document controller to open an empty window")); };

@@ -340,9 +340,16 @@ void RVDocument::load(std::function<void()> completion)
     std::weak_ptr<RVDocument> weakSelf = weak_from_this();
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
     std::weak_ptr<RVHistoryManagerProtocol> weakHistory = history;
+    // Counted from here until the answer (or until the answer can no longer come).
+    struct LoadInProgress {
+        LoadInProgress() { ++loadsInProgressCount(); }
+        ~LoadInProgress() { --loadsInProgressCount(); }
+    };
+    auto counted = std::make_shared<LoadInProgress>();
     processor->loadImageFromURLs(
         urlsToLoad(), precachedJpgURLs(), true, true,
-        [weakSelf, weakProcessor, weakHistory, completion](bool ok, RVImagePtr image, QString error) {
+        [weakSelf, weakProcessor, weakHistory, completion, counted](bool ok, RVImagePtr image, QString error) mutable {
+            counted.reset();
             // Registration comes back on whatever path the answer takes.
             RVHistoryRegistrationPause pause(weakHistory);
             auto self = weakSelf.lock();
@@ -360,6 +367,17 @@ void RVDocument::load(std::function<void()> completion)
                 RV_LOG_ERROR(QStringLiteral("!load(%1): %2").arg(self->m_originalImagePath, error));
             self->loadDidAnswer(processor, ok, image, completion, pause);
         });
+}
+
+int& RVDocument::loadsInProgressCount()
+{
+    static int count = 0;
+    return count;
+}
+
+int RVDocument::loadsInProgress()
+{
+    return loadsInProgressCount();
 }
 
 void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, const RVImagePtr& image,
@@ -451,33 +469,37 @@ void RVDocument::failLoad(const QString& message, const QString& informative, st
     hideProgress();
 
     RV_LOG_WARNING(QStringLiteral("not opened: %1 (%2)").arg(m_originalImagePath, message));
+    const std::uint64_t launchMode = env().launchMode();
+    const auto ending = [launchMode] {
+        RVScheduler::main().after(kFailureEndingDelay, [launchMode] {
+            switch (launchMode) {
+            case RVLaunchModePlugin:
+                RVSPluginModeManager::sharedManager().cancelEditImage();
+                break;
+            case RVLaunchModePhotosExtension:
+                env().exitProcess(kPhotosExtensionFailureStatus);
+                break;
+            default:
+                env().openEmptyDocument();
+                break;
+            }
+        });
+    };
     // The refused picture leaves the screen with its window before the user is told; the ending
-    // below puts up the one window that follows.
+    // puts up the one window that follows.
     const QList<QPointer<QWidget>> windows = m_windows;
     close();
     for (const QPointer<QWidget>& window : windows)
         if (window)
             window->close();
-    // Pictures that fail together (several files opened at once) are told in one report.
-    if (reason != RVContentValidationResultValid && env().reportUnopenedFile)
-        env().reportUnopenedFile(lastPathComponent(m_originalImagePath), reason);
-    else
-        env().showAlert(message, informative);
-
-    const std::uint64_t launchMode = env().launchMode();
-    RVScheduler::main().after(kFailureEndingDelay, [launchMode] {
-        switch (launchMode) {
-        case RVLaunchModePlugin:
-            RVSPluginModeManager::sharedManager().cancelEditImage();
-            break;
-        case RVLaunchModePhotosExtension:
-            env().exitProcess(kPhotosExtensionFailureStatus);
-            break;
-        default:
-            env().openEmptyDocument();
-            break;
-        }
-    });
+    // Pictures that fail together (several files opened at once) are told in one report once no
+    // other picture is loading, and what follows comes once the user has read it.
+    if (reason != RVContentValidationResultValid && env().reportUnopenedFile) {
+        env().reportUnopenedFile(lastPathComponent(m_originalImagePath), reason, ending, loadsInProgress() == 0);
+        return;
+    }
+    env().showAlert(message, informative);
+    ending();
 }
 
 void RVDocument::scheduleHostPluginsCheck()

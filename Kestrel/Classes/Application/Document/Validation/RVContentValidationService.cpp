@@ -79,8 +79,11 @@ RVContentValidationService& RVContentValidationService::shared()
     return service;
 }
 
-void RVContentValidationService::recordInvalidContent(const QString& name, std::int64_t reason)
+void RVContentValidationService::recordInvalidContent(const QString& name, std::int64_t reason,
+                                                      std::function<void()> afterReport)
 {
+    if (!m_afterReport)
+        m_afterReport = std::move(afterReport);
     m_invalidContentDescs.append(QVariantMap{
         {kRVContentValidationDescNameKey, name},
         {kRVContentValidationDescResultKey, QVariant::fromValue<qint64>(reason)},
@@ -93,8 +96,18 @@ void RVContentValidationService::contentIsInvalidHandler()
     m_reportTimer.cancel();
     // Taken first: the report runs modally, and a check made meanwhile starts a new list.
     const QVariantList descs = std::exchange(m_invalidContentDescs, {});
+    const std::function<void()> after = std::exchange(m_afterReport, {});
     if (descs.isEmpty())
         return;
+    // What follows the report runs once it is dismissed, whichever way it ends.
+    struct RunAfter {
+        std::function<void()> run;
+        ~RunAfter()
+        {
+            if (run)
+                run();
+        }
+    } runAfter{after};
     QStringList told;
     for (const QVariant& desc : descs)
         told << desc.toMap().value(kRVContentValidationDescNameKey).toString();

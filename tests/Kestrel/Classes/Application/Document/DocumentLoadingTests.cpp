@@ -281,8 +281,11 @@ TEST_F(DocumentLoading, PicturesThatFailTogetherAreToldInOneReport)
 {
     QStringList listed;
     RVContentValidationService::setResultsPresenter([&](const QStringList& names) { listed = names; });
-    RVDocumentEnvironment::shared().reportUnopenedFile = [](const QString& name, std::int64_t reason) {
-        RVContentValidationService::shared().recordInvalidContent(name, reason);
+    RVDocumentEnvironment::shared().reportUnopenedFile = [](const QString& name, std::int64_t reason, std::function<void()> after,
+                                                            bool now) {
+        RVContentValidationService::shared().recordInvalidContent(name, reason, std::move(after));
+        if (now)
+            RVContentValidationService::shared().contentIsInvalidHandler();
     };
     processor->setAnswer(ScriptedAnswer::Failure);
     std::vector<std::shared_ptr<RVCorDocument>> opened;
@@ -292,8 +295,11 @@ TEST_F(DocumentLoading, PicturesThatFailTogetherAreToldInOneReport)
     }
     EXPECT_TRUE(alerts.isEmpty()) << "no alert per file";
     EXPECT_TRUE(listed.isEmpty()) << "the report waits for the last failure";
+    EXPECT_EQ(emptyWindows, 0) << "the open-image screen waits for the report";
     RVScheduler::main().advance(RVContentValidationService::kReportDelay);
     EXPECT_EQ(listed, (QStringList{"first.jpg", "second.jpg", "third.jpg"}));
+    RVScheduler::main().advance(1);
+    EXPECT_EQ(emptyWindows, 1) << "one window follows the report";
     RVContentValidationService::setResultsPresenter({});
 }
 
