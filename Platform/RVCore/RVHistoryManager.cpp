@@ -341,6 +341,15 @@ void RVHistoryManager::cancelTemporaryHistory()
     postLevelChange();
 }
 
+void RVHistoryManager::recordNamedChange(const QString& nameWhenUnnamed)
+{
+    if (m_disableDepth > 0)
+        return;
+    if (m_changeName.isEmpty())
+        m_changeName = nameWhenUnnamed;   // the first change of a continuous one names it
+    recordChange();
+}
+
 void RVHistoryManager::recordChange()
 {
     if (m_disableDepth > 0)
@@ -372,17 +381,19 @@ void RVHistoryManager::commit()
     if (!m_processor)
         return;
     QVariantMap state = m_processor->serializeState();
-    if (m_current < m_steps.size() && m_steps[m_current].state == state) {
-        m_nextName.clear();
+    const QString name = !m_nextName.isEmpty() ? m_nextName
+                         : !m_changeName.isEmpty() ? m_changeName
+                                                   : QStringLiteral("Change");
+    m_nextName.clear();
+    m_changeName.clear();
+    if (m_current < m_steps.size() && m_steps[m_current].state == state)
         return;
-    }
     dropStepsAfter(m_current);
     if (m_lastSaved > m_current)
         m_lastSaved = -1;   // the saved state is no longer reachable
-    Step step{m_nextName.isEmpty() ? QStringLiteral("Change") : m_nextName, std::move(state), {}};
+    Step step{name, std::move(state), {}};
     noteMasks(step, &m_steps.back());
     m_steps << std::move(step);
-    m_nextName.clear();
     m_current = m_steps.size() - 1;
     spillFarStepsSoon();
     m_dirty = true;

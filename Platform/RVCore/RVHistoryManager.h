@@ -66,6 +66,7 @@ public:
     void migrateToNormalizedTemperatureAndTint() override;
 
     void recordChange() override;
+    void recordNamedChange(const QString& nameWhenUnnamed) override;
     void beginContinuousChange() override;
     void endContinuousChange() override;
 
@@ -121,6 +122,7 @@ private:
     int64_t m_current = 0;
     int64_t m_lastSaved = 0;
     QString m_nextName;
+    QString m_changeName;   // what the engine calls the pending change, when the caller named none
     QString m_firstName;
     int m_disableDepth = 0;
     int m_continuousDepth = 0;

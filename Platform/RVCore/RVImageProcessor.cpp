@@ -142,7 +142,9 @@ void RVImageProcessor::post(const QString& name, const QVariantMap& info) const
 void RVImageProcessor::changed(const QString& name)
 {
     post(name);
-    RVEnginePost::recordChange(this);
+    RVEnginePost::recordChange(this, RVSLocalization::localizedStringForKey(
+                                         name == kRVImageProcessorLayersArrangementDidChange ? QStringLiteral("Layer Order")
+                                                                                             : QStringLiteral("Layers")));
 }
 
 // Loading ----------------------------------------------------------------------------------------
@@ -844,7 +846,8 @@ void RVImageProcessor::rotateFlip(int64_t operation)
     m_crop = RVCropTurn::turned(m_crop, operation, imageSize());
     m_userOrientation = RVUserOrientation::compose(m_userOrientation, kOperations[operation]);
     post(kRVImageProcessorImageOrientationDidChange);
-    RVEnginePost::recordChange(this);
+    static const char* const kNames[] = {"Rotate Left", "Rotate Right", "Flip Horizontal", "Flip Vertical"};
+    RVEnginePost::recordChange(this, RVSLocalization::localizedStringForKey(QString::fromLatin1(kNames[operation])));
 }
 
 void RVImageProcessor::setCropDescription(const RVTCropDescription& crop)
@@ -854,7 +857,7 @@ void RVImageProcessor::setCropDescription(const RVTCropDescription& crop)
     post(kRVImageProcessorCropDescriptionWillChange);
     m_crop = crop;
     post(kRVImageProcessorCropDescriptionDidChange);
-    RVEnginePost::recordChange(this);
+    RVEnginePost::recordChange(this, RVSLocalization::localizedStringForKey(QStringLiteral("Crop")));
 }
 
 const RVEffectsProviderProtocol& RVImageProcessor::effectsProvider() const

@@ -139,5 +139,5 @@ void RVMask::changed(const QString& notification)
 {
     auto* processor = m_owner ? m_owner->processor() : nullptr;
     RVEnginePost::post(notification, static_cast<const RVMaskProtocol*>(this), processor);
-    RVEnginePost::recordChange(processor);
+    RVEnginePost::recordChange(processor, RVEnginePost::stepName(m_owner, QStringLiteral("Mask")));
 }

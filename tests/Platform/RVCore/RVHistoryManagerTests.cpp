@@ -430,3 +430,37 @@ TEST(RVHistoryManager, StoredColourListsAreTypeCheckedAndCapped)
         EXPECT_EQ(param->listValue(), c.expected);
     }
 }
+
+TEST(RVHistoryManager, StepsNamedByNoCallerCarryTheNameOfWhatChanged)
+{
+    Edit edit;
+    const QString filter = edit.filter->name();
+    struct Case { std::function<void()> change; QString name; };
+    const Case cases[] = {
+        {[&] { edit.exposure->setValue(1); }, filter + ": " + edit.exposure->name()},
+        {[&] { edit.filter->setBlendMode(RVBlendModeType(3)); }, filter + ": Blend Mode"},
+        {[&] { edit.filter->setAmount(0.5); }, filter + ": Opacity"},
+        {[&] { edit.processor->rotateFlip(2); }, "Flip Horizontal"},
+        // A name given in advance wins.
+        {[&] { edit.history->registerHistoryWithActionName("Brighter"); edit.exposure->setValue(2); }, "Brighter"},
+        // A drag is one step, named by its first change.
+        {[&] {
+             edit.history->beginContinuousChange();
+             edit.exposure->setValue(3);
+             edit.filter->setAmount(0.4);
+             edit.history->endContinuousChange();
+         }, filter + ": " + edit.exposure->name()},
+    };
+    for (const Case& c : cases) {
+        const int64_t before = edit.history->levelsOfHistory();
+        c.change();
+        ASSERT_EQ(edit.history->levelsOfHistory(), before + 1) << c.name.toStdString();
+        EXPECT_EQ(edit.history->actionNameOfLevel(before), c.name);
+    }
+    // Changes while registration is off leave no name behind for the next step.
+    edit.history->setDisableHistoryRegistration(true);
+    edit.filter->setAmount(0.9);
+    edit.history->setDisableHistoryRegistration(false);
+    edit.processor->rotateFlip(3);
+    EXPECT_EQ(edit.history->actionNameOfLevel(edit.history->levelsOfHistory() - 1), "Flip Vertical");
+}

@@ -1,5 +1,8 @@
 #include "RVApplicationBindings.h"
 
+#include "Application/Document/Validation/RVContentValidationService.h"
+#include "Application/Window/OpenImage/RVFileOpenResultsWindow.h"
+
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentEnvironment.h"
@@ -23,6 +26,7 @@
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -86,6 +90,12 @@ void install(RVDocumentController& controller)
                                                      RV500px::show500pxInWindow(request.window, request.paths.first(),
                                                                                 request.name, request.imageProperties);
                                              });
+
+    // Several files that could not be opened are listed in one window.
+    RVContentValidationService::setResultsPresenter([](const QStringList& names) {
+        RVFileOpenResultsWindow window(names, QApplication::activeWindow());
+        window.exec();
+    });
 
     auto& factory = RVDocumentFactory::shared();
     factory.makeAppState = [] {

@@ -1,4 +1,5 @@
 #include "RVDocumentExportToImage.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 
 #include "RVExportHelper.h"
 #include "RVExportOptionsView.h"
@@ -139,8 +140,10 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
             RV_LOG_ERROR(QStringLiteral("export to %1 failed: %2").arg(path, error));
             if (showError)
                 showError(error);
-        } else if (exported) {
-            exported(path);
+        } else {
+            RVEditImageScreenAction::exportToImage().fire();
+            if (exported)
+                exported(path);
         }
     });
     document->setLastSavedFileDirectoryURL(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));

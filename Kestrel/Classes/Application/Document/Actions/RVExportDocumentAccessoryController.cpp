@@ -10,6 +10,7 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -129,10 +130,19 @@ void RVExportDocumentAccessoryController::estimateSize()
     const int estimate = ++m_estimate;
     if (m_sizeLabel)
         m_sizeLabel->setText(localized("Estimated size: calculating..."));
+    // What the package adds to the history: its thumbnail (encoded once per panel), and a copy of
+    // the original when it keeps one that the history has not cached yet.
+    if (m_thumbDataLength < 0)
+        m_thumbDataLength = RVDocumentPackageWriter::thumbnailData(document->preview()).size();
+    qint64 added = m_thumbDataLength;
+    const QString original = document->originalImagePath();
+    if (keepsOriginalResources() && !original.isEmpty() && history->cachedPathForTextureWithPath(original).isEmpty())
+        added += QFileInfo(original).size();
     QPointer<RVExportDocumentAccessoryController> self(this);
-    history->historySizeInBytesAllSteps(m_fullHistory, keepsOriginalResources(), [self, estimate](int64_t bytes) {
+    history->historySizeInBytesAllSteps(m_fullHistory, keepsOriginalResources(), [self, estimate, added](int64_t history) {
         if (!self || estimate != self->m_estimate)
             return;
+        const int64_t bytes = history + added;
         if (self->m_sizeLabel)
             self->m_sizeLabel->setText(localized("Estimated size: %1").arg(QLocale().formattedDataSize(bytes)));
         emit self->estimatedSizeChanged(bytes);

@@ -51,6 +51,7 @@ private:
     bool m_keepOriginalResources = true;
     bool m_winCompatible = false;
     int m_estimate = 0;   // answers of an older estimate are dropped
+    qint64 m_thumbDataLength = -1;   // the thumbnail's encoded size, once per panel
     QPointer<QWidget> m_view;
     QPointer<QCheckBox> m_fullHistoryBox;
     QPointer<QCheckBox> m_originalResourcesBox;

@@ -178,7 +178,11 @@ private:
     void loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, const RVImagePtr& image,
                        const std::function<void()>& completion, RVHistoryRegistrationPause& pause);
     void failToOpen();
-    void failLoad(const QString& message, const QString& informative);
+    // Pictures of all documents whose load has not answered yet.
+    static int loadsInProgress();
+    static int& loadsInProgressCount();
+    // `reason` (an RVContentValidationResult) marks a picture that could not be opened, told with the others.
+    void failLoad(const QString& message, const QString& informative, std::int64_t reason = 0);
     void applyAutoEnhancerLook();
     void applyHostLook();
     void scheduleHostPluginsCheck();

@@ -210,3 +210,8 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     history->setLastSavedLevel(inUse->currentLevelOfHistory());
     return RVDocumentPackageResult::success();
 }
+
+QByteArray RVDocumentPackageWriter::thumbnailData(const QImage& image)
+{
+    return image.isNull() ? QByteArray() : jpegData(image);
+}

@@ -51,4 +51,6 @@ public:
 
     // The user default "RVWinCompatibleDocumentKey".
     static bool isWinCompatibleEnabled();
+    // The package's "Thumbnail" file for `image` (JPEG at the package's quality); empty on failure.
+    static QByteArray thumbnailData(const QImage& image);
 };

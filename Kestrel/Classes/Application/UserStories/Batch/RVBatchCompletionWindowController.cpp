@@ -1,5 +1,7 @@
 #include "RVBatchCompletionWindowController.h"
 
+#include "Common/Helpers/RVDesktopLaunch.h"
+
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
@@ -92,6 +94,6 @@ void RVBatchCompletionWindowController::onOkButton()
 void RVBatchCompletionWindowController::onShowInFinder()
 {
     const QString folder = outputFolder(m_destinationPaths);
-    if (!folder.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!folder.isEmpty())   // the first written file, selected in its folder
+        RVDesktopLaunch::revealInFileManager(m_destinationPaths.isEmpty() ? folder : m_destinationPaths.first(), this);
 }

@@ -218,13 +218,15 @@ void RVLayerViewController::updateImageLayerPreview()
     const std::uint64_t request = ++m_thumbnailRequest;
     QPointer<RVLayerViewController> self(this);
     const int64_t turn = p->orientation();
-    p->obtainLayerThumbnail(l, QSizeF(thumbnailFitSize()), [self, request, turn](RVImagePtr image) {
-        if (!self || request != self->m_thumbnailRequest || !image)
+    // The row's view may go with its window before the thumbnail comes.
+    QPointer<QLabel> thumbnail(m_thumbnail);
+    p->obtainLayerThumbnail(l, QSizeF(thumbnailFitSize()), [self, thumbnail, request, turn](RVImagePtr image) {
+        if (!self || !thumbnail || request != self->m_thumbnailRequest || !image)
             return;
         Q_UNUSED(turn);   // the engine's pictures are already upright
         const QPixmap picture = QPixmap::fromImage(image->CGImage());
-        self->m_thumbnail->setFixedSize(picture.size());
-        self->m_thumbnail->setPixmap(picture);
+        thumbnail->setFixedSize(picture.size());
+        thumbnail->setPixmap(picture);
     });
 }
 

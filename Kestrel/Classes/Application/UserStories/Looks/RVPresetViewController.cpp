@@ -1,5 +1,7 @@
 #include "RVPresetViewController.h"
 
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+
 #include "RVPresetCreationWindow.h"
 #include "RVPresetGroupIndex.h"
 #include "RVPresetGroupSelectionController.h"
@@ -213,10 +215,13 @@ void RVPresetViewController::groupAction()
     picker->setSelectionCallback([self](int64_t index) {
         if (!self)
             return;
-        if (index == RVPresetGroupIndex::kGetMore)
+        if (index == RVPresetGroupIndex::kGetMore) {
             self->openGetMorePresets();
-        else
+        } else {
             self->setPresetGroupIndex(index);
+            RVEditImageScreenAction::presetCategorySelectied(
+                RVPresetGroupIndex::titleForIndex(self->m_presetGroupIndex, self->m_groups)).fire();
+        }
         if (self->m_groupsPopover)
             self->m_groupsPopover->closePopover();
     });
@@ -441,6 +446,7 @@ void RVPresetViewController::applyPresetAtIndex(int index)
     if (!processor)
         return;
     m_viewModel->reactionPresetSelect();
+    RVEditImageScreenAction::presetSelected(preset->name()).fire();
     if (const auto active = processor->activeLayer())
         active->setWorkspace(RVWorkspace{});
     RVPresetHelpers::installLayersCreatedWithPreset(preset, processor);
@@ -656,11 +662,13 @@ void RVPresetViewController::createPresetFromActiveLayer()
     QPointer<RVPresetViewController> self(this);
     std::weak_ptr<RVLayerProtocol> weakLayer = layer;
     RVPresetCreationWindow::executeForWindow(
-        view()->window(), loc("New look name:"), RVPresetHelpers::nameWithIndexIfNeeded(loc("Untitled")), loc("Create Look"), option,
+        view()->window(), loc("RVCustKeyNewPresetName"), RVPresetHelpers::nameWithIndexIfNeeded(loc("Untitled")),
+        loc("RVCustKeyCreateNewPreset"), option,
         [self, weakLayer](bool, const QString& name, uint64_t chosen) {
             const auto layer = weakLayer.lock();
             if (!layer)
                 return true;
+            RVEditImageScreenAction::presetCreation().fire();
             const QVariantMap options = RVPresetHelpers::serializationOptionsForSaveDCPOption(chosen);
             if (!RVPresetHelpers::createPresetWithName(name, {}, layer, options, false, {}))
                 return false;   // taken, or not a name a file can carry
@@ -677,9 +685,5 @@ void RVPresetViewController::createPresetFromActiveLayer()
 
 void RVPresetViewController::importPresetPack()
 {
-    const QString ext = RVPresetConstants::presetPackFileExtension();
-    const QString path = QFileDialog::getOpenFileName(view()->window(), loc("Import Look Pack"), QString(),
-                                                      QStringLiteral("Look packs (*.%1)").arg(ext));
-    if (!path.isEmpty())
-        RVPresetPackImport::processPresetPackWithURL(QUrl::fromLocalFile(path), view()->window());
+    RVPresetPackImport::importPresetPackWithOpenPanel(view()->window());
 }

@@ -41,6 +41,7 @@ public:
     int64_t presetGroupIndex() const { return m_presetGroupIndex; }
     void setPresetGroupIndex(int64_t index);
     const QList<RVPresetModelPtr>& presets() const { return m_presets; }
+    const QList<RVPresetGroupPtr>& groups() const { return m_groups; }
     RVPresetCellController* cellAt(int index) const;
     void applyPresetAtIndex(int index);
     void reloadGroups();
@@ -65,6 +66,7 @@ public:
     void leftOrRightArrowDidPress(bool left) override;
     void presetAmountStep(double step) override;
     void presetAmountReset() override;
+    void selectPresetGroupByIdentifier(const QString& identifier) override { selectGroupByIdentifier(identifier); }
     void createNewPreset() override;
 
     // RVThumbnailManagerDelegate

@@ -123,6 +123,10 @@ void RVPresetViewModel::bind()
         if (m_observer)
             m_observer->selectPresetByIndex(n.userInfo.value(RVUIReactionNotification::kPresetIndexKey, -1).toLongLong());
     }));
+    m_registrations.push_back(center.observe(RVUIReactionNotification::kSelectPresetGroupByID, state, [this](const RVNotification& n) {
+        if (m_observer)
+            m_observer->selectPresetGroupByIdentifier(n.userInfo.value(RVUIReactionNotification::kPresetGroupIDKey).toString());
+    }));
     m_registrations.push_back(center.observe(kArrow, state, [this](const RVNotification& n) {
         if (m_observer)
             m_observer->leftOrRightArrowDidPress(n.userInfo.value(QStringLiteral("kRVNotificationUserInfo")).toBool());

@@ -28,6 +28,7 @@ public:
     virtual void leftOrRightArrowDidPress(bool left) { (void)left; }
     virtual void presetAmountStep(double step) { (void)step; }
     virtual void presetAmountReset() {}
+    virtual void selectPresetGroupByIdentifier(const QString& identifier) { (void)identifier; }
     virtual void createNewPreset() {}
 };
 

@@ -2,6 +2,7 @@
 
 #include "RVPresetCreationWindow.h"
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/Protocols/RVDocumentNotification.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
@@ -23,11 +24,16 @@ const QString kName = QStringLiteral("RVWorkspaceInfoNameKey");
 const QString kLayers = QStringLiteral("RVWorkspaceInfoLayersKey");
 QString loc(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
 
+// The filters a workspace names: the layer's visible ones without the image's develop filter,
+// which every workspace leaves in place.
 QStringList visibleIdentifiers(const RVLayerPtr& layer)
 {
     QStringList ids;
-    if (layer)
-        for (const auto& l : layer->visibleLayers())
+    if (!layer)
+        return ids;
+    const RVLayerPtr develop = layer->developLayer();
+    for (const auto& l : layer->visibleLayers())
+        if (l != develop)
             ids << l->identifier();
     return ids;
 }
@@ -87,18 +93,36 @@ void RVWorkspaceSelectionController::setMainModel(const std::shared_ptr<RVMainMo
     if (model == mainModel())
         return;
     RVViewController::setMainModel(model);
-    m_processorRegistrations.clear();
-    const auto p = processor();
-    if (p) {
+    m_documentRegistrations.clear();
+    // The processor comes with the load: follow it from the load's start, and its layer once loaded.
+    if (const auto doc = std::dynamic_pointer_cast<RVDocument>(model)) {
         auto& center = RVNotificationCenter::defaultCenter();
-        m_processorRegistrations.push_back(center.observe(kRVImageProcessorActiveLayerDidChange, p.get(), [this](const RVNotification&) {
+        m_documentRegistrations.push_back(center.observe(RVDocumentNotification::loadStarted(), doc->notificationSender(),
+                                                         [this](const RVNotification&) { configureNotifications(); }));
+        m_documentRegistrations.push_back(center.observe(kRVDocumentDidLoad, doc->notificationSender(), [this](const RVNotification&) {
+            configureNotifications();
             reconfigureNotifications();
             filterCheck();
         }));
     }
+    configureNotifications();
     RVWorkspaceService::reloadLocalWorkspaceInfos();
     reconfigureNotifications();
     filterCheck();
+}
+
+void RVWorkspaceSelectionController::configureNotifications()
+{
+    m_processorRegistrations.clear();
+    const auto p = processor();
+    if (!p)
+        return;
+    m_processorRegistrations.push_back(RVNotificationCenter::defaultCenter().observe(
+        kRVImageProcessorActiveLayerDidChange, p.get(), [this](const RVNotification&) {
+            reconfigureNotifications();
+            filterCheck();
+            RVWorkspaceService::reloadLocalWorkspaceInfos();
+        }));
 }
 
 void RVWorkspaceSelectionController::reconfigureNotifications()
@@ -108,15 +132,28 @@ void RVWorkspaceSelectionController::reconfigureNotifications()
     if (!layer)
         return;
     const void* sender = static_cast<const RVLayerProtocol*>(layer.get());
-    m_layerRegistrations.push_back(RVNotificationCenter::defaultCenter().observe(RVLayerDidChangeSublayersNotification, sender,
-                                                                                 [this](const RVNotification&) { filterCheck(); }));
+    auto& center = RVNotificationCenter::defaultCenter();
+    for (const QString& name : {RVLayerDidChangeSublayersNotification, QStringLiteral("RVLayerWorkspaceDidChangeNotification")})
+        m_layerRegistrations.push_back(center.observe(name, sender, [this](const RVNotification&) { filterCheck(); }));
+    // A filter added by other means leaves the workspace: the layer shows a custom set of filters.
+    m_layerRegistrations.push_back(center.observe(RVLayerDidAddAdjustLayerNotification, sender, [this](const RVNotification&) {
+        if (const RVLayerPtr active = activeLayer(); active && active->workspace().isValid()
+            && visibleIdentifiers(active) != active->workspace().layers) {
+            active->setWorkspace(RVWorkspace{});
+            setCurrentIdentifier(QString());
+        }
+    }));
 }
 
 void RVWorkspaceSelectionController::setCurrentIdentifier(const QString& identifier)
 {
     m_currentIdentifier = identifier;
-    if (m_button)
-        m_button->setText(currentWorkspaceTitle());
+    if (!m_button)
+        return;
+    const QString title = currentWorkspaceTitle();
+    if (title != m_button->text())
+        RV_LOG_DEBUG(QStringLiteral("workspace button reads \"%1\"").arg(title));
+    m_button->setText(title);
 }
 
 void RVWorkspaceSelectionController::filterCheck()
@@ -124,13 +161,26 @@ void RVWorkspaceSelectionController::filterCheck()
     const RVLayerPtr layer = activeLayer();
     if (!layer)
         return;
-    if (!layer->workspace().isValid() && !layer->subLayers().isEmpty()) {
-        // A burst of changes is recognised once.
-        m_recognition.arm(0.1, [this] { historyDidChangeHandler(); });
+    const QStringList shown = visibleIdentifiers(layer);
+    const RVWorkspace workspace = layer->workspace();
+    if (shown.isEmpty() && layer->presetUUID().isEmpty()) {
+        // No filters and no look: the empty workspace.
+        if (workspace.identifier != QLatin1String("empty")) {
+            const auto p = processor();
+            const RVWorkspace empty = RVWorkspaceService::loadWorkspaceWithIdentifier(QStringLiteral("empty"), p.get());
+            if (empty.isValid())
+                layer->setWorkspace(empty);
+        }
+        setCurrentIdentifier(QStringLiteral("empty"));
         return;
     }
-    if (layer->workspace().isValid())
-        setCurrentIdentifier(layer->workspace().identifier);
+    if (workspace.isValid() && workspace.layers == shown) {
+        setCurrentIdentifier(workspace.identifier);
+        return;
+    }
+    // The filters differ from the layer's workspace (or it has none): a burst of changes is
+    // recognised once, so the button names the workspace the filters are.
+    m_recognition.arm(0.1, [this] { historyDidChangeHandler(); });
 }
 
 void RVWorkspaceSelectionController::historyDidChangeHandler()
@@ -150,7 +200,7 @@ QString RVWorkspaceSelectionController::currentWorkspaceTitle() const
         for (const QVariant& v : infos)
             if (!current.isEmpty() && v.toMap().value(kId).toString() == current)
                 return isBuiltIn(current) ? loc(v.toMap().value(kName).toString()) : v.toMap().value(kName).toString();
-    if (layer && layer->visibleLayers().size() <= 1)
+    if (layer && visibleIdentifiers(layer).isEmpty())
         return loc(QStringLiteral("Clear Workspace"));
     return customWorkspaceLocalizedName();
 }

@@ -49,6 +49,7 @@ protected:
 private:
     RVImageProcessorPtr processor() const;
     RVLayerPtr activeLayer() const;
+    void configureNotifications();
     void reconfigureNotifications();
     void filterCheck();
     void setCurrentIdentifier(const QString& identifier);
@@ -56,6 +57,7 @@ private:
     QString m_currentIdentifier;
     QPointer<QToolButton> m_button;
     RVOneShotTimer m_recognition;
+    std::vector<RVObserverRegistration> m_documentRegistrations;
     std::vector<RVObserverRegistration> m_processorRegistrations;
     std::vector<RVObserverRegistration> m_layerRegistrations;
 };

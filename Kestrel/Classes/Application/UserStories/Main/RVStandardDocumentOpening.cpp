@@ -1,7 +1,9 @@
 #include "RVStandardDocumentOpening.h"
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
+#include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
+#include "Application/Window/Window/RVWindow.h"
 
 #include "RVCore/RVPresetService.h"
 #include "RVFoundation/RVLog.h"
@@ -48,6 +50,18 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
 {
     RVDocumentOpeningFactory f;
     RVDocumentOpeningAdapter::install(f);
+    // A document opened as a tab joins the tab group of the window it was asked from.
+    f.addTabbedWindow = [](RVOpenedDocumentProtocol& host, RVOpenedDocumentProtocol& tab) {
+        const auto windowOf = [](RVOpenedDocumentProtocol& opened) -> RVWindow* {
+            RVDocument* document = RVDocumentOpeningAdapter::documentOf(opened);
+            const QList<QWidget*> windows = document ? document->windowControllers() : QList<QWidget*>();
+            return windows.isEmpty() ? nullptr : qobject_cast<RVWindow*>(windows.first());
+        };
+        RVWindow* hostWindow = windowOf(host);
+        RVWindow* tabWindow = windowOf(tab);
+        if (hostWindow && tabWindow)
+            hostWindow->addTabbedWindow(tabWindow);
+    };
     f.runOpenPanel = [](const QStringList& extensions, const QUrl& startFolder) {
         QStringList patterns;
         for (const QString& extension : extensions)

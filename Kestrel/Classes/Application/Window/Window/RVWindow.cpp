@@ -113,6 +113,7 @@ void RVWindow::addTabbedWindow(RVWindow* window)
     window->m_tabGroup = m_tabGroup;
     m_tabGroup->windows.append(window);
     selectTab(window);
+    RV_LOG_DEBUG(QStringLiteral("window tabs: %1").arg(m_tabGroup->windows.size()));
 }
 
 void RVWindow::selectTab(RVWindow* window)
@@ -225,12 +226,21 @@ bool RVWindow::performKeyEquivalent(const QKeyEvent& event)
     return false;
 }
 
+bool RVWindow::takesEscape(const QWidget* widget)
+{
+    return widget && widget->property(kTakesEscapeProperty).toBool();
+}
+
+bool RVWindow::isTextField(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
 bool RVWindow::performKeyCommand(const QKeyEvent& event)
 {
     // Typing into a field keeps its own Return, Escape and Backspace.
-    const QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-        qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus))
+    if (isTextField(QApplication::focusWidget()))
         return false;
     const auto doc = document();
     return doc && doc->performKeyCommand(event);
@@ -275,7 +285,9 @@ bool RVWindow::eventFilter(QObject* watched, QEvent* event)
                 return true;
             if (performKeyCommand(key))
                 return true;
-            if (key.key() == Qt::Key_Escape)
+            // A field that answers Escape itself (the catalogue's search field closes the
+            // catalogue) takes it first; elsewhere Escape is the window's cancel command.
+            if (key.key() == Qt::Key_Escape && !takesEscape(QApplication::focusWidget()))
                 return cancelOperation(key);
         }
         break;
@@ -444,11 +456,23 @@ void RVWindow::saveInfo()
 
 void RVWindow::locateDefault()
 {
-    const QSize size(qRound(minimumWidth() * 1.2), qRound(minimumHeight() * 1.2));
-    QRect frame(QPoint(0, 0), size);
-    frame.moveCenter(visibleScreenFrame().center());
-    setGeometry(frame);
+    const QRect visible = visibleScreenFrame();
+    setGeometry(defaultFrame(minimumSize(), visible));
+    // A screen smaller than the window's minimum size still holds the whole window.
+    if (!visible.isEmpty() && (minimumWidth() > visible.width() || minimumHeight() > visible.height()))
+        setMinimumSize(std::min(minimumWidth(), visible.width()), std::min(minimumHeight(), visible.height()));
+    setGeometry(defaultFrame(minimumSize(), visible));
     saveInfo();
+}
+
+QRect RVWindow::defaultFrame(const QSize& minimum, const QRect& visible)
+{
+    QSize size(qRound(minimum.width() * 1.2), qRound(minimum.height() * 1.2));
+    if (!visible.isEmpty())
+        size = size.boundedTo(visible.size());
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(visible.center());
+    return frame;
 }
 
 // Cursor rectangles

@@ -62,6 +62,10 @@ public:
     // Key routing; each answers whether the key was handled.
     bool performKeyEquivalent(const QKeyEvent& event);
     // The document's key table (Return, Escape, Backspace); false when it leaves the key alone.
+    static bool isTextField(const QWidget* widget);
+    // A widget with this property set answers Escape itself, before the window's cancel command.
+    static constexpr const char* kTakesEscapeProperty = "rvTakesEscape";
+    static bool takesEscape(const QWidget* widget);
     bool performKeyCommand(const QKeyEvent& event);
     bool keyUp(const QKeyEvent& event);
     bool cancelOperation(const QKeyEvent& event);
@@ -81,6 +85,8 @@ public:
     void switchFitScreen();
     void saveInfo();
     void locateDefault();
+    // 1.2 times the minimum size, centred on the screen's visible frame and never larger than it.
+    static QRect defaultFrame(const QSize& minimum, const QRect& visible);
     QRect visibleScreenFrame() const;
     static QRect cachedFrame();     // empty when missing or unreadable
     // Unchanged frames, windows without a minimum size and frames below it both ways are not kept.

@@ -171,6 +171,25 @@ TEST_F(DocumentWindow, LocateDefaultCentresATwentyPercentLargerFrameAndRemembers
     EXPECT_EQ(RVWindow::cachedFrame(), window.geometry());
 }
 
+TEST(DocumentWindowFrame, TheDefaultFrameFitsTheScreen)
+{
+    struct Case { QSize minimum; QRect visible; QRect frame; };
+    const Case cases[] = {
+        {{900, 600}, {0, 0, 1600, 1000}, {260, 140, 1080, 720}},
+        {{900, 600}, {0, 24, 1024, 700}, {0, 24, 1024, 700}},      // a small screen: the whole visible frame
+        {{900, 600}, {0, 0, 800, 600}, {0, 0, 800, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RVWindow::defaultFrame(c.minimum, c.visible), c.frame) << c.visible.width() << "x" << c.visible.height();
+}
+
+TEST_F(DocumentWindow, AWindowLargerThanItsScreenIsFittedIntoIt)
+{
+    window.setMinimumSize(window.visibleScreenFrame().size() + QSize(200, 100));
+    window.locateDefault();
+    EXPECT_TRUE(window.visibleScreenFrame().contains(window.geometry())) << window.geometry().width() << "x" << window.geometry().height();
+}
+
 // The first window of an installation takes its default place; a later one takes the frame of the
 // window that closed last, unless that frame lies on no screen there is now.
 TEST_F(DocumentWindow, TheNextWindowTakesTheFrameOfTheLastClosedOneWhileItIsOnAScreen)

@@ -18,11 +18,16 @@
 #include "Application/Window/Backgrounds/RVBackgroundColors.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
+#include "Common/Helpers/GXCommonLayers.h"
+#include "Common/Helpers/RVMenuText.h"
+#include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVScheduler.h"
@@ -54,16 +59,8 @@ void setTag(QAction* item, qint64 tag) { item->setData(tag); }
 namespace {
 
 QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
-
-// Actions whose work belongs to parts of the editor not in this build: shown, never enabled.
-const QSet<QByteArray>& unavailableActions()
-{
-    static const QSet<QByteArray> actions = {
-        "addCustomPresetAction:", "createNewPreset:",
-        "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
-    };
-    return actions;
-}
+// A menu item's title as shown: localized, its ampersands kept.
+QString itemTitle(const QString& key) { return RVMenuText::plain(localized(key)); }
 
 // The layer items forward to the document's layer menu controller, which also validates them.
 std::optional<RVLayerMenuController::Operation> layerOperationFor(const QByteArray& action)
@@ -178,12 +175,12 @@ void RVMainMenuController::build()
             }
             QAction* item = nullptr;
             if (entry.hasSubmenu) {
-                auto* submenu = new QMenu(localized(entry.title), menu);
+                auto* submenu = new QMenu(itemTitle(entry.title), menu);
                 connectMenu(submenu);
                 fill(submenu, entry.submenu);
                 item = menu->addMenu(submenu);
             } else {
-                item = menu->addAction(localized(entry.title));
+                item = menu->addAction(itemTitle(entry.title));
             }
             RVMainMenuItem::setTag(item, entry.tag);
             if (!entry.action.isEmpty())
@@ -207,7 +204,7 @@ void RVMainMenuController::build()
         }
     };
     for (const RVMainMenuLayout::Menu& entry : RVMainMenuLayout::menus()) {
-        auto* menu = new QMenu(localized(entry.title), m_bar);
+        auto* menu = new QMenu(itemTitle(entry.title), m_bar);
         connectMenu(menu);
         fill(menu, entry.items);
         RVMainMenuItem::setTag(m_bar->addMenu(menu), entry.tag);
@@ -267,7 +264,7 @@ void RVMainMenuController::configureFileMenuForPluginMode()
     for (QAction* item : file->actions()) {
         const QByteArray action = RVMainMenuItem::action(item);
         if (action == "saveDocumentAs:") {
-            item->setText(localized(QStringLiteral("Save")));
+            item->setText(itemTitle(QStringLiteral("Save")));
             item->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
             save = item;
             continue;
@@ -350,11 +347,11 @@ void RVMainMenuController::updateViewMenu(QMenu* menu)
     const bool presets = state && state->isPresetsVisible();
     for (QAction* item : menu->actions()) {
         switch (RVMainMenuItem::tag(item)) {
-        case kShowHistogram: item->setText(localized(histogram ? QStringLiteral("Hide Histogram") : QStringLiteral("Show Histogram"))); break;
-        case kShowLayers: item->setText(localized(layers ? QStringLiteral("Hide Layers") : QStringLiteral("Show Layers"))); break;
-        case kShowSideToolbar: item->setText(localized(adjusters ? QStringLiteral("RVCustKeyHideSideToolbar") : QStringLiteral("RVCustKeyShowSideToolbar"))); break;
-        case kShowPresets: item->setText(localized(presets ? QStringLiteral("RVCustKeyHidePresets") : QStringLiteral("RVCustKeyShowPresets"))); break;
-        case kShowAllToolbars: item->setText(localized(adjusters || presets ? QStringLiteral("RVCustKeyHideAllToolbars") : QStringLiteral("RVCustKeyShowAllToolbars"))); break;
+        case kShowHistogram: item->setText(itemTitle(histogram ? QStringLiteral("Hide Histogram") : QStringLiteral("Show Histogram"))); break;
+        case kShowLayers: item->setText(itemTitle(layers ? QStringLiteral("Hide Layers") : QStringLiteral("Show Layers"))); break;
+        case kShowSideToolbar: item->setText(itemTitle(adjusters ? QStringLiteral("RVCustKeyHideSideToolbar") : QStringLiteral("RVCustKeyShowSideToolbar"))); break;
+        case kShowPresets: item->setText(itemTitle(presets ? QStringLiteral("RVCustKeyHidePresets") : QStringLiteral("RVCustKeyShowPresets"))); break;
+        case kShowAllToolbars: item->setText(itemTitle(adjusters || presets ? QStringLiteral("RVCustKeyHideAllToolbars") : QStringLiteral("RVCustKeyShowAllToolbars"))); break;
         default: break;
         }
     }
@@ -378,11 +375,11 @@ void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
             anchor = i;
     if (anchor < 1)
         return;
-    auto* background = new QMenu(localized(QStringLiteral("Background")), menu);
+    auto* background = new QMenu(itemTitle(QStringLiteral("Background")), menu);
     const qint64 selected = doc->appState()->selectedBackgroundColorIdx();
     const QList<RVColorSelectionMenuItem>& colors = RVBackgroundColors::colorItems();
     for (int i = 0; i < colors.size(); ++i) {
-        QAction* color = background->addAction(localized(colors[i].name));
+        QAction* color = background->addAction(itemTitle(colors[i].name));
         color->setCheckable(true);
         color->setChecked(i == selected);
         std::weak_ptr<RVDocument> weak = doc;
@@ -424,7 +421,7 @@ void RVMainMenuController::updateMaskMenu(QMenu* menu)
             {RVDocumentMaskMenus::kMaskCopy, QStringLiteral("Copy Mask")},
             {RVDocumentMaskMenus::kMaskPaste, QStringLiteral("Paste Mask")},
         };
-        QAction* item = menu->addAction(localized(titles.value(entry.mark)));
+        QAction* item = menu->addAction(itemTitle(titles.value(entry.mark)));
         RVMainMenuItem::setIdentifier(item, identifier);
         item->setProperty("rvMark", qint64(entry.mark));
         connect(item, &QAction::triggered, this, [this, item] { perform(item); });
@@ -471,19 +468,43 @@ void RVMainMenuController::updateLensMenu(QMenu* menu)
         if (defringe && !inMenu(defringe))
             menu->insertAction(menu->actions().value(inMenu(aberration) ? menu->actions().indexOf(aberration) + 1 : 0), defringe);
     }
+    if (lens)
+        lens->setChecked(GXCommonLayers::fixLensDistortionEnabledForLayer(layer));
+    if (aberration)
+        aberration->setChecked(GXCommonLayers::removeChromaticAberrationEnabledForLayer(layer));
+    if (defringe)
+        defringe->setChecked(GXCommonLayers::defringeEnabledForLayer(layer));
 }
 
 void RVMainMenuController::updateLayersMenu(QMenu* menu)
 {
-    // The HDR brackets and the current layer's menu come from the layers panel's menu controller.
-    for (qint64 tag : {kHDRBrackets, kCurrentLayer})
-        if (QAction* item = itemWithTag(menu, tag))
-            item->setEnabled(false);
+    // No layer of bracketed images is offered from the menu bar: its holder stays out of sight.
+    if (QAction* brackets = itemWithTag(menu, kHDRBrackets))
+        brackets->setVisible(false);
+    // The current layer's submenu is the layer menu of the active layer, made anew for each showing.
+    QAction* current = itemWithTag(menu, kCurrentLayer);
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
+    if (!current)
+        return;
+    QMenu* previous = current->menu();
+    QMenu* layerMenu = doc && active ? RVLayerMenuController::forDocument(doc)->menuForLayer(active, menu) : nullptr;
+    if (!layerMenu)
+        layerMenu = new QMenu(menu);
+    layerMenu->setTitle(current->text());
+    connect(layerMenu, &QMenu::aboutToShow, layerMenu, [layerMenu] {
+        QMetaObject::invokeMethod(layerMenu, [layerMenu] { RVChromeGeometryLog::logMenu(*layerMenu); }, Qt::QueuedConnection);
+    });
+    current->setMenu(layerMenu);
+    if (previous && previous != layerMenu)
+        previous->deleteLater();
 }
 
 void RVMainMenuController::updatePluginsMenu(QMenu* menu)
 {
-    // The recent plug-ins inline, then "Other" with "Open Plugin..." and the plug-ins found.
+    // The maker's products, the recent plug-ins inline, then "Other" with "Open Plugin..." and the
+    // plug-ins found; a choice goes to the document.
     menu->clear();
     const auto launch = [this](std::int64_t tag, std::int64_t index) {
         const auto doc = document();
@@ -498,29 +519,29 @@ void RVMainMenuController::updatePluginsMenu(QMenu* menu)
         commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
         commands->launchPlugin(tag);
     };
-    const QVariantList recent = RVPSPluginsHelper::recentPluginsInfo();
-    if (!recent.isEmpty()) {
-        menu->addSeparator();
-        for (qsizetype i = 0; i < recent.size(); ++i) {
-            QAction* item = menu->addAction(recent[i].toMap().value(RVPSPluginsHelper::kPluginNameKey).toString());
-            RVMainMenuItem::setTag(item, RVDocumentFilterPlugin::kRecentPluginTag);
-            connect(item, &QAction::triggered, this, [launch, i] { launch(RVDocumentFilterPlugin::kRecentPluginTag, i); });
-        }
-    }
-    menu->addSeparator();
-    auto* other = menu->addMenu(localized(QStringLiteral("Other")));
-    RVMainMenuItem::setTag(other->menuAction(), RVDocumentFilterPlugin::kOtherPluginTag);
-    QAction* open = other->addAction(localized(QStringLiteral("Open Plugin...")));
-    RVMainMenuItem::setTag(open, RVDocumentFilterPlugin::kOpenPluginTag);
-    connect(open, &QAction::triggered, this, [launch] { launch(RVDocumentFilterPlugin::kOpenPluginTag, 0); });
-    const QVariantList found = RVPSPluginsHelper::otherPluginsInfo();
-    if (!found.isEmpty())
-        other->addSeparator();
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        QAction* item = other->addAction(found[i].toMap().value(RVPSPluginsHelper::kPluginNameKey).toString());
-        RVMainMenuItem::setTag(item, RVDocumentFilterPlugin::kOtherPluginTag);
-        connect(item, &QAction::triggered, this, [launch, i] { launch(RVDocumentFilterPlugin::kOtherPluginTag, i); });
-    }
+    std::function<void(QMenu*, const QList<RVPSPluginsHelper::MenuEntry>&)> fill =
+        [&](QMenu* into, const QList<RVPSPluginsHelper::MenuEntry>& entries) {
+            for (const RVPSPluginsHelper::MenuEntry& entry : entries) {
+                if (entry.isSeparator()) {
+                    into->addSeparator();
+                    continue;
+                }
+                const QString title = entry.localized ? itemTitle(entry.title) : RVMenuText::plain(entry.title);
+                if (!entry.submenu.isEmpty()) {
+                    QMenu* submenu = into->addMenu(title);
+                    RVMainMenuItem::setTag(submenu->menuAction(), entry.tag);
+                    connectMenu(submenu);
+                    fill(submenu, entry.submenu);
+                    continue;
+                }
+                QAction* item = into->addAction(title);
+                RVMainMenuItem::setTag(item, entry.tag);
+                const std::int64_t tag = entry.tag;
+                const std::int64_t index = entry.index;
+                connect(item, &QAction::triggered, this, [launch, tag, index] { launch(tag, index); });
+            }
+        };
+    fill(menu, RVPSPluginsHelper::pluginsMenuEntries());
 }
 
 bool RVMainMenuController::handlingUI(QAction* item)
@@ -535,7 +556,7 @@ bool RVMainMenuController::handlingUI(QAction* item)
     }
     item->setVisible(!RVMenuCommandPath::hiddenMark(*doc, mark));
     if (const auto title = RVMenuCommandPath::titleMark(*doc, mark))
-        item->setText(*title);
+        item->setText(RVMenuText::plain(*title));
     if (const auto key = RVMenuCommandPath::keyEquivalentMark(*doc, mark)) {
         // The rules name the key; the item keeps its modifiers.
         const QKeySequence own = item->shortcut();
@@ -577,8 +598,6 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     const bool progress = state && RVProgress::isProgressActive(state->currentWindow());
     const bool reduced = !doc || progress || isCurrentMode({100, 99, 200});
     const qint64 tag = RVMainMenuItem::tag(item);
-    if (unavailableActions().contains(action))
-        return answer(false);
     if (const auto operation = layerOperationFor(action))
         return answer(doc && !progress && RVLayerMenuController::forDocument(doc)->validate(*operation, nullptr));
     if (action == "onAbout:" || action == "installPlugins:")
@@ -597,6 +616,8 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
         return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
+        if (action == "addCustomPresetAction:")
+            return answer(doc && !progress && isCurrentMode({100, 200}));
         if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
             || (tag >= kAccountFirst && tag <= kAccountLast))
             return answer(true);
@@ -615,8 +636,9 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         v = processor && processor->canAddNewFilters() && validModeForFiltersMenu();
     } else if (action == "rasterizeLayer:") {
         v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
-    } else if (action == "resetFilters:" || action == "deleteAllFilters:") {
-        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty();
+    } else if (action == "resetFilters:" || action == "deleteAllFilters:" || action == "createNewPreset:") {
+        const auto filters = doc->imageProcessorWrapper();
+        v = validModeForFiltersMenu() && filters && filters->filtersCount() > 0;
     } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
         v = doc->documentLoaded();
     } else if (action == "exportToImage:" || action == "share:") {
@@ -637,7 +659,7 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         return answer(state->isClippedPixelsModeAvailable());
     }
     if (action == "showAdditionalImageInfo:") {
-        item->setText(localized(state->isImageInfoAvailable() ? QStringLiteral("Hide Image Info") : QStringLiteral("Show Image Info")));
+        item->setText(itemTitle(state->isImageInfoAvailable() ? QStringLiteral("Hide Image Info") : QStringLiteral("Show Image Info")));
         return answer(true);
     }
     if (action == "onShowOrHideHisto:" || action == "onShowOrHideLayers:" || action == "showOrHideLeftToolbar:"
@@ -726,6 +748,11 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
         if (const QString key = keys.value(RVMainMenuItem::tag(item)); !key.isEmpty())
             link(key);
     }
+    if (action == "addCustomPresetAction:") {
+        QWidget* window = doc && !doc->windowControllers().isEmpty() ? doc->windowControllers().first() : QApplication::activeWindow();
+        RVPresetPackImport::importPresetPackWithOpenPanel(window, m_hooks.chooseLookPack);
+        return;
+    }
     if (!doc || !state)
         return;
     if (const auto operation = layerOperationFor(action)) {
@@ -773,6 +800,18 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
         RVMenuCommandPath::reactionMark(*doc, 144);
     } else if (action == "deleteAllFilters:" && processor && processor->activeLayer()) {
         processor->activeLayer()->setWorkspace(RVWorkspaceService::loadEmptyWorkspace());
+    } else if (action == "createNewPreset:") {
+        RVMenuCommandPath::reactionMark(*doc, 195);
+        state->createNewPreset();
+    } else if (action == "onFixLensDistortion:" && processor && processor->activeLayer()) {
+        const RVLayerPtr layer = processor->activeLayer();
+        GXCommonLayers::setFixLensDistortionEnabled(!GXCommonLayers::fixLensDistortionEnabledForLayer(layer), layer);
+    } else if (action == "onRemoveChromaticAberration:" && processor && processor->activeLayer()) {
+        const RVLayerPtr layer = processor->activeLayer();
+        GXCommonLayers::setRemoveChromaticAberrationEnabled(!GXCommonLayers::removeChromaticAberrationEnabledForLayer(layer), layer);
+    } else if (action == "onDefringe:" && processor && processor->activeLayer()) {
+        const RVLayerPtr layer = processor->activeLayer();
+        GXCommonLayers::setDefringeEnabled(!GXCommonLayers::defringeEnabledForLayer(layer), layer);
     } else if (action == "onToolSubmenuItemClick:") {
         onToolSubmenuItemClick(item);
     } else if (action == "showAdditionalImageInfo:") {

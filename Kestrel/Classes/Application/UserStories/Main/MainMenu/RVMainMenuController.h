@@ -98,6 +98,8 @@ public:
         std::function<void(const std::shared_ptr<RVDocument>&)> showDebugWindow;
         std::function<void()> openDocument;
         std::function<void()> quit;
+        // Stands in for the look-pack open panel (tests); empty: the panel.
+        std::function<QString(QWidget* window, const QString& folder)> chooseLookPack;
     };
     static Hooks standardHooks();
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }

@@ -93,6 +93,23 @@ TEST_F(Dispatch, AWrongObjectFallsBackToTheDefault)
     EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdApplyPreset, 2));
     EXPECT_EQ(presets.count, 1);
 
+    // The looks commands reach the looks panel with their values.
+    PostCounter group(RVUIReactionNotification::kSelectPresetGroupByID);
+    PostCounter amount(RVUIReactionNotification::kPresetAmountDidChange);
+    PostCounter reset(RVUIReactionNotification::kPresetAmountDidReset);
+    EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdApplyPresetGroup, 7));
+    EXPECT_EQ(group.count, 0);
+    EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdApplyPresetGroup, QStringLiteral("bundle.Film")));
+    EXPECT_EQ(group.count, 1);
+    EXPECT_EQ(group.userInfo.value(QStringLiteral("kRVNotificationPresetGroupID")).toString(), QStringLiteral("bundle.Film"));
+    EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdChangePresetAmount, -0.1));
+    EXPECT_EQ(amount.count, 1);
+    EXPECT_DOUBLE_EQ(amount.userInfo.value(QStringLiteral("step")).toDouble(), -0.1);
+    EXPECT_EQ(amount.sender, static_cast<const void*>(state.get())) << "the window's own looks panel answers";
+    EXPECT_TRUE(reaction().reactionMark(RVUIIdResetPresetAmount));
+    EXPECT_EQ(reset.count, 1);
+    EXPECT_EQ(reset.sender, static_cast<const void*>(state.get()));
+
     PostCounter move(RVUIReactionNotification::kGradientMoveMask);
     reaction().reactionMarkWithObject(RVUIIdGradientMoveLeft, QStringLiteral("x"));
     EXPECT_EQ(move.userInfo.value(QStringLiteral("moveMask")).toPointF(), QPointF(1, 0));

@@ -3,7 +3,9 @@
 // refreshes the thumbnails.
 #include "DocumentTestSupport.h"
 
+#include "Application/UserStories/Looks/RVPresetGroupIndex.h"
 #include "Application/UserStories/Looks/RVPresetViewController.h"
+#include "RVFoundation/RVNotificationCenter.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -105,6 +107,37 @@ TEST_F(LooksPanelWithEngine, EveryProcessorUpdateRefreshesTheThumbnails)
             << "update " << i;
         EXPECT_EQ(panel.cellAt(0)->shownImage().size(), QSize(340, 230)) << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LooksPanelWithEngine, TheLooksCommandsOfItsWindowReachThePanel)
+{
+    auto doc = openPhoto();
+    doc->appState()->setPresetsVisible(true, false);
+    RVPresetViewController panel;
+    panel.setMainModel(doc);
+    settle(1);
+    const RVLayerPtr active = doc->imageProcessor()->activeLayer();
+    ASSERT_TRUE(active);
+    // What the reaction posts for marks 241, 242 and 240, sent by the window's application state.
+    auto& center = RVNotificationCenter::defaultCenter();
+    const void* state = doc->appState().get();
+    center.post(QStringLiteral("kRVPresetAmountDidChangeNotification"), state, {{QStringLiteral("step"), -0.25}});
+    EXPECT_DOUBLE_EQ(active->effectsAmount(), 0.75);
+    center.post(QStringLiteral("kRVPresetAmountDidChangeNotification"), state, {{QStringLiteral("step"), -2.0}});
+    EXPECT_DOUBLE_EQ(active->effectsAmount(), 0.0);
+    center.post(QStringLiteral("kRVPresetAmountDidChangeNotification"), nullptr, {{QStringLiteral("step"), 0.5}});
+    EXPECT_DOUBLE_EQ(active->effectsAmount(), 0.0) << "another window's command";
+    center.post(QStringLiteral("kRVPresetAmountDidResetNotification"), state);
+    EXPECT_DOUBLE_EQ(active->effectsAmount(), 1.0);
+    const int64_t film = RVPresetGroupIndex::indexForGroupIdentifier(QStringLiteral("bundle.Film"), panel.groups());
+    ASSERT_GE(film, 0);
+    center.post(QStringLiteral("RVKeySelectPresetGroupByIDNotification"), state,
+                {{QStringLiteral("kRVNotificationPresetGroupID"), QStringLiteral("bundle.Film")}});
+    EXPECT_EQ(panel.presetGroupIndex(), film);
 }
 
 } // namespace

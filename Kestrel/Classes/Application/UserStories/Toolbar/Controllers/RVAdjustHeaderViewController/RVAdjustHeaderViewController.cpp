@@ -1,5 +1,7 @@
 #include "Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
@@ -9,7 +11,11 @@
 #include "RVCore/Protocols/RVLayerWithLensProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVPresetHelpers.h"
+#include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "RVFoundation/RVLog.h"
+
+#include <QEvent>
+#include <QTimer>
 #include "RVServices/RVSLocalization.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
@@ -64,7 +70,15 @@ QWidget* RVAdjustHeaderViewController::loadView()
     connect(m_restartEffectsButton, &QAbstractButton::clicked, this, [this] { executeMark(RVUIIdAllFiltersReset); });
     connect(m_lensButton, &QAbstractButton::clicked, this, [this] { executeMark(199); });
     connect(m_transformButton, &QAbstractButton::clicked, this, [this] { executeMark(200); });
+    view->installEventFilter(this);
     return view;
+}
+
+bool RVAdjustHeaderViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == view())
+        RVOptionBarKit::logControlBoxesWhenShown(view(), QStringLiteral("panel header"));
+    return RVViewController::eventFilter(watched, event);
 }
 
 void RVAdjustHeaderViewController::viewDidLoad()
@@ -188,7 +202,13 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
     add(QStringLiteral("Reset All"), RVUIIdAllFiltersReset, menuMode && filters);
     add(QStringLiteral("Delete All"), RVUIIdAllFiltersRemove, menuMode && filters);
     menu->addItem(RVAppStyleMenuItem::separatorItem());
-    add(QStringLiteral("Single View Mode"), RVUIIdSingleViewMode, true)->setState(state && state->isSingleViewMode());
+    auto* single = RVAppStyleMenuItem::itemWithTitle(RVSLocalization::localizedStringForKey(QStringLiteral("Single View Mode")),
+                                                     [this](RVSuperMenuItem*) {
+                                                         RVEditImageScreenAction::singleViewMode().fire();
+                                                         executeMark(RVUIIdSingleViewMode);
+                                                     });
+    single->setState(state && state->isSingleViewMode());
+    menu->addItem(single);
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     // The key's first letter is the Cyrillic Es, as the localization tables spell it.
     add(QStringLiteral("\u0421ollapse All"), RVUIIdAllFiltersCollapse, menuMode && filters);
@@ -213,9 +233,9 @@ void RVAdjustHeaderViewController::createNewPreset()
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     if (!active || active->subLayers().isEmpty())
         return;
-    const QString name = RVPresetHelpers::nameWithIndexIfNeeded(tr("My Filters"));
-    if (!RVPresetHelpers::createPresetWithName(name, active))
-        RV_LOG_ERROR(QStringLiteral("the look %1 could not be saved").arg(name));
+    // The window's looks panel asks for the name on its name sheet and saves the look.
+    if (const auto state = doc->appState())
+        state->createNewPreset();
 }
 
 void RVAdjustHeaderViewController::btnNamePressed()
@@ -227,6 +247,7 @@ void RVAdjustHeaderViewController::btnNamePressed()
             button->setPushed(false);
     });
     m_menu->show(m_titleButton);
+    QTimer::singleShot(300, m_menu.get(), [menu = m_menu.get()] { menu->logRows(); });
 }
 
 void RVAdjustHeaderViewController::onLayersHaveBeenChanged()

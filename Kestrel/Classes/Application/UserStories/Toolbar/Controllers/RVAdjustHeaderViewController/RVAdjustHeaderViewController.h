@@ -52,6 +52,7 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     std::shared_ptr<RVDocument> document() const;
 
 private:

@@ -64,6 +64,7 @@ QWidget* RVEffectSelectionController::loadView()
     m_searchFieldController = new RVSearchFieldController(this, this);
     searchLayout->addWidget(m_searchFieldController->view());
     m_searchFieldController->searchField()->installEventFilter(this);
+    m_searchFieldController->searchField()->setProperty("rvTakesEscape", true);   // Escape closes the catalogue
     layout->addWidget(searchFieldContainer);
     m_scroll = new QScrollArea(view);
     m_scroll->setObjectName(QStringLiteral("tableView"));
@@ -386,10 +387,11 @@ void RVEffectSelectionController::hideCatalogue()
 
 bool RVEffectSelectionController::eventFilter(QObject* watched, QEvent* event)
 {
-    // Command-L, the catalogue's own key, closes it from the search field as well.
+    // Command-L, the catalogue's own key, and Escape close it from the search field.
     if (m_searchFieldController && watched == m_searchFieldController->searchField() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_L && (key->modifiers() & Qt::ControlModifier)) {
+        if ((key->key() == Qt::Key_L && (key->modifiers() & Qt::ControlModifier))
+            || (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)) {
             hideCatalogue();
             return true;
         }
@@ -402,6 +404,7 @@ bool RVEffectSelectionController::eventFilter(QObject* watched, QEvent* event)
             m_searchFieldController->searchField()->setFocus(Qt::OtherFocusReason);
         } else if (event->type() == QEvent::Hide && m_wasVisible) {
             m_wasVisible = false;
+            RV_LOG_DEBUG(QStringLiteral("filter catalogue hidden"));
             if (m_tooltip)
                 m_tooltip->tune(nullptr, std::nullopt);
             // Hiding clears the search; the list follows when it shows again (a hide may come

@@ -1,6 +1,7 @@
 #include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 
 #include "Common/Controls/RVButton.h"
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -105,7 +106,18 @@ void RVFiltersCatalogTooltip::tune(QWidget* row, const std::optional<QVariantMap
     const QPoint catalogueAt = host ? m_catalogue->mapTo(host, QPoint(0, 0)) : QPoint();
     const int rowTop = row->mapTo(m_catalogue, QPoint(0, 0)).y();
     const int top = tooltipTop(m_catalogue->height(), rowTop, row->height(), m_container->height());
-    m_container->move(catalogueAt.x() - kWidth - 4, catalogueAt.y() + top);
+    // Beside the catalogue on the side with room, and always inside the window.
+    const int hostWidth = host ? host->width() : kWidth;
+    const int hostHeight = host ? host->height() : m_container->height();
+    int x = catalogueAt.x() - kWidth - 4;
+    if (x < 0)
+        x = catalogueAt.x() + m_catalogue->width() + 4;
+    x = std::clamp(x, 0, std::max(0, hostWidth - kWidth));
+    const int y = std::clamp(catalogueAt.y() + top, 0, std::max(0, hostHeight - m_container->height()));
+    m_container->move(x, y);
     m_container->show();
     m_container->raise();
+    RV_LOG_DEBUG(QStringLiteral("catalogue tooltip %1 at [%2,%3 %4x%5] in a window of %6x%7")
+                     .arg(m_title->text()).arg(x).arg(y).arg(m_container->width()).arg(m_container->height())
+                     .arg(hostWidth).arg(hostHeight));
 }
