@@ -194,7 +194,7 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
     for (const QString& path : m_destinationPaths)
         written << path;
     RVBatchCompletionWindowController completion(finished ? RVBatchCompletionWindowController::Completed : RVBatchCompletionWindowController::Canceled,
-                                                 written, failedPaths(), window());
+                                                 written, int(m_failedToProcessUrls.size()), window());
     completion.exec();
     if (finished) {
         QPointer<RVCorvaneBatchProcessViewController> self(this);
@@ -207,7 +207,14 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
     m_failedList->clear();
     for (const QString& path : failedPaths())
         m_failedList->addItem(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+    window()->raise();
+    window()->activateWindow();
     m_stack->setCurrentIndex(1);
+    QStringList rows;
+    for (int i = 0; i < m_failedList->count(); ++i)
+        rows << m_failedList->item(i)->text();
+    const QRect g(m_failedList->mapToGlobal(QPoint(0, 0)), m_failedList->size());
+    RV_LOG_INFO(QStringLiteral("batch: not processed list [%1,%2 %3x%4]: %5").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(rows.join(QStringLiteral(", "))));
 }
 
 void RVCorvaneBatchProcessViewController::cancelButtonPressed()
