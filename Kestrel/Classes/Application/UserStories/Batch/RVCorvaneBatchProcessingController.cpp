@@ -373,13 +373,16 @@ void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uin
     RV_LOG_DEBUG(QStringLiteral("batch: render of item %1 started, %2 at once").arg(index).arg(m_processors.size()));
     const Item item = itemAt(index);
     std::weak_ptr<RVCorvaneBatchProcessingController> weak = weak_from_this();
-    processor->loadImageFromURLs(item.urls, false, [weak, index, run, target, staged, staging, item](bool ok, RVImagePtr, QString loadError) {
+    // The staging folder lives until its renders have reported, however the run ends; each
+    // callback lets go of it before the run moves on (the end of a run may open a window).
+    processor->loadImageFromURLs(item.urls, false, [weak, index, run, target, staged, staging = std::shared_ptr<QTemporaryDir>(staging), item](bool ok, RVImagePtr, QString loadError) mutable {
         auto self = weak.lock();
         if (!self || self->m_run != run || self->canceled() || !self->m_processors.count(index))
             return;
         auto processor = self->m_processors[index];
         if (!ok) {
             RV_LOG_WARNING(QStringLiteral("batch: %1: %2").arg(item.representative.toLocalFile(), loadError));
+            staging.reset();
             self->itemRendered(index, run, cannotOpen());
             return;
         }
@@ -406,8 +409,8 @@ void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uin
         request.dpi = o.resolution();
         request.keepMetadata = true;
         request.metadataPath = item.representative.toLocalFile();
-        // The staging folder lives until this render has reported, whenever the run ends.
-        processor->exportToFile(request, [weak, index, run, staging](const RVRenderResult& r) {
+        processor->exportToFile(request, [weak, index, run, staging = std::move(staging)](const RVRenderResult& r) mutable {
+            staging.reset();
             auto self = weak.lock();
             if (!self || self->m_run != run || self->canceled())
                 return;
