@@ -137,6 +137,12 @@ TEST_F(EditorBatchFour, LooksByGroupNamingPartsAndABuiltInPresetReachTheWrittenN
     if (HasFatalFailure())
         return;
 
+    // Nothing changed yet: a preset would hold nothing, and the add button says so.
+    editor.key(QStringLiteral("alt+e"), 0.8);
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: alert \"No parameters are changed\""), 5)) << editor.log().toStdString();
+    editor.screenshot(QStringLiteral("editor-batch-four-no-changes.png"));
+    editor.key(QStringLiteral("Return"), 0.5);
+
     // The built-in presets, with no look: Web sets JPEG at 2048 with "_web" after the name.
     const auto presets = editor.lastLoggedBoxes(QStringLiteral("batch: preset boxes: "));
     EXPECT_EQ(namesOf(presets).mid(0, 3).join(QLatin1Char(' ')).toStdString(), "Email Print Web");
@@ -204,6 +210,9 @@ TEST_F(EditorBatchFour, LooksByGroupNamingPartsAndABuiltInPresetReachTheWrittenN
             reddish += qRed(c) > 160 && qGreen(c) < 90 && qBlue(c) < 90;
         }
     EXPECT_GT(reddish, 10) << "the long edge's text is not red";
+    // A click outside the fields ends the typing: the field shows what is kept.
+    editor.clickAt(QPoint(longEdge->left() - 30, longEdge->center().y() + 25), {}, 0.5);   // beside "Box:"
+    EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: field batchLongEdge ended at \"15000\""), 5)) << editor.log().toStdString();
 
     // The run: the names of the parts, each photo at its own size (not enlarged), beside the originals.
     editor.key(QStringLiteral("alt+s"), 0.4);

@@ -490,6 +490,7 @@ void RVCorvaneBatchOptionsViewController::setFieldColour(QLineEdit* field, bool 
 void RVCorvaneBatchOptionsViewController::textChanged(QLineEdit* field)
 {
     using namespace RVBatchOptionFieldRules;
+    m_typing = field;
     RVBatchOptions& o = m_options;
     if (field == m_longEdge || field == m_shortEdge) {
         const Edge e = edge(field->text());
@@ -517,29 +518,33 @@ void RVCorvaneBatchOptionsViewController::textChanged(QLineEdit* field)
         }
     }
     changed();
+    m_typing = nullptr;
 }
 
 void RVCorvaneBatchOptionsViewController::textEnded(QLineEdit* field)
 {
     using namespace RVBatchOptionFieldRules;
-    if (!endsAsOne(field->text()) || !(field == m_longEdge || field == m_shortEdge || field == m_width || field == m_height || field == m_resolution))
-        return;
-    // An empty field or one at 0 or less ends as "1", and so does the value behind it.
-    field->setText(QStringLiteral("1"));
-    RVBatchOptions& o = m_options;
-    if (field == m_longEdge)
-        o.longEdge = 1;
-    else if (field == m_shortEdge)
-        o.shortEdge = 1;
-    else if (field == m_width)
-        o.dimensions = QSizeF(1, number(m_height->text()));
-    else if (field == m_height)
-        o.dimensions = QSizeF(number(m_width->text()), 1);
-    else
-        storeResolution();
-    if (field != m_resolution)
-        setFieldColour(field, true);
+    const bool sized = field == m_longEdge || field == m_shortEdge || field == m_width || field == m_height || field == m_resolution;
+    if (sized && endsAsOne(field->text())) {
+        // An empty field or one at 0 or less ends as "1", and so does the value behind it.
+        field->setText(QStringLiteral("1"));
+        RVBatchOptions& o = m_options;
+        if (field == m_longEdge)
+            o.longEdge = 1;
+        else if (field == m_shortEdge)
+            o.shortEdge = 1;
+        else if (field == m_width)
+            o.dimensions = QSizeF(1, number(m_height->text()));
+        else if (field == m_height)
+            o.dimensions = QSizeF(number(m_width->text()), 1);
+        else
+            storeResolution();
+    }
+    // The field, no longer typed in, shows what is kept.
     changed();
+    if (sized && field->text() == QLatin1String("1") && field != m_resolution)
+        setFieldColour(field, true);
+    RV_LOG_INFO(QStringLiteral("batch: field %1 ended at \"%2\"").arg(field->objectName(), field->text()));
 }
 
 void RVCorvaneBatchOptionsViewController::storeResolution()
@@ -611,7 +616,7 @@ bool RVCorvaneBatchOptionsViewController::handleMouseDown(QObject* watched, QEve
     const QPoint at = mouse->globalPosition().toPoint();
     bool inField = false;
     for (QLineEdit* field : findChildren<QLineEdit*>())
-        if (isWatchedField(field) && field->isVisible() && field->rect().contains(field->mapFromGlobal(at)))
+        if (isWatchedField(field) && field->isVisible() && field->isEnabled() && field->rect().contains(field->mapFromGlobal(at)))
             inField = true;
     auto endFieldEditing = [this, inField] {
         QWidget* focus = QApplication::focusWidget();
@@ -725,9 +730,11 @@ void RVCorvaneBatchOptionsViewController::adjustUI()
     const bool was = m_refreshing;
     m_refreshing = true;
     const RVBatchOptions& o = m_options;
+    // The field typed in keeps its text (and its colour) while it is typed in.
     QWidget* focus = QApplication::focusWidget();
-    auto setText = [focus](QLineEdit* field, const QString& text) {
-        if (field != focus && field->text() != text)
+    auto kept = [this, focus](QLineEdit* field) { return field == m_typing || field == focus; };
+    auto setText = [kept](QLineEdit* field, const QString& text) {
+        if (!kept(field) && field->text() != text)
             field->setText(text);
     };
     m_format->setCurrentIndex(std::max(0, m_format->findData(o.saveType)));
@@ -745,7 +752,7 @@ void RVCorvaneBatchOptionsViewController::adjustUI()
     m_resize->setCurrentIndex(int(fit));
     for (auto [field, value] : {std::pair{m_longEdge, o.longEdge}, std::pair{m_shortEdge, o.shortEdge},
                                 std::pair{m_width, o.dimensions.width()}, std::pair{m_height, o.dimensions.height()}}) {
-        if (field != focus) {
+        if (!kept(field)) {
             setText(field, number0(value));
             field->setStyleSheet(QStringLiteral("color: %1;").arg(kFieldGrey));
         }

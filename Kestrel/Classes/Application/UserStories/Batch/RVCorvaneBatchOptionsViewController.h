@@ -123,6 +123,7 @@ private:
     QString m_originalFileName;
     bool m_useBrackets = false;
     bool m_refreshing = false;
+    QLineEdit* m_typing = nullptr;   // the field whose change is being handled
     std::function<void(const RVBatchOptions&)> m_start;
     std::function<void()> m_cancel;
 
