@@ -1,6 +1,7 @@
 #include "RVBatchCompletionWindowController.h"
 
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "RVBatchUIColours.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -24,6 +25,7 @@ RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, 
     setObjectName(QStringLiteral("batchCompletionWindow"));
     setWindowTitle(tr_("Batch Processing"));
     setWindowModality(Qt::WindowModal);
+    RVBatchUIColours::fill(this, RVBatchUIColours::kBackground);
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(this);

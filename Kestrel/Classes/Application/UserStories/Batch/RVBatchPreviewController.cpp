@@ -3,6 +3,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVCommonHelper.h"
 #include "RVBatchPreviewModel.h"
+#include "RVBatchUIColours.h"
 #include "RVCorvaneBatchPreviewCell.h"
 #include "RVThumbBatchPreview.h"
 #include "RVFoundation/RVLog.h"
@@ -85,6 +86,8 @@ RVBatchPreviewController::RVBatchPreviewController(QWidget* parent)
     auto* title = new QLabel(tr_("Choose the images to process"), this);
     title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
     layout->addWidget(title);
+    RVBatchUIColours::fill(this, RVBatchUIColours::kBackground);
+    RVBatchUIColours::header(title);
 
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack, 1);

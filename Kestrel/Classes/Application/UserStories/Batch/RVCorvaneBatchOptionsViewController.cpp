@@ -1,6 +1,7 @@
 #include "RVCorvaneBatchOptionsViewController.h"
 
 #include "RVBatchOptionFieldRules.h"
+#include "RVBatchUIColours.h"
 #include "RVCore/Protocols/RVPresetGroupProtocol.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVFoundation/RVLog.h"
@@ -121,6 +122,7 @@ QList<RVPresetGroupPtr> RVCorvaneBatchOptionsViewController::lookGroups()
 
 void RVCorvaneBatchOptionsViewController::build()
 {
+    RVBatchUIColours::fill(this, RVBatchUIColours::kBackground);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(buildPresetColumn(), 1);
     auto* right = new QVBoxLayout;
@@ -153,7 +155,8 @@ QWidget* RVCorvaneBatchOptionsViewController::buildPresetColumn()
         table->setObjectName(QLatin1String(name));
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setUniformItemSizes(true);
-        table->setStyleSheet(QStringLiteral("QListWidget { background: #23282D; } QListWidget::item:selected { background: #2E353C; }"));
+        RVBatchUIColours::fill(table, RVBatchUIColours::kPresetTable);
+        table->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: #2E353C; }"));
         return table;
     };
     m_builtInTable = makeTable("batchBuiltInPresets");
