@@ -210,8 +210,7 @@ void RVCorvaneBatchProcessingController::advance()
 
 void RVCorvaneBatchProcessingController::dispatchRenders()
 {
-    while (std::int64_t(m_processors.size()) < m_inFlightLimit && m_nextToRender < itemCount() &&
-           m_nextToRender < m_current + m_inFlightLimit)
+    while (std::int64_t(m_processors.size()) < m_inFlightLimit && m_nextToRender < itemCount())
         prepareItem(m_nextToRender++);
 }
 

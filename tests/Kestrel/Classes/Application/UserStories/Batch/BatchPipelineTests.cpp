@@ -370,7 +370,8 @@ TEST_F(BatchPipeline, NoRenderStartsWhileAFailureIsAskedAndStopEndsTheRunAtOnce)
         while (!done && timer.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(done) << c.name;
-        EXPECT_EQ(startedAtQuestion, 2) << c.name;
+        EXPECT_GE(startedAtQuestion, 2) << c.name;
+        EXPECT_LT(startedAtQuestion, 6) << c.name;   // some were still to start
         EXPECT_EQ(startedAfterQuestion, startedAtQuestion) << c.name;
         EXPECT_EQ(finished, !c.stop) << c.name;
         EXPECT_EQ(ended, c.stop ? QList<std::int64_t>{0} : (QList<std::int64_t>{0, 1, 2, 3, 4, 5})) << c.name;
