@@ -315,7 +315,11 @@ TEST_F(EditorBatchFour, AFailuresAlertHoldsTheRestStopEndsAtOnceAndItemsEndInLis
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("editor-batch-four-stopped.png"));
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a.jpg"});
-    // The photos not processed are listed on the page once the completion window is closed.
+    // The completion window holds its message and buttons only; the photos not processed are
+    // listed on the page once it is closed.
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: completion window box ["), 5)) << editor.log().toStdString();
+    EXPECT_LT(loggedBox(editor.lastLoggedLine(QStringLiteral("batch: completion window box "))).height(), 140);
+    EXPECT_EQ(editor.logCount(QStringLiteral("batch: not processed list [")), 0);
     editor.key(QStringLiteral("Return"), 1.0);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: not processed list ["), 5)) << editor.log().toStdString();
     const QString listed = editor.lastLoggedLine(QStringLiteral("batch: not processed list ["));

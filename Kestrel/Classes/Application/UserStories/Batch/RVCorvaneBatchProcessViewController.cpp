@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -222,6 +223,10 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
         written << path;
     RVBatchCompletionWindowController completion(finished ? RVBatchCompletionWindowController::Completed : RVBatchCompletionWindowController::Canceled,
                                                  written, int(m_failedToProcessUrls.size()), window());
+    QTimer::singleShot(300, &completion, [&completion] {
+        const QRect g(completion.mapToGlobal(QPoint(0, 0)), completion.size());
+        RV_LOG_INFO(QStringLiteral("batch: completion window box [%1,%2 %3x%4]").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    });
     completion.exec();
     if (finished) {
         QPointer<RVCorvaneBatchProcessViewController> self(this);
