@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page picking"), 20)) << editor.log().toStdString();
         editor.settle(1.0);
         editor.screenshot(QStringLiteral("editor-batch-") + tag + QStringLiteral("-picking.png"));
-        editor.key(QStringLiteral("alt+f"), 1.5);   // Add Folder...
+        editor.key(QStringLiteral("alt+l"), 1.5);   // Load Images...
         editor.key(QStringLiteral("ctrl+a"), 0.4);
         editor.type(photos, 20, 0.4);
         editor.key(QStringLiteral("Return"), 0.4);
@@ -86,6 +86,8 @@ protected:
         editor.key(QStringLiteral("alt+n"), 0.4);
         editor.key(QStringLiteral("ctrl+a"), 0.4);
         editor.type(QStringLiteral("2000"), 20, 0.4);
+        editor.key(QStringLiteral("alt+g"), 0.4);   // the look's group, then the look
+        editor.type(QStringLiteral("Film"), 20, 0.4);
         editor.key(QStringLiteral("alt+l"), 0.4);
         editor.type(QStringLiteral("Teal"), 20, 0.4);
         editor.key(QStringLiteral("alt+o"), 0.4);

@@ -131,7 +131,7 @@ protected:
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("batch: window shown"), run, 10)) << editor.log().toStdString();
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("batch: page picking"), run, 10)) << editor.log().toStdString();
         editor.settle(0.8);
-        editor.key(QStringLiteral("alt+f"), 1.5);   // Add Folder...
+        editor.key(QStringLiteral("alt+l"), 1.5);   // Load Images...
         editor.key(QStringLiteral("ctrl+a"), 0.4);
         editor.type(photos, 20, 0.4);
         editor.key(QStringLiteral("Return"), 0.4);

@@ -30,7 +30,36 @@ QString expandCounter(const RVBatchNamingOption& n, std::int64_t index)
     return s.replace(QLatin1Char('#'), QString::number(n.counterStartValue + std::max<std::int64_t>(0, index)));
 }
 
+// The settings with every default written out, so that a missing key and its default compare equal.
+QVariantMap normalized(QVariantMap s)
+{
+    const QList<std::pair<QString, QVariant>> defaults{
+        {kRVBatchSettingsPresetUUID, QString()},          {kRVBatchSettingsPresetGroupId, QString()},
+        {kRVBatchSettingsPresetAmount, 1.0},              {kRVCorvaneBatchSettingsSharpeningLevel, 0},
+        {kRVCorvaneBatchSettingsResolution, 300.0},      {kRVCorvaneBatchSettingsResolutionUnit, 0},
+        {kRVCorvaneBatchSettingsAlignment, false},       {kRVCorvaneBatchSettingsGhostReduction, false},
+        {kRVCorvaneBatchSettingsChromaticAberrationReduction, false}, {kRVCorvaneBatchSettingsColorDenoise, false},
+        {kRVCorvaneBatchSettingsReferenceImage, 0},      {kRVCorvaneBatchSettingsAmount, 1},
+    };
+    s.remove(kRVBatchSettingsPresetName);   // accepted in a request, never part of the settings
+    for (const auto& [key, value] : defaults) {
+        const QVariant v = s.value(key, value);
+        s[key] = value.typeId() == QMetaType::QString ? QVariant(v.toString())
+                 : value.typeId() == QMetaType::Bool  ? QVariant(v.toBool())
+                 : value.typeId() == QMetaType::Int   ? QVariant(v.toInt())
+                                                      : QVariant(v.toDouble());
+    }
+    return s;
+}
+
 } // namespace
+
+RVBatchOptions RVBatchOptions::newBatchOptions()
+{
+    RVBatchOptions o;
+    o.imageProcessingSettings.insert(kRVBatchSettingsPresetAmount, 1.0);
+    return o;
+}
 
 bool RVBatchOptions::sameSettings(const RVBatchOptions& o) const
 {
@@ -39,7 +68,8 @@ bool RVBatchOptions::sameSettings(const RVBatchOptions& o) const
            askForPermission == o.askForPermission && sizeToFitType == o.sizeToFitType && longEdge == o.longEdge &&
            shortEdge == o.shortEdge && dimensions == o.dimensions && doNotEnlarge == o.doNotEnlarge &&
            prefixNamingOptions == o.prefixNamingOptions && baseNameNamingOptions == o.baseNameNamingOptions &&
-           suffixNamingOptions == o.suffixNamingOptions && imageProcessingSettings == o.imageProcessingSettings;
+           suffixNamingOptions == o.suffixNamingOptions && lettersCase == o.lettersCase &&
+           normalized(imageProcessingSettings) == normalized(o.imageProcessingSettings);
 }
 
 bool RVBatchOptions::sameDestination(const RVBatchOptions& o) const
@@ -57,6 +87,10 @@ QString RVBatchOptions::properFileNameFromName(const QString& sourceName, std::i
 {
     const QString base = baseNameNamingOptions.stringValue.isEmpty() ? sourceName : expandCounter(baseNameNamingOptions, index);
     QString out = expandCounter(prefixNamingOptions, index) + base + expandCounter(suffixNamingOptions, index);
+    if (lettersCase == LettersLower)
+        out = out.toLower();
+    else if (lettersCase == LettersUpper)
+        out = out.toUpper();
     for (QChar& c : out)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control || c == QChar(0))
             c = QLatin1Char('_');
@@ -108,6 +142,7 @@ QVariantMap RVBatchOptions::toPropertyList() const
         {QStringLiteral("prefixNamingOptions"), namingToMap(prefixNamingOptions)},
         {QStringLiteral("baseNameNamingOptions"), namingToMap(baseNameNamingOptions)},
         {QStringLiteral("suffixNamingOptions"), namingToMap(suffixNamingOptions)},
+        {QStringLiteral("lettersCase"), qulonglong(lettersCase)},
         {QStringLiteral("imageProcessingSettings"), imageProcessingSettings},
     };
 }
@@ -144,6 +179,7 @@ RVBatchOptions RVBatchOptions::fromPropertyList(const QVariantMap& p)
     o.prefixNamingOptions = namingFromMap(get("prefixNamingOptions"));
     o.baseNameNamingOptions = namingFromMap(get("baseNameNamingOptions"));
     o.suffixNamingOptions = namingFromMap(get("suffixNamingOptions"));
+    o.lettersCase = std::min<qulonglong>(get("lettersCase").toULongLong(), LettersUpper);
     o.imageProcessingSettings = get("imageProcessingSettings").toMap();
     return o;
 }
