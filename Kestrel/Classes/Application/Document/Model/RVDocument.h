@@ -182,6 +182,7 @@ private:
     void scheduleHostPluginsCheck();
     void runHostPluginsCheckStep();
     void observeTransitions();
+    void observeModeChanges();
 
     std::shared_ptr<RVAppStateService> m_appState;
     std::shared_ptr<RVUIValidatorProtocol> m_validator;
