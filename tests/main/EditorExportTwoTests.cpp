@@ -5,8 +5,12 @@
 #include "Screenshots.h"
 #include "TestPaths.h"
 
+#include "RVFoundation/RVUserDefaults.h"
+
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -150,6 +154,143 @@ TEST_F(EditorConsole, ADialBrightensThePictureAndButtonsSwitchModesOverTheSocket
     EXPECT_TRUE(console.waitForMode("hand", 10)) << console.heard.join(' ').toStdString();
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("console-back.png"));
+    editor.terminate(3);
+}
+
+// An export of the File menu, tried as a user exports one edit again and again.
+class EditorExportTwo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasDisplay())
+            GTEST_SKIP() << "no display (the _X11 run has one)";
+        RVUserDefaults::standard().reload();
+    }
+    void TearDown() override { RVUserDefaults::standard().reload(); }
+
+    static QString run(const QString& program, const QStringList& arguments)
+    {
+        QProcess p;
+        p.start(program, arguments);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // "width height depth" of a written file.
+    static QString shape(const QString& file)
+    {
+        return run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h %z"), file});
+    }
+    // The mean red and blue (0..255) of a 10×10 patch at (x, y) of a written file.
+    static QPair<int, int> redBlueAt(const QString& file, int x, int y)
+    {
+        const QStringList rb = run(QStringLiteral("convert"), {file, QStringLiteral("-crop"), QStringLiteral("10x10+%1+%2").arg(x).arg(y),
+                                                               QStringLiteral("-format"),
+                                                               QStringLiteral("%[fx:int(255*mean.r)] %[fx:int(255*mean.b)]"),
+                                                               QStringLiteral("info:")})
+                                   .split(QLatin1Char(' '));
+        return rb.size() == 2 ? qMakePair(rb[0].toInt(), rb[1].toInt()) : qMakePair(-1, -1);
+    }
+    static int renders(const EditorProcess& editor) { return editor.logCount(QStringLiteral("export renderer: rendering")); }
+    static bool same(const QString& a, const QString& b)
+    {
+        QProcess compare;
+        compare.start(QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), a, b, QStringLiteral("null:")});
+        compare.waitForFinished(60000);
+        return compare.exitStatus() == QProcess::NormalExit && compare.exitCode() == 0;
+    }
+    // File > Export... with `target` typed into the save panel (photographed as `shot`), confirmed;
+    // waits for the file when `written`.
+    static void exportTo(EditorProcess& editor, const QString& target, const QString& shot, bool written = true)
+    {
+        constexpr QPoint fileMenu(126, 9), exportItem(165, 163);
+        const QRect frame = editor.mainFrame();
+        ASSERT_FALSE(frame.isEmpty());
+        editor.clickAt(frame.topLeft() + fileMenu, {}, 0.6);
+        editor.clickAt(frame.topLeft() + exportItem, {}, 0.6);
+        ASSERT_TRUE(editor.waitForWindowCount(2, 10)) << "the save panel opens";
+        editor.settle(1.0);
+        editor.key(QStringLiteral("ctrl+a"));
+        editor.type(target, 20);
+        editor.screenshot(shot);
+        editor.key(QStringLiteral("Return"));
+        if (written)
+            editor.waitUntil([&] { return QFileInfo::exists(target); }, 60);
+        editor.settle(1.0);
+    }
+
+    rvtest::ScopedHome home;
+};
+
+// A second export of an unchanged edit is written from the kept image, with the same pixels and
+// the original's date; a turn, and then a look, each render anew; a file that cannot be written
+// shows "Image cannot be saved" and leaves the editor as it was.
+TEST_F(EditorExportTwo, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
+{
+    // Red on the left, blue on the right, taken on a date.
+    const QString photo = home.path() + QStringLiteral("/halves.jpg");
+    ASSERT_TRUE(writePhoto(photo, {QStringLiteral("xc:#d02020"), QStringLiteral("-fill"), QStringLiteral("#2040d0"), QStringLiteral("-draw"),
+                                   QStringLiteral("rectangle 600,0 1199,799")}));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("exiv2"), {QStringLiteral("-M"), QStringLiteral("set Exif.Photo.DateTimeOriginal 2024:05:06 07:08:09"), photo}), 0);
+    auto& defaults = RVUserDefaults::standard();
+    defaults.setValue(QStringLiteral("PreviousExportImageTypeKey"), QStringLiteral("public.tiff"));
+    defaults.setValue(QStringLiteral("kPreviousExportDepthKey"), QStringLiteral("16 bits/channel"));
+    defaults.setValue(QStringLiteral("kPreviousExportDimensionTypeKey"), 0);
+    defaults.synchronize();
+
+    EditorProcess editor;
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
+    const QRect canvas = editor.canvasArea();
+    editor.clickAt(canvas.center());   // the window takes the keyboard
+
+    const QString first = home.path() + QStringLiteral("/first.tiff");
+    exportTo(editor, first, QStringLiteral("export-two-first-panel.png"));
+    ASSERT_TRUE(QFileInfo::exists(first)) << editor.log().toStdString();
+    EXPECT_EQ(shape(first), "1200 800 16");
+    EXPECT_GT(redBlueAt(first, 100, 400).first, 150);
+    EXPECT_GT(redBlueAt(first, 1100, 400).second, 150);
+    EXPECT_EQ(run(QStringLiteral("exiv2"), {QStringLiteral("-K"), QStringLiteral("Exif.Photo.DateTimeOriginal"), QStringLiteral("-Pv"), first}),
+              "2024:05:06 07:08:09");
+    EXPECT_EQ(renders(editor), 1);
+
+    // Unchanged: written again without a render, the same pixels.
+    const QString second = home.path() + QStringLiteral("/second.tiff");
+    exportTo(editor, second, QStringLiteral("export-two-second-panel.png"));
+    ASSERT_TRUE(QFileInfo::exists(second)) << editor.log().toStdString();
+    EXPECT_EQ(renders(editor), 1);
+    EXPECT_EQ(editor.logCount(QStringLiteral("export renderer: kept image reused")), 1);
+    EXPECT_TRUE(same(first, second));
+
+    // A quarter turn: rendered anew, upright, red now on top.
+    editor.clickAt(canvas.center());
+    editor.key(QStringLiteral("ctrl+bracketright"), 1.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("the picture turns right"), 15)) << editor.log().toStdString();
+    const QString turned = home.path() + QStringLiteral("/turned.tiff");
+    exportTo(editor, turned, QStringLiteral("export-two-turned-panel.png"));
+    ASSERT_TRUE(QFileInfo::exists(turned)) << editor.log().toStdString();
+    EXPECT_EQ(renders(editor), 2);
+    EXPECT_EQ(shape(turned), "800 1200 16");
+    EXPECT_GT(redBlueAt(turned, 400, 100).first, 150);
+
+    // A look from the strip: rendered anew, and the file shows it.
+    const int shown = editor.logCount(QStringLiteral("full preview shown"));
+    editor.clickAt(editor.lookPoint(0), {}, 1.0);
+    editor.shotAfterRender(QStringLiteral("export-two-look.png"), shown);
+    const QString looked = home.path() + QStringLiteral("/look.tiff");
+    exportTo(editor, looked, QStringLiteral("export-two-looked-panel.png"));
+    ASSERT_TRUE(QFileInfo::exists(looked)) << editor.log().toStdString();
+    EXPECT_EQ(renders(editor), 3);
+    EXPECT_FALSE(same(turned, looked));
+
+    // A folder nothing can be written in: the alert, and the editor goes on.
+    const int windows = editor.visibleWindows().size();
+    exportTo(editor, QStringLiteral("/proc/self/refused.tiff"), QStringLiteral("export-two-refused-panel.png"), false);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("export to /proc/self/refused.tiff failed"), 20)) << editor.log().toStdString();
+    EXPECT_TRUE(editor.waitForWindowCount(windows + 1, 10)) << "the alert shows";
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("export-two-alert.png"));
+    editor.key(QStringLiteral("Return"), 1.0);
+    EXPECT_TRUE(editor.waitForWindowCount(windows, 10));
+    EXPECT_TRUE(editor.isRunning());
     editor.terminate(3);
 }
 
