@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -292,6 +293,43 @@ TEST_F(EditorExportTwo, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
     EXPECT_TRUE(editor.waitForWindowCount(windows, 10));
     EXPECT_TRUE(editor.isRunning());
     editor.terminate(3);
+}
+
+// A host's document edited in the editor: the exchange file has the round trip's name in a folder
+// of its own, the top bar shows the host's name for the document, and Cancel hands nothing back and
+// leaves no exchange file behind.
+TEST_F(EditorExportTwo, TheHostsDocumentNameShowsInTheTopBarAndCancelLeavesNoFiles)
+{
+    const QString document = home.path() + QStringLiteral("/doc.tif");
+    ASSERT_TRUE(writePhoto(document, {QStringLiteral("gradient:#3070e0-#e0b040"), QStringLiteral("-type"), QStringLiteral("TrueColor"),
+                                      QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("-compress"), QStringLiteral("none")},
+                           QSize(900, 600)));
+    qputenv("CORVANE_VARION_EDITOR", (qEnvironmentVariable("RV_BUNDLE_DIR") + QStringLiteral("/CorvaneVarion")).toLocal8Bit());
+    EditorProcess host;
+    host.startProgram(QStringLiteral("pshost-sim"),
+                      {QStringLiteral("--plugin"), QStringLiteral(RV_HOST_PLUGIN_PATH), QStringLiteral("--in"), document, QStringLiteral("--out"),
+                       home.path() + QStringLiteral("/out.tif"), QStringLiteral("--title"), QStringLiteral("Doc One")},
+                      QStringLiteral("xcb"), QStringLiteral("debug"));
+    qunsetenv("CORVANE_VARION_EDITOR");
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("control pluginCancelButton at"), 60)) << host.log().toStdString();
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("top bar file title: Doc One.tiff"), 20)) << host.log().toStdString();
+    host.settle(1.5);
+    host.screenshot(QStringLiteral("export-two-host-name.png"));
+    EXPECT_EQ(host.lastLoggedLine(QStringLiteral("top bar file title: ")), "Doc One.tiff");
+
+    // The exchange file: "RuvexPlugin-<controller>-<clock>.tiff" in a private folder.
+    const QRegularExpression started(QStringLiteral("Plugin started with url: file://(/tmp/RuvexPlugin-\\w{6})/RuvexPlugin-0x[0-9a-f]+-\\d+\\.tiff"));
+    const QRegularExpressionMatch match = started.match(host.log());
+    ASSERT_TRUE(match.hasMatch()) << host.log().toStdString();
+    const QString folder = match.captured(1);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    const QStringList at = host.lastLoggedLine(QStringLiteral("control pluginCancelButton at ")).trimmed().split(QLatin1Char(','));
+    ASSERT_EQ(at.size(), 2);
+    host.clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
+    EXPECT_NE(host.waitForExit(60), -1) << host.log().toStdString();
+    EXPECT_TRUE(host.output().contains(QStringLiteral("result: -128"))) << host.output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the exchange files are removed";
 }
 
 } // namespace
