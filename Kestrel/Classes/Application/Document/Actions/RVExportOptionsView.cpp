@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,13 @@ QSizeF sizeFromString(const QString& text)
 }
 
 } // namespace
+
+void RVExportOptionsSizeTextField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // After the focus change has run its course, which would place the cursor otherwise.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
 
 int RVExportOptionsView::optionsTabForType(const QString& identifier)
 {
@@ -268,9 +276,9 @@ RVExportOptionsView::RVExportOptionsView(const QVariantMap& metadata, QSize imag
     m_dimensions->addItem(localized("Fit in Box"), qint64(RVExportResizeFitInBox));
     form->addRow(localized("Resize:"), m_dimensions);
     auto* sizeRow = new QHBoxLayout;
-    m_width = new QLineEdit(this);
+    m_width = new RVExportOptionsSizeTextField(this);
     m_width->setObjectName(QStringLiteral("widthTextField"));
-    m_height = new QLineEdit(this);
+    m_height = new RVExportOptionsSizeTextField(this);
     m_height->setObjectName(QStringLiteral("heightTextField"));
     m_xView = new QLabel(QStringLiteral("×"), this);
     m_sizeLabel = new QLabel(localized("px"), this);

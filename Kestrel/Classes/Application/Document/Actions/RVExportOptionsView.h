@@ -4,6 +4,7 @@
 // size fields, output sharpening, the colour space and what metadata go along. Every choice is
 // remembered in the user defaults and comes back with the next export; the size values are kept
 // per resize type and written when the resize type changes or the panel is confirmed.
+#include <QLineEdit>
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -18,6 +19,16 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class QStackedWidget;
+
+// A size field of the export options: its whole text is selected once it has the keyboard, so a
+// typed length replaces the shown one.
+class RVExportOptionsSizeTextField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
 
 class RVExportOptionsView : public QWidget {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include "RVFoundation/RVUserDefaults.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -361,6 +363,35 @@ TEST(ExportToImage, NoLinkBesideTheTargetIsFollowed)
     seen.sort();
     EXPECT_EQ(seen.join(' ').toStdString(), expected.join(' ').toStdString());   // nothing else was left
     EXPECT_EQ(vips::VImage::new_from_file(target.toUtf8().constData()).width(), 32);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportOptions, ASizeFieldSelectsItsWholeTextWhenItGetsTheKeyboard)
+{
+    RVUserDefaults::standard().setValue("kPreviousExportDimensionTypeKey", 3);
+    const auto view = makeView({}, 4000, 3000);
+    QLineEdit* field = view->widthField();
+    ASSERT_NE(dynamic_cast<RVExportOptionsSizeTextField*>(field), nullptr);
+    field->setCursorPosition(1);
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(field, &focus);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), "4000");
+}
+
+TEST(ExportHelperProperties, TheBaseHasATiffDictionaryOfItsOwnAndQuality85)
+{
+    EXPECT_EQ(RVExportHelper::mutableImagePropertiesForProperties({}),
+              (QVariantMap{{"{TIFF}", QVariantMap()}, {"kCGImageDestinationLossyCompressionQuality", 0.85}}));
+    const QVariantMap given{{"{TIFF}", QVariantMap{{"Make", "Corvane"}}}, {"kCGImageDestinationLossyCompressionQuality", 0.3},
+                            {"DPIWidth", 300}};
+    const QVariantMap base = RVExportHelper::mutableImagePropertiesForProperties(given);
+    EXPECT_EQ(base.value("kCGImageDestinationLossyCompressionQuality").toDouble(), 0.85);
+    EXPECT_EQ(base.value("{TIFF}").toMap().value("Make").toString(), "Corvane");
+    EXPECT_EQ(base.value("DPIWidth").toInt(), 300);
 }
 
 } // namespace
