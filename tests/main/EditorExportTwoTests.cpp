@@ -8,6 +8,8 @@
 #include "RVFoundation/RVUserDefaults.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
@@ -293,6 +295,17 @@ TEST_F(EditorExportTwo, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
     EXPECT_TRUE(editor.waitForWindowCount(windows, 10));
     EXPECT_TRUE(editor.isRunning());
     editor.terminate(3);
+
+    // The usage log: five exports begun, four written.
+    QString usage;
+    QDirIterator logs(home.path(), {QStringLiteral("events.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (logs.hasNext()) {
+        QFile file(logs.next());
+        if (file.open(QIODevice::ReadOnly))
+            usage += QString::fromUtf8(file.readAll());
+    }
+    EXPECT_EQ(usage.count(QStringLiteral("Exported To Image")), 5) << usage.toStdString();
+    EXPECT_EQ(usage.count(QStringLiteral("\"exportedToImage\"")), 4) << usage.toStdString();
 }
 
 // A host's document edited in the editor: the exchange file has the round trip's name in a folder

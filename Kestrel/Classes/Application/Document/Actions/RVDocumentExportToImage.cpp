@@ -8,6 +8,7 @@
 #include "Application/Document/Package/RVDocumentImageProperties.h"
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
 
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Progress/RVProgress.h"
 #include "RVCore/RVBatchProcessing.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -15,6 +16,7 @@
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/RVStatistics.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -153,6 +155,7 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
     const RVImageProcessorPtr processor = document->imageProcessor();
     if (!processor)
         return;
+    RVEditImageScreenAction::exportToImage().fire();
     const QVariantMap metadata = RVDocumentImageProperties::imagePropertiesAtURL(document->originalImageURL());
     const RVLayerPtr initial = processor->initialLayer();
     const QString name = suggestedName(RVDocumentPackageWriter::isWinCompatibleEnabled(),
@@ -190,8 +193,10 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
             RV_LOG_ERROR(QStringLiteral("export to %1 failed: %2").arg(path, error));
             if (showError)
                 showError(error);
-        } else if (exported) {
-            exported(path);
+        } else {
+            RVStatistics::exportedToImage();
+            if (exported)
+                exported(path);
         }
     };
     processor->obtainSyncronizedCopyForExport([weak, options, colorSpace, sharpenLevel, withoutHistory, done](RVImageProcessorPtr copy) {
