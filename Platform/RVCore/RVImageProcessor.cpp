@@ -517,7 +517,9 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
         QImage image = vesk::toQImage(*picture.value);
         if (overlay)
             image = RVImage::applyOrientation(vesk::toQImage(overlay->over(*picture.value, {}, QSize(source->width(), source->height()))), orientation);
-        r.image = RVImage::make(image);
+        // The profile goes along as the engine made it: the picture may be written to a file later.
+        const bool icc = picture.value->colorTag() == vesk::Picture::ColorTag::Icc;
+        r.image = RVImage::make(image, icc ? picture.value->iccProfile() : QByteArray());
         r.size = image.size();
         return r;
     }, std::move(finish));
