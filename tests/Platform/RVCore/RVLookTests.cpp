@@ -214,6 +214,19 @@ TEST_F(RVLookInstall, OfTwoQuickInstallsOnlyTheLaterIsAppliedAsOneStepEvenWhenTh
     EXPECT_EQ(processor->activeLayer()->presetUUID(), "UUID-B");
 }
 
+TEST_F(RVLookInstall, TheLookGoesOnTheLayerActiveWhenItsLayersAreBack)
+{
+    auto processor = makeLoadedProcessor();
+    const RVLayerPtr first = processor->activeLayer();
+    RVPresetHelpers::installLayersCreatedWithPreset(lookFile("A", 20), RVImageProcessorPtr(processor));
+    const RVLayerPtr second = processor->createLayerAtIndex(1);
+    ASSERT_TRUE(second);
+    processor->setActiveLayer(second);
+    run(0);
+    EXPECT_EQ(second->presetUUID(), "UUID-A");
+    EXPECT_TRUE(first->presetUUID().isEmpty());
+}
+
 TEST_F(RVLookInstall, AnInstallInAnotherWindowDoesNotDropThisOne)
 {
     auto first = makeLoadedProcessor(), second = makeLoadedProcessor();
