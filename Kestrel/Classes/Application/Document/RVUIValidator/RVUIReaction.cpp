@@ -344,9 +344,9 @@ bool RVUIReaction::postForMark(RVAppStateService& state, std::int64_t mark, cons
         return true;
     case RVUIIdChangePresetAmount:
         if (isNumber(object))
-            center.post(N::kPresetAmountDidChange, nullptr, {{N::kStepKey, object}});
+            center.post(N::kPresetAmountDidChange, &state, {{N::kStepKey, object}});
         return true;
-    case RVUIIdResetPresetAmount: center.post(N::kPresetAmountDidReset, nullptr); return true;
+    case RVUIIdResetPresetAmount: center.post(N::kPresetAmountDidReset, &state); return true;
     default: return false;
     }
 }

@@ -7,6 +7,10 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
+#include "Application/Document/RVUIValidator/RVUIReaction.h"
+#include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Services/RVUIConst.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Services/RVAppStateService.h"
@@ -105,6 +109,80 @@ TEST_F(LooksPanelWithEngine, EveryProcessorUpdateRefreshesTheThumbnails)
             << "update " << i;
         EXPECT_EQ(panel.cellAt(0)->shownImage().size(), QSize(340, 230)) << i;
     }
+}
+
+// The mean of red minus blue in a picture: the photo is blue, a mono look takes that away.
+double blueness(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); y += 5)
+        for (int x = 0; x < image.width(); x += 5)
+            sum += qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y));
+    return sum / ((image.height() / 5 + 1) * (image.width() / 5 + 1));
+}
+
+// A mask that hides the active layer everywhere does not hide the look in its thumbnail, and no
+// look's layers stay on the generator's copy after a render.
+TEST_F(LooksPanelWithEngine, ThumbnailsShowTheLookOverTheWholePhotoWhateverTheLayersMask)
+{
+    auto doc = openPhoto();
+    const RVLayerPtr active = doc->imageProcessor()->activeLayer();
+    active->mask()->fill(0);
+    doc->appState()->setPresetsVisible(true, false);
+    RVPresetViewController panel;
+    panel.setMainModel(doc);
+    settle(1);
+    ASSERT_FALSE(panel.presets().isEmpty());
+    ASSERT_EQ(panel.presets().first()->name(), QStringLiteral("Classic Mono"));
+    RVPresetCellController* cell = panel.cellAt(0);
+    ASSERT_TRUE(waitUntil([&] { return cell && !cell->shownImage().isNull(); }));
+    EXPECT_LT(blueness(cell->shownImage()), 5) << "the mono look over the blue photo";
+    EXPECT_TRUE(active->mask()->isEnabled()) << "the document's own mask stays";
+
+    const RVImageProcessorPtr copy = panel.thumbnailManager()->presetProcessor();
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(waitUntil([&] { return copy->activeLayer()->presetUUID().isEmpty(); }));
+    EXPECT_EQ(copy->activeLayer()->subLayers().size(), active->subLayers().size());
+}
+
+// The commands of the hardware console reach this window's panel: a group by its identifier, the
+// applied look's amount stepped and reset; the panel opens its group picker when a user level has
+// been chosen.
+TEST_F(LooksPanelWithEngine, TheGroupAndAmountCommandsAndTheUserLevelReachThePanel)
+{
+    auto doc = openPhoto();
+    doc->appState()->setPresetsVisible(true, false);
+    RVPresetViewController panel;
+    panel.view()->resize(800, 120);
+    panel.setMainModel(doc);
+    settle(1);
+    // As the reaction posts marks 240 to 242: the window's application state is the sender.
+    auto& center = RVNotificationCenter::defaultCenter();
+    const void* state = doc->appState().get();
+    namespace N = RVUIReactionNotification;
+    center.post(N::kSelectPresetGroupByID, state, {{N::kPresetGroupIDKey, QStringLiteral("Favorite")}});
+    EXPECT_EQ(panel.presetGroupIndex(), 1);
+    center.post(N::kSelectPresetGroupByID, state, {{N::kPresetGroupIDKey, QStringLiteral("bundle.Film")}});
+    EXPECT_GE(panel.presetGroupIndex(), 4);
+    ASSERT_FALSE(panel.presets().isEmpty());
+    EXPECT_EQ(panel.presets().first()->groupIdentifier(), QStringLiteral("bundle.Film"));
+
+    panel.applyPresetAtIndex(0);
+    const RVLayerPtr active = doc->imageProcessor()->activeLayer();
+    ASSERT_TRUE(waitUntil([&] { return !active->presetUUID().isEmpty(); }));
+    center.post(N::kPresetAmountDidChange, state, {{N::kStepKey, -0.3}});
+    EXPECT_NEAR(active->effectsAmount(), 0.7, 1e-6);
+    center.post(N::kPresetAmountDidChange, nullptr, {{N::kStepKey, -0.3}});
+    EXPECT_NEAR(active->effectsAmount(), 0.7, 1e-6) << "another window's command";
+    center.post(N::kPresetAmountDidChange, state, {{N::kStepKey, -0.9}});
+    EXPECT_EQ(active->effectsAmount(), 0.0);
+    center.post(N::kPresetAmountDidReset, state);
+    EXPECT_EQ(active->effectsAmount(), 1.0);
+
+    EXPECT_FALSE(panel.groupPicker());
+    RVNotificationCenter::defaultCenter().post(RVPresetsShowGroupsPopoverNotification, doc->appState().get());
+    settle(0.2);
+    EXPECT_TRUE(panel.groupPicker());
 }
 
 } // namespace
