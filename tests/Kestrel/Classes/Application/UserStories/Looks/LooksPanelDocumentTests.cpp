@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "Application/UserStories/Looks/RVPresetViewController.h"
+#include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -14,6 +15,7 @@
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Services/RVAppStateService.h"
+#include "RVCore/RVWorkspaceService.h"
 
 #include <QImage>
 #include <QElapsedTimer>
@@ -183,6 +185,53 @@ TEST_F(LooksPanelWithEngine, TheGroupAndAmountCommandsAndTheUserLevelReachThePan
     RVNotificationCenter::defaultCenter().post(RVPresetsShowGroupsPopoverNotification, doc->appState().get());
     settle(0.2);
     EXPECT_TRUE(panel.groupPicker());
+}
+
+// The workspace selector over a loaded photo names the layer's workspace, recognises a list of
+// filters that is a stored workspace's (the image's develop filter counting on neither side),
+// switches a layer left without filters to "empty", and leaves the workspace when a filter is added
+// by other means.
+TEST_F(LooksPanelWithEngine, TheWorkspaceSelectorFollowsTheActiveLayer)
+{
+    auto doc = openPhoto();
+    RVWorkspaceSelectionController selector;
+    selector.setMainModel(doc);
+    settle(0.2);
+    const RVLayerPtr active = doc->imageProcessor()->activeLayer();
+    EXPECT_EQ(active->workspace().identifier, QStringLiteral("empty")) << "a photo without filters";
+    EXPECT_EQ(selector.buttonTitle(), QStringLiteral("Clear Workspace"));
+    RVWorkspaceService::resetActiveLayerToDefaultWorkspaceInProcessor(doc->imageProcessor().get());
+    settle(0.2);
+    EXPECT_EQ(selector.currentIdentifier(), QStringLiteral("default"));
+    EXPECT_EQ(selector.buttonTitle(), QStringLiteral("Default Workspace"));
+
+    const RVLayerPtr develop = active->developLayer();
+    ASSERT_TRUE(develop);
+    active->setSubLayers({develop});
+    settle(0.2);
+    EXPECT_EQ(active->workspace().identifier, QStringLiteral("empty"));
+    EXPECT_EQ(selector.buttonTitle(), QStringLiteral("Clear Workspace"));
+
+    // Filters added one by one that make up Essentials are recognised once they are all there.
+    active->setWorkspace(RVWorkspace{});
+    RVLayerList filters;
+    for (const char* id : {"ExposureAdjustmentLayer", "ContrastAdjustmentLayer", "HighlightsShadowsAdjustmentLayer",
+                           "WhitesBlacksAdjustmentLayer", "SaturationAdjustmentLayer", "CurvesAdjustmentLayer"})
+        filters << doc->imageProcessor()->effectsProvider().makeAdjustmentLayerWithIdentifier(QString::fromLatin1(id), active.get());
+    active->setSubLayers(filters + RVLayerList{develop});
+    settle(0.2);
+    EXPECT_EQ(selector.currentIdentifier(), QStringLiteral("essentials"));
+    EXPECT_EQ(selector.buttonTitle(), QStringLiteral("Essentials"));
+    EXPECT_FALSE(active->workspace().isValid()) << "recognition names the list, it sets no workspace";
+
+    active->setWorkspace(RVWorkspaceService::loadWorkspaceWithIdentifier(QStringLiteral("essentials"), doc->imageProcessor().get()));
+    active->insertLayer(doc->imageProcessor()->effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("VignetteAdjustmentLayer"),
+                                                                                                   active.get()),
+                        0);
+    settle(0.2);
+    EXPECT_FALSE(active->workspace().isValid());
+    EXPECT_TRUE(selector.currentIdentifier().isEmpty());
+    EXPECT_EQ(selector.buttonTitle(), QStringLiteral("Custom Workspace"));
 }
 
 } // namespace
