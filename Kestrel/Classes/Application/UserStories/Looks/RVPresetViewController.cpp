@@ -177,7 +177,9 @@ void RVPresetViewController::setMainModel(const std::shared_ptr<RVMainModelProto
     // Start-up: the remembered group (4 + the pack groups when none is).
     reloadGroups();
     const QVariant stored = RVUserDefaults::standard().value(RVPresetGroupIndex::kSelectedIndexKey);
-    const int64_t wanted = stored.isValid() ? stored.toLongLong() : RVPresetGroupIndex::defaultIndex(m_groups);
+    int64_t wanted = stored.isValid() ? stored.toLongLong() : RVPresetGroupIndex::defaultIndex(m_groups);
+    if (m_viewModel->isFromOnboarding())
+        wanted = RVPresetGroupIndex::kFirstGroup;   // right after onboarding, the first group
     m_viewModel->selectPreset(nullptr);
     m_presetGroupIndex = -1;
     setPresetGroupIndex(wanted);

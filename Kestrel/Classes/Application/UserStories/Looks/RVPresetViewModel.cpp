@@ -46,6 +46,12 @@ bool RVPresetViewModel::isNeedValidatePresetGroup() const
     return state && state->isNeedValidatePresetGroup();
 }
 
+bool RVPresetViewModel::isFromOnboarding() const
+{
+    const auto state = appState();
+    return state && state->fromMode() == RVModeOnboarding && state->userLevel() != 0;
+}
+
 bool RVPresetViewModel::shouldUpdateThumbnails() const
 {
     const auto processor = imageProcessor();

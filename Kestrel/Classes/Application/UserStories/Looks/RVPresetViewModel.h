@@ -49,6 +49,8 @@ public:
     bool isAnimating() const;
     bool isPresetsVisible() const;
     bool isNeedValidatePresetGroup() const;
+    // The window has just left the onboarding screen with a user level chosen.
+    bool isFromOnboarding() const;
     bool shouldUpdateThumbnails() const;
     bool allowThumbnailUpdating() const { return isPresetsVisible() && shouldUpdateThumbnails(); }
 
