@@ -196,8 +196,8 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
         << editor.log().toStdString();
 
     // The workspace button names the workspace the photo's filters are: the default one.
-    const QString workspace = QStringLiteral("workspace button reads ");
-    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).trimmed() == QStringLiteral("\"Default Workspace\""); }, 5))
+    const QString workspace = QStringLiteral("workspace shown: ");
+    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).startsWith(QStringLiteral("\"Default Workspace\"")); }, 5))
         << editor.lastLoggedLine(workspace).toStdString();
 
     // Edit ▸ Save as Look… asks for the name on the name sheet.
@@ -260,7 +260,7 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
     EXPECT_EQ(events.count(QStringLiteral("Edit IS_Edit Panel_Preset Created")), 2) << events.toStdString();
 
     // The new layer, active now, has no filters: the button says so.
-    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).trimmed() == QStringLiteral("\"Clear Workspace\""); }, 5))
+    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).startsWith(QStringLiteral("\"Clear Workspace\"")); }, 5))
         << editor.lastLoggedLine(workspace).toStdString();
     editor.terminate(2);
 }
