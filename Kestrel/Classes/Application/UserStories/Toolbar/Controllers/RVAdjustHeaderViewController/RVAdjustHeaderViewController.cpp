@@ -1,5 +1,6 @@
 #include "Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 
+#include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
@@ -8,7 +9,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVLayerWithLensProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
-#include "RVCore/RVPresetHelpers.h"
+#include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
@@ -95,6 +96,10 @@ RVNotificationObserverList RVAdjustHeaderViewController::notificationObserversFo
                                                           kRVTransitEndNotification, state.get())
             << RVNotificationObserver::instanceWithTarget(this, [this](const RVNotification&) { validateFiltersButton(); },
                                                           kRVFilterCatalogDidChangeVisibility, state.get());
+    if (const RVImageProcessorPtr processor = doc->imageProcessor())
+        records << RVNotificationObserver::instanceWithTarget(
+            this, [this](const RVNotification&) { observeActiveLayerDidChange(); }, kRVImageProcessorActiveLayerDidChange,
+            processor.get());
     return records;
 }
 
@@ -116,6 +121,15 @@ bool RVAdjustHeaderViewController::activeLayerHasLensAndTransform() const
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     return active && dynamic_cast<RVLayerWithLensProtocol*>(active.get());
+}
+
+void RVAdjustHeaderViewController::observeActiveLayerDidChange()
+{
+    const auto doc = document();
+    const auto state = doc ? doc->appState() : nullptr;
+    if (state && (state->currentMode() == 1007 || state->currentMode() == 1008) && !activeLayerHasLensAndTransform())
+        state->transitStartWithRelease(state->modeService().revertMode());
+    validateButtons();
 }
 
 void RVAdjustHeaderViewController::addFilters()
@@ -154,6 +168,13 @@ bool RVAdjustHeaderViewController::validModeForFiltersMenu() const
     return modes.contains(state->currentMode());
 }
 
+bool RVAdjustHeaderViewController::hiddenMark(std::int64_t mark) const
+{
+    const auto doc = document();
+    const auto validator = doc ? doc->validator() : nullptr;
+    return validator && validator->hiddenMarkForMode(mark, validator->currentMode());
+}
+
 bool RVAdjustHeaderViewController::hasFilters() const
 {
     const auto doc = document();
@@ -186,7 +207,14 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
         return item;
     };
     add(QStringLiteral("Reset All"), RVUIIdAllFiltersReset, menuMode && filters);
-    add(QStringLiteral("Delete All"), RVUIIdAllFiltersRemove, menuMode && filters);
+    if (!hiddenMark(RVUIIdAllFiltersRemove)) {
+        auto* remove = RVAppStyleMenuItem::itemWithTitle(RVSLocalization::localizedStringForKey(QStringLiteral("Delete All")),
+                                                         [this, layer = std::weak_ptr(active)](RVSuperMenuItem*) {
+                                                             deleteAllFilters(layer.lock());
+                                                         });
+        remove->setEnabled(menuMode && filters);
+        menu->addItem(remove);
+    }
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     add(QStringLiteral("Single View Mode"), RVUIIdSingleViewMode, true)->setState(state && state->isSingleViewMode());
     menu->addItem(RVAppStyleMenuItem::separatorItem());
@@ -199,10 +227,20 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
         [this](RVSuperMenuItem*) { createNewPreset(); });
     save->setEnabled(menuMode && filters);
     menu->addItem(save);
+    if (hiddenMark(RVUIIdLayerRasterize))
+        return menu;
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     const bool initial = processor && active && !processor->layers().isEmpty() && processor->layers().first() == active;
-    add(QStringLiteral("Rasterize All"), RVUIIdLayerRasterize,
-        menuMode && active && !initial && !active->subLayers().isEmpty());
+    std::weak_ptr<RVDocument> weakDocument = doc;
+    auto* rasterize = RVAppStyleMenuItem::itemWithTitle(
+        RVSLocalization::localizedStringForKey(QStringLiteral("Rasterize All")),
+        [weakDocument, layer = std::weak_ptr(active)](RVSuperMenuItem*) {
+            const auto document = weakDocument.lock();
+            if (const RVLayerPtr target = layer.lock(); document && target)
+                RVDocumentRasterize::rasterizeLayer(*document, target);
+        });
+    rasterize->setEnabled(menuMode && active && !initial && !active->subLayers().isEmpty());
+    menu->addItem(rasterize);
     return menu;
 }
 
@@ -213,9 +251,18 @@ void RVAdjustHeaderViewController::createNewPreset()
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     if (!active || active->subLayers().isEmpty())
         return;
-    const QString name = RVPresetHelpers::nameWithIndexIfNeeded(tr("My Filters"));
-    if (!RVPresetHelpers::createPresetWithName(name, active))
-        RV_LOG_ERROR(QStringLiteral("the look %1 could not be saved").arg(name));
+    // The window's look creation asks for the name and saves on confirmation.
+    if (const auto state = doc->appState())
+        state->createNewPreset();
+}
+
+void RVAdjustHeaderViewController::deleteAllFilters(const RVLayerPtr& layer)
+{
+    // The empty workspace replaces the active layer's filters; its develop filter stays.
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    if (processor && layer && processor->activeLayer() == layer)
+        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), processor.get());
 }
 
 void RVAdjustHeaderViewController::btnNamePressed()
