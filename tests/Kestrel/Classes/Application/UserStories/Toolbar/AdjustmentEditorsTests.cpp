@@ -10,6 +10,7 @@
 #include "Controllers/RVEffectSelection/RVFiltersCatalogModel.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
+#include "RVServices/Views/RVSSliderView.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
@@ -195,6 +196,27 @@ TEST_F(EditorPanelTest, ReboundEditorFollowsTheNewEffect)
     EXPECT_NE(b->effects().first()->parameterWithIdentifier("Exposure")->value(), 0.0);
     EXPECT_EQ(a->effects().first()->parameterWithIdentifier("Exposure")->value(), 0.0);
     RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(owner);
+}
+
+TEST_F(EditorPanelTest, AnEditorReboundToAnotherLayoutShowsOnlyTheNewRows)
+{
+    const RVLayerPtr exposure = addFilter();
+    const RVLayerPtr highlights = addFilter(QStringLiteral("HighlightsShadowsAdjustmentLayer"));
+    RVEffectViewController editor;
+    editor.setViewModel(viewModelFor(highlights));
+    editor.view()->show();
+    auto shownTitles = [&editor] {
+        QCoreApplication::processEvents();   // a layout shows the widgets it takes on the next turn
+        QStringList titles;
+        for (RVSSliderView* slider : editor.view()->findChildren<RVSSliderView*>())
+            if (slider->isVisibleTo(editor.view()))
+                titles << slider->title();
+        return titles;
+    };
+    ASSERT_TRUE(shownTitles().contains(QStringLiteral("Shadows")));
+    // The rows of the layout left go with their views: none stays under the new ones.
+    editor.setViewModel(viewModelFor(exposure));
+    EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Exposure")});
 }
 
 TEST_F(EditorPanelTest, SliderDragIsOneUndoStep)
