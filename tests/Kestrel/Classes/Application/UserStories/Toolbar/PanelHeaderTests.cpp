@@ -70,7 +70,7 @@ TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
     tools.view();
     tools.updateLabels();
     EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
-    EXPECT_TRUE(tools.bitsLabel()->text().endsWith(QStringLiteral("-bit")));
+    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("8-bit")) << "the fixture is an 8-bit picture";
     const auto state = document->appState();
     const bool shown = state->histogramVisible();
     tools.histogramButton()->click();
