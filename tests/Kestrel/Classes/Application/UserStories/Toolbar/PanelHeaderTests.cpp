@@ -5,6 +5,7 @@
 #include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 
 #include "Common/Menus/RVASuperMenu.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "Service/Services/RVAppStateService.h"
 
 namespace {
@@ -45,6 +46,23 @@ TEST_F(PanelTest, AllFiltersMenuFollowsFiltersAndMode)
     auto filled = header.makeAllFiltersMenu();
     EXPECT_TRUE(enabledItems(*filled).value(QStringLiteral("Reset All")));
     EXPECT_TRUE(header.restartEffectsButton()->isEnabled());
+}
+
+TEST_F(PanelTest, TheProductsHeaderLeavesTheLensModeWhenTheActiveLayerChanges)
+{
+    RVCorAdjustHeaderViewController header;
+    header.setMainModel(document);
+    header.view();
+    const auto state = document->appState();
+    state->forceTransit(2);
+    state->forceTransit(1007);
+    RVNotificationCenter::defaultCenter().post(kRVImageProcessorActiveLayerDidChange, processor().get());
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(state->currentMode(), 2u) << "back to the mode the lens correction was entered from";
+    // In the ordinary mode a new active layer changes no mode.
+    RVNotificationCenter::defaultCenter().post(kRVImageProcessorActiveLayerDidChange, processor().get());
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(state->currentMode(), 2u);
 }
 
 TEST_F(PanelTest, AddFiltersButtonOpensClosesAndFollowsTheCatalogue)
