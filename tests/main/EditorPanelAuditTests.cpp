@@ -1,6 +1,7 @@
 // The adjustment panel's header menu, preset swatches, White Balance rows and the catalogue's search
 // field as a user meets them on an X display: Collapse All and Expand All fold the filters, the
-// save-look item asks for the look's name, Delete All empties the list; each swatch of Black & White
+// save-look item asks for the look's name, Delete All empties the list, Rasterize All bakes a
+// layer's filters into it; each swatch of Black & White
 // shows the picture its preset gives; the Temperature title stands clear of the As Shot pop-up; the
 // search field shows its magnifier.
 #include "EditorProcess.h"
@@ -142,6 +143,26 @@ TEST_F(EditorPanelAudit, TheAllFiltersMenuFoldsSavesAndEmptiesTheFilters)
     const auto emptied = chooseFromAllFiltersMenu(first, QStringLiteral("Delete All"));
     editor.screenshot(QStringLiteral("audit-deleted.png"));
     EXPECT_EQ(namesOf(emptied), QStringList{QStringLiteral("Develop")});
+}
+
+TEST_F(EditorPanelAudit, RasterizeAllBakesTheFiltersOfALayerAboveTheImage)
+{
+    const QString photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_TRUE(writeFlatPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
+    ASSERT_TRUE(editor.lookOnANewLayer()) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const auto filters = editor.lastLoggedBoxes(kRows);
+    ASSERT_FALSE(filters.isEmpty()) << "the look on the new layer brings filters";
+    const QRect frame = editor.mainFrame();
+    const double looked = canvasBrightness(QImage(editor.screenshot(QStringLiteral("audit-rasterize-before.png"))), frame);
+
+    // The new layer's filters become its pixels: the list empties, the picture stays.
+    chooseFromAllFiltersMenu(filters.first().second, QStringLiteral("Rasterize All"));
+    editor.settle(2.0);
+    const double rasterized = canvasBrightness(QImage(editor.screenshot(QStringLiteral("audit-rasterized.png"))), frame);
+    EXPECT_TRUE(editor.lastLoggedBoxes(kRows).isEmpty()) << editor.lastLoggedLine(kRows).toStdString();
+    EXPECT_NEAR(rasterized, looked, 3);
 }
 
 TEST_F(EditorPanelAudit, EachPresetSwatchShowsThePictureOfItsPreset)
