@@ -1,6 +1,7 @@
 // The adjustment panel's header menu, preset swatches, White Balance rows and the catalogue's search
 // field as a user meets them on an X display: Collapse All and Expand All fold the filters, the
-// save-look item asks for the look's name, Delete All empties the list, Rasterize All bakes a
+// save-look item asks for the look's name, Delete All and Edit > Remove All Adjustments empty the
+// list (Undo fills it again), Rasterize All bakes a
 // layer's filters into it; each swatch of Black & White
 // shows the picture its preset gives; the Temperature title stands clear of the As Shot pop-up; the
 // search field shows its magnifier.
@@ -9,6 +10,7 @@
 #include "TestPaths.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,15 @@ protected:
         editor.waitUntil([&] { return (box = lastNamed(editor.lastLoggedBoxes(prefix), name)) && frame.contains(*box); },
                          seconds);
         return box && frame.contains(*box) ? box : std::nullopt;
+    }
+    // The newest centre logged as "control <name> at X,Y" (the window chrome's controls).
+    QPoint loggedPoint(const QString& name) const
+    {
+        const QRegularExpression line(QStringLiteral("control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
+        QRegularExpressionMatch last;
+        for (auto it = line.globalMatch(editor.log()); it.hasNext();)
+            last = it.next();
+        return last.hasMatch() ? QPoint(last.captured(1).toInt(), last.captured(2).toInt()) : QPoint();
     }
     // The panel header's title button, left on the strip that holds "+ Add Filters".
     QPoint titlePoint(const QRect& firstRow) const
@@ -139,10 +150,30 @@ TEST_F(EditorPanelAudit, TheAllFiltersMenuFoldsSavesAndEmptiesTheFilters)
     editor.key(QStringLiteral("Return"), 1.0);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("look \"Untitled\" saved"), 10)) << editor.log().right(2000).toStdString();
 
-    // Delete All leaves the image's develop filter alone.
+    // Delete All leaves the image's develop filter alone, as one step that Undo takes back.
     const auto emptied = chooseFromAllFiltersMenu(first, QStringLiteral("Delete All"));
     editor.screenshot(QStringLiteral("audit-deleted.png"));
     EXPECT_EQ(namesOf(emptied), QStringList{QStringLiteral("Develop")});
+    const QPoint undo = loggedPoint(QStringLiteral("undoButton"));
+    ASSERT_FALSE(undo.isNull()) << editor.log().right(2000).toStdString();
+    int rowLines = editor.logCount(kRows);
+    editor.clickAt(undo, {}, 1.0);
+    editor.waitForLogCount(kRows, rowLines + 1, 10);
+    editor.settle(0.8);
+    EXPECT_EQ(namesOf(editor.lastLoggedBoxes(kRows)), namesOf(opened)) << "Undo brings the filters back";
+
+    // Edit > Remove All Adjustments does the same.
+    const QPoint edit = loggedPoint(QStringLiteral("menu title Edit"));
+    ASSERT_FALSE(edit.isNull()) << editor.log().right(2000).toStdString();
+    editor.clickAt(edit, {}, 0.8);
+    const QPoint remove = loggedPoint(QStringLiteral("menu item Remove All Adjustments"));
+    ASSERT_FALSE(remove.isNull()) << editor.log().right(2000).toStdString();
+    rowLines = editor.logCount(kRows);
+    editor.clickAt(remove, {}, 1.0);
+    editor.waitForLogCount(kRows, rowLines + 1, 10);
+    editor.settle(0.8);
+    editor.screenshot(QStringLiteral("audit-removed-from-menu.png"));
+    EXPECT_EQ(namesOf(editor.lastLoggedBoxes(kRows)), QStringList{QStringLiteral("Develop")});
 }
 
 TEST_F(EditorPanelAudit, RasterizeAllBakesTheFiltersOfALayerAboveTheImage)

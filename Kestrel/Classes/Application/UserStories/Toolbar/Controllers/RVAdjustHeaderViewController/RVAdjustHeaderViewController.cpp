@@ -211,7 +211,7 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
     add(QStringLiteral("Reset All"), RVUIIdAllFiltersReset, menuMode && filters);
     if (!hiddenMark(RVUIIdAllFiltersRemove)) {
         auto* remove = RVAppStyleMenuItem::itemWithTitle(RVSLocalization::localizedStringForKey(QStringLiteral("Delete All")),
-                                                         [this, layer = std::weak_ptr(active)](RVSuperMenuItem*) {
+                                                         [layer = std::weak_ptr(active)](RVSuperMenuItem*) {
                                                              deleteAllFilters(layer.lock());
                                                          });
         remove->setEnabled(menuMode && filters);
@@ -260,11 +260,9 @@ void RVAdjustHeaderViewController::createNewPreset()
 
 void RVAdjustHeaderViewController::deleteAllFilters(const RVLayerPtr& layer)
 {
-    // The empty workspace replaces the active layer's filters; its develop filter stays.
-    const auto doc = document();
-    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
-    if (processor && layer && processor->activeLayer() == layer)
-        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), processor.get());
+    // The empty workspace replaces the layer's filters; its develop filter stays.
+    if (layer)
+        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), layer->processor(), layer);
 }
 
 void RVAdjustHeaderViewController::btnNamePressed()

@@ -47,8 +47,8 @@ public:
     void btnNamePressed();
     // Asks the window's look creation for a look of the active layer's filters.
     void createNewPreset();
-    // The filters of `layer`, the active layer, go: it takes the empty workspace.
-    void deleteAllFilters(const RVLayerPtr& layer);
+    // The filters of `layer` go: it takes the empty workspace.
+    static void deleteAllFilters(const RVLayerPtr& layer);
     // Leaves the lens or transform mode when the new active layer cannot be tuned there.
     void observeActiveLayerDidChange();
     void onLayersHaveBeenChanged();
