@@ -799,7 +799,7 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     } else if (action == "resetFilters:") {
         RVMenuCommandPath::reactionMark(*doc, 144);
     } else if (action == "deleteAllFilters:" && processor && processor->activeLayer()) {
-        processor->activeLayer()->setWorkspace(RVWorkspaceService::loadEmptyWorkspace());
+        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), processor.get());
     } else if (action == "createNewPreset:") {
         RVMenuCommandPath::reactionMark(*doc, 195);
         state->createNewPreset();

@@ -10,6 +10,9 @@
 #include "Controllers/RVEffectSelection/RVFiltersCatalogModel.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
+#include "Controllers/RVParamViewController/RVParamViewController.h"
+#include "RVCore/Protocols/RVToneCurveOptionalData.h"
+#include "RVServices/Views/RVSSliderView.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
@@ -197,6 +200,56 @@ TEST_F(EditorPanelTest, ReboundEditorFollowsTheNewEffect)
     EXPECT_NE(b->effects().first()->parameterWithIdentifier("Exposure")->value(), 0.0);
     EXPECT_EQ(a->effects().first()->parameterWithIdentifier("Exposure")->value(), 0.0);
     RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(owner);
+}
+
+TEST_F(EditorPanelTest, AnEditorReboundToAnotherLayoutShowsOnlyTheNewRows)
+{
+    const RVLayerPtr exposure = addFilter();
+    const RVLayerPtr highlights = addFilter(QStringLiteral("HighlightsShadowsAdjustmentLayer"));
+    RVEffectViewController editor;
+    editor.setViewModel(viewModelFor(highlights));
+    editor.view()->show();
+    auto shownTitles = [&editor] {
+        QCoreApplication::processEvents();   // a layout shows the widgets it takes on the next turn
+        QStringList titles;
+        for (RVSSliderView* slider : editor.view()->findChildren<RVSSliderView*>())
+            if (slider->isVisibleTo(editor.view()))
+                titles << slider->title();
+        return titles;
+    };
+    ASSERT_TRUE(shownTitles().contains(QStringLiteral("Shadows")));
+    // The rows of the layout left go with their views: none stays under the new ones.
+    editor.setViewModel(viewModelFor(exposure));
+    EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Exposure")});
+}
+
+namespace {
+// A control that counts what its base hands to the optional-data hook and the value hook.
+class CountingParamControl : public RVParamViewController {
+public:
+    explicit CountingParamControl(const RVEffectParameterPtr& parameter)
+        : RVParamViewController(parameter, QStringLiteral("CountingParamControl")) {}
+    int optionalData = 0, values = 0;
+
+protected:
+    void parameterOptionalDataDidChange(const RVNotification&) override { ++optionalData; }
+    void parameterValueDidChange(const RVNotification&) override { ++values; }
+};
+} // namespace
+
+TEST_F(EditorPanelTest, AControlHearsOfItsParametersNewOptionalData)
+{
+    const RVLayerPtr filter = addFilter(QStringLiteral("CurvesAdjustmentLayer"));
+    const RVEffectParameterPtr curve = filter->effects().first()->parameters().first();
+    const RVEffectParameterPtr other = filter->effects().first()->parameters().last();
+    ASSERT_NE(curve, other);
+    CountingParamControl control(curve);
+    curve->setOptionalData(QVariantList{0.5, 0.0, 0.2, 1.0, 0.9}, kRVOptionalDataTypeToneCurve);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.optionalData, 1);
+    other->setOptionalData(QVariantList{0.5, 0.0, 0.1, 1.0, 1.0}, kRVOptionalDataTypeToneCurve);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.optionalData, 1) << "another parameter's data is not this control's";
 }
 
 TEST_F(EditorPanelTest, SliderDragIsOneUndoStep)
