@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <map>
 #include <utility>
 
 RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
@@ -58,6 +59,25 @@ RVDocumentSaveCommands::RVDocumentSaveCommands(std::weak_ptr<RVDocument> documen
     const auto state = d ? std::static_pointer_cast<RVAppStateProtocol>(d->appState()) : nullptr;
     m_gate = std::make_unique<RVDocumentActionGate>(state, d ? d->appStateSender() : nullptr,
                                                     [this](const RVDocumentActionStruct& a) { run(a); });
+}
+
+std::shared_ptr<RVDocumentSaveCommands> RVDocumentSaveCommands::forDocument(const std::shared_ptr<RVDocument>& document)
+{
+    struct Entry {
+        std::weak_ptr<RVDocument> document;
+        std::shared_ptr<RVDocumentSaveCommands> commands;
+    };
+    static std::map<const RVDocument*, Entry> entries;
+    for (auto it = entries.begin(); it != entries.end();)
+        it = it->second.document.expired() ? entries.erase(it) : std::next(it);
+    if (!document)
+        return nullptr;
+    Entry& entry = entries[document.get()];
+    if (!entry.commands) {
+        entry.document = document;
+        entry.commands = std::make_shared<RVDocumentSaveCommands>(document);
+    }
+    return entry.commands;
 }
 
 void RVDocumentSaveCommands::saveDocument(std::function<void(bool saved)> done)

@@ -25,7 +25,6 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVWorkspaceService.h"
-#include "RVFoundation/RVScheduler.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -493,10 +492,8 @@ void RVMainMenuController::updatePluginsMenu(QMenu* menu)
             RVPSPluginsHelper::setSelectedRecentPluginMenuIndex(index);
         else if (tag == RVDocumentFilterPlugin::kOtherPluginTag)
             RVPSPluginsHelper::setSelectedPhotoshopPluginMenuIndex(index);
-        // The commands wait for editing mode; the last one is kept until the next.
-        static std::shared_ptr<RVDocumentSaveCommands> commands;
-        commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
-        commands->launchPlugin(tag);
+        // The document's commands keep the run while they wait for editing mode.
+        RVDocumentSaveCommands::forDocument(doc)->launchPlugin(tag);
     };
     const QVariantList recent = RVPSPluginsHelper::recentPluginsInfo();
     if (!recent.isEmpty()) {
@@ -734,11 +731,10 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     }
     const RVImageProcessorPtr processor = doc->imageProcessor();
     if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
-        auto commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
+        // The document's commands keep an action that waits for editing mode until it runs.
+        const auto commands = RVDocumentSaveCommands::forDocument(doc);
         if (action == "saveDocument:") {
-            commands->saveDocument([commands](bool) mutable {
-                RVScheduler::main().async([held = std::move(commands)] {});
-            });
+            commands->saveDocument();
         } else if (action == "saveDocumentAs:") {
             commands->saveDocumentAs();
         } else {
