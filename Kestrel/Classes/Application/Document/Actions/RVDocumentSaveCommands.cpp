@@ -2,6 +2,7 @@
 
 #include "RVDocumentFilterPlugin.h"
 #include "RVDocumentPrinting.h"
+#include "RVPackageFileDialog.h"
 #include "RVDocumentSaveNotice.h"
 #include "RVSavePanelAccessory.h"
 
@@ -27,16 +28,14 @@ RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
 {
     Hooks h;
     h.runSavePanel = [](const QString& baseName, const QUrl& folder, QWidget* accessory) {
-        QFileDialog panel(QApplication::activeWindow());
+        RVPackageFileDialog panel(QApplication::activeWindow(), QFileDialog::AcceptSave);
         RVSavePanelAccessory::install(panel, accessory);
-        panel.setAcceptMode(QFileDialog::AcceptSave);
         panel.setDefaultSuffix(RVDocumentPackage::kExtension);
         panel.setNameFilter(QStringLiteral("*.") + RVDocumentPackage::kExtension);
         if (folder.isValid())
             panel.setDirectoryUrl(folder);
         panel.selectFile(baseName);
-        return panel.exec() == QDialog::Accepted && !panel.selectedUrls().isEmpty() ? panel.selectedUrls().first()
-                                                                                     : QUrl();
+        return panel.exec() == QDialog::Accepted ? panel.chosenUrls().value(0) : QUrl();
     };
     h.showAlertBeforeSaving = [](const QString& extension) {
         return RVDocumentSaveNotice::showAlertBeforeSaving(extension);

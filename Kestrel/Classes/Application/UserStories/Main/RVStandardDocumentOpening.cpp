@@ -1,6 +1,7 @@
 #include "RVStandardDocumentOpening.h"
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
+#include "Application/Document/Actions/RVPackageFileDialog.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
 
 #include "RVCore/RVPresetService.h"
@@ -13,36 +14,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <algorithm>
-
-namespace {
-
-// A saved document is a folder package: choosing one opens it instead of entering it.
-class RVPackageOpenPanel : public QFileDialog {
-public:
-    using QFileDialog::QFileDialog;
-    QList<QUrl> chosenPackages;
-
-    static bool isPackage(const QString& path)
-    {
-        const QFileInfo info(path);
-        return info.isDir() && info.suffix().compare(QStringLiteral("crvn"), Qt::CaseInsensitive) == 0;
-    }
-
-    void accept() override
-    {
-        const QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), isPackage)) {
-            for (const QString& path : chosen)
-                chosenPackages << QUrl::fromLocalFile(path);
-            QDialog::accept();
-            return;
-        }
-        QFileDialog::accept();
-    }
-};
-
-} // namespace
 
 RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
 {
@@ -52,21 +23,12 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
         QStringList patterns;
         for (const QString& extension : extensions)
             patterns << QStringLiteral("*.") + extension;
-        RVPackageOpenPanel dialog(QApplication::activeWindow());
+        RVPackageFileDialog dialog(QApplication::activeWindow(), QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
         if (startFolder.isValid())
             dialog.setDirectoryUrl(startFolder);
-        // Entering a package from the list opens it.
-        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog](const QString& path) {
-            if (RVPackageOpenPanel::isPackage(path)) {
-                dialog.chosenPackages = {QUrl::fromLocalFile(path)};
-                dialog.QDialog::accept();
-            }
-        });
-        if (dialog.exec() != QDialog::Accepted)
-            return QList<QUrl>();
-        return dialog.chosenPackages.isEmpty() ? dialog.selectedUrls() : dialog.chosenPackages;
+        return dialog.exec() == QDialog::Accepted ? dialog.chosenUrls() : QList<QUrl>();
     };
     // The user hears what was added, or why not, as from the looks panel's own import.
     f.processPresetPack = [](const QUrl& url) { RVPresetPackImport::processPresetPackWithURL(url, QApplication::activeWindow()); };
