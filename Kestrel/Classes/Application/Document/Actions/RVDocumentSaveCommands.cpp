@@ -8,6 +8,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVPackageFiles.h"
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -130,9 +131,13 @@ void RVDocumentSaveCommands::save(bool askForURL)
     RVSaveOperation operation = RVSaveOperationSave;
     if (askForURL) {
         // The panel shows the base name only and starts where the last Save As went; the history
-        // is brought up to date first so the package holds the current state.
-        if (const auto history = d->historyManager())
+        // is brought up to date first, with the copy of the original a package keeps, so that the
+        // size shown is the package's.
+        if (const auto history = d->historyManager()) {
+            if (RVPackageFiles::isRegularFile(d->originalImagePath()))
+                history->updateCacheTextureWithPath(d->originalImagePath());
             history->saveCurrentSatateIfNeaded();
+        }
         const QString name = QFileInfo(url.isValid() ? url.toLocalFile() : d->originalImageName()).completeBaseName();
         m_accessory = std::make_unique<RVExportDocumentAccessoryController>(d);
         url = m_hooks.runSavePanel(name.isEmpty() ? QStringLiteral("Untitled") : name, d->lastSavedFileDirectoryURL(),

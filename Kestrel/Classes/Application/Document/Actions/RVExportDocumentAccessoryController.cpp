@@ -5,6 +5,9 @@
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -133,10 +136,51 @@ void RVExportDocumentAccessoryController::estimateSize()
     history->historySizeInBytesAllSteps(m_fullHistory, keepsOriginalResources(), [self, estimate](int64_t bytes) {
         if (!self || estimate != self->m_estimate)
             return;
-        if (self->m_sizeLabel)
-            self->m_sizeLabel->setText(localized("Estimated size: %1").arg(QLocale().formattedDataSize(bytes)));
-        emit self->estimatedSizeChanged(bytes);
+        self->withThumbnailBytes([self, estimate, bytes](int64_t thumbnail) {
+            if (self && estimate == self->m_estimate)
+                self->showEstimate(bytes + thumbnail);
+        });
     });
+}
+
+void RVExportDocumentAccessoryController::withThumbnailBytes(std::function<void(int64_t bytes)> done)
+{
+    // The package carries the edit's thumbnail beside the history: its JPEG is made once per panel.
+    if (m_thumbnailBytes >= 0) {
+        done(m_thumbnailBytes);
+        return;
+    }
+    const auto document = m_document.lock();
+    const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
+    if (!processor) {
+        done(0);
+        return;
+    }
+    QPointer<RVExportDocumentAccessoryController> self(this);
+    processor->processLowResWithCompletionHandler([self, done = std::move(done)](const RVRenderResult& result) {
+        RVScheduler::main().performOnMain([self, done, result] {
+            if (!self)
+                return;
+            const auto document = self->m_document.lock();
+            const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
+            const RVImagePtr oriented = result.image && processor ? result.image->imageByApplyingOrientation(processor->orientation())
+                                                                  : nullptr;
+            self->m_thumbnailBytes = 0;
+            if (oriented) {
+                const QImage thumbnail = oriented->CGImage();
+                document->setQuickLookThumbnail(thumbnail);
+                self->m_thumbnailBytes = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
+            }
+            done(self->m_thumbnailBytes);
+        });
+    });
+}
+
+void RVExportDocumentAccessoryController::showEstimate(int64_t bytes)
+{
+    if (m_sizeLabel)
+        m_sizeLabel->setText(localized("Estimated size: %1").arg(QLocale().formattedDataSize(bytes)));
+    emit estimatedSizeChanged(bytes);
 }
 
 void RVExportDocumentAccessoryController::applyToDocument()
