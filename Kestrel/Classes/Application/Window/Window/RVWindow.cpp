@@ -225,12 +225,17 @@ bool RVWindow::performKeyEquivalent(const QKeyEvent& event)
     return false;
 }
 
+// A field being typed into keeps its own Return, Escape and Backspace.
+static bool focusTakesTyping()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
+}
+
 bool RVWindow::performKeyCommand(const QKeyEvent& event)
 {
-    // Typing into a field keeps its own Return, Escape and Backspace.
-    const QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-        qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus))
+    if (focusTakesTyping())
         return false;
     const auto doc = document();
     return doc && doc->performKeyCommand(event);
@@ -259,6 +264,15 @@ bool RVWindow::cancelOperation(const QKeyEvent& event)
     return true;
 }
 
+void RVWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && cancelOperation(*event)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool RVWindow::routesEventsOf(QObject* watched) const
 {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -275,7 +289,9 @@ bool RVWindow::eventFilter(QObject* watched, QEvent* event)
                 return true;
             if (performKeyCommand(key))
                 return true;
-            if (key.key() == Qt::Key_Escape)
+            // A field answers Escape first (the catalogue's search closes it); what it leaves comes
+            // back up to the window (keyPressEvent).
+            if (key.key() == Qt::Key_Escape && !focusTakesTyping())
                 return cancelOperation(key);
         }
         break;

@@ -103,7 +103,38 @@ TEST_F(DocumentWindow, KeysOfAnyWidgetInTheWindowAreRoutedFirst)
     EXPECT_EQ(document->executedKeys, (std::vector<std::uint16_t>{9}));
     QTest::keyRelease(field, Qt::Key_Backslash);
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_EQ(document->reactions, (std::vector<std::int64_t>{131, 77}));
+    EXPECT_EQ(document->reactions, (std::vector<std::int64_t>{131, 77})) << "Escape the field leaves reaches the window";
+}
+
+// A field that answers Escape itself (the filter catalogue's search closes the catalogue) keeps it.
+class EscapeTaker : public QObject {
+public:
+    int taken = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            ++taken;
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(DocumentWindow, AFieldAnswersEscapeBeforeTheWindow)
+{
+    auto* field = new QLineEdit(&window);
+    window.setCentralWidget(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    document->escapeMark = 77;
+    EscapeTaker taker;
+    field->installEventFilter(&taker);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(taker.taken, 1);
+    EXPECT_TRUE(document->reactions.empty()) << "the window ran its Escape mark as well";
 }
 
 TEST_F(DocumentWindow, ZoomTogglesBetweenTheVisibleFrameAndTheRememberedOne)
