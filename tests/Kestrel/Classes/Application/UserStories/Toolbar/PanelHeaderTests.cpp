@@ -70,7 +70,7 @@ TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
     tools.view();
     tools.updateLabels();
     EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
-    EXPECT_TRUE(tools.bitsLabel()->text().endsWith(QStringLiteral("-bit")));
+    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("8-bit")) << "the photo has 8 bits a channel";
     const auto state = document->appState();
     const bool shown = state->histogramVisible();
     tools.histogramButton()->click();
@@ -79,4 +79,24 @@ TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
     tools.histogramButton()->click();
     EXPECT_EQ(state->histogramVisible(), shown);
     EXPECT_EQ(tools.histogramButton()->pushed(), shown);
+}
+
+namespace {
+
+// The same photo with 16 bits a channel.
+class DeepPhotoPanelTest : public PanelTest {
+protected:
+    QImage photoPixels() const override { return PanelTest::photoPixels().convertToFormat(QImage::Format_RGBX64); }
+};
+
+} // namespace
+
+TEST_F(DeepPhotoPanelTest, HeaderToolsShowTheFilesOwnDepth)
+{
+    RVHeaderToolsController tools;
+    tools.setMainModel(document);
+    tools.view();
+    tools.updateLabels();
+    EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
+    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("16-bit"));
 }
