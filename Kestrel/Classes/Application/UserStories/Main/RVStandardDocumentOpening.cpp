@@ -2,11 +2,13 @@
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
 #include "Application/Document/Actions/RVPackageFileDialog.h"
+#include "Application/Document/Actions/RVRecentDocuments.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
 
 #include "RVCore/RVPresetService.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
+#include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QApplication>
@@ -37,7 +39,11 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
         if (look.isEmpty() || RVPresetService::createPresetWithDic(look).isEmpty())
             RV_LOG_ERROR(QStringLiteral("!importPresetWithPath(%1)").arg(path));
     };
-    f.noteRecentDocument = [](const QUrl&) {};
+    // A host's temporary file is no document of the user's.
+    f.noteRecentDocument = [](const QUrl& url) {
+        if (RVSApplication::launchMode() != RVLaunchModePlugin)
+            RVRecentDocuments::noteNewRecentDocumentURL(url);
+    };
     f.showCouldNotOpen = [](const QUrl& url, const RVDocumentPackageResult& failure) {
         QMessageBox alert(QApplication::activeWindow());
         alert.setIcon(QMessageBox::Warning);

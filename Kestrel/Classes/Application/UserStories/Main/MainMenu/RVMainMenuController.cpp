@@ -9,6 +9,7 @@
 #include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Document/Actions/RVDocumentMaskMenus.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
+#include "Application/Document/Actions/RVRecentDocuments.h"
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
@@ -306,6 +307,10 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
         m_shareModel->fillShareMenu(menu);
         return;
     }
+    if (menu->menuAction() && RVMainMenuItem::tag(menu->menuAction()) == kOnboardingDisabled) {
+        updateOpenRecentMenu(menu);
+        return;
+    }
     if (menu == menuWithTag(kFile)) {
         if (QAction* item = itemWithTag(menu, kOnboardingDisabled))
             item->setEnabled(!(state && state->currentMode() == RVModeOnboarding));
@@ -480,6 +485,28 @@ void RVMainMenuController::updateLayersMenu(QMenu* menu)
             item->setEnabled(false);
 }
 
+void RVMainMenuController::updateOpenRecentMenu(QMenu* menu)
+{
+    // The recent documents, then "Clear Menu"; an item opens its file as Open does.
+    menu->clear();
+    const QList<QUrl> urls = RVRecentDocuments::recentDocumentURLs();
+    const QStringList titles = RVRecentDocuments::menuTitles(urls);
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        QAction* item = menu->addAction(titles[i]);
+        RVMainMenuItem::setAction(item, "openRecentDocument:");
+        item->setToolTip(urls[i].toLocalFile());
+        connect(item, &QAction::triggered, this, [url = urls[i]] {
+            if (RVDocumentController* documents = RVDocumentController::sharedDocumentController())
+                documents->openDocumentsWithContentsOfURLs({url});
+        });
+    }
+    if (!urls.isEmpty())
+        menu->addSeparator();
+    QAction* clear = menu->addAction(localized(QStringLiteral("Clear Menu")));
+    RVMainMenuItem::setAction(clear, "clearRecentDocuments:");
+    connect(clear, &QAction::triggered, this, [] { RVRecentDocuments::clearRecentDocuments(); });
+}
+
 void RVMainMenuController::updatePluginsMenu(QMenu* menu)
 {
     // The recent plug-ins inline, then "Other" with "Open Plugin..." and the plug-ins found.
@@ -589,8 +616,10 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         item->setVisible(present);
         return answer(present && (action == "checkForUpdates:" || documents->validateMenuItem(own)));
     }
-    if (action == "openDocument:" || tag == kOnboardingDisabled)
+    if (action == "openDocument:" || tag == kOnboardingDisabled || action == "openRecentDocument:")
         return answer(!isCurrentMode({99, 200}));
+    if (action == "clearRecentDocuments:")
+        return answer(!isCurrentMode({99, 200}) && !RVRecentDocuments::recentDocumentURLs().isEmpty());
     if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
         return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
