@@ -106,10 +106,12 @@ void RVWindowController::setMainModel(const std::shared_ptr<RVMainModelProtocol>
         if (m_topbarController)
             m_topbarContainer->addContentWithFitToSize(m_topbarController->contentView());
     }
-    if (m_contentViewController)
-        m_contentViewController->setMainModel(model);
+    // The window follows the model's transitions before the main view starts the first one, which
+    // may end within its start when the image is already there.
     if (m_window)
         m_window->setMainModel(model);
+    if (m_contentViewController)
+        m_contentViewController->setMainModel(model);
 }
 
 void RVWindowController::updateContentControllerImmediately(bool immediately)
