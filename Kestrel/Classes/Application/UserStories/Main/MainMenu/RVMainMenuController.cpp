@@ -620,6 +620,16 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         return answer(!isCurrentMode({99, 200}));
     if (action == "clearRecentDocuments:")
         return answer(!isCurrentMode({99, 200}) && !RVRecentDocuments::recentDocumentURLs().isEmpty());
+    if (action == "toggleTabBar:") {
+        // The title says what the item does now, as the bar is.
+        RVWindow* window = nullptr;
+        for (QWidget* w : doc ? doc->windowControllers() : QList<QWidget*>())
+            if ((window = qobject_cast<RVWindow*>(w)))
+                break;
+        item->setText(localized(window && window->tabbedWindowCount() > 0 ? QStringLiteral("Hide Tab Bar")
+                                                                         : QStringLiteral("Show Tab Bar")));
+        return answer(window && !progress && window->validateToggleTabBar());
+    }
     if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
         return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
