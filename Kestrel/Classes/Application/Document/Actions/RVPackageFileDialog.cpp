@@ -104,7 +104,11 @@ void RVPackageFileDialog::accept()
         if (confirmReplace && confirmReplace(this, target)) {
             m_chosenPackages = {QUrl::fromLocalFile(info.absoluteFilePath())};
             QDialog::accept();
+            return;
         }
+        // Back to the name, to type another one.
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setFocus(Qt::OtherFocusReason);
         return;
     }
     m_chosenPackages.clear();
