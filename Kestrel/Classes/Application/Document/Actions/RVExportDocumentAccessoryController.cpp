@@ -7,6 +7,7 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
@@ -178,6 +179,7 @@ void RVExportDocumentAccessoryController::withThumbnailBytes(std::function<void(
 
 void RVExportDocumentAccessoryController::showEstimate(int64_t bytes)
 {
+    RV_LOG_DEBUG(QStringLiteral("save panel estimate: %1 bytes").arg(bytes));
     if (m_sizeLabel)
         m_sizeLabel->setText(localized("Estimated size: %1").arg(QLocale().formattedDataSize(bytes)));
     emit estimatedSizeChanged(bytes);
