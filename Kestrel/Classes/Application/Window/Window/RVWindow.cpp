@@ -364,9 +364,11 @@ void RVWindow::changeEvent(QEvent* event)
         else
             resignMainWindow();
     } else if (event->type() == QEvent::WindowStateChange) {
-        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowFullScreen);
-        if (was != isSystemFullScreen())
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (old.testFlag(Qt::WindowFullScreen) != isSystemFullScreen())
             emit fullScreenChanged(isSystemFullScreen());
+        if (isMinimized() && !old.testFlag(Qt::WindowMinimized))
+            emit willMiniaturize();
     }
     QMainWindow::changeEvent(event);
 }

@@ -100,6 +100,7 @@ public:
 
 signals:
     void fullScreenChanged(bool entered);
+    void willMiniaturize();
     void becameMain();
     void willClose();
 

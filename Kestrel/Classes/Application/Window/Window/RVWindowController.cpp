@@ -8,6 +8,9 @@
 #include "Common/Progress/RVProgress.h"
 
 #include "RVServices/RVSApplication.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
+
+#include <QApplication>
 
 #include <QVBoxLayout>
 
@@ -70,6 +73,7 @@ void RVWindowController::awakeFromNib()
         entered ? windowDidEnterFullScreen() : windowDidExitFullScreen();
     });
     connect(m_window, &RVWindow::becameMain, this, &RVWindowController::windowDidBecomeMain);
+    connect(m_window, &RVWindow::willMiniaturize, this, &RVWindowController::windowWillMiniaturize);
     connect(m_window, &RVWindow::willClose, this, &RVWindowController::windowWillClose);
 
     auto& center = RVNotificationCenter::defaultCenter();
@@ -168,6 +172,13 @@ void RVWindowController::windowWillClose()
         m_window->saveInfo();
     if (m_delegate)
         m_delegate->windowWillClose(m_window);
+}
+
+void RVWindowController::windowWillMiniaturize()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (RVSuperPopoverController* popover = RVSuperPopoverController::popoverControllerIfAvailable(window); popover && popover->isShown())
+            popover->closePopover();
 }
 
 void RVWindowController::windowDidBecomeMain()

@@ -8,6 +8,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
 #include "RVScreenshot.h"
 #include "TestPaths.h"
 
@@ -413,6 +414,37 @@ TEST_F(WindowController, FillsTheWindowAndOpensTheOpenImageScreenForANewDocument
     QString path;
     EXPECT_FALSE(rvtest::renderWidget(controller.window(), "document-window-open-image", &path).isNull());
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(WindowController, TheWindowSeesTheEndOfTheFirstTransitionAndBringsBackTheTabBar)
+{
+    // An image is there: the main view's first transition into editing runs to its end at once.
+    RVUserDefaults::standard().setValue(kRVTabbarStateKey, true);
+    document->imagePath = QStringLiteral("/photos/harbour.jpg");
+    RVCorWindowController controller;
+    controller.awakeFromNib();
+    controller.setMainModel(document);
+    RVScheduler::main().runUntilIdle();
+    ASSERT_EQ(document->state->currentMode(), RVModeHand);
+    EXPECT_GT(controller.window()->tabbedWindowCount(), 0) << "the remembered tab bar waits for a later transition";
+}
+
+TEST_F(WindowController, MinimizingAWindowClosesThePopoversOfEveryWindow)
+{
+    RVCorWindowController controller;
+    controller.awakeFromNib();
+    controller.window()->show();
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    auto* content = new QWidget;
+    content->resize(80, 40);
+    RVSuperPopoverController popover(content, &other);
+    popover.presentPopover(QRectF(10, 10, 20, 20), &other, RVPopoverArrowUp, false);
+    ASSERT_TRUE(popover.isShown());
+    controller.window()->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popover.isShown());
 }
 
 TEST_F(WindowController, AContentUpdateWaitsAFifthOfASecondUnlessImmediate)
