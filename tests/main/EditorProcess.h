@@ -30,6 +30,8 @@ public:
     // A program the executable is started through, with its arguments (such as "setpriv ... --");
     // none by default.
     void setLauncher(const QStringList& launcher) { m_launcher = launcher; }
+    // The folder the executable starts in (relative paths on its command line name files there).
+    void setWorkingDirectory(const QString& folder) { m_process.setWorkingDirectory(folder); }
     // Another executable of the bundle (such as the extension's harness) in the same way.
     void startProgram(const QString& program, const QStringList& arguments,
                       const QString& platform = QStringLiteral("offscreen"), const QString& logLevel = QStringLiteral("info"));

@@ -494,8 +494,12 @@ TEST_F(CatalogPanelTest, TheTooltipFollowsTheHighlightedRowAndItsButton)
     RVUserDefaults::standard().setValue(RVFiltersCatalogTooltip::kEnabledKey, QVariant());
     RVEffectSelectionController catalogue;
     catalogue.setMainModel(document);
-    catalogue.view()->resize(260, 500);
-    catalogue.view()->show();
+    // At the left edge of its window, as the main view places it.
+    QWidget window;
+    window.resize(900, 600);
+    catalogue.view()->setParent(&window);
+    catalogue.view()->setGeometry(0, 40, 260, 500);
+    window.show();
     catalogue.searchFieldController()->searchField()->setText("expo");
     QCoreApplication::processEvents();   // the new rows show once the layout has run
     ASSERT_FALSE(catalogue.visibleCells().isEmpty());
@@ -509,7 +513,14 @@ TEST_F(CatalogPanelTest, TheTooltipFollowsTheHighlightedRowAndItsButton)
     send(row, QEvent::Enter);
     EXPECT_TRUE(tooltip->isVisible());
     EXPECT_EQ(catalogue.tooltip()->tooltipTitleLabel()->text(), QStringLiteral("EXPOSURE"));
-    EXPECT_FALSE(catalogue.tooltip()->tooltipDescField()->text().isEmpty());
+    EXPECT_EQ(catalogue.tooltip()->tooltipDescField()->text(), QStringLiteral("Brightens or darkens the whole image."));
+    // In the window, beside the catalogue over the canvas, and centred on the row.
+    ASSERT_EQ(tooltip->window(), &window);
+    const QRect shown(tooltip->mapTo(&window, QPoint()), tooltip->size());
+    const QRect rowBox(row->mapTo(&window, QPoint()), row->size());
+    EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "," << shown.y();
+    EXPECT_GE(shown.left(), catalogue.view()->geometry().right()) << "the tooltip covers the rows";
+    EXPECT_NEAR(shown.center().y(), rowBox.center().y(), 1);
     send(row, QEvent::Leave);
     EXPECT_FALSE(tooltip->isVisible()) << "off the rows, no tooltip";
 

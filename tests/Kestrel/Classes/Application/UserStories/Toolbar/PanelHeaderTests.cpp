@@ -98,3 +98,23 @@ TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
     EXPECT_EQ(state->histogramVisible(), shown);
     EXPECT_EQ(tools.histogramButton()->pushed(), shown);
 }
+
+namespace {
+
+// The same photo with 16 bits a channel.
+class DeepPhotoPanelTest : public PanelTest {
+protected:
+    QImage photoPixels() const override { return PanelTest::photoPixels().convertToFormat(QImage::Format_RGBX64); }
+};
+
+} // namespace
+
+TEST_F(DeepPhotoPanelTest, HeaderToolsShowTheFilesOwnDepth)
+{
+    RVHeaderToolsController tools;
+    tools.setMainModel(document);
+    tools.view();
+    tools.updateLabels();
+    EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
+    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("16-bit"));
+}
