@@ -89,6 +89,9 @@ public:
     std::optional<QRect> waitForBox(const QString& prefix, const QString& name, double seconds = 10);
     // The last point logged as "<prefix>X,Y"; empty when none is.
     std::optional<QPoint> lastLoggedPoint(const QString& prefix) const;
+    // `item` of the main menu `title`, each clicked where the menu logs it; false when either is
+    // not shown. Without a logged title, the File menu is looked for at its place in the window.
+    bool chooseFromMainMenu(const QString& title, const QString& item);
     // Lets the editor run until `done` holds; false when it does not within `seconds`.
     bool waitUntil(const std::function<bool()>& done, double seconds);
 
