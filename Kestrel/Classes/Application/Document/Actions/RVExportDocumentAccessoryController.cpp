@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,7 +148,10 @@ void RVExportDocumentAccessoryController::logControls() const
     for (const QCheckBox* box : {m_fullHistoryBox.data(), m_originalResourcesBox.data(), m_winCompatibleBox.data()}) {
         if (!box || !box->isVisible())
             continue;
-        const QPoint centre = box->mapToGlobal(box->rect().center());
+        // The box's tick, which a click toggles (the row is wider than its label).
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QPoint centre = box->mapToGlobal(box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
         RV_LOG_DEBUG(QStringLiteral("control %1 at %2,%3").arg(box->objectName()).arg(centre.x()).arg(centre.y()));
         RV_LOG_DEBUG(QStringLiteral("save accessory %1 %2%3")
                          .arg(box->objectName(), box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked"),
@@ -195,11 +200,20 @@ void RVExportDocumentAccessoryController::estimateSize()
     const int estimate = ++m_estimate;
     if (m_sizeLabel)
         m_sizeLabel->setText(localized("Estimated size: calculating..."));
-    // What the package adds to the history: its thumbnail (encoded once per panel), and a copy of
-    // the original when it keeps one that the history has not cached yet.
+    // What the package adds to the history: its thumbnail (encoded once per panel), its
+    // information file, which carries the history's dictionary, and a copy of the original when it
+    // keeps one that the history has not cached yet.
+    const QImage thumbnail = document->preview();
     if (m_thumbDataLength < 0)
-        m_thumbDataLength = RVDocumentPackageWriter::thumbnailData(document->preview()).size();
-    qint64 added = m_thumbDataLength;
+        m_thumbDataLength = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
+    RVDocumentPackageContent content;
+    content.historyManager = history;
+    content.originalImagePath = document->originalImagePath();
+    RVDocumentPackageOptions options;
+    options.saveHistory = m_fullHistory;
+    options.removeOriginalCachedTextures = !keepsOriginalResources();
+    qint64 added = m_thumbDataLength
+        + RVDocumentPackageWriter::infoPlistSize(content, options, m_thumbDataLength > 0 ? QSizeF(thumbnail.size()) : QSizeF());
     const QString original = document->originalImagePath();
     if (keepsOriginalResources() && !original.isEmpty() && history->cachedPathForTextureWithPath(original).isEmpty())
         added += QFileInfo(original).size();

@@ -215,3 +215,12 @@ QByteArray RVDocumentPackageWriter::thumbnailData(const QImage& image)
 {
     return image.isNull() ? QByteArray() : jpegData(image);
 }
+
+qint64 RVDocumentPackageWriter::infoPlistSize(const RVDocumentPackageContent& content, const RVDocumentPackageOptions& options,
+                                              const QSizeF& thumbnailSize)
+{
+    if (!content.historyManager)
+        return 0;
+    const QVariantMap historyDict = content.historyManager->historyDictWithResourcesData(false, options.saveHistory);
+    return RVPropertyList::toData(infoDictionary(content, options, historyDict, thumbnailSize), RVPropertyListFormat::Xml).size();
+}
