@@ -611,6 +611,9 @@ std::shared_ptr<RVImageProcessor> RVImageProcessor::makeCopy(bool forExport) con
     copy->m_hdrEVValues = m_hdrEVValues;
     copy->m_showMask = m_showMask;
     copy->m_crop = m_crop;
+    // The files the edit keeps (LUTs, textures) stay in the original's cache.
+    if (auto* h = dynamic_cast<RVHistoryManager*>(copy->m_history.get()))
+        h->readCachedFilesOf(m_history);
     copy->m_history->setDisableHistoryRegistration(true);
     copy->restoreState(serializeState());
     copy->m_edited = copy->layerWithUUID(m_edited ? m_edited->layerUUID() : QString());

@@ -205,11 +205,7 @@ protected:
     // waits for the file when `written`.
     static void exportTo(EditorProcess& editor, const QString& target, const QString& shot, bool written = true)
     {
-        constexpr QPoint fileMenu(126, 9), exportItem(165, 163);
-        const QRect frame = editor.mainFrame();
-        ASSERT_FALSE(frame.isEmpty());
-        editor.clickAt(frame.topLeft() + fileMenu, {}, 0.6);
-        editor.clickAt(frame.topLeft() + exportItem, {}, 0.6);
+        ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Export..."))) << editor.log().toStdString();
         ASSERT_TRUE(editor.waitForWindowCount(2, 10)) << "the save panel opens";
         editor.settle(1.0);
         editor.key(QStringLiteral("ctrl+a"));

@@ -259,10 +259,10 @@ TEST_F(EditorHostAudit, SharesFollowTheDesktopSaveOptionsAreRememberedAndAnOlder
     editor.key(QStringLiteral("ctrl+shift+s"), 0.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("save accessory saveHistoryButton unticked"), 10)) << editor.log().toStdString();
     EXPECT_EQ(editor.logCount(QStringLiteral("save accessory saveHistoryButton ticked")), 1);
-    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("save accessory estimated size: "), 3, 20));
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("save panel estimate: "), 3, 20));
     editor.settle(0.5);
     editor.screenshot(QStringLiteral("host-audit-save-as-again.png"));
-    const qint64 estimate = lastLine(editor, QStringLiteral("save accessory estimated size: ")).section(QLatin1Char(' '), 0, 0).toLongLong();
+    const qint64 estimate = lastLine(editor, QStringLiteral("save panel estimate: ")).section(QLatin1Char(' '), 0, 0).toLongLong();
 
     // Saved: the package is about the size the panel said.
     const QString package = home.path() + QStringLiteral("/Beach.crvn");

@@ -306,6 +306,7 @@ QStringList exportFormats()
 {
     // JPEG 2000 only where libvips was built with OpenJPEG.
     static const QStringList formats = [] {
+        initialize(QString());   // the writers are libvips' classes, known once it has started
         QStringList f{QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("psd")};
         if (vips_type_find("VipsOperation", "jp2ksave") != 0)
             f << QStringLiteral("jp2");

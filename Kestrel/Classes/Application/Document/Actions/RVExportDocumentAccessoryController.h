@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -54,6 +55,11 @@ private:
     void rememberWinCompatible();
     // Where the boxes sit and what they show, for a session driven from outside.
     void logControls() const;
+    // The thumbnail's JPEG length, once known; `done` may run later, on the main thread.
+    void withThumbnailBytes(std::function<void(int64_t bytes)> done);
+    // The bytes of the package's information file for the choices as they stand.
+    qint64 infoFileBytes() const;
+    void showEstimate(int64_t bytes);
 
     std::weak_ptr<RVDocument> m_document;
     std::uint64_t m_launchMode;
@@ -61,7 +67,8 @@ private:
     bool m_keepOriginalResources = true;
     bool m_winCompatible = false;
     int m_estimate = 0;   // answers of an older estimate are dropped
-    qint64 m_thumbDataLength = -1;   // the thumbnail's encoded size, once per panel
+    int64_t m_thumbnailBytes = -1;   // not encoded yet
+    QSize m_thumbnailSize;           // of the encoded thumbnail, empty without one
     QPointer<QWidget> m_view;
     QPointer<QCheckBox> m_fullHistoryBox;
     QPointer<QCheckBox> m_originalResourcesBox;

@@ -48,11 +48,12 @@ public:
                                           const RVDocumentPackageOptions& options);
     // "{width, height}".
     static QString sizeString(const QSizeF& size);
+    // The "Thumbnail" entry's bytes for `image`: JPEG at the package's quality, flattened over
+    // white; empty when it cannot be encoded.
+    static QByteArray thumbnailData(const QImage& image);
 
     // The user default "RVWinCompatibleDocumentKey".
     static bool isWinCompatibleEnabled();
-    // The package's "Thumbnail" file for `image` (JPEG at the package's quality); empty on failure.
-    static QByteArray thumbnailData(const QImage& image);
     // The bytes of the "Info.plist" a package of `content` written now would hold (the history's
     // dictionary is inside it), for an estimate of the package's size; 0 without a history.
     static qint64 infoPlistSize(const RVDocumentPackageContent& content, const RVDocumentPackageOptions& options,
