@@ -403,16 +403,28 @@ TEST_F(EditorHostAudit, TheLauncherTellsOfAMissingEditorAndOpensAFileForLightroo
     EditorProcess fileMode;
     fileMode.startProgram(QStringLiteral("CorvaneVarionBridge"), {photo}, QStringLiteral("xcb"));
     EXPECT_EQ(fileMode.waitForExit(20), 0) << fileMode.log().toStdString();
-    QString pid, window;
+    QString pid;
+    // The editor's document window: the largest of its windows on the screen (a passing one may
+    // show first).
+    const auto documentWindow = [&] {
+        QRect largest;
+        if (pid.isEmpty())
+            return largest;
+        const QStringList windows = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                         QStringLiteral("--pid"), pid})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            const QRect frame = fileMode.windowGeometry(window);
+            if (frame.width() * frame.height() > largest.width() * largest.height())
+                largest = frame;
+        }
+        return largest;
+    };
     ASSERT_TRUE(waitFor(
         [&] {
             pid = output(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("--"), QRegularExpression::escape(photo)})
                       .section(QLatin1Char('\n'), 0, 0);
-            window = pid.isEmpty() ? QString()
-                                   : output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                        QStringLiteral("--pid"), pid})
-                                         .section(QLatin1Char('\n'), 0, 0);
-            return !window.isEmpty();
+            return documentWindow().width() >= 800;
         },
         60))
         << "no editor window for the file";
@@ -421,7 +433,8 @@ TEST_F(EditorHostAudit, TheLauncherTellsOfAMissingEditorAndOpensAFileForLightroo
     QThread::msleep(6000);   // its picture loads
     fileMode.screenshot(QStringLiteral("host-audit-launcher-editor.png"));
     // Apply sits at the top bar's right end.
-    const QRect editorFrame = fileMode.windowGeometry(window);
+    const QRect editorFrame = documentWindow();
+    ASSERT_GE(editorFrame.width(), 800) << "the document window is on the screen";
     const QPoint apply(editorFrame.right() - 34, editorFrame.top() + 42);
     fileMode.xdotool({QStringLiteral("mousemove"), QString::number(apply.x()), QString::number(apply.y()), QStringLiteral("click"),
                       QStringLiteral("1")});
