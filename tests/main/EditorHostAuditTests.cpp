@@ -1,6 +1,6 @@
 // Export and the host side as a user meets them, on an X display: the share pop-up and the File
 // menu's "Open In" and "Share" with and without a mail program on the desktop; the Save As options
-// remembered through a cancelled panel and the estimate beside the written package; an older host
+// remembered through a cancelled panel and their estimate beside the written package; an older host
 // plug-in brought up to date after a load; the Plugins menu's lists and its discover alert; the
 // Save options in plug-in mode; the launcher's error window and its Lightroom round trip.
 #include "EditorProcess.h"
@@ -264,13 +264,14 @@ TEST_F(EditorHostAudit, SharesFollowTheDesktopSaveOptionsAreRememberedAndAnOlder
     editor.screenshot(QStringLiteral("host-audit-save-as-again.png"));
     const qint64 estimate = lastLine(editor, QStringLiteral("save panel estimate: ")).section(QLatin1Char(' '), 0, 0).toLongLong();
 
-    // Saved: the package is about the size the panel said.
+    // Saved: the package's history and thumbnail are about the size the panel said.
     const QString package = home.path() + QStringLiteral("/Beach.crvn");
     editor.key(QStringLiteral("ctrl+a"));
     editor.type(package, 20);
     editor.key(QStringLiteral("Return"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("document saved to ") + package, 60)) << editor.log().toStdString();
-    const qint64 written = folderSize(package);
+    const qint64 written = folderSize(package + QStringLiteral("/Contents/History"))
+                           + QFileInfo(package + QStringLiteral("/Contents/Thumbnail")).size();
     ASSERT_GT(written, 0);
     EXPECT_NEAR(double(estimate), double(written), 0.2 * double(written)) << estimate << " estimated, " << written << " written";
     editor.terminate(5);
