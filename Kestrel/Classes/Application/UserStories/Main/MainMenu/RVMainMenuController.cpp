@@ -254,6 +254,13 @@ QAction* RVMainMenuController::itemWithTag(const QMenu* menu, qint64 tag)
     return nullptr;
 }
 
+RVCorShareModel* RVMainMenuController::shareModel()
+{
+    if (!m_shareModel)
+        m_shareModel = new RVCorShareModel(m_currentDocument, this);
+    return m_shareModel;
+}
+
 void RVMainMenuController::configureFileMenuForPluginMode()
 {
     QMenu* file = menuWithTag(kFile);
@@ -298,11 +305,14 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
     if (!menu)
         return;
     const auto state = appState();
-    if (QAction* share = itemWithTag(menuWithTag(kFile), kShare); share && share->menu() == menu) {
-        if (!m_shareModel)
-            m_shareModel = new RVCorShareModel(m_currentDocument, this);
-        m_shareModel->fillShareMenu(menu);
-        return;
+    for (const qint64 tag : {kExport, kShare}) {
+        if (QAction* item = itemWithTag(menuWithTag(kFile), tag); item && item->menu() == menu) {
+            if (tag == kExport)
+                shareModel()->fillOpenInMenu(menu);
+            else
+                shareModel()->fillShareMenu(menu);
+            return;
+        }
     }
     if (menu->menuAction() && RVMainMenuItem::tag(menu->menuAction()) == kOnboardingDisabled) {
         updateOpenRecentMenu(menu);
@@ -677,8 +687,12 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         v = validModeForFiltersMenu() && filters && filters->filtersCount() > 0;
     } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
         v = doc->documentLoaded();
-    } else if (action == "exportToImage:" || action == "share:") {
+    } else if (action == "exportToImage:") {
         v = RVDocumentExportToImage::canExportToImage(*doc);
+    } else if (action == "openIn:") {
+        v = shareModel()->canExport();
+    } else if (action == "share:") {
+        v = RVDocumentExportToImage::canExportToImage(*doc) && RVMenuCommandPath::enabledMark(*doc, 115);
     }
 
     if (action == "onCompare:") {
