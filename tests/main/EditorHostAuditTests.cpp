@@ -264,14 +264,13 @@ TEST_F(EditorHostAudit, SharesFollowTheDesktopSaveOptionsAreRememberedAndAnOlder
     editor.screenshot(QStringLiteral("host-audit-save-as-again.png"));
     const qint64 estimate = lastLine(editor, QStringLiteral("save panel estimate: ")).section(QLatin1Char(' '), 0, 0).toLongLong();
 
-    // Saved: the package's history and thumbnail are about the size the panel said.
+    // Saved: the package is about the size the panel said.
     const QString package = home.path() + QStringLiteral("/Beach.crvn");
     editor.key(QStringLiteral("ctrl+a"));
     editor.type(package, 20);
     editor.key(QStringLiteral("Return"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("document saved to ") + package, 60)) << editor.log().toStdString();
-    const qint64 written = folderSize(package + QStringLiteral("/Contents/History"))
-                           + QFileInfo(package + QStringLiteral("/Contents/Thumbnail")).size();
+    const qint64 written = folderSize(package);
     ASSERT_GT(written, 0);
     EXPECT_NEAR(double(estimate), double(written), 0.2 * double(written)) << estimate << " estimated, " << written << " written";
     editor.terminate(5);

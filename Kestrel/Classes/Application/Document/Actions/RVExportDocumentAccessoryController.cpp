@@ -215,7 +215,7 @@ void RVExportDocumentAccessoryController::estimateSize()
         const int64_t bytes = history + original;
         self->withThumbnailBytes([self, estimate, bytes](int64_t thumbnail) {
             if (self && estimate == self->m_estimate)
-                self->showEstimate(bytes + thumbnail);
+                self->showEstimate(bytes + thumbnail + self->infoFileBytes());
         });
     });
 }
@@ -247,10 +247,27 @@ void RVExportDocumentAccessoryController::withThumbnailBytes(std::function<void(
                 const QImage thumbnail = oriented->CGImage();
                 document->setQuickLookThumbnail(thumbnail);
                 self->m_thumbnailBytes = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
+                if (self->m_thumbnailBytes > 0)
+                    self->m_thumbnailSize = thumbnail.size();
             }
             done(self->m_thumbnailBytes);
         });
     });
+}
+
+qint64 RVExportDocumentAccessoryController::infoFileBytes() const
+{
+    // The package's information file carries the history's dictionary.
+    const auto document = m_document.lock();
+    if (!document)
+        return 0;
+    RVDocumentPackageContent content;
+    content.historyManager = document->historyManager();
+    content.originalImagePath = document->originalImagePath();
+    RVDocumentPackageOptions options;
+    options.saveHistory = m_fullHistory;
+    options.removeOriginalCachedTextures = !keepsOriginalResources();
+    return RVDocumentPackageWriter::infoPlistSize(content, options, QSizeF(m_thumbnailSize));
 }
 
 void RVExportDocumentAccessoryController::showEstimate(int64_t bytes)

@@ -57,6 +57,8 @@ private:
     void logControls() const;
     // The thumbnail's JPEG length, once known; `done` may run later, on the main thread.
     void withThumbnailBytes(std::function<void(int64_t bytes)> done);
+    // The bytes of the package's information file for the choices as they stand.
+    qint64 infoFileBytes() const;
     void showEstimate(int64_t bytes);
 
     std::weak_ptr<RVDocument> m_document;
@@ -66,6 +68,7 @@ private:
     bool m_winCompatible = false;
     int m_estimate = 0;   // answers of an older estimate are dropped
     int64_t m_thumbnailBytes = -1;   // not encoded yet
+    QSize m_thumbnailSize;           // of the encoded thumbnail, empty without one
     QPointer<QWidget> m_view;
     QPointer<QCheckBox> m_fullHistoryBox;
     QPointer<QCheckBox> m_originalResourcesBox;

@@ -135,7 +135,12 @@ TEST_F(SaveAccessory, TheEstimateCountsThePackagesThumbnailOnce)
     ASSERT_FALSE(thumbnail.isNull()) << "the thumbnail is handed to the document";
     const qint64 jpeg = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
     EXPECT_GT(jpeg, 1000);
-    EXPECT_EQ(shown, 1000 + jpeg);
+    // Beside them the package's information file, which names the thumbnail's size.
+    RVDocumentPackageContent content;
+    content.historyManager = history;
+    RVDocumentPackageOptions options;
+    const auto info = [&] { return RVDocumentPackageWriter::infoPlistSize(content, options, QSizeF(thumbnail.size())); };
+    EXPECT_EQ(shown, 1000 + jpeg + info());
 
     // Another choice: the history again, the thumbnail's length as it was.
     EXPECT_CALL(*processor, processLowResWithCompletionHandler(_)).Times(0);
@@ -143,7 +148,8 @@ TEST_F(SaveAccessory, TheEstimateCountsThePackagesThumbnailOnce)
     ASSERT_EQ(answers.size(), 2u);
     answers[1](5000);
     RVScheduler::main().runUntilIdle();
-    EXPECT_EQ(shown, 5000 + jpeg);
+    options.saveHistory = true;
+    EXPECT_EQ(shown, 5000 + jpeg + info());
 }
 
 TEST_F(SaveAccessory, TheOriginalThePackageKeepsIsInTheHistoryBeforeThePanelEstimates)
