@@ -310,7 +310,9 @@ bool EditorProcess::openOnScreen(const QStringList& files, const QStringList& li
         if (!waitForLog(line, 20))
             return false;
     settle(1.5);
-    return true;
+    // A first launch turns side-by-side compare on, whose Before half shows the unedited picture:
+    // the cases start from the whole edited picture.
+    return turnCompareOff();
 }
 
 bool writePhoto(const QString& path, const QStringList& drawing, QSize size)
@@ -464,9 +466,15 @@ bool EditorProcess::turnCompareOff()
     const QStringList at = lastLoggedLine(QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
     if (at.size() != 2)
         return false;
-    clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
+    // A window without the keyboard may take the first click for itself.
+    const QString off = QStringLiteral("compare mode 0");
+    const int offs = logCount(off);
+    for (int attempt = 0; attempt < 2 && logCount(off) == offs; ++attempt) {
+        clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
+        waitForLogCount(off, offs + 1, 3);
+    }
     settle(1.5);
-    return true;
+    return logCount(off) > offs;
 }
 
 bool EditorProcess::addFilter(const QString& search, const QString& filter)

@@ -36,8 +36,8 @@ public:
     // Waits until the log has a line containing `text`; false after `seconds`.
     bool waitForLog(const QString& text, double seconds = 30);
     // Starts the editor on screen with debug logging on `files`, and waits for its first window's
-    // full preview and then for each of `lines` (20 s each); false (the log says why) when one does
-    // not come.
+    // full preview and then for each of `lines` (20 s each), then turns the first launch's
+    // side-by-side compare off; false (the log says why) when a step does not come.
     bool openOnScreen(const QStringList& files, const QStringList& lines = {});
     // Lets the event loop of the editor run for `seconds` of real time (for painting).
     void settle(double seconds);
@@ -113,7 +113,7 @@ public:
     // written picture, null when none came within 60 s.
     QImage exportTo(const QString& target, const QString& shot);
     // Side-by-side compare (on at some user levels) shows a Before half: the top bar's Compare
-    // turns it off. False when compare is on and the top bar logs no Compare button.
+    // turns it off. False when compare is on and it cannot be turned off.
     bool turnCompareOff();
     // Points of the looks strip along the window's bottom, from the window's left edge and the
     // strip's top; a look of the strip by its place, and the strip's settings button.

@@ -15,7 +15,7 @@
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 #include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
-#include "Application/Window/Backgrounds/RVBackgroundColors.h"
+#include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Progress/RVProgress.h"
@@ -378,21 +378,13 @@ void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
             anchor = i;
     if (anchor < 1)
         return;
-    auto* background = new QMenu(localized(QStringLiteral("Background")), menu);
-    const qint64 selected = doc->appState()->selectedBackgroundColorIdx();
-    const QList<RVColorSelectionMenuItem>& colors = RVBackgroundColors::colorItems();
-    for (int i = 0; i < colors.size(); ++i) {
-        QAction* color = background->addAction(localized(colors[i].name));
-        color->setCheckable(true);
-        color->setChecked(i == selected);
-        std::weak_ptr<RVDocument> weak = doc;
-        connect(color, &QAction::triggered, this, [weak, i] {
-            if (const auto d = weak.lock()) {
-                d->appState()->setSelectedBackgroundColorIdx(i);
-                RVBackgroundColors::saveSelectedColorIndex(i);
-            }
-        });
-    }
+    // The canvas's own background menu, with the canvas as its delegate: a choice paints it.
+    RVColorSelectionMenuDelegate* canvas = RVPreviewViewController::backgroundMenuDelegateOfWindow(doc->appState()->currentWindow());
+    if (!canvas)
+        return;
+    RVColorSelectionMenu* background = RVBackgroundColorSelectionMenu::menuWithType(0, canvas, menu);
+    background->setTitle(localized(QStringLiteral("Background")));
+    background->selectItemWithIndex(doc->appState()->selectedBackgroundColorIdx());
     QAction* before = items[anchor - 1];
     QAction* item = menu->insertMenu(before, background);
     RVMainMenuItem::setTag(item, kBackground);

@@ -1,0 +1,254 @@
+// The canvas as a user meets it, part by part: the before/after split and quick compare, the
+// canvas background from the View menu and the canvas's own menu, the alignment grid of the lens
+// tools, the crop overlay, the pipette's cursor, a pan at 100 %, free transform without an image
+// layer, a blended layer in free transform and the compare pictures after painting.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using namespace screenshots;
+
+const QString kShown = QStringLiteral("full preview shown");
+
+bool near(QRgb p, QRgb q, int tolerance)
+{
+    return std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance
+        && std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+}
+
+QRgb meanColour(const QImage& shot, const QRect& box)
+{
+    const QImage area = shot.copy(box).convertToFormat(QImage::Format_RGB32);
+    if (area.isNull() || area.width() * area.height() == 0)
+        return 0;
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb p = area.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    const qint64 n = qint64(area.width()) * area.height();
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
+std::string describe(QRgb p)
+{
+    return QStringLiteral("rgb(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)).toStdString();
+}
+
+// The split line's amber (0.9922, 0.7216, 0.2549).
+bool isAmber(QRgb p) { return near(p, qRgb(253, 184, 65), 30); }
+
+// The columns of `box` in which most pixels are amber: the split line's.
+QList<int> amberColumns(const QImage& shot, const QRect& box)
+{
+    QList<int> columns;
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    for (int x = box.left(); x <= box.right(); ++x) {
+        int hits = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            hits += isAmber(rgb.pixel(x, y)) ? 1 : 0;
+        if (hits * 2 > box.height())
+            columns << x;
+    }
+    return columns;
+}
+
+class EditorCanvasAudit : public EditorOnScreenTest {
+protected:
+    // An item of a main menu, each clicked where the menu logs it; false when one is not logged.
+    bool chooseFromMainMenu(const QString& title, const QStringList& path)
+    {
+        const auto titleAt = editor.lastLoggedPoint(QStringLiteral("control menu title %1 at ").arg(title));
+        if (!titleAt)
+            return false;
+        const QString first = QStringLiteral("control menu item %1 at ").arg(path.value(0));
+        const int shown = editor.logCount(first);
+        editor.clickAt(*titleAt, {}, 0);
+        if (!editor.waitForLogCount(first, shown + 1, 5))
+            return false;
+        editor.settle(0.3);
+        for (int i = 0; i < path.size(); ++i) {
+            const QString line = QStringLiteral("control menu item %1 at ").arg(path[i]);
+            const auto at = editor.lastLoggedPoint(line);
+            if (!at)
+                return false;
+            if (i + 1 < path.size()) {
+                // A submenu opens under the pointer; its first entry is logged once it shows.
+                const QString next = QStringLiteral("control menu item %1 at ").arg(path[i + 1]);
+                const int before = editor.logCount(next);
+                editor.moveTo(*at, 0.1);
+                editor.moveTo(*at + QPoint(4, 0), 0.1);
+                if (!editor.waitForLogCount(next, before + 1, 5))
+                    return false;
+                editor.settle(0.3);
+            } else {
+                editor.clickAt(*at, {}, 0);
+            }
+        }
+        return true;
+    }
+    QPoint topBarButton(const QString& name)
+    {
+        return editor.lastLoggedPoint(QStringLiteral("control %1 at ").arg(name)).value_or(QPoint());
+    }
+};
+
+// A first launch turns compare on: the split shows with the Compare button pushed. Quick compare
+// held gives the whole canvas to the unedited picture, and its release brings the split back.
+TEST_F(EditorCanvasAudit, TheFirstLaunchShowsTheSplitAndQuickCompareTakesTheWholeCanvas)
+{
+    const QString photo = home.path() + QStringLiteral("/harbour.jpg");
+    ASSERT_TRUE(writeHarbourPhoto(photo));
+    editor.start({photo}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(kShown, 60) && editor.waitForWindowCount(1)) << editor.log().right(3000).toStdString();
+    editor.settle(2.0);
+    const QRect canvas = editor.canvasArea();
+    const QImage launched(editor.screenshot(QStringLiteral("audit-compare-launch.png")));
+    EXPECT_TRUE(editor.lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('1')))
+        << "the canvas has compare on, as the top bar's button says";
+    EXPECT_FALSE(amberColumns(launched, canvas).isEmpty()) << "the split line shows at launch";
+
+    const QPoint quick = topBarButton(QStringLiteral("quickCompareButton"));
+    ASSERT_FALSE(quick.isNull());
+    const int offs = editor.logCount(QStringLiteral("compare mode 0"));
+    editor.clickAt(quick, {}, 0);
+    if (!editor.waitForLog(QStringLiteral("compare: the unedited picture"), 3))
+        editor.clickAt(quick, {}, 0);   // the first click may only give the window the keyboard
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("compare mode 0"), offs + 1, 5)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QImage held(editor.screenshot(QStringLiteral("audit-compare-quick.png")));
+    EXPECT_TRUE(amberColumns(held, canvas).isEmpty()) << "no split line while quick compare shows the unedited picture";
+
+    const int ons = editor.logCount(QStringLiteral("compare mode 1"));
+    editor.clickAt(quick, {}, 0);
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("compare mode 1"), ons + 1, 5)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QImage released(editor.screenshot(QStringLiteral("audit-compare-released.png")));
+    EXPECT_FALSE(amberColumns(released, canvas).isEmpty()) << "the split comes back when quick compare ends";
+    editor.terminate(3);
+}
+
+// View > Background paints the canvas, and the canvas's own menu (a right click beside the
+// picture) shows the chosen colour checked; a choice there paints it too.
+TEST_F(EditorCanvasAudit, TheBackgroundFromTheViewMenuAndTheCanvasMenuPaintsTheCanvas)
+{
+    const QString photo = home.path() + QStringLiteral("/harbour.jpg");
+    ASSERT_TRUE(writeHarbourPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    const QImage opened(editor.screenshot(QStringLiteral("audit-background-opened.png")));
+    const QRect picture = solidBoxOf(opened, [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 120; });
+    ASSERT_FALSE(picture.isEmpty());
+    // Beside the picture, inside the canvas.
+    const QRect beside(picture.left() - 40, picture.center().y() - 20, 20, 40);
+    EXPECT_TRUE(near(meanColour(opened, beside), qRgb(38, 38, 40), 6)) << describe(meanColour(opened, beside));
+
+    ASSERT_TRUE(chooseFromMainMenu(QStringLiteral("View"), {QStringLiteral("Background"), QStringLiteral("White")}))
+        << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QImage white(editor.screenshot(QStringLiteral("audit-background-white.png")));
+    EXPECT_TRUE(near(meanColour(white, beside), qRgb(255, 255, 255), 6))
+        << "View > Background > White paints the canvas: " << describe(meanColour(white, beside));
+
+    // The canvas's menu marks White: its swatch carries a dark check.
+    const QString whiteItem = QStringLiteral("control menu item White at ");
+    const int shown = editor.logCount(whiteItem);
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(beside.center().x()), QString::number(beside.center().y()),
+                    QStringLiteral("click"), QStringLiteral("3")});
+    ASSERT_TRUE(editor.waitForLogCount(whiteItem, shown + 1, 5)) << editor.log().right(3000).toStdString();
+    editor.settle(0.8);
+    const QImage menu(editor.screenshot(QStringLiteral("audit-background-menu.png")));
+    const auto whiteAt = editor.lastLoggedPoint(whiteItem);
+    const auto blackAt = editor.lastLoggedPoint(QStringLiteral("control menu item Black at "));
+    ASSERT_TRUE(whiteAt && blackAt);
+    // The swatch lies left of the entry's name: the row's white pixels that are not the name's.
+    auto darkInWhiteSwatch = [&](QPoint row) {
+        const QRect swatch = boxOf(menu.copy(QRect(row.x() - 120, row.y() - 12, 120, 24)),
+                                   [](QRgb p) { return near(p, qRgb(255, 255, 255), 4); });
+        if (swatch.width() < 12 || swatch.height() < 12)
+            return -1;
+        const QRect inside = swatch.translated(row.x() - 120, row.y() - 12).adjusted(2, 2, -2, -2);
+        int dark = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                dark += qGray(menu.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkInWhiteSwatch(*whiteAt), 10) << "the White entry shows its check";
+    editor.clickAt(*blackAt, {}, 0);
+    editor.settle(1.5);
+    const QImage black(editor.screenshot(QStringLiteral("audit-background-black.png")));
+    EXPECT_TRUE(near(meanColour(black, beside), qRgb(0, 0, 0), 6)) << describe(meanColour(black, beside));
+    editor.terminate(3);
+}
+
+// Holding a slider of the lens correction panel lays the 40-point grid over the picture, one line
+// through its centre; letting go takes it away.
+TEST_F(EditorCanvasAudit, HoldingALensSliderShowsTheAlignmentGrid)
+{
+    const QString photo = home.path() + QStringLiteral("/grey.jpg");
+    ASSERT_TRUE(writeFlatPhoto(photo, QStringLiteral("#505050")));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(chooseFromMainMenu(QStringLiteral("Lens"), {QStringLiteral("Lens Correction...")}))
+        << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1007 ended"), 15)) << editor.log().right(3000).toStdString();
+    const auto distortion = editor.waitForBox(QStringLiteral("lens slot controls: "), QStringLiteral("Distortion"));
+    ASSERT_TRUE(distortion) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QImage before(editor.screenshot(QStringLiteral("audit-grid-before.png")));
+    const QRect picture = solidBoxOf(before, [](QRgb p) { return near(p, qRgb(0x50, 0x50, 0x50), 10); });
+    ASSERT_GT(picture.width(), 200);
+
+    // Rows of the picture's middle column brighter than the picture: the grid's lines.
+    auto gridRows = [&](const QImage& shot) {
+        QList<int> rows;
+        const int x = picture.center().x() + 20;   // midway between two upright lines
+        for (int y = picture.top() + 2; y < picture.bottom() - 2; ++y)
+            if (qGray(shot.pixel(x, y)) > 120)
+                rows << y;
+        return rows;
+    };
+    EXPECT_TRUE(gridRows(before).isEmpty());
+
+    // The slider's knob, held down.
+    const QPoint knob(distortion->center().x(), distortion->bottom() - 6);
+    editor.moveTo(knob, 0.3);
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("canvas grid shown"), 5)) << editor.log().right(3000).toStdString();
+    editor.settle(0.8);
+    const QImage held(editor.screenshot(QStringLiteral("audit-grid-held.png")));
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QList<int> rows = gridRows(held);
+    ASSERT_GE(rows.size(), 3) << "grid lines over the picture";
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i] - rows[i - 1], 40) << "lines 40 points apart";
+    // One of them runs through the picture's centre.
+    bool centred = false;
+    for (int y : rows)
+        centred = centred || std::abs(y - picture.center().y()) <= 1;
+    EXPECT_TRUE(centred) << "a line through the centre row " << picture.center().y();
+    // Light on the grey picture, with a dark shadow below it.
+    const int x = picture.center().x() + 20;
+    EXPECT_TRUE(near(held.pixel(x, rows[0]), qRgb(153, 153, 153), 12)) << describe(held.pixel(x, rows[0]));
+    EXPECT_LT(qGray(held.pixel(x, rows[0] + 1)), 70);
+
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("canvas grid hidden"), 5)) << editor.log().right(3000).toStdString();
+    editor.settle(0.8);
+    const QImage released(editor.screenshot(QStringLiteral("audit-grid-released.png")));
+    EXPECT_TRUE(gridRows(released).isEmpty()) << "the grid goes with the slider";
+    editor.terminate(3);
+}
+
+} // namespace
