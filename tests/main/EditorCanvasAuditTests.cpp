@@ -251,4 +251,112 @@ TEST_F(EditorCanvasAudit, HoldingALensSliderShowsTheAlignmentGrid)
     editor.terminate(3);
 }
 
+// The crop overlay as its drawing rules have it: the outside darkened to 0.48 of the picture, a
+// dashed frame whose dashes march, white thumbs on the corners and edges just outside it, thirds
+// (or 3/8 and 5/8 with Golden) inside it, and a 40-point grid while the angle is dragged.
+TEST_F(EditorCanvasAudit, TheCropOverlayDarkensMarchesAndShowsItsThumbsAndGuides)
+{
+    const QString photo = home.path() + QStringLiteral("/light.jpg");
+    ASSERT_TRUE(writeFlatPhoto(photo, QStringLiteral("#c8c8c8")));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.enterMode(editor.canvasArea().center(), QStringLiteral("c"), 7)) << editor.log().right(3000).toStdString();
+    const auto golden = editor.waitForBox(QStringLiteral("crop bar controls: "), QStringLiteral("goldenRationButton"));
+    ASSERT_TRUE(golden) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    // The frame: the light area around `inside` (the picture, its guides and the frame's line),
+    // found along a row and a column a quarter of the way in, where no thumb lies.
+    auto frameAround = [](const QImage& shot, QPoint inside) {
+        auto light = [&](int x, int y) { return shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) > 140; };
+        auto extent = [&](QPoint from, QPoint step) {
+            QPoint p = from;
+            while (light(p.x() + step.x(), p.y() + step.y()))
+                p += step;
+            return p;
+        };
+        const int left = extent(inside, {-1, 0}).x(), right = extent(inside, {1, 0}).x();
+        const int top = extent(inside, {0, -1}).y(), bottom = extent(inside, {0, 1}).y();
+        const QRect first(QPoint(left, top), QPoint(right, bottom));
+        const QPoint quarter(first.left() + first.width() / 4, first.top() + first.height() / 4);
+        return QRect(QPoint(extent(quarter, {-1, 0}).x(), extent(quarter, {0, -1}).y()),
+                     QPoint(extent(quarter, {1, 0}).x(), extent(quarter, {0, 1}).y()));
+    };
+    auto whiteIn = [](const QImage& shot, const QRect& box) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) >= 250 ? 1 : 0;
+        return n;
+    };
+    const QImage entered(editor.screenshot(QStringLiteral("audit-crop-entered.png")));
+    const QRect frame = frameAround(entered, editor.canvasArea().center());
+    ASSERT_GT(frame.width(), 300) << "the picture inside the frame";
+
+    // Thumbs: white, just outside the top edge at its corner and at its middle, with a gap between.
+    EXPECT_GT(whiteIn(entered, QRect(frame.left() - 4, frame.top() - 5, 20, 4)), 10) << "corner thumb";
+    EXPECT_GT(whiteIn(entered, QRect(frame.center().x() - 12, frame.top() - 5, 24, 4)), 10) << "edge thumb";
+    EXPECT_EQ(whiteIn(entered, QRect(frame.left() + 24, frame.top() - 5, frame.width() / 2 - 60, 4)), 0) << "no thumb between them";
+    EXPECT_GT(whiteIn(entered, QRect(frame.left() - 5, frame.center().y() - 12, 4, 24)), 10) << "left edge thumb";
+    EXPECT_EQ(whiteIn(entered, QRect(frame.left() + 10, frame.top() + 10, frame.width() - 20, frame.height() - 20)), 0)
+        << "nothing white inside the frame";
+
+    // The guides: light lines across the picture at the thirds.
+    auto guideColumns = [&](const QImage& shot) {
+        QList<double> fractions;
+        const int y = frame.top() + frame.height() / 6;
+        for (int x = frame.left() + 4; x < frame.right() - 4; ++x)
+            if (near(shot.pixel(x, y), qRgb(223, 223, 223), 8))
+                fractions << double(x - frame.left()) / frame.width();
+        return fractions;
+    };
+    const QList<double> thirds = guideColumns(entered);
+    ASSERT_EQ(thirds.size(), 2) << "two guides";
+    EXPECT_NEAR(thirds[0], 1.0 / 3, 0.01);
+    EXPECT_NEAR(thirds[1], 2.0 / 3, 0.01);
+    editor.clickAt(golden->center(), {}, 1.0);
+    const QList<double> eighths = guideColumns(QImage(editor.screenshot(QStringLiteral("audit-crop-golden.png"))));
+    ASSERT_EQ(eighths.size(), 2) << "two guides with Golden";
+    EXPECT_NEAR(eighths[0], 3.0 / 8, 0.01);
+    EXPECT_NEAR(eighths[1], 5.0 / 8, 0.01);
+
+    // The dashes march: the frame's line changes while nothing else does.
+    const QRect topLine(frame.left() + 30, frame.top() - 2, frame.width() - 60, 5);
+    const QImage first(editor.screenshot(QStringLiteral("audit-crop-dashes-1.png")));
+    editor.settle(1.0);
+    const QImage later(editor.screenshot(QStringLiteral("audit-crop-dashes-2.png")));
+    EXPECT_NE(first.copy(topLine), later.copy(topLine)) << "the dashes move";
+
+    // Smaller: the picture around the frame shows darkened.
+    editor.drag(QPoint(frame.right() - 2, frame.center().y()), QPoint(frame.right() - 160, frame.center().y()), 12, 0.03);
+    editor.settle(1.5);
+    const QImage narrowed(editor.screenshot(QStringLiteral("audit-crop-narrowed.png")));
+    const QRect inner = frameAround(narrowed, editor.canvasArea().center() + QPoint(80, 0));
+    ASSERT_LT(inner.width(), frame.width() - 60) << "the frame is narrower";
+    int darkened = 0;
+    for (int y = inner.top() - 50; y < inner.top() - 10; ++y)
+        darkened += near(narrowed.pixel(inner.center().x(), y), qRgb(96, 96, 96), 5) ? 1 : 0;
+    EXPECT_GT(darkened, 30) << "the picture outside the frame at 0.48 of its brightness: "
+                            << describe(narrowed.pixel(inner.center().x(), inner.top() - 30));
+
+    // Turning: while the angle is dragged, lines every 40 points, none through the middle.
+    const QPoint outside(inner.right() + 60, inner.top() + 40);
+    editor.moveTo(outside, 0.3);
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= 6; ++i)
+        editor.moveTo(outside + QPoint(0, 6 * i), 0.1);
+    editor.settle(1.0);
+    const QImage turning(editor.screenshot(QStringLiteral("audit-crop-turning.png")));
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    const QRect turned = frameAround(turning, inner.center());
+    QList<int> rows;
+    for (int y = turned.top() + 3; y < turned.bottom() - 3; ++y)
+        if (near(turning.pixel(turned.center().x() + 7, y), qRgb(223, 223, 223), 8))
+            rows << y;
+    ASSERT_GE(rows.size(), 4) << "the fine grid's rows";
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_NEAR(rows[i] - rows[i - 1], 40, 2) << "rows 40 points apart";
+    for (int y : rows)
+        EXPECT_GT(std::abs(y - turned.center().y()), 10) << "no line through the middle";
+    editor.terminate(3);
+}
+
 } // namespace

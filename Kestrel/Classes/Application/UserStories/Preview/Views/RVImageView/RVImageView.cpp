@@ -1360,6 +1360,7 @@ void RVImageView::showCropLayer(bool show)
             m_cropLayer->setNeedsDisplay();
         } else if (!show && m_cropLayer->superlayer()) {
             m_cropLayer->removeFromSuperlayer();
+            m_cropLayer->stopMarching();
         }
     });
 }
