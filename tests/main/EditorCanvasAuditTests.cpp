@@ -359,4 +359,73 @@ TEST_F(EditorCanvasAudit, TheCropOverlayDarkensMarchesAndShowsItsThumbsAndGuides
     editor.terminate(3);
 }
 
+// The white balance pipette: its cursor is the eyedropper with its tip as the hot spot, and its
+// loupe shows the image's own pixels under the pointer at any zoom (one-pixel stripes stay sharp
+// cells in the loupe, while the canvas blends them at 50 %).
+TEST_F(EditorCanvasAudit, ThePipetteShowsItsCursorAndTheImagePixelsAtAnyZoom)
+{
+    const QString tile = home.path() + QStringLiteral("/tile.png");
+    ASSERT_TRUE(writePhoto(tile, {QStringLiteral("xc:#d02020"), QStringLiteral("-fill"), QStringLiteral("#2040d0"),
+                                  QStringLiteral("-draw"), QStringLiteral("point 1,0")},
+                           QSize(2, 1)));
+    const QString photo = home.path() + QStringLiteral("/stripes.png");
+    ASSERT_TRUE(writePhoto(photo, {QStringLiteral("tile:") + tile}));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.addFilter(QStringLiteral("white"), QStringLiteral("White Balance"))) << editor.log().right(3000).toStdString();
+    const auto pipette = editor.waitForBox(QStringLiteral("toning controls: "), QStringLiteral("White Balance/pipette"));
+    ASSERT_TRUE(pipette) << editor.log().right(3000).toStdString();
+    editor.clickAt(pipette->center(), {}, 0);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 1006 ended"), 10)) << editor.log().right(3000).toStdString();
+    const QRect canvas = editor.canvasArea();
+    const QString loupe = QStringLiteral("pipette loupe [");
+    // Over the picture the loupe follows the pointer; its magnified sample is the top 100 points.
+    auto sampleCells = [&](QPoint at, const QString& shot) {
+        const int before = editor.logCount(loupe);
+        editor.moveTo(at, 0.2);
+        editor.moveTo(at + QPoint(1, 0), 0.2);
+        editor.moveTo(at, 0.2);
+        QList<QRgb> cells;
+        if (!editor.waitForLogCount(loupe, before + 1, 5))
+            return cells;
+        editor.settle(0.8);
+        const QImage image(editor.screenshot(shot));
+        const QRect box = loggedBox(editor.lastLoggedLine(QStringLiteral("pipette loupe ")));
+        const QPoint corner(box.x() + (box.width() - 100) / 2, box.y() + 6);
+        for (int i = 0; i < 5; ++i)
+            cells << image.pixel(corner + QPoint(10 + 20 * i, 30));
+        return cells;
+    };
+    auto alternate = [](const QList<QRgb>& cells) {
+        if (cells.size() != 5)
+            return false;
+        for (int i = 0; i < 5; ++i) {
+            const bool red = isRed(cells[i]), blue = isBlue(cells[i]);
+            if (!red && !blue)
+                return false;
+            if (i > 0 && red == isRed(cells[i - 1]))
+                return false;
+        }
+        return true;
+    };
+    auto describeCells = [](const QList<QRgb>& cells) {
+        std::string text;
+        for (QRgb c : cells)
+            text += describe(c) + " ";
+        return text;
+    };
+    const QList<QRgb> fitted = sampleCells(canvas.center(), QStringLiteral("audit-pipette-fit.png"));
+    EXPECT_TRUE(alternate(fitted)) << "one image pixel a cell at the fit: " << describeCells(fitted);
+    QPoint hot;
+    const QImage cursor = editor.cursorImage(&hot);
+    if (canReadCursor()) {
+        EXPECT_EQ(hot, QPoint(2, 20)) << "the eyedropper's tip";
+        EXPECT_GE(cursor.width(), 20);
+    }
+    editor.key(QStringLiteral("ctrl+1"), 1.5);   // actual size, then 200 %
+    editor.key(QStringLiteral("ctrl+equal"), 2.0);
+    const QList<QRgb> zoomed = sampleCells(canvas.center() + QPoint(3, 0), QStringLiteral("audit-pipette-zoomed.png"));
+    EXPECT_TRUE(alternate(zoomed)) << "one image pixel a cell at 200 %: " << describeCells(zoomed);
+    editor.terminate(3);
+}
+
 } // namespace

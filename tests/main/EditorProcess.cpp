@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <csignal>
 
+#ifdef RV_TESTS_HAVE_XFIXES
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#endif
+
 EditorProcess::EditorProcess() = default;
 
 EditorProcess::~EditorProcess()
@@ -457,6 +462,39 @@ QImage EditorProcess::exportTo(const QString& target, const QString& shot)
     settle(1.0);
     screenshot(shot);
     return QImage(target);
+}
+
+bool canReadCursor()
+{
+#ifdef RV_TESTS_HAVE_XFIXES
+    return true;
+#else
+    return false;
+#endif
+}
+
+QImage EditorProcess::cursorImage(QPoint* hotSpot)
+{
+#ifdef RV_TESTS_HAVE_XFIXES
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    QImage image;
+    if (XFixesCursorImage* cursor = XFixesGetCursorImage(display)) {
+        image = QImage(cursor->width, cursor->height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < cursor->height; ++y)
+            for (int x = 0; x < cursor->width; ++x)
+                image.setPixel(x, y, QRgb(cursor->pixels[y * cursor->width + x] & 0xffffffffu));
+        if (hotSpot)
+            *hotSpot = QPoint(cursor->xhot, cursor->yhot);
+        XFree(cursor);
+    }
+    XCloseDisplay(display);
+    return image;
+#else
+    (void)hotSpot;
+    return {};
+#endif
 }
 
 bool EditorProcess::turnCompareOff()

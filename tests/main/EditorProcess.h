@@ -89,6 +89,9 @@ public:
     // Lets the editor run until `done` holds; false when it does not within `seconds`.
     bool waitUntil(const std::function<bool()>& done, double seconds);
 
+    // The pointer's cursor as the display shows it, with its hot spot; a null image without the
+    // means to read it (see canReadCursor()).
+    QImage cursorImage(QPoint* hotSpot = nullptr);
     // The frame of the editor's first visible window on the screen; empty when none shows.
     QRect mainFrame();
     // A slow drag with the button held, as a hand drags: a rest before the press, after each step
@@ -217,6 +220,8 @@ void rememberFullSizePngExport();
 bool hasDisplay();
 // Whether windows can be asked to close (built with the X protocol library).
 bool canCloseWindows();
+// Whether the pointer's cursor can be read (built with the X fixes library).
+bool canReadCursor();
 
 // A case of the editor on screen: it skips without a display and runs in a home of its own.
 class EditorOnScreenTest : public testing::Test {

@@ -1,6 +1,7 @@
 #include "RVImageView.h"
 
 #include "RVCropCursors.h"
+#include "Views/RVControlCursors/RVControlCursors.h"
 #include "RVImageViewScales.h"
 #include "Layers/RVLayerHostWidget.h"
 #include "Layers/RVLayerTransaction.h"
@@ -1001,7 +1002,7 @@ QCursor RVImageView::cursorForCurrentState()
             cursor = m_delegate->cursorForDrawingInImageView(this);
         break;
     case Pipette:
-        cursor = QCursor(Qt::CrossCursor);
+        cursor = RVControlCursors::pickerCursor();
         break;
     case Vignette:
         cursor = QCursor(Qt::CrossCursor);
