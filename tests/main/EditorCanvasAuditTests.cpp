@@ -428,4 +428,43 @@ TEST_F(EditorCanvasAudit, ThePipetteShowsItsCursorAndTheImagePixelsAtAnyZoom)
     editor.terminate(3);
 }
 
+// At 100 % a pan keeps the sharp picture under the hand: one-pixel stripes stay red and blue
+// while the button is held, not the blended colours of the low-resolution picture.
+TEST_F(EditorCanvasAudit, APanAtActualSizeKeepsTheSharpPictureUnderTheHand)
+{
+    const QString tile = home.path() + QStringLiteral("/tile.png");
+    ASSERT_TRUE(writePhoto(tile, {QStringLiteral("xc:#d02020"), QStringLiteral("-fill"), QStringLiteral("#2040d0"),
+                                  QStringLiteral("-draw"), QStringLiteral("point 1,0")},
+                           QSize(2, 1)));
+    const QString photo = home.path() + QStringLiteral("/stripes.png");
+    ASSERT_TRUE(writePhoto(photo, {QStringLiteral("tile:") + tile}, QSize(2400, 1600)));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    const QRect canvas = editor.canvasArea();
+    const int renders = editor.logCount(kShown);
+    editor.clickAt(canvas.center(), {}, 0.5);
+    editor.key(QStringLiteral("ctrl+1"), 0.5);
+    ASSERT_TRUE(editor.waitForLogCount(kShown, renders + 1, 20)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    // The share of pure red and blue pixels: the stripes as they are, not blended.
+    const QRect box(canvas.center() - QPoint(60, 40), QSize(120, 80));
+    auto sharpShare = [&](const QImage& shot) {
+        return shareOf(shot.copy(box), [](QRgb p) { return isRed(p) || isBlue(p); });
+    };
+    const QImage still(editor.screenshot(QStringLiteral("audit-pan-still.png")));
+    ASSERT_GT(sharpShare(still), 0.9) << "the stripes at 100 %";
+
+    const QPoint from = canvas.center() + QPoint(100, 60);
+    editor.moveTo(from, 0.3);
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= 8; ++i)
+        editor.moveTo(from - QPoint(10 * i, 6 * i), 0.05);
+    editor.settle(0.3);
+    const QImage held(editor.screenshot(QStringLiteral("audit-pan-held.png")));
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_GT(sharpShare(held), 0.9) << "sharp under the hand while it pans";
+    editor.settle(1.5);
+    EXPECT_GT(sharpShare(QImage(editor.screenshot(QStringLiteral("audit-pan-released.png")))), 0.9);
+    editor.terminate(3);
+}
+
 } // namespace
