@@ -467,4 +467,33 @@ TEST_F(EditorCanvasAudit, APanAtActualSizeKeepsTheSharpPictureUnderTheHand)
     editor.terminate(3);
 }
 
+// Free transform asked for without an image layer says so and leaves the editor as it was: no
+// transform bar, the hand mode kept. With an image layer it begins.
+TEST_F(EditorCanvasAudit, FreeTransformWithoutAnImageLayerSaysSoAndStaysInTheHand)
+{
+    const QString photo = home.path() + QStringLiteral("/harbour.jpg");
+    ASSERT_TRUE(writeHarbourPhoto(photo));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    const QString alert = QStringLiteral("free transform alert: ");
+    const QString bar = QStringLiteral("transform bar controls: ");
+    editor.clickAt(editor.canvasArea().center(), {}, 0.5);
+    editor.key(QStringLiteral("ctrl+0"), 1.0);
+    editor.key(QStringLiteral("ctrl+t"), 0);
+    ASSERT_TRUE(editor.waitForLog(alert, 10)) << editor.log().right(3000).toStdString();
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("audit-transform-refused.png"));
+    EXPECT_EQ(editor.lastLoggedLine(alert).trimmed(),
+              QStringLiteral("\"Free Transform needs an image layer.\" Add an image layer from a file, then choose Free Transform again."));
+    EXPECT_EQ(editor.logCount(QStringLiteral("to mode 4")), 0) << "the mode is not entered";
+    EXPECT_EQ(editor.logCount(bar), 0) << "no transform bar";
+    editor.key(QStringLiteral("Return"), 1.0);
+    // An image layer, then free transform begins.
+    const QString layer = home.path() + QStringLiteral("/red.png");
+    ASSERT_TRUE(writeFlatPhoto(layer, QStringLiteral("#d02020"), QSize(600, 400)));
+    ASSERT_TRUE(editor.addImageLayer(layer));
+    ASSERT_TRUE(editor.enterMode(editor.canvasArea().center(), QStringLiteral("ctrl+t"), 4)) << editor.log().right(3000).toStdString();
+    EXPECT_EQ(editor.logCount(alert), 1);
+    editor.terminate(3);
+}
+
 } // namespace
