@@ -496,4 +496,59 @@ TEST_F(EditorCanvasAudit, FreeTransformWithoutAnImageLayerSaysSoAndStaysInTheHan
     editor.terminate(3);
 }
 
+// A layer in a blend mode that is not Normal shows in free transform as the export has it: a red
+// layer in Luminosity over a blue photo is a blue of the red's lightness, not red.
+TEST_F(EditorCanvasAudit, ABlendedLayerShowsInFreeTransformAsItExports)
+{
+    rememberFullSizePngExport();
+    const QString photo = home.path() + QStringLiteral("/blue.png");
+    const QString layer = home.path() + QStringLiteral("/red.png");
+    ASSERT_TRUE(writeFlatPhoto(photo, QStringLiteral("#2040d0")));
+    ASSERT_TRUE(writeFlatPhoto(layer, QStringLiteral("#d02020")));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.addImageLayer(layer));
+    editor.settle(1.0);
+    // The layers header's blend menu, stepped down to Luminosity.
+    const QString header = QStringLiteral("layers header: ");
+    const QString titles = QStringLiteral("layers header shows: ");
+    QRect blend;
+    for (const QString& part : (header + editor.lastLoggedLine(header)).split(QStringLiteral("; ")))
+        if (part.contains(QStringLiteral("blend ")))
+            blend = loggedBox(part);
+    ASSERT_FALSE(blend.isEmpty()) << editor.log().right(3000).toStdString();
+    editor.clickAt(blend.center(), {}, 0.8);
+    bool luminosity = false;
+    for (int i = 0; i < 16 && !luminosity; ++i) {
+        editor.key(QStringLiteral("Down"), 0.6);
+        luminosity = editor.lastLoggedLine(titles).contains(QStringLiteral("blend Luminosity"));
+    }
+    ASSERT_TRUE(luminosity) << editor.lastLoggedLine(titles).toStdString();
+    editor.key(QStringLiteral("Return"), 1.5);
+    const QImage blended(editor.screenshot(QStringLiteral("audit-blend-luminosity.png")));
+    const QRect middle(editor.canvasArea().center() - QPoint(30, 30), QSize(60, 60));
+    const QRgb shown = meanColour(blended, middle);
+    EXPECT_FALSE(isRed(shown)) << describe(shown);
+
+    ASSERT_TRUE(editor.enterMode(editor.canvasArea().center(), QStringLiteral("ctrl+t"), 4)) << editor.log().right(3000).toStdString();
+    editor.settle(2.0);
+    const QImage transforming(editor.screenshot(QStringLiteral("audit-blend-transform.png")));
+    const QRgb inTransform = meanColour(transforming, middle);
+    EXPECT_TRUE(near(inTransform, shown, 12)) << "in free transform " << describe(inTransform) << ", before " << describe(shown);
+    // A move of the frame keeps the blend.
+    editor.drag(editor.canvasArea().center(), editor.canvasArea().center() + QPoint(30, 20), 10, 0.05);
+    editor.settle(2.0);
+    const QRgb moved = meanColour(QImage(editor.screenshot(QStringLiteral("audit-blend-moved.png"))), middle.translated(30, 20));
+    EXPECT_TRUE(near(moved, shown, 12)) << "moved " << describe(moved) << ", before " << describe(shown);
+    const auto done = editor.waitForBox(QStringLiteral("transform bar controls: "), QStringLiteral("doneButton"));
+    ASSERT_TRUE(done);
+    editor.clickAt(done->center(), {}, 0.6);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 4 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.turnCompareOff());
+    const QImage exported = editor.exportTo(home.path() + QStringLiteral("/blended.png"), QStringLiteral("audit-blend-exported.png"));
+    ASSERT_FALSE(exported.isNull()) << editor.log().right(3000).toStdString();
+    const QRgb written = meanColour(exported, QRect(exported.width() / 2 - 20, exported.height() / 2 - 20, 40, 40));
+    EXPECT_TRUE(near(written, shown, 12)) << "exported " << describe(written) << ", shown " << describe(shown);
+    editor.terminate(3);
+}
+
 } // namespace
