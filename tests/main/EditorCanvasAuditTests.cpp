@@ -551,4 +551,72 @@ TEST_F(EditorCanvasAudit, ABlendedLayerShowsInFreeTransformAsItExports)
     editor.terminate(3);
 }
 
+// After painting, the compare pictures are of the picture as it is: while clone and stamp paints,
+// quick compare shows the photo without the stroke; applied, the split's Before side shows the
+// photo without it wherever the line is moved, and the After side shows it.
+TEST_F(EditorCanvasAudit, TheComparePicturesFollowPainting)
+{
+    const QString photo = home.path() + QStringLiteral("/band.png");
+    ASSERT_TRUE(writePhoto(photo, {QStringLiteral("xc:#2040d0"), QStringLiteral("-fill"), QStringLiteral("#d09040"),
+                                   QStringLiteral("-draw"), QStringLiteral("rectangle 0,0 299,799")}));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    auto isOrange = [](QRgb p) { return near(p, qRgb(0xd0, 0x90, 0x40), 25); };
+    ASSERT_TRUE(editor.enterMode(editor.canvasArea().center(), QStringLiteral("ctrl+j"), 3)) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("canvas hint: Click to set the source"), 10));
+    editor.settle(1.5);
+    const QImage entered(editor.screenshot(QStringLiteral("audit-paint-clone.png")));
+    const QRect orange = solidBoxOf(entered, isOrange, 0.05), blue = solidBoxOf(entered, isBlue, 0.2);
+    ASSERT_FALSE(orange.isEmpty());
+    ASSERT_FALSE(blue.isEmpty());
+    // The source at the orange band's left; a stroke across the right of the blue part, shorter
+    // than the band is wide, so that all of it copies orange.
+    editor.clickAt(QPoint(orange.left() + 12, orange.center().y()), {}, 0.6);
+    const int y = blue.center().y();
+    const QPoint from(blue.left() + blue.width() * 55 / 100, y), to(from.x() + std::min(120, orange.width() - 40), y);
+    editor.moveTo(from, 0.2);
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= 12; ++i)
+        editor.moveTo(from + (to - from) * i / 12, 0.03);
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    editor.moveTo(QPoint(blue.center().x(), blue.bottom() - 10), 2.0);
+    const QRect band(from.x() + 10, y - 5, to.x() - from.x() - 20, 10);
+    ASSERT_GT(shareOf(QImage(editor.screenshot(QStringLiteral("audit-paint-stroke.png"))).copy(band), isOrange), 0.6)
+        << "the stroke shows the orange source";
+    editor.xdotool({QStringLiteral("keydown"), QStringLiteral("backslash")});
+    editor.settle(1.0);
+    const QImage held(editor.screenshot(QStringLiteral("audit-paint-quick.png")));
+    editor.xdotool({QStringLiteral("keyup"), QStringLiteral("backslash")});
+    EXPECT_GT(shareOf(held.copy(band), isBlue), 0.9) << "quick compare shows the photo without the stroke";
+
+    const auto apply = editor.waitForBox(QStringLiteral("clone bar: "), QStringLiteral("applyButton"));
+    ASSERT_TRUE(apply);
+    editor.clickAt(apply->center(), {}, 0.6);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 3 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    // The split: compare on from the top bar when it is not on already.
+    if (!editor.lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('1'))) {
+        const auto toggle = editor.lastLoggedPoint(QStringLiteral("control toggleCompareButton at "));
+        ASSERT_TRUE(toggle);
+        const int ons = editor.logCount(QStringLiteral("compare mode 1"));
+        editor.clickAt(*toggle, {}, 0);
+        ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("compare mode 1"), ons + 1, 5)) << editor.log().right(3000).toStdString();
+    }
+    editor.settle(2.0);
+    const QImage split(editor.screenshot(QStringLiteral("audit-paint-split.png")));
+    const QRect canvas = editor.canvasArea();
+    const QList<int> line = amberColumns(split, canvas);
+    ASSERT_FALSE(line.isEmpty());
+    // The stroke on the After side (right of the line), where this canvas shows it now.
+    const QRect after(line.last() + 4, canvas.top(), canvas.right() - line.last() - 4, canvas.height());
+    const QRect stroke = boxOf(split.copy(after), isOrange).translated(after.topLeft());
+    ASSERT_GT(stroke.width(), 40) << "the After side shows the stroke";
+    const QRect inside = stroke.adjusted(stroke.width() / 5, stroke.height() / 3, -stroke.width() / 5, -stroke.height() / 3);
+    // The line dragged past the stroke: there, the Before side shows the photo as it was.
+    editor.drag(QPoint(line.first(), stroke.bottom() + 40), QPoint(stroke.right() + 30, stroke.bottom() + 40), 16, 0.03);
+    editor.settle(1.5);
+    const QImage moved(editor.screenshot(QStringLiteral("audit-paint-split-moved.png")));
+    EXPECT_GT(shareOf(moved.copy(inside), isBlue), 0.9) << "the Before side shows no stroke";
+    editor.terminate(3);
+}
+
 } // namespace
