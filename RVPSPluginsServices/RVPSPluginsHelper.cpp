@@ -1,6 +1,7 @@
 #include "RVPSPluginsHelper.h"
 
 #include "RVPSFilterLauncher.h"
+#include "RVPSMakerProducts.h"
 #include "RVPSRSRCParser.h"
 
 #include "RVFoundation/RVLog.h"
@@ -189,6 +190,43 @@ bool RVPSPluginsHelper::launchPlugin(const QString& pluginPath, const QString& i
         return false;
     }
     return true;
+}
+
+QList<int64_t> RVPSPluginsHelper::pluginMenuTags()
+{
+    QList<int64_t> tags{1301};
+    if (!recentList().isEmpty())
+        tags << RVPSMakerProducts::kSeparatorTag << RVPSMakerProducts::kRecentPluginTag;
+    tags << RVPSMakerProducts::kSeparatorTag << RVPSMakerProducts::kOtherPluginTag;
+    return tags;
+}
+
+QList<RVPSPluginsHelper::MenuEntry> RVPSPluginsHelper::pluginsMenuEntries(const std::optional<QSet<int64_t>>& requiredTags)
+{
+    QList<MenuEntry> entries;
+    for (const int64_t tag : pluginMenuTags()) {
+        if (tag == RVPSMakerProducts::kSeparatorTag) {
+            entries << MenuEntry{};
+        } else if (tag == RVPSMakerProducts::kRecentPluginTag) {
+            const QVariantList recent = recentPluginsInfo();
+            for (qsizetype i = 0; i < recent.size(); ++i)
+                entries << MenuEntry{tag, recent[i].toMap().value(kPluginNameKey).toString(), false, i, {}};
+        } else if (tag == RVPSMakerProducts::kOtherPluginTag) {
+            setSelectedPhotoshopPluginMenuIndex(kNotFound);
+            MenuEntry other{tag, QStringLiteral("Other"), true, -1, {}};
+            other.submenu << MenuEntry{RVPSMakerProducts::kOpenPluginTag, QStringLiteral("Open Plugin..."), true, -1, {}};
+            const QVariantList found = otherPluginsInfo();
+            if (!found.isEmpty())
+                other.submenu << MenuEntry{};
+            for (qsizetype i = 0; i < found.size(); ++i)
+                other.submenu << MenuEntry{tag, found[i].toMap().value(kPluginNameKey).toString(), false, i, {}};
+            entries << other;
+        } else if (const auto product = RVPSMakerProducts::productForTag(tag)) {
+            if (!requiredTags || requiredTags->contains(tag) || !RVPSMakerProducts::pluginPathForMenuItem(tag).isEmpty())
+                entries << MenuEntry{tag, product->uiName, false, -1, {}};
+        }
+    }
+    return entries;
 }
 
 int64_t RVPSPluginsHelper::selectedRecentPluginMenuIndex() { return state().selectedRecent; }

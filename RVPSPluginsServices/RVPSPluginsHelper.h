@@ -6,11 +6,31 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <QList>
+#include <QSet>
+
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 class RVPSPluginsHelper {
 public:
+    // One row of the plug-ins menu: a separator, an item with its tag (and, for a recent or other
+    // plug-in, the index of its record), or the "Other" submenu. `localized` titles are keys.
+    struct MenuEntry {
+        int64_t tag = 0;
+        QString title;
+        bool localized = false;
+        int64_t index = -1;
+        QList<MenuEntry> submenu;
+        bool isSeparator() const { return title.isEmpty() && submenu.isEmpty(); }
+    };
+    // 1301; 50 and 1310 when there are recent plug-ins; 50 and 1311.
+    static QList<int64_t> pluginMenuTags();
+    // The menu of those tags. A product's item is there when `requiredTags` is not given or holds
+    // its tag, or when its plug-in is installed.
+    static QList<MenuEntry> pluginsMenuEntries(const std::optional<QSet<int64_t>>& requiredTags = std::nullopt);
+
     static inline const QString kPluginPathKey = QStringLiteral("RVPSPluginsHelperPluginPathKey");
     static inline const QString kPluginNameKey = QStringLiteral("RVPSPluginsHelperPluginNameKey");
     static inline const QString kRecentPluginsKey = QStringLiteral("RVRecentPluginsInfoKey");

@@ -10,6 +10,8 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "vesk/LayerAffine.h"
+
+#include <QHash>
 #include "vesk/QtImage.h"
 #include "vesk/SkyDetection.h"
 #include "RVFoundation/RVLog.h"
@@ -76,7 +78,18 @@ void RVAdjustmentLayer::post(const QString& name, const QVariantMap& info) const
 void RVAdjustmentLayer::changed(const QString& name, const QVariantMap& info)
 {
     post(name, info);
-    RVEnginePost::recordChange(processor());
+    // What the step did, for a history row when its caller named none.
+    static const QHash<QString, QString> changes = {
+        {kRVLayerDidChangeNameNotification, QStringLiteral("Rename")},
+        {RVLayerDidChangeSublayersNotification, QStringLiteral("Filters")},
+        {kRVImageLayerAmountDidChange, QStringLiteral("Opacity")},
+        {kRVImageLayerEffectsAmountDidChange, QStringLiteral("Filters Amount")},
+        {kRVImageLayerBlendModeDidChange, QStringLiteral("Blend Mode")},
+        {kRVLayerDidChangeTransformNotification, QStringLiteral("Transform")},
+    };
+    const QString what = name == kRVImageLayerEnableStateDidChange ? (m_enabled ? QStringLiteral("Shown") : QStringLiteral("Hidden"))
+                                                                   : changes.value(name, QStringLiteral("Change"));
+    RVEnginePost::recordChange(processor(), RVEnginePost::stepName(this, what));
 }
 
 void RVAdjustmentLayer::setName(const QString& name)
@@ -292,7 +305,7 @@ void RVAdjustmentLayer::setPresetUUID(const QString& uuid)
     if (uuid == m_presetUUID)
         return;
     m_presetUUID = uuid;
-    RVEnginePost::recordChange(processor());
+    RVEnginePost::recordChange(processor(), RVEnginePost::stepName(this, QStringLiteral("Look")));
 }
 
 void RVAdjustmentLayer::setWorkspace(const RVWorkspace& workspace)

@@ -2,8 +2,10 @@
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVNotificationCenter.h"
+#include "RVServices/RVSLocalization.h"
 
 #include <QSet>
 
@@ -54,10 +56,26 @@ void RVEnginePost::post(const QString& name, const void* sender, const RVImagePr
         center.postOnMainThread(kRVImageProcessorStateDidChange, processor, state);
 }
 
+void RVEnginePost::recordChange(const RVImageProcessorProtocol* processor, const QString& name)
+{
+    if (!processor)
+        return;
+    if (auto history = processor->historyManager())
+        history->recordNamedChange(name);
+}
+
 void RVEnginePost::recordChange(const RVImageProcessorProtocol* processor)
 {
     if (!processor)
         return;
     if (auto history = processor->historyManager())
         history->recordChange();
+}
+
+QString RVEnginePost::stepName(const RVLayerProtocol* layer, const QString& what)
+{
+    const QString change = RVSLocalization::localizedStringForKey(what);
+    if (!layer || layer->name().isEmpty())
+        return change;
+    return RVSLocalization::localizedStringForKey(QStringLiteral("%1: %2")).arg(RVSLocalization::localizedStringForKey(layer->name()), change);
 }

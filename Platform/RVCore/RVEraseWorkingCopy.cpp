@@ -31,7 +31,7 @@ RVLayerPtr markingLayer(const RVImageProcessorPtr& copy)
 
 bool hasMarks(const vesk::MaskBuffer& mask)
 {
-    return std::any_of(mask.pixels.begin(), mask.pixels.end(), [](unsigned char v) { return v != 0; });
+    return !mask.isUniform(0);
 }
 } // namespace
 
@@ -168,7 +168,7 @@ bool addPolygonToMarking(const RVImageProcessorPtr& copy, const QList<QPointF>& 
         const QPointF relative(p.x() / canvas.width(), 1.0 - p.y() / canvas.height());
         const QPointF onMask = RVUserOrientation::uprightRelativePoint(
             orientation, RVMaskBrushController::maskPointForRelativePoint(relative, crop.cropRect(), image, crop.rotation()));
-        polygon.emplace_back(onMask.x() * base->width, onMask.y() * base->height);
+        polygon.emplace_back(onMask.x() * base->width(), onMask.y() * base->height());
     }
     if (const RVHistoryManagerPtr history = copy->historyManager())
         history->registerHistoryWithActionName(actionName);

@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -32,6 +33,11 @@ const QString kResourcesData = QStringLiteral("ResourcesData");
 const QString kNormalized = QStringLiteral("NormalizedTemperatureAndTint");
 const QString kMask = QStringLiteral("Mask");
 const QString kMaskFile = QStringLiteral("MaskFile");
+// A mask whose tiles are in the tile store: only ever in memory, never in a stored dictionary.
+const QString kMaskSpill = QStringLiteral("MaskSpill");
+const QString kLayers = QStringLiteral("Layers");
+const QString kSublayers = QStringLiteral("Sublayers");
+const QString kAdjustmentLayers = QStringLiteral("AdjustmentLayers");
 const QString kMasksFolder = QStringLiteral("masks");
 const QString kContent = QStringLiteral("Content");
 const QString kContentFile = QStringLiteral("ContentFile");
@@ -49,6 +55,52 @@ qint64 folderSize(const QString& path, const QString& skipFolder)
         total += QFileInfo(file).size();
     }
     return total;
+}
+
+// Every layer entry of a state, sublayers too (the processor's and layers' serialized form).
+void forEachLayerEntry(const QVariantList& entries, const std::function<void(const QVariantMap&)>& visit)
+{
+    for (const QVariant& e : entries) {
+        const QVariantMap entry = e.toMap();
+        visit(entry);
+        const auto subs = entry.constFind(kSublayers);
+        if (subs != entry.cend())
+            forEachLayerEntry(subs->toMap().value(kAdjustmentLayers).toList(), visit);
+    }
+}
+
+// Each entry `change` answers true for is written back with its changes, and what holds it.
+using EntryChange = std::function<bool(QVariantMap&)>;
+
+bool changeLayerEntries(QVariantList& entries, const EntryChange& change)
+{
+    bool any = false;
+    for (QVariant& e : entries) {
+        QVariantMap entry = e.toMap();
+        bool changed = change(entry);
+        if (entry.contains(kSublayers)) {
+            QVariantMap subs = entry.value(kSublayers).toMap();
+            QVariantList list = subs.value(kAdjustmentLayers).toList();
+            if (changeLayerEntries(list, change)) {
+                subs.insert(kAdjustmentLayers, list);
+                entry.insert(kSublayers, subs);
+                changed = true;
+            }
+        }
+        if (changed) {
+            e = entry;
+            any = true;
+        }
+    }
+    return any;
+}
+
+QVariantMap withLayerEntriesChanged(QVariantMap state, const EntryChange& change)
+{
+    QVariantList layers = state.value(kLayers).toList();
+    if (changeLayerEntries(layers, change))
+        state.insert(kLayers, layers);
+    return state;
 }
 
 // Old looks stored the temperature in kelvin and the tint in -150..150.
@@ -93,7 +145,8 @@ QVariant migrateWhiteBalance(const QVariant& value)
 } // namespace
 
 RVHistoryManager::RVHistoryManager()
-    : m_folder(QDir(storedHistoriesPath()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)))
+    : m_folder(QDir(storedHistoriesPath()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces))),
+      m_tiles(m_folder + QStringLiteral("-Tiles"))
 {
 }
 
@@ -111,6 +164,8 @@ void RVHistoryManager::clearStoredHistories()
 
 RVHistoryManager::~RVHistoryManager()
 {
+    if (m_spillTask)
+        RVScheduler::main().cancel(m_spillTask);
     QDir(m_folder).removeRecursively();
     QDir(oneStepHistoryPath()).removeRecursively();
 }
@@ -131,6 +186,8 @@ void RVHistoryManager::bindProcessor(RVImageProcessorProtocol* processor)
         return;
     m_keepsStoredSteps = false;
     m_steps = {Step{m_firstName.isEmpty() ? QStringLiteral("Open") : m_firstName, processor->serializeState(), {}}};
+    noteMasks(m_steps[0], nullptr);
+    m_tiles.clear();
     m_current = 0;
     m_lastSaved = 0;
     m_dirty = true;
@@ -147,6 +204,7 @@ void RVHistoryManager::setDisableHistoryRegistration(bool disable)
     if (--m_disableDepth == 0 && m_processor && m_current < m_steps.size()) {
         // What changed while switched off belongs to the current level, not to the next step.
         m_steps[m_current].state = m_processor->serializeState();
+        noteMasks(m_steps[m_current], m_current > 0 ? &m_steps[m_current - 1] : nullptr);
         m_dirty = true;
     }
 }
@@ -188,10 +246,17 @@ void RVHistoryManager::restoreLevel(int64_t level)
     const void* sender = static_cast<const RVHistoryManagerProtocol*>(this);
     RVEnginePost::post(RVHistoryStateWillRestoreNotification, sender, nullptr);
     ++m_disableDepth;
+    Step& step = m_steps[level];
+    if (step.masks.empty()) {
+        // Spilled or stored masks come back: the step is in memory again while it is near.
+        step.state = withMasksInMemory(step.state);
+        noteMasks(step, &m_steps[m_current]);
+    }
     if (m_processor)
-        m_processor->restoreState(stateFromDisk(m_steps[level].state));
+        m_processor->restoreState(stateFromDisk(step.state));
     --m_disableDepth;
     m_current = level;
+    spillFarStepsSoon();
     QVariantMap info;
     if (m_processor)
         if (auto active = m_processor->activeLayer()) {
@@ -226,7 +291,9 @@ void RVHistoryManager::clearHistory()
 {
     const QVariantMap state = m_processor ? m_processor->serializeState()
                                           : (m_steps.isEmpty() ? QVariantMap() : m_steps[m_current].state);
-    m_steps = {Step{m_firstName.isEmpty() ? QStringLiteral("Open") : m_firstName, state, {}}};
+    m_steps = {Step{m_firstName.isEmpty() ? QStringLiteral("Open") : m_firstName, withMasksInMemory(state), {}}};
+    noteMasks(m_steps[0], nullptr);
+    m_tiles.clear();
     m_current = 0;
     m_temporaryStart = -1;
     m_dirty = true;
@@ -247,8 +314,8 @@ void RVHistoryManager::applyTemporaryAndRemoveSameLogicSteps(bool removeSameLogi
     m_temporaryStart = -1;
     if (m_current <= start)
         return;
-    Step merged{m_steps[m_current].name, m_steps[m_current].state, m_steps[m_current].info};
-    m_steps = m_steps.mid(0, start + 1);
+    Step merged = m_steps[m_current];
+    dropStepsAfter(start);
     if (removeSameLogicSteps && start > 0 && m_steps[start].name == merged.name) {
         m_steps[start] = merged;
         m_current = start;
@@ -256,6 +323,8 @@ void RVHistoryManager::applyTemporaryAndRemoveSameLogicSteps(bool removeSameLogi
         m_steps << merged;
         m_current = start + 1;
     }
+    noteMasks(m_steps[m_current], m_current > 0 ? &m_steps[m_current - 1] : nullptr);
+    spillFarStepsSoon();
     m_dirty = true;
     postLevelChange();
 }
@@ -268,8 +337,17 @@ void RVHistoryManager::cancelTemporaryHistory()
     m_temporaryStart = -1;
     if (m_current != start)
         restoreLevel(start);
-    m_steps = m_steps.mid(0, start + 1);
+    dropStepsAfter(start);
     postLevelChange();
+}
+
+void RVHistoryManager::recordNamedChange(const QString& nameWhenUnnamed)
+{
+    if (m_disableDepth > 0)
+        return;
+    if (m_changeName.isEmpty())
+        m_changeName = nameWhenUnnamed;   // the first change of a continuous one names it
+    recordChange();
 }
 
 void RVHistoryManager::recordChange()
@@ -303,18 +381,170 @@ void RVHistoryManager::commit()
     if (!m_processor)
         return;
     QVariantMap state = m_processor->serializeState();
-    if (m_current < m_steps.size() && m_steps[m_current].state == state) {
-        m_nextName.clear();
+    const QString name = !m_nextName.isEmpty() ? m_nextName
+                         : !m_changeName.isEmpty() ? m_changeName
+                                                   : QStringLiteral("Change");
+    m_nextName.clear();
+    m_changeName.clear();
+    if (m_current < m_steps.size() && m_steps[m_current].state == state)
         return;
-    }
-    m_steps = m_steps.mid(0, m_current + 1);
+    dropStepsAfter(m_current);
     if (m_lastSaved > m_current)
         m_lastSaved = -1;   // the saved state is no longer reachable
-    m_steps << Step{m_nextName.isEmpty() ? QStringLiteral("Change") : m_nextName, std::move(state), {}};
-    m_nextName.clear();
+    Step step{name, std::move(state), {}};
+    noteMasks(step, &m_steps.back());
+    m_steps << std::move(step);
     m_current = m_steps.size() - 1;
+    spillFarStepsSoon();
     m_dirty = true;
     postLevelChange();
+}
+
+void RVHistoryManager::dropStepsAfter(int64_t level)
+{
+    // In place: a copy of the list would copy every step, however long the history.
+    if (level + 1 < m_steps.size())
+        m_steps.erase(m_steps.begin() + std::max<int64_t>(0, level + 1), m_steps.end());
+}
+
+void RVHistoryManager::noteMasks(Step& step, const Step* before)
+{
+    step.masks.clear();
+    step.ownBytes = 0;
+    forEachLayerEntry(step.state.value(kLayers).toList(), [&](const QVariantMap& entry) {
+        if (RVMaskBufferPtr mask = entry.value(kMask).value<RVMaskBufferPtr>())
+            step.masks.push_back(std::move(mask));
+    });
+    std::unordered_set<uint64_t> serialsBefore;
+    if (before)
+        for (const RVMaskBufferPtr& mask : before->masks)
+            serialsBefore.insert(mask->serial());
+    std::unordered_set<const vesk::MaskTile*> tilesBefore;
+    bool tilesNoted = false;
+    for (const RVMaskBufferPtr& mask : step.masks) {
+        if (serialsBefore.count(mask->serial()))
+            continue;   // unchanged since the step before
+        if (!tilesNoted && before) {
+            tilesNoted = true;
+            for (const RVMaskBufferPtr& old : before->masks)
+                for (int row = 0; row < old->rows(); ++row)
+                    for (int column = 0; column < old->columns(); ++column)
+                        tilesBefore.insert(old->tile(column, row).data.get());
+        }
+        for (int row = 0; row < mask->rows(); ++row)
+            for (int column = 0; column < mask->columns(); ++column) {
+                const vesk::MaskTile* tile = mask->tile(column, row).data.get();
+                if (tile && !tilesBefore.count(tile))
+                    step.ownBytes += sizeof(vesk::MaskTile);
+            }
+    }
+}
+
+int RVHistoryManager::stepsInMemory() const
+{
+    return int(std::count_if(m_steps.cbegin(), m_steps.cend(), [](const Step& s) { return !s.masks.empty(); }));
+}
+
+void RVHistoryManager::spillFarStepsSoon()
+{
+    // At the next turn of the main queue: a step itself never waits for the spill. A history
+    // used off the main thread spills at once, on its own thread.
+    if (!RVScheduler::main().isMainThread()) {
+        keepNearStepsInMemory();
+        return;
+    }
+    if (m_spillTask)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_spillTask = RVScheduler::main().async([this, alive] {
+        if (alive.expired())
+            return;
+        m_spillTask = 0;
+        keepNearStepsInMemory();
+    });
+}
+
+void RVHistoryManager::keepNearStepsInMemory()
+{
+    const int64_t n = m_steps.size();
+    if (m_current < 0 || m_current >= n)
+        return;
+    // Nearest first, on both sides of the current step, within the count and the bytes.
+    std::vector<char> keep(size_t(n), 0);
+    keep[size_t(m_current)] = 1;
+    size_t bytes = 0;
+    int kept = 0;
+    bool full = false;
+    for (int64_t d = 1; !full && d <= 2 * kStepsInMemory; ++d)
+        for (const int64_t i : {m_current - d, m_current + d}) {
+            if (full || i < 0 || i >= n || m_steps[i].masks.empty())
+                continue;
+            if (kept >= kStepsInMemory || bytes + m_steps[i].ownBytes > kBytesInMemory) {
+                full = true;
+                continue;
+            }
+            keep[size_t(i)] = 1;
+            ++kept;
+            bytes += m_steps[i].ownBytes;
+        }
+    for (int64_t i = 0; i < n; ++i)
+        if (!keep[size_t(i)] && !m_steps[i].masks.empty())
+            spill(m_steps[i]);
+}
+
+void RVHistoryManager::spill(Step& step)
+{
+    bool written = true;
+    QVariantMap state = withLayerEntriesChanged(step.state, [&](QVariantMap& entry) {
+        const auto at = entry.constFind(kMask);
+        const RVMaskBufferPtr mask = at != entry.cend() ? at->value<RVMaskBufferPtr>() : nullptr;
+        if (!mask)
+            return false;
+        if (RVMaskTileStore::SpilledMaskPtr spilled = m_tiles.spill(mask)) {
+            entry.remove(kMask);
+            entry.insert(kMaskSpill, QVariant::fromValue(spilled));
+            return true;
+        }
+        written = false;
+        return false;
+    });
+    if (!written)
+        return;   // the disk refused: the step keeps its masks in memory
+    step.state = std::move(state);
+    step.masks.clear();
+    step.ownBytes = 0;
+}
+
+QVariantMap RVHistoryManager::withMasksInMemory(const QVariantMap& state)
+{
+    return withLayerEntriesChanged(state, [&](QVariantMap& entry) {
+        if (entry.contains(kMaskSpill)) {
+            const auto spilled = entry.value(kMaskSpill).value<RVMaskTileStore::SpilledMaskPtr>();
+            if (RVMaskBufferPtr mask = m_tiles.restore(spilled)) {
+                entry.remove(kMaskSpill);
+                entry.insert(kMask, QVariant::fromValue(mask));
+                return true;
+            }
+            RV_LOG_ERROR(QStringLiteral("a mask of the history cannot be read back from %1").arg(m_tiles.folder()));
+        } else if (entry.contains(kMaskFile)) {
+            // Only a plain file name: a stored dictionary must not reach outside the folder.
+            const QString name = QFileInfo(entry.value(kMaskFile).toString()).fileName();
+            RVMaskBufferPtr mask = m_loadedMasks.value(name).lock();
+            if (!mask && !name.isEmpty()) {
+                mask = RVMaskFile::read(QDir(m_folder).filePath(kMasksFolder + QLatin1Char('/') + name));
+                if (mask) {
+                    m_loadedMasks.insert(name, mask);
+                    m_maskFiles.insert(mask->serial(), name);
+                }
+            }
+            if (mask) {
+                entry.remove(kMaskFile);
+                entry.insert(kMask, QVariant::fromValue(mask));
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 void RVHistoryManager::postLevelChange()
@@ -358,22 +588,25 @@ QVariant RVHistoryManager::convertMasks(const QVariant& value, const QString& fo
     if (value.typeId() != QMetaType::QVariantMap)
         return value;
     QVariantMap map = value.toMap();
-    if (toDisk && map.contains(kMask)) {
-        const RVMaskBufferPtr buffer = map.take(kMask).value<RVMaskBufferPtr>();
-        if (buffer) {
-            QString name = m_maskFiles.value(buffer.get());
-            if (name.isEmpty()) {
-                name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".pgm");
-                if (RVMaskFile::write(*buffer, QDir(folder).filePath(kMasksFolder + QLatin1Char('/') + name))) {
-                    m_maskFiles.insert(buffer.get(), name);
-                    m_knownMasks << buffer;
-                    m_loadedMasks.insert(name, buffer);
-                } else {
-                    RV_LOG_ERROR(QStringLiteral("!RVMaskFile::write(%1)").arg(name));
-                }
+    if (toDisk && (map.contains(kMask) || map.contains(kMaskSpill))) {
+        RVMaskBufferPtr buffer = map.take(kMask).value<RVMaskBufferPtr>();
+        const auto spilled = map.take(kMaskSpill).value<RVMaskTileStore::SpilledMaskPtr>();
+        const uint64_t serial = buffer ? buffer->serial() : spilled ? spilled->serial : 0;
+        QString name = serial ? m_maskFiles.value(serial) : QString();
+        if (name.isEmpty() && !buffer && spilled)
+            buffer = m_tiles.restore(spilled);
+        if (name.isEmpty() && buffer) {
+            name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".pgm");
+            if (RVMaskFile::write(*buffer, QDir(folder).filePath(kMasksFolder + QLatin1Char('/') + name))) {
+                m_maskFiles.insert(buffer->serial(), name);
+                m_loadedMasks.insert(name, buffer);
+            } else {
+                RV_LOG_ERROR(QStringLiteral("!RVMaskFile::write(%1)").arg(name));
+                name.clear();
             }
-            map.insert(kMaskFile, name);
         }
+        if (!name.isEmpty())
+            map.insert(kMaskFile, name);
     }
     if (toDisk && map.contains(kContent)) {
         const RVLayerContentPtr content = map.take(kContent).value<RVLayerContentPtr>();
@@ -418,7 +651,7 @@ QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
         if (map.contains(kMaskFile)) {
             // Only a plain file name: a stored dictionary must not reach outside the folder.
             const QString name = QFileInfo(map.take(kMaskFile).toString()).fileName();
-            RVMaskBufferPtr buffer = m_loadedMasks.value(name);
+            RVMaskBufferPtr buffer = m_loadedMasks.value(name).lock();
             if (!buffer && !name.isEmpty()) {
                 buffer = RVMaskFile::read(QDir(m_folder).filePath(kMasksFolder + QLatin1Char('/') + name));
                 if (buffer)
@@ -475,6 +708,12 @@ QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, b
                 data.insert(name.toString(), f.readAll());
         }
         dict.insert(kResourcesData, data);
+    } else if (fullHistory) {
+        // Every step's masks are files now: the folder's own dictionary becomes the full one, so
+        // the folder a package copies describes itself.
+        QString error;
+        if (!RVPropertyList::writeFile(QDir(m_folder).filePath(historyFileName()), dict, RVPropertyListFormat::Binary, &error))
+            RV_LOG_ERROR(QStringLiteral("!RVPropertyList::writeFile(%1): %2").arg(m_folder, error));
     }
     return dict;
 }
@@ -490,6 +729,7 @@ bool RVHistoryManager::applyHistoryDict(const QVariantMap& dict, bool restore)
         parsed << Step{m.value(kName).toString(), m.value(kState).toMap(), m.value(kInfo).toMap()};
     }
     m_steps = parsed;
+    m_tiles.clear();   // no step refers to spilled tiles any more
     m_readBeforeBinding = m_processor == nullptr;
     m_current = std::clamp<int64_t>(dict.value(kCurrentLevel).toLongLong(), 0, m_steps.size() - 1);
     m_lastSaved = std::clamp<int64_t>(dict.value(kLastSavedLevel, qint64(m_current)).toLongLong(), -1, m_steps.size() - 1);
@@ -522,7 +762,7 @@ bool RVHistoryManager::addHistoryStepsFromInfoDict(const QVariantMap& dict)
     const QVariantList steps = dict.value(kSteps).toList();
     if (steps.isEmpty())
         return false;
-    m_steps = m_steps.mid(0, m_current + 1);
+    dropStepsAfter(m_current);
     for (const auto& s : steps) {
         const QVariantMap m = s.toMap();
         m_steps << Step{m.value(kName).toString(), m.value(kState).toMap(), m.value(kInfo).toMap()};
@@ -554,6 +794,27 @@ void RVHistoryManager::migrateToNormalizedTemperatureAndTint()
     m_dirty = true;
 }
 
+qint64 RVHistoryManager::unwrittenMaskBytes() const
+{
+    // The files a full history would add: one per mask not written yet, header and pixels.
+    QSet<uint64_t> counted;
+    qint64 bytes = 0;
+    auto count = [&](uint64_t serial, int width, int height) {
+        if (serial == 0 || m_maskFiles.contains(serial) || counted.contains(serial))
+            return;
+        counted.insert(serial);
+        bytes += qint64(width) * height + QStringLiteral("P5\n%1 %2\n255\n").arg(width).arg(height).size();
+    };
+    for (const Step& step : m_steps)
+        forEachLayerEntry(step.state.value(kLayers).toList(), [&](const QVariantMap& entry) {
+            if (const RVMaskBufferPtr mask = entry.value(kMask).value<RVMaskBufferPtr>())
+                count(mask->serial(), mask->width(), mask->height());
+            else if (const auto spilled = entry.value(kMaskSpill).value<RVMaskTileStore::SpilledMaskPtr>())
+                count(spilled->serial, spilled->width, spilled->height);
+        });
+    return bytes;
+}
+
 bool RVHistoryManager::writeHistoryFolder(const QString& folder, bool fullHistory)
 {
     QDir().mkpath(folder);
@@ -576,7 +837,9 @@ void RVHistoryManager::saveCurrentSatateIfNeaded()
 void RVHistoryManager::resaveCurrentState()
 {
     ensureFolder();
-    if (writeHistoryFolder(m_folder, true))
+    // The current state, its masks as files. Every step's masks become files only when a full
+    // history is asked for (a package that keeps it): a whole picture file per stroke.
+    if (writeHistoryFolder(m_folder, false))
         m_dirty = false;
 }
 
@@ -650,18 +913,19 @@ QString RVHistoryManager::updateCacheTextureWithPath(const QString& path)
 QString RVHistoryManager::cachedPathForTextureWithPath(const QString& path) const
 {
     const QString name = m_cachedTextures.value(path).toString();
-    if (name.isEmpty())
-        return {};
-    const QString full = QDir(resourcesPath()).filePath(name);
-    return QFile::exists(full) ? full : QString();
+    if (!name.isEmpty())
+        if (const QString full = QDir(resourcesPath()).filePath(name); QFile::exists(full))
+            return full;
+    return m_cacheOf ? m_cacheOf->cachedPathForTextureWithPath(path) : QString();
 }
 
 QString RVHistoryManager::cachedResorceForName(const QString& name) const
 {
     if (name.isEmpty() || QFileInfo(name).fileName() != name)
         return {};
-    const QString full = QDir(resourcesPath()).filePath(name);
-    return QFile::exists(full) ? full : QString();
+    if (const QString full = QDir(resourcesPath()).filePath(name); QFile::exists(full))
+        return full;
+    return m_cacheOf ? m_cacheOf->cachedResorceForName(name) : QString();
 }
 
 void RVHistoryManager::historySizeInBytesAllSteps(bool allSteps, bool withOriginalResources,
@@ -670,7 +934,8 @@ void RVHistoryManager::historySizeInBytesAllSteps(bool allSteps, bool withOrigin
     qint64 bytes = 0;
     if (allSteps) {
         saveCurrentSatateIfNeaded();
-        bytes = folderSize(m_folder, withOriginalResources ? QString() : QDir(m_folder).filePath(kResourcesFolder));
+        bytes = folderSize(m_folder, withOriginalResources ? QString() : QDir(m_folder).filePath(kResourcesFolder))
+                + unwrittenMaskBytes();
     } else if (makeOneStepHistoryFolderIfNeaded()) {
         const QString oneStep = oneStepHistoryPath();
         bytes = folderSize(oneStep, withOriginalResources ? QString() : QDir(oneStep).filePath(kResourcesFolder));

@@ -1,7 +1,11 @@
 #pragma once
 // Undo steps as whole-stack states of one processor. A state is the processor's serialized
-// stack; masks stay shared buffers in memory and become files of the history folder on disk.
+// stack. Masks are tiled buffers that consecutive steps share but for the tiles a stroke changed;
+// the steps nearest the current one keep theirs in memory, older ones spill their tiles to a tile
+// store beside the history folder, and a package gets each mask as a file of the history folder.
 #include "RVCore/RVLayerContent.h"
+#include "RVCore/RVMaskTileStore.h"
+#include "RVFoundation/RVScheduler.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 
@@ -15,6 +19,9 @@ public:
 
     // The processor whose state the steps hold; its current state becomes level 0.
     void bindProcessor(RVImageProcessorProtocol* processor);
+    // A copy's manager: files its own cache lacks are read from `original`'s, which stays as long
+    // as the copy needs it.
+    void readCachedFilesOf(RVHistoryManagerPtr original) { m_cacheOf = std::move(original); }
     RVImageProcessorProtocol* processor() const { return m_processor; }
 
     void registerHistoryWithActionName(const QString& name) override { m_nextName = name; }
@@ -62,6 +69,7 @@ public:
     void migrateToNormalizedTemperatureAndTint() override;
 
     void recordChange() override;
+    void recordNamedChange(const QString& nameWhenUnnamed) override;
     void beginContinuousChange() override;
     void endContinuousChange() override;
 
@@ -73,27 +81,51 @@ public:
     // Removes every stored history folder. Only for an instance that knows no other uses the container.
     static void clearStoredHistories();
 
+    // How many steps besides the current one keep their masks in memory, and the bytes of mask
+    // tiles of their own they may hold together.
+    static constexpr int kStepsInMemory = 32;
+    static constexpr size_t kBytesInMemory = size_t(64) << 20;
+    // Steps holding their masks in memory, and the bytes of the spilled tiles on disk.
+    int stepsInMemory() const;
+    qint64 spilledBytes() const { return m_tiles.bytesOnDisk(); }
+
 private:
     struct Step {
+        Step(QString n, QVariantMap s, QVariantMap i) : name(std::move(n)), state(std::move(s)), info(std::move(i)) {}
         QString name;
         QVariantMap state;
         QVariantMap info;
+        // The mask buffers the state holds (none once spilled) and the bytes of their tiles that
+        // the step before does not hold.
+        std::vector<RVMaskBufferPtr> masks;
+        size_t ownBytes = 0;
     };
 
     void commit();
     void restoreLevel(int64_t level);
+    void dropStepsAfter(int64_t level);
+    // Notes which masks `step`'s state holds, against those of `before` (may be null).
+    static void noteMasks(Step& step, const Step* before);
+    // Spills the masks of every step but the current one and its nearest within the limits above.
+    void keepNearStepsInMemory();
+    void spillFarStepsSoon();
+    void spill(Step& step);
+    // The state with every spilled or stored mask back as a buffer.
+    QVariantMap withMasksInMemory(const QVariantMap& state);
     void postLevelChange();
     void ensureFolder() const;
     QVariantMap stateForDisk(const QVariantMap& state, const QString& folder);
     QVariantMap stateFromDisk(const QVariantMap& state) const;
     QVariant convertMasks(const QVariant& value, const QString& folder, bool toDisk);
     bool writeHistoryFolder(const QString& folder, bool fullHistory);
+    qint64 unwrittenMaskBytes() const;
 
     RVImageProcessorProtocol* m_processor = nullptr;
     QList<Step> m_steps;
     int64_t m_current = 0;
     int64_t m_lastSaved = 0;
     QString m_nextName;
+    QString m_changeName;   // what the engine calls the pending change, when the caller named none
     QString m_firstName;
     int m_disableDepth = 0;
     int m_continuousDepth = 0;
@@ -106,9 +138,12 @@ private:
     bool m_keepsStoredSteps = false;    // the bound processor's steps came from a stored edit
     QString m_folder;
     QVariantMap m_cachedTextures;                       // original path → file name in resources
-    QHash<const vesk::MaskBuffer*, QString> m_maskFiles;   // buffers already written
-    QList<RVMaskBufferPtr> m_knownMasks;                // keeps written buffers' addresses valid
-    mutable QHash<QString, RVMaskBufferPtr> m_loadedMasks;
+    RVHistoryManagerPtr m_cacheOf;                      // the original's manager, for a copy
+    QHash<uint64_t, QString> m_maskFiles;   // mask serials already written as files
+    mutable QHash<QString, std::weak_ptr<const vesk::MaskBuffer>> m_loadedMasks;
+    RVMaskTileStore m_tiles;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RVTaskToken m_spillTask = 0;
     // The same for the pixels of rasterized layers.
     QHash<const vesk::Source*, QString> m_contentFiles;
     QList<RVLayerContentPtr> m_knownContents;

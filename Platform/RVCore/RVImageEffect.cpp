@@ -72,7 +72,7 @@ void RVImageEffect::setEnabled(bool enabled)
         return;
     m_enabled = enabled;
     RVEnginePost::post(kRVLayerEffectDidChanged, m_parent, processor(), {{QStringLiteral("effect"), m_identifier}});
-    RVEnginePost::recordChange(processor());
+    RVEnginePost::recordChange(processor(), RVEnginePost::stepName(m_parent, enabled ? QStringLiteral("On") : QStringLiteral("Off")));
 }
 
 QList<RVEffectParameterPtr> RVImageEffect::parameters() const
@@ -195,7 +195,7 @@ void RVImageEffect::parameterDidChange(RVEffectParameter* parameter)
         m_batchChanged = true;
     } else {
         postLayerEffectDidChange();
-        RVEnginePost::recordChange(processor());
+        RVEnginePost::recordChange(processor(), RVEnginePost::stepName(m_parent, parameter->name()));
     }
 }
 
@@ -224,6 +224,6 @@ void RVImageEffect::batch(const std::function<void()>& changes)
     if (--m_batchDepth == 0 && m_batchChanged) {
         m_batchChanged = false;
         postLayerEffectDidChange();
-        RVEnginePost::recordChange(processor());
+        RVEnginePost::recordChange(processor(), RVEnginePost::stepName(m_parent, QStringLiteral("Settings")));
     }
 }

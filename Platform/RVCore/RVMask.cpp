@@ -13,7 +13,7 @@ constexpr double kFeatherShareOfShorterSide = 0.05;   // at feather 100
 
 QSize RVMask::size() const
 {
-    return m_buffer ? QSize(m_buffer->width, m_buffer->height) : QSize();
+    return m_buffer ? QSize(m_buffer->width(), m_buffer->height()) : QSize();
 }
 
 QSize RVMask::targetSize() const
@@ -44,9 +44,8 @@ void RVMask::setInverted(bool inverted)
 
 void RVMask::setBuffer(std::shared_ptr<const vesk::MaskBuffer> buffer)
 {
-    if (buffer && (buffer->width <= 0 || buffer->height <= 0
-                   || buffer->pixels.size() != size_t(buffer->width) * size_t(buffer->height)))
-        return;   // a malformed buffer would read out of bounds in the renderer
+    if (buffer && buffer->isEmpty())
+        return;   // a mask without pixels would apply nowhere and draw nothing
     if (buffer == m_buffer)
         return;
     m_buffer = std::move(buffer);
@@ -58,11 +57,7 @@ void RVMask::fill(unsigned char value)
     const QSize s = targetSize();
     if (s.isEmpty())
         return;
-    auto b = std::make_shared<vesk::MaskBuffer>();
-    b->width = s.width();
-    b->height = s.height();
-    b->pixels.assign(size_t(b->width) * size_t(b->height), value);
-    setBuffer(std::move(b));
+    setBuffer(vesk::makeMask(s.width(), s.height(), value));
 }
 
 void RVMask::clear()
@@ -76,10 +71,7 @@ void RVMask::invert()
         fill(0);   // "everywhere" inverted is "nowhere"
         return;
     }
-    auto b = std::make_shared<vesk::MaskBuffer>(*m_buffer);
-    for (auto& px : b->pixels)
-        px = 255 - px;
-    setBuffer(std::move(b));
+    setBuffer(vesk::invertMask(*m_buffer));
 }
 
 void RVMask::unionMask(const RVMaskBufferPtr& other)
@@ -90,7 +82,7 @@ void RVMask::unionMask(const RVMaskBufferPtr& other)
         setBuffer(other);
         return;
     }
-    if (other->width != m_buffer->width || other->height != m_buffer->height)
+    if (other->width() != m_buffer->width() || other->height() != m_buffer->height())
         return;
     setBuffer(vesk::unionMask(*m_buffer, *other));
 }
@@ -147,5 +139,5 @@ void RVMask::changed(const QString& notification)
 {
     auto* processor = m_owner ? m_owner->processor() : nullptr;
     RVEnginePost::post(notification, static_cast<const RVMaskProtocol*>(this), processor);
-    RVEnginePost::recordChange(processor);
+    RVEnginePost::recordChange(processor, RVEnginePost::stepName(m_owner, QStringLiteral("Mask")));
 }

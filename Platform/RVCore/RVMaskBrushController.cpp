@@ -11,17 +11,21 @@
 #include "RVCore/RVTurnedCropRegion.h"
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/RVVeskIncludes.h"
-#include "vesk/MaskTowards.h"
 
 #include <algorithm>
 #include <cmath>
 
 struct RVMaskBrushController::Stroke {
-    std::shared_ptr<const vesk::MaskBuffer> base;   // the mask before the stroke
-    vesk::BrushStroke stroke;
-    RVHistoryManagerPtr history;                    // holds the step open until the end
-    bool dirty = false;
-    int target = -1;                                // 0..255: a stroke towards it (dodge and burn)
+    // The points not painted yet, each with the brush as it was when the pointer got there.
+    struct Point {
+        vesk::BrushPoint at;
+        double radius = 0;
+        double opacity = 1;
+        double softness = 0;
+    };
+    std::unique_ptr<vesk::MaskStrokePainter> painter;   // over the mask before the stroke
+    std::vector<Point> pending;
+    RVHistoryManagerPtr history;                         // holds the step open until the end
 };
 
 RVMaskBrushController::RVMaskBrushController(const RVLayerPtr& layer) : m_layer(layer) {}
@@ -80,8 +84,8 @@ void RVMaskBrushController::beginStrokeUpdatePreview(bool lowResPreview)
         return;
     m_lowRes = lowResPreview;
     auto s = std::make_unique<Stroke>();
-    s->base = mask->buffer();
-    if (!s->base) {
+    RVMaskBufferPtr base = mask->buffer();
+    if (!base) {
         // "Everywhere" has nothing to erase from and paints onto an empty mask.
         // Masks lie over the upright source, a placed layer's over its own pixels.
         const std::optional<QTransform> placed = placement();
@@ -90,15 +94,16 @@ void RVMaskBrushController::beginStrokeUpdatePreview(bool lowResPreview)
         if (size.isEmpty())
             return;
         const int start = m_brushMode != BrushMode::Plain ? 128 : m_eraseMode ? 255 : 0;
-        s->base = vesk::makeMask(size.width(), size.height(), static_cast<unsigned char>(start));
+        base = vesk::makeMask(size.width(), size.height(), static_cast<unsigned char>(start));
     }
-    s->stroke.erase = m_eraseMode;
+    int target = m_eraseMode ? 0 : 255;
     switch (m_brushMode) {
-    case BrushMode::Darken: s->target = 0; break;
-    case BrushMode::Lighten: s->target = 255; break;
-    case BrushMode::Neutral: s->target = 128; break;
+    case BrushMode::Darken: target = 0; break;
+    case BrushMode::Lighten: target = 255; break;
+    case BrushMode::Neutral: target = 128; break;
     case BrushMode::Plain: break;
     }
+    s->painter = std::make_unique<vesk::MaskStrokePainter>(std::move(base), static_cast<unsigned char>(target));
     s->history = l->historyManager();
     if (s->history) {
         s->history->registerHistoryWithActionName(
@@ -120,7 +125,6 @@ void RVMaskBrushController::updateAtRelativePoint(QPointF point, double relative
     const double canvasShorter = std::min(canvas.width(), canvas.height());
     if (maskShorter <= 0 || canvasShorter <= 0)
         return;
-    vesk::BrushStroke& s = m_stroke->stroke;
     QPointF at = RVUserOrientation::uprightRelativePoint(
         int(p->userOrientation()), maskPointForRelativePoint(point, p->cropDescription().cropRect(), image,
                                                                p->cropDescription().rotation()));
@@ -134,11 +138,8 @@ void RVMaskBrushController::updateAtRelativePoint(QPointF point, double relative
         const double layerScale = std::sqrt(std::abs(placed->determinant()));
         radius = relativeBrushRadius * canvasShorter / (layerScale * std::min(content.width(), content.height()));
     }
-    s.points.push_back({at.x(), at.y(), 1.0});
-    s.radius = radius;
-    s.opacity = std::clamp(opacity / 100, 0.0, 1.0);
-    s.softness = std::clamp(softness / 100, 0.0, 1.0);
-    m_stroke->dirty = true;
+    m_stroke->pending.push_back(
+        {{at.x(), at.y(), 1.0}, radius, std::clamp(opacity / 100, 0.0, 1.0), std::clamp(softness / 100, 0.0, 1.0)});
     // Pointer events come faster than a mask repaints: one paint per turn of the main queue.
     if (!m_paintTask) {
         std::weak_ptr<bool> alive = m_alive;
@@ -155,12 +156,13 @@ void RVMaskBrushController::paintPending()
 {
     const RVLayerPtr l = layer();
     const RVMaskPtr mask = l ? l->mask() : nullptr;
-    if (!m_stroke || !m_stroke->dirty || !mask)
+    if (!m_stroke || m_stroke->pending.empty() || !mask)
         return;
-    m_stroke->dirty = false;
-    const int target = m_stroke->target;
-    mask->setBuffer(target >= 0 ? vesk::paintStrokeTowards(*m_stroke->base, m_stroke->stroke, static_cast<unsigned char>(target))
-                                : vesk::paintStroke(*m_stroke->base, m_stroke->stroke));
+    // Only the dabs of the points since the last paint: the rest of the stroke is painted already.
+    for (const Stroke::Point& point : m_stroke->pending)
+        m_stroke->painter->addPoint(point.at, point.radius, point.opacity, point.softness);
+    m_stroke->pending.clear();
+    mask->setBuffer(m_stroke->painter->mask());
     renderRegion();
 }
 

@@ -4,20 +4,31 @@
 #include <QSaveFile>
 
 #include <cctype>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr int kMaxSide = 1 << 16;
+constexpr int kTileSide = vesk::MaskBuffer::kTileSide;
 }
 
 bool RVMaskFile::write(const vesk::MaskBuffer& mask, const QString& path)
 {
-    if (mask.width <= 0 || mask.height <= 0 || mask.pixels.size() != size_t(mask.width) * size_t(mask.height))
+    if (mask.isEmpty())
         return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(QStringLiteral("P5\n%1 %2\n255\n").arg(mask.width).arg(mask.height).toLatin1());
-    f.write(reinterpret_cast<const char*>(mask.pixels.data()), qint64(mask.pixels.size()));
+    f.write(QStringLiteral("P5\n%1 %2\n255\n").arg(mask.width()).arg(mask.height()).toLatin1());
+    // A band of rows at a time: the whole mask is never copied.
+    std::vector<unsigned char> band(size_t(mask.width()) * kTileSide);
+    for (int y0 = 0; y0 < mask.height(); y0 += kTileSide) {
+        const int rows = std::min(kTileSide, mask.height() - y0);
+        for (int y = 0; y < rows; ++y)
+            mask.readRow(0, y0 + y, mask.width(), band.data() + size_t(y) * size_t(mask.width()));
+        if (f.write(reinterpret_cast<const char*>(band.data()), qint64(rows) * mask.width()) != qint64(rows) * mask.width())
+            return false;
+    }
     return f.commit();
 }
 
@@ -26,31 +37,41 @@ RVMaskBufferPtr RVMaskFile::read(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return nullptr;
-    const QByteArray data = f.readAll();
     // Header: "P5", width, height, maxval, each separated by whitespace, then one whitespace byte.
+    const QByteArray head = f.peek(256);
     QList<QByteArray> fields;
     int pos = 0;
-    while (fields.size() < 4 && pos < data.size()) {
-        while (pos < data.size() && std::isspace(static_cast<unsigned char>(data[pos])))
+    while (fields.size() < 4 && pos < head.size()) {
+        while (pos < head.size() && std::isspace(static_cast<unsigned char>(head[pos])))
             ++pos;
         int start = pos;
-        while (pos < data.size() && !std::isspace(static_cast<unsigned char>(data[pos])))
+        while (pos < head.size() && !std::isspace(static_cast<unsigned char>(head[pos])))
             ++pos;
-        fields << data.mid(start, pos - start);
+        fields << head.mid(start, pos - start);
     }
-    if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255" || pos >= data.size())
+    if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255" || pos >= head.size())
         return nullptr;
     bool okW = false, okH = false;
     const int w = fields[1].toInt(&okW), h = fields[2].toInt(&okH);
     if (!okW || !okH || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
         return nullptr;
     ++pos;
-    const qint64 count = qint64(w) * h;
-    if (data.size() - pos != count)
+    if (f.size() - pos != qint64(w) * h || !f.seek(pos))
         return nullptr;
-    auto mask = std::make_shared<vesk::MaskBuffer>();
-    mask->width = w;
-    mask->height = h;
-    mask->pixels.assign(data.begin() + pos, data.end());
+    // A band of rows at a time into tiles.
+    auto mask = std::make_shared<vesk::MaskBuffer>(w, h);
+    std::vector<unsigned char> band(size_t(w) * kTileSide);
+    for (int row = 0; row < mask->rows(); ++row) {
+        const int rows = std::min(kTileSide, h - row * kTileSide);
+        if (f.read(reinterpret_cast<char*>(band.data()), qint64(rows) * w) != qint64(rows) * w)
+            return nullptr;
+        for (int column = 0; column < mask->columns(); ++column) {
+            const QRect r = mask->tileRect(column, row);
+            auto tile = vesk::MaskTile::make();
+            for (int y = 0; y < r.height(); ++y)
+                std::memcpy(tile->pixels + size_t(y) * kTileSide, band.data() + size_t(y) * w + size_t(r.x()), size_t(r.width()));
+            mask->setTile(column, row, {std::move(tile), 0});
+        }
+    }
     return mask;
 }

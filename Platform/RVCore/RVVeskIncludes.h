@@ -8,6 +8,7 @@
 #include "vesk/EffectIDs.h"
 #include "vesk/Engine.h"
 #include "vesk/Mask.h"
+#include "vesk/MaskStroke.h"
 #include "vesk/Stack.h"
 #include "vesk/LayerImage.h"
 #include "vesk/QtImage.h"

@@ -1,5 +1,7 @@
 #include "RVServices/RVUsageLog.h"
 
+#include "RVFoundation/RVUserDefaults.h"
+
 #include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 
@@ -19,8 +21,16 @@ QString filePath()
     return RVSharedContainer::containerDirectory() + QStringLiteral("/Usage/events.log");
 }
 
+bool isAllowed()
+{
+    const QVariant consent = RVUserDefaults::standard().value(kConsentKey);
+    return !consent.isValid() || consent.toBool();
+}
+
 bool append(const QString& kind, const QVariantMap& fields)
 {
+    if (!isAllowed())
+        return false;
     QVariantMap record = fields;
     record.insert(QStringLiteral("kind"), kind);
     record.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));

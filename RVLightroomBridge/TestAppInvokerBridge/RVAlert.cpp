@@ -23,16 +23,28 @@ constexpr int kMargin = 20;
 constexpr int kButtonWidth = 80;
 constexpr int kLabelGap = 8;
 const QSize kNoIconSize(50, 50);
+// The icon's largest size that leaves the text its room: a theme may offer 256-point icons.
+const QSize kLargestIconSize(64, 64);
 
-QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, bool bold)
+// Fitted to its text, and wrapped (at word boundaries, and after a path's slashes) when wider
+// than `width`.
+QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, bool bold, int width)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setBold(bold);
     label->setFont(font);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->adjustSize();
+    if (label->width() > width) {
+        label->setText(QString(text).replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
+        label->setWordWrap(true);
+        label->setFixedWidth(width);
+        label->setFixedHeight(label->heightForWidth(width));
+    }
     return label;
 }
 
@@ -84,7 +96,8 @@ QDialog* RVAlert::makeWindow() const
     if (!path.isEmpty())
         icon = QFileIconProvider().icon(QFileInfo(path));
     const QList<QSize> sizes = icon.availableSizes();
-    const QSize imageSize = icon.isNull() ? kNoIconSize : (sizes.isEmpty() ? QSize(32, 32) : sizes.last());
+    QSize imageSize = icon.isNull() ? kNoIconSize : (sizes.isEmpty() ? QSize(32, 32) : sizes.last());
+    imageSize = imageSize.boundedTo(kLargestIconSize);
     auto* image = new QLabel(window);
     image->setObjectName(QStringLiteral("iconView"));
     image->setGeometry(kMargin, kMargin, imageSize.width(), imageSize.height());
@@ -92,12 +105,20 @@ QDialog* RVAlert::makeWindow() const
         image->setPixmap(icon.pixmap(imageSize));
 
     const int textLeft = imageSize.width() + kMargin + kLabelGap;
-    QLabel* title = makeLabel(window, m_title, 13, true);
+    const int textWidth = kWindowWidth - textLeft - kMargin;
+    QLabel* title = makeLabel(window, m_title, 13, true, textWidth);
     title->setObjectName(QStringLiteral("titleLabel"));
     title->move(textLeft, kMargin);
-    QLabel* message = makeLabel(window, m_message, 11, false);
+    QLabel* message = makeLabel(window, m_message, 11, false, textWidth);
     message->setObjectName(QStringLiteral("messageLabel"));
     message->move(textLeft, title->geometry().bottom() + 1 + kLabelGap);
+    // A longer message makes the window taller, above the button, so all of it shows.
+    const int needed = message->geometry().bottom() + 1 + kLabelGap + buttonHeight + kMargin;
+    if (needed > kWindowHeight) {
+        window->setFixedSize(kWindowWidth, needed);
+        ok->move(ok->x(), needed - kMargin - buttonHeight);
+        window->move(window->x(), window->y() - (needed - kWindowHeight) / 2);
+    }
     return window;
 }
 

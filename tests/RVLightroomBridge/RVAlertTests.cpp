@@ -39,3 +39,21 @@ TEST(RVAlert, LaysOutIconTitleMessageAndOK)
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->isVisible());
 }
+
+TEST(RVAlert, ALongMessageShowsWholeInsideTheWindow)
+{
+    RVAlert alert;
+    alert.setTitle(QStringLiteral("Error"));
+    alert.setMessage(QStringLiteral("Could not find Corvane Varion on your computer. It was looked for in "
+                                    "/opt/a/very/long/folder/name/that/goes/on/and/on/Corvane Varion and beside the launcher."));
+    std::unique_ptr<QDialog> window(alert.makeWindow());
+    auto* message = window->findChild<QLabel*>(QStringLiteral("messageLabel"));
+    auto* ok = window->findChild<QPushButton*>(QStringLiteral("okButton"));
+    ASSERT_TRUE(message && ok);
+    EXPECT_EQ(window->width(), 450);
+    EXPECT_GE(window->height(), 140);
+    EXPECT_TRUE(window->rect().contains(message->geometry())) << "the message lies wholly inside the window";
+    EXPECT_LE(message->geometry().bottom(), ok->geometry().top()) << "and above the button";
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    EXPECT_EQ(ok->geometry().bottom() + 1, window->height() - 20);
+}

@@ -131,7 +131,7 @@ protected:
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("batch: window shown"), run, 10)) << editor.log().toStdString();
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("batch: page picking"), run, 10)) << editor.log().toStdString();
         editor.settle(0.8);
-        editor.key(QStringLiteral("alt+f"), 1.5);   // Add Folder...
+        editor.key(QStringLiteral("alt+l"), 1.5);   // Load Images...
         editor.key(QStringLiteral("ctrl+a"), 0.4);
         editor.type(photos, 20, 0.4);
         editor.key(QStringLiteral("Return"), 0.4);
@@ -229,7 +229,7 @@ TEST_F(EditorBatchThree, TheChosenLookGoesIntoTheChosenFolderNumberedInNameOrder
     EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: options shown, ")).trimmed().toStdString(),
               QStringLiteral("look \"%1\", results to %2").arg(lookA, out).toStdString());
     editor.key(QStringLiteral("alt+f"), 0.3);
-    editor.type(QStringLiteral("J"), 20, 0.3);
+    editor.key(QStringLiteral("Home"), 0.3);   // JPEG, the first type ("J" would find JPEG 2000 after TIFF)
     editor.key(QStringLiteral("alt+l"), 0.3);
     editor.key(QStringLiteral("space"), 0.8);   // the list opens; typing finds the name, spaces and all
     editor.type(lookB, 20, 0.3);

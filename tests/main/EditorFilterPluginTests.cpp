@@ -83,7 +83,7 @@ TEST_F(EditorFilterPlugin, TheInvertFilterAddsAnInvertedLayerAboveTheActiveOneAs
 
     ASSERT_TRUE(click(editor, QStringLiteral("menu title Plugins")));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu item Invert at"), 5)) << editor.log().toStdString();
-    EXPECT_TRUE(editor.log().contains(QStringLiteral("menu Plugins holds Invert|Other")));
+    EXPECT_TRUE(editor.log().contains(QStringLiteral("menu Plugins holds Quenta HDR|Invert|Other")));
     editor.settle(0.5);
     editor.screenshot(QStringLiteral("filter-plugin-menu.png"));
     ASSERT_TRUE(click(editor, QStringLiteral("menu item Invert")));

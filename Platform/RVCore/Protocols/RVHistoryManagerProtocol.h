@@ -63,6 +63,8 @@ public:
 
     // Called by engine objects after a change; records a step unless switched off.
     virtual void recordChange() = 0;
+    // The same, naming the step `nameWhenUnnamed` when no name was registered for it.
+    virtual void recordNamedChange(const QString& nameWhenUnnamed) { (void)nameWhenUnnamed; recordChange(); }
     virtual void beginContinuousChange() = 0;
     virtual void endContinuousChange() = 0;
 };

@@ -1,8 +1,11 @@
 #include "RVServices/Views/RVSuperMenu.h"
 
+#include "RVServices/Views/RVSuperMenuItem.h"
 #include "RVServices/Views/RVSuperMenuView.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
 
 #include "RVClasses/RVBaseInjectorService.h"
+#include "RVFoundation/RVLog.h"
 
 RVSuperMenu::RVSuperMenu(QObject* parent) : QObject(parent) {}
 
@@ -116,6 +119,22 @@ void RVSuperMenu::show(QWidget* sender, std::optional<QPointF> eventPosition)
             m_closeCallback();
     });
     m_popover->presentPopover(QRectF(sender->rect()), sender, eventPosition, m_settings.arrowDirection, true);
+}
+
+void RVSuperMenu::logRows() const
+{
+    QWidget* content = m_popover ? m_popover->content() : nullptr;
+    auto* view = qobject_cast<RVSuperMenuView*>(content);
+    if (!view && content)
+        view = content->findChild<RVSuperMenuView*>();
+    if (!view)
+        return;
+    for (const RVSuperMenuItem* item : m_items) {
+        if (item->isSeparatorItem() || item->isHidden())
+            continue;
+        const QPoint centre = view->mapToGlobal(view->rectForItem(item).center());
+        RV_LOG_DEBUG(QStringLiteral("control menu row %1 at %2,%3").arg(item->title()).arg(centre.x()).arg(centre.y()));
+    }
 }
 
 void RVSuperMenu::close()

@@ -37,6 +37,9 @@ public:
     void close();
     RVSuperPopoverController* popoverController() const { return m_popover.get(); }
     RVSuperMenu* supermenu() const { return m_supermenu; }
+    // A debug line for each shown row ("control menu row <title> at x,y", its centre on the
+    // screen), so a session driven from outside can point at it.
+    void logRows() const;
 
 protected:
     // The popover the menu opens in; subclasses choose another kind.

@@ -1,5 +1,6 @@
 #include "vesk/Clone.h"
 
+#include "MaskImage.h"
 #include "StackRenderer.h"
 #include "vesk/EffectIDs.h"
 
@@ -63,14 +64,12 @@ Result<std::shared_ptr<const Source>> eraseRegion(const Source& source, const St
                                                   const CancelFlag& cancel)
 {
     using R = Result<std::shared_ptr<const Source>>;
-    if (marking.width != source.width() || marking.height != source.height()
-        || marking.pixels.size() != size_t(marking.width) * size_t(marking.height))
+    if (marking.width() != source.width() || marking.height() != source.height())
         return R::fail(QStringLiteral("The erase marking does not match the image size."));
     try {
         // The fill's pyramid reads the picture more than once.
         VImage image = renderLinear(source, stack, cancel, {}, false);
-        VImage marked = VImage::new_from_memory(const_cast<unsigned char*>(marking.pixels.data()), marking.pixels.size(),
-                                                marking.width, marking.height, 1, VIPS_FORMAT_UCHAR);
+        VImage marked = maskImage(marking);
         VImage known = 1.0 - marked.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
         VImage filled = pushPull(image, known);
         if (isCancelled(cancel))

@@ -1,4 +1,5 @@
 // A pixel layer's pixels placed in a frame through the layer's affine transform.
+#include "MaskImage.h"
 #include "StackRenderer.h"
 
 #include "DecodedSource.h"
@@ -62,13 +63,13 @@ VImage transformedMaskFrame(const std::shared_ptr<const MaskBuffer>& mask, const
 {
     const int w = frame.size.width();
     const int h = frame.size.height();
-    if (!mask || mask->width <= 0 || mask->height <= 0 || contentSize.isEmpty() || !affine.isInvertible())
+    if (!mask || mask->isEmpty() || contentSize.isEmpty() || !affine.isInvertible())
         return VImage::black(w, h).cast(VIPS_FORMAT_FLOAT);
     VImage weights = maskImage(mask).cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
     if (inverted)
         weights = 1.0 - weights;
     // Mask pixels to layer pixels, then as the layer's own pixels go.
-    const double sx = double(contentSize.width()) / mask->width, sy = double(contentSize.height()) / mask->height;
+    const double sx = double(contentSize.width()) / mask->width(), sy = double(contentSize.height()) / mask->height();
     const double k = frame.scale;
     const double a = affine.m11 * sx * k, b = affine.m21 * sy * k, c = affine.m12 * sx * k, d = affine.m22 * sy * k;
     const double odx = k * (affine.dx - frame.fullRect.x()) + 0.5 * (a + b) - 0.5;

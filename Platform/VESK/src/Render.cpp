@@ -2,6 +2,7 @@
 
 #include "ColorMath.h"
 #include "DecodedSource.h"
+#include "MaskImage.h"
 #include "SrgbEncoding.h"
 #include "TurnedRegion.h"
 #include "vesk/Blend.h"
@@ -113,7 +114,7 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
         top = applyLayer(top, sub, frame, context, lowResolution);
 
     const double amount = std::clamp(layer.amount, 0.0, 1.0);
-    const bool masked = layer.mask && layer.mask->width > 0 && layer.mask->height > 0;
+    const bool masked = layer.mask && !layer.mask->isEmpty();
     if (amount <= 0 && !layer.content)
         return below;
     const bool placed = coverage.get_image() != nullptr;
@@ -178,21 +179,9 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
     return cutAndScale(source.linear(), sourceScale, frame);
 }
 
-VImage maskImage(const std::shared_ptr<const MaskBuffer>& mask)
-{
-    // The buffer is immutable once shared: the image wraps it without a copy and holds a reference.
-    VImage bytes = VImage::new_from_memory(const_cast<unsigned char*>(mask->pixels.data()), mask->pixels.size(),
-                                           mask->width, mask->height, 1, VIPS_FORMAT_UCHAR);
-    auto* held = new std::shared_ptr<const MaskBuffer>(mask);
-    g_signal_connect(bytes.get_image(), "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) {
-                         delete static_cast<std::shared_ptr<const MaskBuffer>*>(data);
-                     }), held);
-    return bytes;
-}
-
 VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted)
 {
-    VImage weights = cutAndScale(maskImage(mask), double(mask->width) / std::max(1, fullWidth), frame);
+    VImage weights = cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame);
     weights = weights.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
     return inverted ? 1.0 - weights : weights;
 }

@@ -24,8 +24,6 @@ vips::VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth
 vips::VImage transformedSourceFrame(const Source& source, const LayerAffine& affine, const Frame& frame, bool lowResolution);
 // A full-resolution byte mask as the frame's one-band float weights in [0, 1].
 vips::VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted);
-// The mask's bytes as a one-band image that keeps the buffer alive, without a copy.
-vips::VImage maskImage(const std::shared_ptr<const MaskBuffer>& mask);
 // The mask of a placed layer, which covers the layer's own pixels (`contentSize` of them), placed by
 // `affine` like the layer: the frame's one-band float weights in [0, 1], 0 where the layer is not.
 vips::VImage transformedMaskFrame(const std::shared_ptr<const MaskBuffer>& mask, const LayerAffine& affine,

@@ -163,7 +163,7 @@ TEST(RVEraseWorkingCopy, LassosAddToTheMarkingWhereTheCanvasShowsThem)
     auto copy = processorWithSpot();
     const RVLayerPtr marking = RVEraseWorkingCopy::makeNewEraseLayer(copy);
     const QString step = QStringLiteral("Erase: Polygonal Mask");
-    auto at = [&](int x, int y) { return marking->getMask()->pixels[size_t(y) * 64 + size_t(x)]; };
+    auto at = [&](int x, int y) { return marking->getMask()->at(x, y); };
     ASSERT_TRUE(RVEraseWorkingCopy::addPolygonToMarking(copy, {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, step));
     EXPECT_EQ(at(10, 10), 255) << "a lasso on an empty marking becomes the marking";
     EXPECT_EQ(at(40, 30), 0);

@@ -167,10 +167,10 @@ TEST(RVHistoryManager, HistoryDictionaryRestoresStepsAndMasksIntoAFreshProcessor
     auto filter = fresh->activeLayer()->subLayers().first();
     EXPECT_DOUBLE_EQ(filter->effects().first()->parameterWithIdentifier("Exposure")->value(), 1.5);
     ASSERT_TRUE(filter->mask()->buffer());
-    EXPECT_EQ(filter->mask()->buffer()->pixels.front(), 127);
+    EXPECT_EQ(filter->mask()->buffer()->at(0, 0), 127);
     history->undo();   // before the inversion
     ASSERT_TRUE(filter->mask()->buffer());
-    EXPECT_EQ(filter->mask()->buffer()->pixels.front(), 128);
+    EXPECT_EQ(filter->mask()->buffer()->at(0, 0), 128);
     history->undo();   // before the mask
     EXPECT_FALSE(filter->mask()->buffer());
 
@@ -429,4 +429,38 @@ TEST(RVHistoryManager, StoredColourListsAreTypeCheckedAndCapped)
         ASSERT_TRUE(param);
         EXPECT_EQ(param->listValue(), c.expected);
     }
+}
+
+TEST(RVHistoryManager, StepsNamedByNoCallerCarryTheNameOfWhatChanged)
+{
+    Edit edit;
+    const QString filter = edit.filter->name();
+    struct Case { std::function<void()> change; QString name; };
+    const Case cases[] = {
+        {[&] { edit.exposure->setValue(1); }, filter + ": " + edit.exposure->name()},
+        {[&] { edit.filter->setBlendMode(RVBlendModeType(3)); }, filter + ": Blend Mode"},
+        {[&] { edit.filter->setAmount(0.5); }, filter + ": Opacity"},
+        {[&] { edit.processor->rotateFlip(2); }, "Flip Horizontal"},
+        // A name given in advance wins.
+        {[&] { edit.history->registerHistoryWithActionName("Brighter"); edit.exposure->setValue(2); }, "Brighter"},
+        // A drag is one step, named by its first change.
+        {[&] {
+             edit.history->beginContinuousChange();
+             edit.exposure->setValue(3);
+             edit.filter->setAmount(0.4);
+             edit.history->endContinuousChange();
+         }, filter + ": " + edit.exposure->name()},
+    };
+    for (const Case& c : cases) {
+        const int64_t before = edit.history->levelsOfHistory();
+        c.change();
+        ASSERT_EQ(edit.history->levelsOfHistory(), before + 1) << c.name.toStdString();
+        EXPECT_EQ(edit.history->actionNameOfLevel(before), c.name);
+    }
+    // Changes while registration is off leave no name behind for the next step.
+    edit.history->setDisableHistoryRegistration(true);
+    edit.filter->setAmount(0.9);
+    edit.history->setDisableHistoryRegistration(false);
+    edit.processor->rotateFlip(3);
+    EXPECT_EQ(edit.history->actionNameOfLevel(edit.history->levelsOfHistory() - 1), "Flip Vertical");
 }

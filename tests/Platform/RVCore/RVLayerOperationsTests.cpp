@@ -52,8 +52,8 @@ int luminosityAtCentre(const RVImageProcessorPtr& p)
     EXPECT_EQ(answers, 1);
     if (!mask)
         return -1;
-    EXPECT_EQ(QSize(mask->width, mask->height), QSize(64, 48));
-    return mask->pixels[size_t(24) * 64 + 32];
+    EXPECT_EQ(QSize(mask->width(), mask->height()), QSize(64, 48));
+    return mask->at(32, 24);
 }
 
 } // namespace

@@ -115,11 +115,9 @@ TEST(RVLayerPlacement, TheShownMaskOfAPlacedLayerLiesOnTheLayer)
     ASSERT_TRUE(f.adjustment);
     // The layer's own top half masked in, then the layer halved about the bottom left: its pixels
     // land in the image's bottom left quarter, its masked-in half in rows 24..35 (top-left origin).
-    auto mask = std::make_shared<vesk::MaskBuffer>();
-    mask->width = 64;
-    mask->height = 48;
-    mask->pixels.assign(64 * 48, 0);
-    std::fill(mask->pixels.begin(), mask->pixels.begin() + 64 * 24, 255);
+    std::vector<unsigned char> maskPixels(size_t(64) * 48, 0);
+    std::fill(maskPixels.begin(), maskPixels.begin() + 64 * 24, 255);
+    auto mask = std::make_shared<vesk::MaskBuffer>(vesk::MaskBuffer::fromPixels(64, 48, maskPixels.data()));
     f.layer->mask()->setBuffer(mask);
     f.adjustment->setAffineTransform(QTransform::fromScale(0.5, 0.5));
     f.processor->setEditedLayer(f.layer);

@@ -43,7 +43,7 @@ struct BrushedEdit {
     unsigned char maskAt(int x, int y) const
     {
         const auto buffer = filter->mask()->buffer();
-        return buffer ? buffer->pixels[size_t(y) * kWidth + x] : 255;
+        return buffer ? buffer->at(x, y) : 255;
     }
 };
 
@@ -153,7 +153,7 @@ TEST(RVMaskBrush, BrushAndGradientPaintTheUprightMaskOfATurnedImage)
         brush.endStroke();
         const auto buffer = edit.filter->mask()->buffer();
         ASSERT_TRUE(buffer);
-        EXPECT_EQ(QSize(buffer->width, buffer->height), QSize(BrushedEdit::kWidth, BrushedEdit::kHeight));
+        EXPECT_EQ(QSize(buffer->width(), buffer->height()), QSize(BrushedEdit::kWidth, BrushedEdit::kHeight));
         EXPECT_EQ(edit.maskAt(20, 50), 255);
         EXPECT_EQ(edit.maskAt(180, 50), 0);
     }

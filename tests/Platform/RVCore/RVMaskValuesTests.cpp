@@ -33,12 +33,10 @@ struct MaskedEdit {
         processor->activeLayer()->addLayer(filter);
         filter->effects().first()->parameterWithIdentifier(QStringLiteral("Exposure"))->setValue(2);
         mask = filter->mask();
-        auto painted = std::make_shared<vesk::MaskBuffer>();
-        painted->width = kWidth;
-        painted->height = kHeight;
-        painted->pixels.assign(size_t(kWidth) * kHeight, 0);
+        std::vector<unsigned char> pixels(size_t(kWidth) * kHeight, 0);
         for (int y = 0; y < kHeight; ++y)
-            std::fill_n(painted->pixels.begin() + y * kWidth, kWidth / 2, 255);
+            std::fill_n(pixels.begin() + y * kWidth, kWidth / 2, 255);
+        auto painted = std::make_shared<vesk::MaskBuffer>(vesk::MaskBuffer::fromPixels(kWidth, kHeight, pixels.data()));
         mask->setBuffer(painted);
         history->setDisableHistoryRegistration(false);
     }
@@ -84,8 +82,8 @@ TEST(RVMaskValues, ARenderFeathersThePaintedMaskThenCapsItByDensity)
     EXPECT_GT(soft[101], base);           // feathered across the edge
     EXPECT_LT(soft[98], soft.front());
     // The painted buffer is kept as it was.
-    EXPECT_EQ(edit.mask->buffer()->pixels[size_t(MaskedEdit::kWidth) / 2 + 1], 0);
-    EXPECT_EQ(edit.mask->buffer()->pixels[size_t(MaskedEdit::kWidth) / 2 - 2], 255);
+    EXPECT_EQ(edit.mask->buffer()->at(MaskedEdit::kWidth / 2 + 1, 0), 0);
+    EXPECT_EQ(edit.mask->buffer()->at(MaskedEdit::kWidth / 2 - 2, 0), 255);
 }
 
 TEST(RVMaskValues, TheRenderedMaskCapsWhatTheLayerApplies)
@@ -110,7 +108,7 @@ TEST(RVMaskValues, TheRenderedMaskCapsWhatTheLayerApplies)
         const RVMask::Rendered rendered = edit.engineMask().rendered();
         ASSERT_TRUE(rendered.buffer);
         const bool inverted = rendered.inverted;
-        const auto at = [&](int x) { return inverted ? 255 - rendered.buffer->pixels[x] : rendered.buffer->pixels[x]; };
+        const auto at = [&](int x) { return inverted ? 255 - rendered.buffer->at(x, 0) : rendered.buffer->at(x, 0); };
         EXPECT_EQ(at(0), c.left);
         EXPECT_EQ(at(MaskedEdit::kWidth - 1), c.right);
     }
@@ -119,20 +117,19 @@ TEST(RVMaskValues, TheRenderedMaskCapsWhatTheLayerApplies)
 TEST(RVMaskValues, AWideFeatherKeepsTheMasksSizeAndRampsAcrossTheEdge)
 {
     // Wide enough to blur on a shrunken copy: 5% of 400 pixels.
-    auto painted = std::make_shared<vesk::MaskBuffer>();
-    painted->width = 801;
-    painted->height = 400;
-    painted->pixels.assign(size_t(painted->width) * painted->height, 0);
-    for (int y = 0; y < painted->height; ++y)
-        std::fill_n(painted->pixels.begin() + y * painted->width, 400, 255);
+    std::vector<unsigned char> pixels(size_t(801) * 400, 0);
+    for (int y = 0; y < 400; ++y)
+        std::fill_n(pixels.begin() + y * 801, 400, 255);
+    auto painted = std::make_shared<vesk::MaskBuffer>(vesk::MaskBuffer::fromPixels(801, 400, pixels.data()));
     RVMask mask(nullptr);
     mask.setBuffer(painted);
     mask.setFeather(100);
     const RVMaskBufferPtr soft = mask.rendered().buffer;
     ASSERT_TRUE(soft);
-    ASSERT_EQ(soft->width, painted->width);
-    ASSERT_EQ(soft->height, painted->height);
-    const unsigned char* row = soft->pixels.data() + size_t(200) * soft->width;
+    ASSERT_EQ(soft->width(), painted->width());
+    ASSERT_EQ(soft->height(), painted->height());
+    const std::vector<unsigned char> blurred = soft->pixels();
+    const unsigned char* row = blurred.data() + size_t(200) * soft->width();
     EXPECT_EQ(row[0], 255);
     EXPECT_EQ(row[800], 0);
     EXPECT_NEAR(row[400], 128, 20);

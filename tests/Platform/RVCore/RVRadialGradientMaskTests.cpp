@@ -41,8 +41,8 @@ TEST(RVRadialGradientMask, SwitchesRegistrationOffAroundTheChangeAndBack)
     // Centred, the outer ring reaching 40 of the shorter side's 100 pixels.
     ASSERT_TRUE(radial.apply({0, {0.5, 0.5}, 0.2, 0.4}, 1, false, false));
     ASSERT_TRUE(drawn);
-    ASSERT_EQ(drawn->width, 200);
-    auto at = [&](int x, int y) { return int(drawn->pixels[size_t(y) * 200 + x]); };
+    ASSERT_EQ(drawn->width(), 200);
+    auto at = [&](int x, int y) { return int(drawn->at(x, y)); };
     EXPECT_EQ(at(100, 50), 255) << "full inside the inner ring";
     EXPECT_EQ(at(5, 50), 0) << "none beyond the outer ring";
     EXPECT_EQ(at(100, 5), 0) << "the ellipse is round in pixels, not in relative units";
@@ -105,7 +105,7 @@ TEST(RVRadialGradientMask, TheTiltShownIsTheTiltDrawn)
     for (const Case& c : cases) {
         ASSERT_TRUE(radial.apply({c.tilt, {0.5, 0.5}, 0.3, 0.3}, 0.25, false, false));
         ASSERT_TRUE(drawn);
-        auto at = [&](QPoint p) { return int(drawn->pixels[size_t(p.y()) * 200 + p.x()]); };
+        auto at = [&](QPoint p) { return int(drawn->at(p.x(), p.y())); };
         EXPECT_EQ(at(c.inside), 255) << "tilt " << c.tilt;
         EXPECT_EQ(at(c.outside), 0) << "tilt " << c.tilt;
     }

@@ -56,6 +56,36 @@ TEST(Localization, LanguageWithoutTablesOrMalformedTableAnswersTheKey)
     EXPECT_EQ(RVSLocalization::localizedStringForKey("Open Image"), "Open Image");
 }
 
+TEST(Localization, IdentifierKeysReadTheEnglishTableOrBecomeWords)
+{
+    BundleFixture bundle;
+    bundle.writePlist("Localization/en/Localizable.plist", QVariantMap{{"RVCustKeyShowPresets", "Show Looks"}});
+    bundle.writePlist("Localization/de/Localizable.plist", QVariantMap{{"Open Image", "Bild öffnen"}});
+    Language german("de_DE");   // no German entry: the English table answers
+
+    EXPECT_EQ(RVSLocalization::localizedStringForKey("RVCustKeyShowPresets"), "Show Looks");
+    EXPECT_EQ(RVSLocalization::englishTextForKey("RVCustKeyShowPresets"), "Show Looks");
+    EXPECT_EQ(RVSLocalization::englishTextForKey("Open Image"), "");
+    // An identifier no table knows is shown as words, never as it stands; English keys stay.
+    struct Case { const char* key; const char* shown; bool identifier; };
+    const Case cases[] = {
+        {"RVCustKeyHideSideToolbar", "Hide Side Toolbar", true},
+        {"RVUIIdHDRMergeOpen", "HDR Merge Open", true},
+        {"kRVLayerName", "Layer Name", true},
+        {"share_smugmug_icon", "Share smugmug icon", true},
+        {"HideAllToolbars", "Hide All Toolbars", true},
+        {"Not translated", "Not translated", false},
+        {"PackBits", "PackBits", false},
+        {"Image", "Image", false},
+        {"W:", "W:", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RVSLocalization::isIdentifierKey(c.key), c.identifier) << c.key;
+        EXPECT_EQ(RVSLocalization::localizedStringForKey(c.key), c.shown) << c.key;
+        EXPECT_EQ(RVSLocalization::frameworkLocalizedStringForKey(c.key), c.shown) << c.key;
+    }
+}
+
 TEST(BundleResources, MissingOrMistypedValuesAnswerEmpty)
 {
     BundleFixture bundle;

@@ -7,6 +7,7 @@
 #include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVFoundation/RVUserDefaults.h"
 
 #include "TestPaths.h"
 
@@ -78,6 +79,24 @@ TEST(Usage, HardwareReportCallsBackOnceOnTheMainThread)
     EXPECT_TRUE(success);
     ASSERT_FALSE(usageLines().isEmpty());
     EXPECT_GT(usageLines().last()["cores"].toInt(), 0);
+}
+
+TEST(Usage, WithoutTheUsersConsentNothingIsWritten)
+{
+    rvtest::ScopedHome home;
+    RVSharedContainer::configureWithContainerIdentifier("group.test.consent");
+    RVUserDefaults::standard().setValue(RVUsageLog::kConsentKey, false);
+    RVAnalytics::send(Event());
+    RVStatistics::emailSubscribed();
+    bool reported = true;
+    RVAnalytics::sendHardwareWithCompletionHandler([&](bool ok) { reported = ok; });
+    RVScheduler::main().runUntilIdle();
+    EXPECT_FALSE(QFile::exists(RVUsageLog::filePath()));
+    EXPECT_FALSE(reported) << "the hardware report is tried again once the user allows it";
+    RVUserDefaults::standard().setValue(RVUsageLog::kConsentKey, true);
+    RVAnalytics::send(Event());
+    EXPECT_EQ(usageLines().size(), 1);
+    RVUserDefaults::standard().remove(RVUsageLog::kConsentKey);
 }
 
 // Spins the real event loop until `done` or a generous limit; nothing here waits on a fixed delay.

@@ -131,11 +131,9 @@ TEST_P(PlacedLayerMask, LimitsTheLayerWhereItsPixelsLand)
     const int w = 80, h = 40;
     vesk::Stack stack = placedLayer(w, h, GetParam().affine);
     // Coarser than the layer: its top half lets the layer through, its bottom half does not.
-    auto mask = std::make_shared<vesk::MaskBuffer>();
-    mask->width = 8;
-    mask->height = 4;
-    mask->pixels.assign(32, 0);
-    std::fill(mask->pixels.begin(), mask->pixels.begin() + 16, 255);
+    std::vector<unsigned char> maskPixels(size_t(8) * 4, 0);
+    std::fill(maskPixels.begin(), maskPixels.begin() + 16, 255);
+    auto mask = std::make_shared<vesk::MaskBuffer>(vesk::MaskBuffer::fromPixels(8, 4, maskPixels.data()));
     stack.layers[0].mask = mask;
     stack.layers[0].maskInverted = GetParam().inverted;
     vesk::RenderRequest request;
@@ -176,11 +174,9 @@ TEST_P(PlacedMaskOverlay, PaintsWhereTheLayersKeptPixelsLand)
 {
     const OverlayCase& c = GetParam();
     // Layer 80 x 40; its coarse mask keeps the layer's rows 0..19.
-    auto mask = std::make_shared<vesk::MaskBuffer>();
-    mask->width = 8;
-    mask->height = 4;
-    mask->pixels.assign(32, 0);
-    std::fill(mask->pixels.begin(), mask->pixels.begin() + 16, 255);
+    std::vector<unsigned char> maskPixels(size_t(8) * 4, 0);
+    std::fill(maskPixels.begin(), maskPixels.begin() + 16, 255);
+    auto mask = std::make_shared<vesk::MaskBuffer>(vesk::MaskBuffer::fromPixels(8, 4, maskPixels.data()));
     const QSize size(int(c.region.width() * c.scale), int(c.region.height() * c.scale));
     vesk::Picture grey(size.width(), size.height(), vesk::Picture::Format::Rgb8);
     for (int y = 0; y < grey.height(); ++y)
@@ -214,11 +210,9 @@ TEST(PlacedMaskOverlayTurned, TurnsWithTheRender)
 {
     // Layer 80 x 40 moved down 20 in a 120 x 80 image; its mask, one pixel per layer pixel, keeps
     // the layer's rows 0..19.
-    auto mask = std::make_shared<vesk::MaskBuffer>();
-    mask->width = 80;
-    mask->height = 40;
-    mask->pixels.assign(80 * 40, 0);
-    std::fill(mask->pixels.begin(), mask->pixels.begin() + 80 * 20, 255);
+    std::vector<unsigned char> maskPixels(size_t(80) * 40, 0);
+    std::fill(maskPixels.begin(), maskPixels.begin() + 80 * 20, 255);
+    auto mask = std::make_shared<vesk::MaskBuffer>(vesk::MaskBuffer::fromPixels(80, 40, maskPixels.data()));
     vesk::RenderRequest r;
     r.region = QRect(30, 20, 60, 40);
     r.turn = 0.4;

@@ -15,10 +15,11 @@ namespace ids = vesk::ids;
 
 class Masks : public VeskTest {};
 
-int at(const vesk::MaskBuffer& m, int x, int y) { return m.pixels[size_t(y) * m.width + x]; }
+int at(const vesk::MaskBuffer& m, int x, int y) { return m.at(x, y); }
 double coverage(const vesk::MaskBuffer& m)
 {
-    return std::accumulate(m.pixels.begin(), m.pixels.end(), 0.0) / (255.0 * m.pixels.size());
+    const std::vector<unsigned char> pixels = m.pixels();
+    return std::accumulate(pixels.begin(), pixels.end(), 0.0) / (255.0 * pixels.size());
 }
 
 vesk::BrushStroke across(double y, double opacity = 1, double softness = 0, bool erase = false)

@@ -1,5 +1,8 @@
 #include "RVApplicationBindings.h"
 
+#include "Application/Document/Validation/RVContentValidationService.h"
+#include "Application/Window/OpenImage/RVFileOpenResultsWindow.h"
+
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentEnvironment.h"
@@ -20,9 +23,9 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVKeyboardListener.h"
 
-#include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -32,14 +35,11 @@ namespace {
 // Saves, then closes the document's windows once the package is written.
 void saveThenClose(RVDocument& document)
 {
-    auto commands = std::make_shared<RVDocumentSaveCommands>(document.weak_from_this());
     std::weak_ptr<RVDocument> weak = document.weak_from_this();
-    commands->saveDocument([commands, weak](bool saved) mutable {
+    RVDocumentSaveCommands::forDocument(document.shared_from_this())->saveDocument([weak](bool saved) {
         if (const auto document = weak.lock(); document && saved)
             for (QWidget* window : document->windowControllers())
                 window->close();
-        // The commands object must outlive this call, which it is running.
-        RVScheduler::main().async([held = std::move(commands)] {});
     });
 }
 
@@ -86,6 +86,12 @@ void install(RVDocumentController& controller)
                                                      RV500px::show500pxInWindow(request.window, request.paths.first(),
                                                                                 request.name, request.imageProperties);
                                              });
+
+    // Several files that could not be opened are listed in one window.
+    RVContentValidationService::setResultsPresenter([](const QStringList& names) {
+        RVFileOpenResultsWindow window(names, QApplication::activeWindow());
+        window.exec();
+    });
 
     auto& factory = RVDocumentFactory::shared();
     factory.makeAppState = [] {

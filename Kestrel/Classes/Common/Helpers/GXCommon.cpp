@@ -1,17 +1,22 @@
 #include "Common/Helpers/GXCommon.h"
+#include "Common/Helpers/RVDesktopLaunch.h"
 
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
 #include "Common/Menus/RVSingleSliderPopoverController.h"
 
 #include "RVFoundation/RVBundle.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/Views/RVAbstractButton.h"
 #include "RVServices/Views/RVAbstractScroller.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -199,8 +204,39 @@ bool GXCommon::isWebLink(const QString& text)
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
-bool GXCommon::openLink(const QString& text)
+void GXCommon::showLinkFailure(QWidget* window, const QString& address)
+{
+    auto* alert = new QMessageBox(window);
+    alert->setObjectName(QStringLiteral("linkAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setText(RVSLocalization::localizedStringForKey(QStringLiteral("The link could not be opened.")));
+    alert->setInformativeText(
+        RVSLocalization::localizedStringForKey(QStringLiteral("No web browser is set up to open %1. You can copy the address into one."))
+            .arg(address));
+    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert->addButton(RVSLocalization::localizedStringForKey(QStringLiteral("OK"), QStringLiteral("Title for OK button")),
+                     QMessageBox::AcceptRole);
+    alert->setStyleSheet(QStringLiteral("QMessageBox { background-color: #303033; border: 1px solid #55555a; }"
+                                        "QLabel { color: #e0e0e0; }"
+                                        "QPushButton { background-color: #008080; color: #f0f0f0; border: none;"
+                                        " padding: 5px 18px; min-width: 60px; }"));
+    alert->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    alert->open();
+    RV_LOG_INFO(QStringLiteral("link alert shown for %1").arg(address));
+}
+
+bool GXCommon::openLink(const QString& text, std::function<void()> failed)
 {
     // Web addresses only: a link from a property list must not start a program or open a file.
-    return isWebLink(text) && QDesktopServices::openUrl(QUrl(text, QUrl::StrictMode));
+    if (!isWebLink(text))
+        return false;
+    const QString normalized = QUrl(text, QUrl::StrictMode).toString(QUrl::FullyEncoded);
+    if (!failed)
+        failed = [normalized] { showLinkFailure(QApplication::activeWindow(), normalized); };
+    // The desktop's opener tells whether a browser took the address.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return RVDesktopLaunch::runLauncher(opener, {normalized}, std::move(failed));
+    return QDesktopServices::openUrl(QUrl(normalized));
 }

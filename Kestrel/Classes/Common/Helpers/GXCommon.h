@@ -89,7 +89,12 @@ public:
     static QString applicationName() { return QStringLiteral("Corvane"); }
     // Opens a web link; anything but an https address with a host is ignored. Whether the system
     // opened the link (false for such text, or without a browser).
-    static bool openLink(const QString& url);
+    // Opens a web address ("https" only) in the user's browser; false when nothing could be started.
+    // `failed` runs later when the desktop found no browser for it; without one the user is told in
+    // an alert.
+    static bool openLink(const QString& url, std::function<void()> failed = {});
+    // "The link could not be opened." over `window`, naming the address.
+    static void showLinkFailure(QWidget* window, const QString& address);
     static bool isWebLink(const QString& text);
 
     // The custom texture the user picked and the validation accepted; empty otherwise.

@@ -69,7 +69,7 @@ template <class Layer>
 void setLensSwitch(const QString& parameterIdentifier, bool enabled, const Layer& layer)
 {
     if (auto parameter = parameterWithIdentifier(parameterIdentifier, lensCorrectionEffectForLayer(layer), false))
-        parameter->setValue(parameter->discreteValuesMultiplier() * (enabled ? 1 : 0));
+        parameter->setValue(enabled ? parameter->maxValue() : parameter->minValue());   // a switch is on at its top
 }
 
 template <class Layer>

@@ -1,6 +1,7 @@
 #pragma once
 // Layer masks: brush strokes, fills, gradients, luminosity ranges, the polygon lasso and previews.
-// Every call leaves its input untouched and answers a new buffer (masks are shared by history).
+// Every call leaves its input untouched and answers a new buffer, which shares with it every tile
+// the call did not change (masks are shared by history and renders).
 #include "vesk/Engine.h"
 
 #include <QPointF>

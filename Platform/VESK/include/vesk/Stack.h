@@ -1,6 +1,7 @@
 #pragma once
 // The layer stack as the renderer reads it: a plain value the object layer rebuilds or updates.
 #include "vesk/Effect.h"
+#include "vesk/MaskBuffer.h"
 
 #include <memory>
 #include <string>
@@ -13,14 +14,6 @@ class Source;
 enum class BlendMode {
     Normal, Multiply, ColorBurn, Screen, Overlay, SoftLight, Darken, HardLight, Lighten,
     Difference, Subtract, Luminosity, Hue, Color,
-};
-
-// A layer mask at full image resolution, one byte per pixel (255 = the layer applies fully).
-// Immutable once shared: painting makes a new buffer (copy on write), so history keeps old ones cheaply.
-struct MaskBuffer {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;   // rows top first
 };
 
 struct EffectState {

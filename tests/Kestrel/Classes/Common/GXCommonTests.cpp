@@ -166,7 +166,8 @@ struct FakeParameter {
     QString identifier() const { return id; }
     double value() const { return v; }
     void setValue(double value) { v = value; }
-    double discreteValuesMultiplier() const { return multiplier; }
+    double maxValue() const { return multiplier; }
+    double minValue() const { return 0; }
 };
 using ParameterRef = std::shared_ptr<FakeParameter>;
 struct FakeEffect {
@@ -211,7 +212,7 @@ TEST(GXCommonLayers, EffectLookupIsDepthFirstOwnEffectsFirst)
     EXPECT_EQ(GXCommonLayers::effectParameterWithIdentifier(QStringLiteral("Other"), QStringLiteral("Curves"), layer)->v, 1);
 }
 
-TEST(GXCommonLayers, LensSwitchesWriteTheMultiplierAndReadAsOffWithoutTheSubLayer)
+TEST(GXCommonLayers, LensSwitchesWriteTheirTopValueAndReadAsOffWithoutTheSubLayer)
 {
     auto lens = std::make_shared<FakeEffect>(FakeEffect{"Lens", {std::make_shared<FakeParameter>(FakeParameter{"DefringeOn", 0, 4})}, {}});
     auto lensLayer = std::make_shared<FakeLayer>(FakeLayer{GXCommonLayers::kLensCorrectionSubLayer, {lens}, {}, nullptr});

@@ -1,6 +1,9 @@
 #include "RVDocumentFilterPlugin.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "Common/Helpers/GXCommon.h"
+#include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -13,7 +16,9 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVPSPluginsServices/RVPSMakerProducts.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
+#include "RVServices/RVServiceUtils.h"
 #include "RVServices/RVSLocalization.h"
 #include "vesk/Engine.h"
 
@@ -22,6 +27,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QUuid>
 
 namespace RVDocumentFilterPlugin {
@@ -45,7 +52,11 @@ void addLayer(RVDocument& document, const QString& texturePath, const QString& l
     const RVImageProcessorPtr processor = document.imageProcessor();
     const auto content = vesk::load(texturePath);
     if (!processor || !content) {
-        RV_LOG_ERROR(QStringLiteral("The file \"%1\" could not be opened.").arg(QFileInfo(texturePath).fileName()));
+        // The filtered file cannot become a layer: the user hears why nothing was added.
+        const auto state = document.appState();
+        RVToolFailureAlert::show(state ? state->currentWindow() : nullptr,
+                                 localized("The file \"%1\" could not be opened.").arg(QFileInfo(texturePath).fileName()),
+                                 localized("It may be damaged or use a file format that program doesn’t recognize."));
         taskDidEnd(document, texturePath, hooks, false);
         return;
     }
@@ -124,7 +135,29 @@ Hooks standardHooks()
             return QString();
         return panel.selectedFiles().first();
     };
+    hooks.showDiscoverAlert = [](const QString& productName, const QString& link) {
+        QMessageBox alert(QApplication::activeWindow());
+        alert.setIcon(QMessageBox::Information);
+        alert.setText(localized("It doesn't look like you have %1, so you can't use it as the plug-in.").arg(productName));
+        alert.addButton(localized("OK"), QMessageBox::AcceptRole);
+        QPushButton* discover = alert.addButton(localized("Discover %1").arg(productName), QMessageBox::ActionRole);
+        discover->setEnabled(!link.isEmpty());
+        alert.exec();
+        if (alert.clickedButton() == discover)
+            GXCommon::openLink(link);
+    };
+    hooks.openLink = [](const QString& link) { GXCommon::openLink(link); };
     return hooks;
+}
+
+QString purchaseLinkForMenuItem(int64_t tag)
+{
+    const auto product = RVPSMakerProducts::productForTag(tag);
+    if (!product) {
+        RVPSMakerProducts::appNameForMenuItem(tag);   // logs the unknown tag
+        return {};
+    }
+    return RVServiceUtils::externalPropertyForKey(product->linkKey);
 }
 
 QString layerNameForPlugin(const QString& pluginPath, const QString& name)
@@ -199,7 +232,37 @@ void launchPluginForMenuItem(RVDocument& document, int64_t tag, const Hooks& hoo
         }
         return;
     }
-    RV_LOG_INFO(QStringLiteral("plug-in item %1 names no plug-in on this platform").arg(tag));
+    // The maker's products: run the installed plug-in, else tell where to get it.
+    const auto openPurchaseLink = [&] {
+        const QString link = purchaseLinkForMenuItem(tag);
+        if (!link.isEmpty() && hooks.openLink)
+            hooks.openLink(link);
+    };
+    if (tag == RVPSMakerProducts::kAmbriskTag) {
+        const QVariantMap record = RVPSMakerProducts::ambrisk3PluginInfo();
+        if (!record.isEmpty())
+            launchPluginWithPath(document, record.value(RVPSPluginsHelper::kPluginPathKey).toString(),
+                                 RVPSMakerProducts::appNameForUIWhenMenuItem(tag), hooks);
+        else
+            openPurchaseLink();
+        return;
+    }
+    const auto product = RVPSMakerProducts::productForTag(tag);
+    if (!product) {
+        RVPSMakerProducts::appNameForMenuItem(tag);   // logs the unknown tag
+        return;
+    }
+    RVEditImageScreenAction::usedPlugin(product->uiName).fire();
+    const QString path = RVPSMakerProducts::pluginPathForMenuItem(tag);
+    if (!path.isEmpty()) {
+        launchPluginWithPath(document, path, product->uiName, hooks);
+    } else if (tag == RVPSMakerProducts::kCorvaneTag) {
+        openPurchaseLink();
+    } else {
+        RV_LOG_INFO(QStringLiteral("plug-in %1 is not installed").arg(product->uiName));
+        if (hooks.showDiscoverAlert)
+            hooks.showDiscoverAlert(product->uiName, purchaseLinkForMenuItem(tag));
+    }
 }
 
 } // namespace RVDocumentFilterPlugin

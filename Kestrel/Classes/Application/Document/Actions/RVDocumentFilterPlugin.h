@@ -25,6 +25,9 @@ struct Hooks {
     std::function<QString()> choosePlugin;
     // Told when the run ended: true when a layer was added.
     std::function<void(bool added)> done;
+    // A product of the maker that is not installed: "OK" and "Discover <name>", which opens the link.
+    std::function<void(const QString& productName, const QString& link)> showDiscoverAlert;
+    std::function<void(const QString& link)> openLink;
 };
 Hooks standardHooks();
 
@@ -33,5 +36,7 @@ void launchPluginForMenuItem(RVDocument& document, int64_t tag, const Hooks& hoo
 // "<name> layer", the name without "..." (the file's base name when no name is given).
 QString layerNameForPlugin(const QString& pluginPath, const QString& name);
 void launchPluginWithPath(RVDocument& document, const QString& pluginPath, const QString& name, const Hooks& hooks);
+// The product's purchase link from the external properties, or empty.
+QString purchaseLinkForMenuItem(int64_t tag);
 
 } // namespace RVDocumentFilterPlugin

@@ -1,5 +1,7 @@
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 
+#include "Application/Document/Validation/RVContentValidationService.h"
+
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVPresetHelpers.h"
 #include "RVCore/RVPresetService.h"
@@ -31,6 +33,12 @@ RVDocumentEnvironment builtInEnvironment()
         box.addButton(RVSLocalization::localizedStringForKey(QStringLiteral("OK"), QStringLiteral("Title for OK button")),
                       QMessageBox::AcceptRole);
         box.exec();
+    };
+    e.reportUnopenedFile = [](const QString& fileName, std::int64_t reason, std::function<void()> afterTold, bool now) {
+        auto& service = RVContentValidationService::shared();
+        service.recordInvalidContent(fileName, reason, std::move(afterTold));
+        if (now)
+            service.contentIsInvalidHandler();
     };
     e.exitProcess = [](int status) { std::exit(status); };
     e.openEmptyDocument = [] { RV_LOG_WARNING(QStringLiteral("no document controller to open an empty window")); };

@@ -20,6 +20,11 @@ struct RVDocumentEnvironment {
     std::function<bool()> isFullScreenPresentation;            // the active window is full screen
     // A modal alert with one "OK" button.
     std::function<void(const QString& message, const QString& informative)> showAlert;
+    // A picture that could not be opened (reason 1 too small, 2 unreadable), told together with
+    // the others that fail in the same moment; empty: `showAlert` at once.
+    // `afterTold` runs once the user has dismissed the report; `now` reports at once what was
+    // gathered (no other picture is still loading).
+    std::function<void(const QString& fileName, std::int64_t reason, std::function<void()> afterTold, bool now)> reportUnopenedFile;
     // Ends the process (a failed load inside the photo-library extension).
     std::function<void(int status)> exitProcess;
     // The document controller's openDocument: with no sender (a new empty window on the open-image screen).

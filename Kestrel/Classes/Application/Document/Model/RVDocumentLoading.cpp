@@ -7,6 +7,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Package/RVPackageFiles.h"
 #include "Application/Document/Validation/RVContentValidationService.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
@@ -136,6 +137,20 @@ void RVDocument::observeTransitions()
     };
     auto& center = RVNotificationCenter::defaultCenter();
     m_postEscapeObserver = center.observe(kRVTransitPostEscapeNotification, state.get(), call(&RVDocument::appTransitPostEscape));
+    observeModeChanges();
+}
+
+void RVDocument::observeModeChanges()
+{
+    const auto state = appState();
+    std::weak_ptr<RVDocument> weak = weak_from_this();
+    auto call = [weak](void (RVDocument::*method)()) {
+        return [weak, method](const RVNotification&) {
+            if (auto self = weak.lock())
+                ((*self).*method)();
+        };
+    };
+    auto& center = RVNotificationCenter::defaultCenter();
     if (!m_transitEndObserver)
         m_transitEndObserver = center.observe(kRVTransitEndNotification, state.get(), call(&RVDocument::appTransitEnd));
     if (!m_transitStartObserver)
@@ -145,6 +160,8 @@ void RVDocument::observeTransitions()
 void RVDocument::loadModel()
 {
     const auto state = appState();
+    // Every transition of the loaded document is reported (the console follows the mode).
+    observeModeChanges();
     if (state->currentMode() == RVModeHand) {
         loadDocument();
         return;
@@ -334,13 +351,21 @@ void RVDocument::load(std::function<void()> completion)
     const auto history = historyManager();
     history->setDisableHistoryRegistration(true);
     RVNotificationCenter::defaultCenter().post(RVDocumentNotification::loadStarted(), notificationSender());
+    RVGenericAction::openImageInRAW(RVImageUtils::isRawImage(m_originalImagePath)).fire();
 
     std::weak_ptr<RVDocument> weakSelf = weak_from_this();
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
     std::weak_ptr<RVHistoryManagerProtocol> weakHistory = history;
+    // Counted from here until the answer (or until the answer can no longer come).
+    struct LoadInProgress {
+        LoadInProgress() { ++loadsInProgressCount(); }
+        ~LoadInProgress() { --loadsInProgressCount(); }
+    };
+    auto counted = std::make_shared<LoadInProgress>();
     processor->loadImageFromURLs(
         urlsToLoad(), precachedJpgURLs(), true, true,
-        [weakSelf, weakProcessor, weakHistory, completion](bool ok, RVImagePtr image, QString error) {
+        [weakSelf, weakProcessor, weakHistory, completion, counted](bool ok, RVImagePtr image, QString error) mutable {
+            counted.reset();
             // Registration comes back on whatever path the answer takes.
             RVHistoryRegistrationPause pause(weakHistory);
             auto self = weakSelf.lock();
@@ -360,6 +385,17 @@ void RVDocument::load(std::function<void()> completion)
         });
 }
 
+int& RVDocument::loadsInProgressCount()
+{
+    static int count = 0;
+    return count;
+}
+
+int RVDocument::loadsInProgress()
+{
+    return loadsInProgressCount();
+}
+
 void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, const RVImagePtr& image,
                                const std::function<void()>& completion, RVHistoryRegistrationPause& pause)
 {
@@ -372,7 +408,7 @@ void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, co
     if (!RVContentValidationService::isValidImageSize(canvas)) {
         pause.resume();
         failLoad(GXCommon::messageTextForAlertType(RVAlertTypeImageBelowMinimumSize),
-                 GXCommon::informativeTextForAlertType(RVAlertTypeImageBelowMinimumSize));
+                 GXCommon::informativeTextForAlertType(RVAlertTypeImageBelowMinimumSize), RVContentValidationResultTooSmall);
         return;
     }
 
@@ -406,6 +442,8 @@ void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, co
         processor->setEditedLayer(processor->activeLayer());
     if (const auto& debugWindow = RVDocumentEnvironment::shared().showDebugWindowIfAsked)
         debugWindow(*this);
+    RVEditImageScreenAction::startEditing().fire();
+    RVUsageScreens::fileGenericEventsUnder(RVUsageScreens::kEditing);
     RVNotificationCenter::defaultCenter().post(kRVDocumentDidLoad, notificationSender());
 }
 
@@ -434,10 +472,11 @@ void RVDocument::failToOpen()
                  .arg(lastPathComponent(m_originalImagePath)),
              RVSLocalization::localizedStringForKey(
                  QStringLiteral("It may be damaged or use a file format that %1 doesn\u2019t recognize."))
-                 .arg(RVSApplication::nameString()));
+                 .arg(RVSApplication::nameString()),
+             RVContentValidationResultUnreadable);
 }
 
-void RVDocument::failLoad(const QString& message, const QString& informative)
+void RVDocument::failLoad(const QString& message, const QString& informative, std::int64_t reason)
 {
     // Nothing of the load may keep the window busy once the user is told.
     RVScheduler::main().cancel(m_denoisingTask);
@@ -446,29 +485,37 @@ void RVDocument::failLoad(const QString& message, const QString& informative)
     hideProgress();
 
     RV_LOG_WARNING(QStringLiteral("not opened: %1 (%2)").arg(m_originalImagePath, message));
+    const std::uint64_t launchMode = env().launchMode();
+    const auto ending = [launchMode] {
+        RVScheduler::main().after(kFailureEndingDelay, [launchMode] {
+            switch (launchMode) {
+            case RVLaunchModePlugin:
+                RVSPluginModeManager::sharedManager().cancelEditImage();
+                break;
+            case RVLaunchModePhotosExtension:
+                env().exitProcess(kPhotosExtensionFailureStatus);
+                break;
+            default:
+                env().openEmptyDocument();
+                break;
+            }
+        });
+    };
     // The refused picture leaves the screen with its window before the user is told; the ending
-    // below puts up the one window that follows.
+    // puts up the one window that follows.
     const QList<QPointer<QWidget>> windows = m_windows;
     close();
     for (const QPointer<QWidget>& window : windows)
         if (window)
             window->close();
+    // Pictures that fail together (several files opened at once) are told in one report once no
+    // other picture is loading, and what follows comes once the user has read it.
+    if (reason != RVContentValidationResultValid && env().reportUnopenedFile) {
+        env().reportUnopenedFile(lastPathComponent(m_originalImagePath), reason, ending, loadsInProgress() == 0);
+        return;
+    }
     env().showAlert(message, informative);
-
-    const std::uint64_t launchMode = env().launchMode();
-    RVScheduler::main().after(kFailureEndingDelay, [launchMode] {
-        switch (launchMode) {
-        case RVLaunchModePlugin:
-            RVSPluginModeManager::sharedManager().cancelEditImage();
-            break;
-        case RVLaunchModePhotosExtension:
-            env().exitProcess(kPhotosExtensionFailureStatus);
-            break;
-        default:
-            env().openEmptyDocument();
-            break;
-        }
-    });
+    ending();
 }
 
 void RVDocument::scheduleHostPluginsCheck()

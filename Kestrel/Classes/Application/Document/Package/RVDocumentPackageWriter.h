@@ -48,6 +48,9 @@ public:
                                           const RVDocumentPackageOptions& options);
     // "{width, height}".
     static QString sizeString(const QSizeF& size);
+    // The "Thumbnail" entry's bytes for `image`: JPEG at the package's quality, flattened over
+    // white; empty when it cannot be encoded.
+    static QByteArray thumbnailData(const QImage& image);
 
     // The user default "RVWinCompatibleDocumentKey".
     static bool isWinCompatibleEnabled();

@@ -342,11 +342,12 @@ bool RVUIReaction::postForMark(RVAppStateService& state, std::int64_t mark, cons
         if (object.typeId() == QMetaType::QString)
             center.post(N::kSelectPresetGroupByID, &state, {{N::kPresetGroupIDKey, object}});
         return true;
+    // Sent by the window's application state, so that only that window's looks panel answers.
     case RVUIIdChangePresetAmount:
         if (isNumber(object))
-            center.post(N::kPresetAmountDidChange, nullptr, {{N::kStepKey, object}});
+            center.post(N::kPresetAmountDidChange, &state, {{N::kStepKey, object}});
         return true;
-    case RVUIIdResetPresetAmount: center.post(N::kPresetAmountDidReset, nullptr); return true;
+    case RVUIIdResetPresetAmount: center.post(N::kPresetAmountDidReset, &state); return true;
     default: return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVQueValidateURLs.h"
 #include "RVCore/RVImageUtils.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVServiceUtils.h"
 
@@ -68,12 +69,26 @@ bool RVContentValidationService::isContentValidAtURL(const QUrl& url)
     std::int64_t reason = RVContentValidationResultValid;
     if (isContentValidAtURL(url, &reason))
         return true;
+    recordInvalidContent(QFileInfo(url.toLocalFile()).fileName(), reason);
+    return false;
+}
+
+RVContentValidationService& RVContentValidationService::shared()
+{
+    static RVContentValidationService service;
+    return service;
+}
+
+void RVContentValidationService::recordInvalidContent(const QString& name, std::int64_t reason,
+                                                      std::function<void()> afterReport)
+{
+    if (!m_afterReport)
+        m_afterReport = std::move(afterReport);
     m_invalidContentDescs.append(QVariantMap{
-        {kRVContentValidationDescNameKey, QFileInfo(url.toLocalFile()).fileName()},
+        {kRVContentValidationDescNameKey, name},
         {kRVContentValidationDescResultKey, QVariant::fromValue<qint64>(reason)},
     });
     m_reportTimer.arm(kReportDelay, [this] { contentIsInvalidHandler(); });
-    return false;
 }
 
 void RVContentValidationService::contentIsInvalidHandler()
@@ -81,8 +96,22 @@ void RVContentValidationService::contentIsInvalidHandler()
     m_reportTimer.cancel();
     // Taken first: the report runs modally, and a check made meanwhile starts a new list.
     const QVariantList descs = std::exchange(m_invalidContentDescs, {});
+    const std::function<void()> after = std::exchange(m_afterReport, {});
     if (descs.isEmpty())
         return;
+    // What follows the report runs once it is dismissed, whichever way it ends.
+    struct RunAfter {
+        std::function<void()> run;
+        ~RunAfter()
+        {
+            if (run)
+                run();
+        }
+    } runAfter{after};
+    QStringList told;
+    for (const QVariant& desc : descs)
+        told << desc.toMap().value(kRVContentValidationDescNameKey).toString();
+    RV_LOG_INFO(QStringLiteral("files that could not be opened, told at once: %1").arg(told.join(QLatin1Char('|'))));
     if (descs.size() == 1) {
         const QVariantMap desc = descs.first().toMap();
         if (desc.value(kRVContentValidationDescResultKey).toLongLong() == RVContentValidationResultTooSmall) {

@@ -38,6 +38,12 @@ public:
     static void setResultsPresenter(ResultsPresenter presenter);
 
     RVContentValidationService() = default;
+    // The process's own instance: files that failed to open as documents are reported together.
+    static RVContentValidationService& shared();
+    // Records a file that could not be opened (`reason` of RVContentValidationResult) and schedules
+    // the report; `afterReport` runs once the user has dismissed it (the first one given for a
+    // report: what follows a failure is the same for every file).
+    void recordInvalidContent(const QString& name, std::int64_t reason, std::function<void()> afterReport = {});
     // A rejected file is recorded and the report scheduled.
     bool isContentValidAtURL(const QUrl& url);
     // Reports the recorded files, then forgets them.
@@ -46,5 +52,6 @@ public:
 
 private:
     QVariantList m_invalidContentDescs;
+    std::function<void()> m_afterReport;
     RVOneShotTimer m_reportTimer;
 };

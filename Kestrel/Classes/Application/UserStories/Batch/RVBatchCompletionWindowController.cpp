@@ -1,6 +1,9 @@
 #include "RVBatchCompletionWindowController.h"
 
+#include "Common/Helpers/RVDesktopLaunch.h"
+
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "RVBatchUIColours.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -8,7 +11,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QUrl>
@@ -19,12 +21,13 @@ QString tr_(const char* key) { return RVSLocalization::localizedStringForKey(QSt
 } // namespace
 
 RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, const QStringList& destinationPaths,
-                                                                     const QStringList& failedPaths, QWidget* parent)
+                                                                     int failedCount, QWidget* parent)
     : QDialog(parent), m_type(type), m_destinationPaths(destinationPaths)
 {
     setObjectName(QStringLiteral("batchCompletionWindow"));
     setWindowTitle(tr_("Batch Processing"));
     setWindowModality(Qt::WindowModal);
+    RVBatchUIColours::fill(this, RVBatchUIColours::kBackground);
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(this);
@@ -41,17 +44,6 @@ RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, 
     row->addWidget(icon);
     row->addWidget(message, 1);
     layout->addLayout(row);
-    if (!failedPaths.isEmpty()) {
-        layout->addWidget(new QLabel(failedPaths.size() == 1 ? tr_("This image was not processed:")
-                                                              : tr_("These %1 images were not processed:").arg(failedPaths.size()), this));
-        auto* list = new QListWidget(this);
-        list->setObjectName(QStringLiteral("batchFailedList"));
-        list->setSelectionMode(QAbstractItemView::NoSelection);
-        for (const QString& path : failedPaths)
-            list->addItem(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
-        list->setMaximumHeight(160);
-        layout->addWidget(list);
-    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (type != Canceled) {
@@ -66,7 +58,7 @@ RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, 
     layout->addLayout(buttons);
     connect(back, &QPushButton::clicked, this, &RVBatchCompletionWindowController::onOkButton);
     setMinimumWidth(460);
-    RV_LOG_INFO(QStringLiteral("batch: completion window, %1, %2 failed").arg(type == Completed ? "completed" : "canceled").arg(failedPaths.size()));
+    RV_LOG_INFO(QStringLiteral("batch: completion window, %1, %2 failed").arg(type == Completed ? "completed" : "canceled").arg(failedCount));
 }
 
 QString RVBatchCompletionWindowController::outputFolder(const QStringList& paths)
@@ -92,6 +84,6 @@ void RVBatchCompletionWindowController::onOkButton()
 void RVBatchCompletionWindowController::onShowInFinder()
 {
     const QString folder = outputFolder(m_destinationPaths);
-    if (!folder.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!folder.isEmpty())   // the first written file, selected in its folder
+        RVDesktopLaunch::revealInFileManager(m_destinationPaths.isEmpty() ? folder : m_destinationPaths.first(), this);
 }

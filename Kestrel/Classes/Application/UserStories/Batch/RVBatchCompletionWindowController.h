@@ -1,10 +1,10 @@
 #pragma once
-// The window at the end of a batch run: completed or canceled, the images that failed, a button
-// that opens the output folder (when all outputs share one) and one that closes the window.
+// The window at the end of a batch run: completed or canceled, a button that opens the output
+// folder (when all outputs share one) and one that closes the window. The images that were not
+// processed are listed by the progress page once this window is closed.
 #include <QDialog>
 #include <QStringList>
 
-class QListWidget;
 class QPushButton;
 
 class RVBatchCompletionWindowController : public QDialog {
@@ -12,7 +12,7 @@ class RVBatchCompletionWindowController : public QDialog {
 public:
     enum Type : unsigned { Completed = 0, Canceled = 1 };
 
-    RVBatchCompletionWindowController(Type type, const QStringList& destinationPaths, const QStringList& failedPaths, QWidget* parent);
+    RVBatchCompletionWindowController(Type type, const QStringList& destinationPaths, int failedCount, QWidget* parent);
 
     // The one folder all outputs lie in; empty when they are spread over several, or there are none.
     static QString outputFolder(const QStringList& destinationPaths);

@@ -21,7 +21,7 @@ QString RVBatchOptionPresets::presetsFolderPath()
 
 QString RVBatchOptionPresets::builtInPresetsFolderPath()
 {
-    return QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("BatchPresets"));
+    return QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("Batch Options Presets"));
 }
 
 QList<RVBatchOptionPreset> RVBatchOptionPresets::presetsFromPath(const QString& folder)
@@ -42,6 +42,9 @@ QList<RVBatchOptionPreset> RVBatchOptionPresets::presetsFromPath(const QString& 
         preset.options = RVBatchOptions::fromPropertyList(r.value.toMap());
         const QString relative = root.relativeFilePath(path);
         preset.options.name = relative.left(relative.size() - kRVBatchOptionsPresetExtension.size() - 1);
+        // In the app sandbox results always go to a chosen folder.
+        if (qEnvironmentVariableIsSet("APP_SANDBOX_CONTAINER_ID"))
+            preset.options.chooseFolder = true;
         preset.filePath = path;
         out.append(preset);
     }

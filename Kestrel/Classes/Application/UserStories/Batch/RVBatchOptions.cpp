@@ -1,5 +1,7 @@
 #include "RVBatchOptions.h"
 
+#include "RVCore/RVBatchProcessing.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -30,7 +32,36 @@ QString expandCounter(const RVBatchNamingOption& n, std::int64_t index)
     return s.replace(QLatin1Char('#'), QString::number(n.counterStartValue + std::max<std::int64_t>(0, index)));
 }
 
+// The settings with every default written out, so that a missing key and its default compare equal.
+QVariantMap normalized(QVariantMap s)
+{
+    const QList<std::pair<QString, QVariant>> defaults{
+        {kRVBatchSettingsPresetUUID, QString()},          {kRVBatchSettingsPresetGroupId, QString()},
+        {kRVBatchSettingsPresetAmount, 1.0},              {kRVCorvaneBatchSettingsSharpeningLevel, 0},
+        {kRVCorvaneBatchSettingsResolution, 300.0},      {kRVCorvaneBatchSettingsResolutionUnit, 0},
+        {kRVCorvaneBatchSettingsAlignment, false},       {kRVCorvaneBatchSettingsGhostReduction, false},
+        {kRVCorvaneBatchSettingsChromaticAberrationReduction, false}, {kRVCorvaneBatchSettingsColorDenoise, false},
+        {kRVCorvaneBatchSettingsReferenceImage, 0},      {kRVCorvaneBatchSettingsAmount, 1},
+    };
+    s.remove(kRVBatchSettingsPresetName);   // accepted in a request, never part of the settings
+    for (const auto& [key, value] : defaults) {
+        const QVariant v = s.value(key, value);
+        s[key] = value.typeId() == QMetaType::QString ? QVariant(v.toString())
+                 : value.typeId() == QMetaType::Bool  ? QVariant(v.toBool())
+                 : value.typeId() == QMetaType::Int   ? QVariant(v.toInt())
+                                                      : QVariant(v.toDouble());
+    }
+    return s;
+}
+
 } // namespace
+
+RVBatchOptions RVBatchOptions::newBatchOptions()
+{
+    RVBatchOptions o;
+    o.imageProcessingSettings.insert(kRVBatchSettingsPresetAmount, 1.0);
+    return o;
+}
 
 bool RVBatchOptions::sameSettings(const RVBatchOptions& o) const
 {
@@ -39,7 +70,8 @@ bool RVBatchOptions::sameSettings(const RVBatchOptions& o) const
            askForPermission == o.askForPermission && sizeToFitType == o.sizeToFitType && longEdge == o.longEdge &&
            shortEdge == o.shortEdge && dimensions == o.dimensions && doNotEnlarge == o.doNotEnlarge &&
            prefixNamingOptions == o.prefixNamingOptions && baseNameNamingOptions == o.baseNameNamingOptions &&
-           suffixNamingOptions == o.suffixNamingOptions && imageProcessingSettings == o.imageProcessingSettings;
+           suffixNamingOptions == o.suffixNamingOptions && lettersCase == o.lettersCase &&
+           normalized(imageProcessingSettings) == normalized(o.imageProcessingSettings);
 }
 
 bool RVBatchOptions::sameDestination(const RVBatchOptions& o) const
@@ -57,6 +89,10 @@ QString RVBatchOptions::properFileNameFromName(const QString& sourceName, std::i
 {
     const QString base = baseNameNamingOptions.stringValue.isEmpty() ? sourceName : expandCounter(baseNameNamingOptions, index);
     QString out = expandCounter(prefixNamingOptions, index) + base + expandCounter(suffixNamingOptions, index);
+    if (lettersCase == LettersLower)
+        out = out.toLower();
+    else if (lettersCase == LettersUpper)
+        out = out.toUpper();
     for (QChar& c : out)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control || c == QChar(0))
             c = QLatin1Char('_');
@@ -108,6 +144,7 @@ QVariantMap RVBatchOptions::toPropertyList() const
         {QStringLiteral("prefixNamingOptions"), namingToMap(prefixNamingOptions)},
         {QStringLiteral("baseNameNamingOptions"), namingToMap(baseNameNamingOptions)},
         {QStringLiteral("suffixNamingOptions"), namingToMap(suffixNamingOptions)},
+        {QStringLiteral("lettersCase"), qulonglong(lettersCase)},
         {QStringLiteral("imageProcessingSettings"), imageProcessingSettings},
     };
 }
@@ -144,21 +181,15 @@ RVBatchOptions RVBatchOptions::fromPropertyList(const QVariantMap& p)
     o.prefixNamingOptions = namingFromMap(get("prefixNamingOptions"));
     o.baseNameNamingOptions = namingFromMap(get("baseNameNamingOptions"));
     o.suffixNamingOptions = namingFromMap(get("suffixNamingOptions"));
+    o.lettersCase = std::min<qulonglong>(get("lettersCase").toULongLong(), LettersUpper);
     o.imageProcessingSettings = get("imageProcessingSettings").toMap();
     return o;
 }
 
 QString RVBatchOptions::engineFormat(const QString& t)
 {
-    if (t == kRVBatchTypeJPEG)
-        return QStringLiteral("jpeg");
-    if (t == kRVBatchTypePNG)
-        return QStringLiteral("png");
-    if (t == kRVBatchTypeTIFF)
-        return QStringLiteral("tiff");
-    if (t == kRVBatchTypePhotoshop)
-        return QStringLiteral("psd");
-    return {};
+    const RVSaveType* type = RVBatchProcessing::saveTypeWithIdentifier(t);
+    return type ? type->format : QString();
 }
 
 QString RVBatchOptions::preferredExtension(const QString& t)
@@ -191,22 +222,10 @@ QString RVBatchOptions::engineTiffCompression(std::int64_t tag)
 
 QStringList RVBatchOptions::saveTypes()
 {
-    QStringList out;
-    for (const QString& t : {kRVBatchTypeJPEG, kRVBatchTypePNG, kRVBatchTypeTIFF, kRVBatchTypeJPEG2000, kRVBatchTypePhotoshop, kRVBatchTypePDF})
-        if (!engineFormat(t).isEmpty())
-            out << t;
-    return out;
+    return RVBatchProcessing::saveTypes();
 }
 
 QString RVBatchOptions::readableSaveType(const QString& t)
 {
-    if (t == kRVBatchTypeJPEG)
-        return QStringLiteral("JPEG");
-    if (t == kRVBatchTypePNG)
-        return QStringLiteral("PNG");
-    if (t == kRVBatchTypeTIFF)
-        return QStringLiteral("TIFF");
-    if (t == kRVBatchTypePhotoshop)
-        return QStringLiteral("Photoshop");
-    return t;
+    return RVBatchProcessing::readableSaveTypesForSaveTypes({t}).value(0, t);
 }

@@ -55,16 +55,22 @@ public:
     double shortEdge = 1024;
     QSizeF dimensions{2048, 2048};
     bool doNotEnlarge = true;
-    // The base part's string replaces the source name when it is not empty; a counter is written
-    // after the base only when the suffix holds "#".
+    // The base part's string replaces the source name when it is not empty; "#" in any part is the
+    // item's number counted from that part's start value.
     RVBatchNamingOption prefixNamingOptions;
     RVBatchNamingOption baseNameNamingOptions;
     RVBatchNamingOption suffixNamingOptions;
+    // The letters of the whole name: as they come, lower case or upper case.
+    enum LettersCase : std::uint64_t { LettersAsTheyAre = 0, LettersLower = 1, LettersUpper = 2 };
+    std::uint64_t lettersCase = LettersAsTheyAre;
     QVariantMap imageProcessingSettings;
 
     bool operator==(const RVBatchOptions& other) const;
-    // The same settings, leaving out the name and where results go.
+    // The same settings, leaving out the name and where results go; a setting left out counts as
+    // its default (no look, amount 1, no sharpening, 300 pixels per inch).
     bool sameSettings(const RVBatchOptions& other) const;
+    // What a new page starts from: the defaults, with the look's amount at 1.
+    static RVBatchOptions newBatchOptions();
     // Results go to the same place: beside the originals, or into the same folder.
     bool sameDestination(const RVBatchOptions& other) const;
 

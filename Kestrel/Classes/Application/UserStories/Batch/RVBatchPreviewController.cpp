@@ -3,31 +3,79 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVCommonHelper.h"
 #include "RVBatchPreviewModel.h"
+#include "RVBatchUIColours.h"
+#include "RVCorvaneBatchPreviewCell.h"
 #include "RVThumbBatchPreview.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
 QString tr_(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); }
-constexpr int kUrlRole = Qt::UserRole + 1;
-const QString kIncludeSubfoldersKey = QStringLiteral("RVBatchIncludeSubfoldersKey");
+
+// The open panel takes folders as well as files: Open on a folder chooses it (a double click
+// still goes into it).
+class RVBatchOpenPanel : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        bool allThere = !chosen.isEmpty();
+        for (const QString& path : chosen)
+            allThere = allThere && QFileInfo::exists(path);
+        if (allThere) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+// What a cell shows until its thumbnail is made: the thumbnail's place, so the cells keep one size.
+QPixmap waitingPixmap()
+{
+    QPixmap pixmap(RVThumbBatchPreview::kThumbWidth / 2, RVThumbBatchPreview::kThumbHeight / 2);
+    pixmap.fill(QColor(0x23, 0x28, 0x2D));
+    return pixmap;
+}
+
+QPixmap notAvailablePixmap()
+{
+    QPixmap pixmap(RVThumbBatchPreview::kThumbWidth / 2, RVThumbBatchPreview::kThumbHeight / 2);
+    pixmap.fill(QColor(0x23, 0x28, 0x2D));
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x91, 0x91, 0x91));
+    p.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWordWrap, tr_("Preview not available"));
+    return pixmap;
+}
+
 } // namespace
 
 RVBatchPreviewController::RVBatchPreviewController(QWidget* parent)
@@ -38,8 +86,32 @@ RVBatchPreviewController::RVBatchPreviewController(QWidget* parent)
     auto* title = new QLabel(tr_("Choose the images to process"), this);
     title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
     layout->addWidget(title);
+    RVBatchUIColours::fill(this, RVBatchUIColours::kBackground);
+    RVBatchUIColours::header(title);
 
-    m_grid = new QListWidget(this);
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack, 1);
+
+    // The empty state: what to do, and Load.
+    m_emptyState = new QWidget(m_stack);
+    m_emptyState->setObjectName(QStringLiteral("batchEmptyState"));
+    auto* emptyLayout = new QVBoxLayout(m_emptyState);
+    emptyLayout->addStretch(1);
+    auto* hint = new QLabel(tr_("Drop images or folders here"), m_emptyState);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("font-size: 15px; color: #919191;"));
+    emptyLayout->addWidget(hint);
+    m_loadButton = new QPushButton(tr_("&Load Images..."), m_emptyState);
+    m_loadButton->setObjectName(QStringLiteral("batchLoadButton"));
+    emptyLayout->addWidget(m_loadButton, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch(1);
+    m_stack->addWidget(m_emptyState);
+
+    // The grid of what is picked.
+    m_collections = new QWidget(m_stack);
+    auto* collectionsLayout = new QVBoxLayout(m_collections);
+    collectionsLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new QListWidget(m_collections);
     m_grid->setObjectName(QStringLiteral("batchGrid"));
     m_grid->setViewMode(QListView::IconMode);
     m_grid->setIconSize(QSize(RVThumbBatchPreview::kThumbWidth / 2, RVThumbBatchPreview::kThumbHeight / 2));
@@ -49,47 +121,65 @@ RVBatchPreviewController::RVBatchPreviewController(QWidget* parent)
     m_grid->setAcceptDrops(false);
     m_grid->viewport()->setAcceptDrops(false);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->setMinimumHeight(300);
-    layout->addWidget(m_grid, 1);
+    m_grid->setMouseTracking(true);
+    m_grid->viewport()->setAttribute(Qt::WA_Hover);
+    m_grid->installEventFilter(this);
+    auto* cells = new RVCorvaneBatchPreviewCell(m_grid);
+    m_grid->setItemDelegate(cells);
+    connect(cells, &RVCorvaneBatchPreviewCell::deleteRequested, this, &RVBatchPreviewController::deleteFromCell);
+    collectionsLayout->addWidget(m_grid, 1);
+    m_stack->addWidget(m_collections);
 
+    auto* status = new QHBoxLayout;
+    m_spinner = new QProgressBar(this);
+    m_spinner->setRange(0, 0);   // busy
+    m_spinner->setMaximumWidth(80);
+    m_spinner->setTextVisible(false);
+    m_processingLabel = new QLabel(tr_("Processing..."), this);
+    m_processingLabel->setObjectName(QStringLiteral("batchProcessingLabel"));
     m_countLabel = new QLabel(this);
-    layout->addWidget(m_countLabel);
+    status->addWidget(m_spinner);
+    status->addWidget(m_processingLabel);
+    status->addWidget(m_countLabel, 1);
+    layout->addLayout(status);
 
     auto* row = new QHBoxLayout;
-    auto* addImages = new QPushButton(tr_("Add &Images..."), this);
-    auto* addFolder = new QPushButton(tr_("Add &Folder..."), this);
+    m_addMoreButton = new QPushButton(tr_("Add &More..."), this);
+    m_addMoreButton->setObjectName(QStringLiteral("batchAddMoreButton"));
     m_includeSubfolders = new QCheckBox(tr_("Include s&ubfolders"), this);
-    auto* remove = new QPushButton(tr_("&Remove"), this);
+    m_includeSubfolders->setObjectName(QStringLiteral("batchIncludeSubfolders"));
     auto* cancel = new QPushButton(tr_("Cancel"), this);
     m_processButton = new QPushButton(tr_("&Process"), this);
     m_processButton->setObjectName(QStringLiteral("batchProcessButton"));
     m_processButton->setDefault(true);
-    row->addWidget(addImages);
-    row->addWidget(addFolder);
+    m_processButton->setEnabled(false);
+    row->addWidget(m_addMoreButton);
     row->addWidget(m_includeSubfolders);
-    row->addWidget(remove);
     row->addStretch(1);
     row->addWidget(cancel);
     row->addWidget(m_processButton);
     layout->addLayout(row);
     setAcceptDrops(true);
 
-    m_includeSubfolders->setChecked(RVUserDefaults::standard().boolForKey(kIncludeSubfoldersKey));
-    connect(m_includeSubfolders, &QCheckBox::toggled, this, [](bool on) {
-        RVUserDefaults::standard().setValue(kIncludeSubfoldersKey, on);
-        RVUserDefaults::standard().synchronize();
-    });
-    connect(addImages, &QPushButton::clicked, this, &RVBatchPreviewController::addImages);
-    connect(addFolder, &QPushButton::clicked, this, &RVBatchPreviewController::addFolder);
-    connect(remove, &QPushButton::clicked, this, &RVBatchPreviewController::removeSelected);
+    // Folders are searched with their subfolders unless the user said otherwise.
+    RVUserDefaults& defaults = RVUserDefaults::standard();
+    if (!defaults.value(kRVBatchPreviewIncludeSubfoldersKey).isValid()) {
+        defaults.setValue(kRVBatchPreviewIncludeSubfoldersKey, true);
+        defaults.synchronize();
+    }
+    updateCheckboxesIncludeSubfolders(defaults.boolForKey(kRVBatchPreviewIncludeSubfoldersKey));
+    connect(m_includeSubfolders, &QCheckBox::clicked, this, &RVBatchPreviewController::updateCheckboxesIncludeSubfolders);
+    connect(m_loadButton, &QPushButton::clicked, this, &RVBatchPreviewController::loadImagesButtonPressed);
+    connect(m_addMoreButton, &QPushButton::clicked, this, &RVBatchPreviewController::loadImagesButtonPressed);
     connect(cancel, &QPushButton::clicked, this, [this] { if (m_close) m_close(); });
     connect(m_processButton, &QPushButton::clicked, this, &RVBatchPreviewController::process);
     connect(m_model, &RVBatchPreviewModel::batchPreviewModelDidChange, this, &RVBatchPreviewController::reloadData);
+    connect(m_model, &RVBatchPreviewModel::batchPreviewModelDidFinishLoadURLs, this, [this] { m_grid->scrollToTop(); });
     connect(m_model, &RVBatchPreviewModel::foundInvalidFile, this, &RVBatchPreviewController::showInvalidFileAlertForPath);
     connect(m_thumbs, &RVThumbBatchPreview::thumbReady, this, [this](const QUrl& url, const QImage& thumb) {
         for (int i = 0; i < m_grid->count(); ++i)
-            if (m_grid->item(i)->data(kUrlRole).toUrl() == url && !thumb.isNull())
-                m_grid->item(i)->setIcon(QIcon(QPixmap::fromImage(thumb)));
+            if (m_grid->item(i)->data(kRVBatchPreviewCellUrlRole).toUrl() == url)
+                m_grid->item(i)->setIcon(QIcon(thumb.isNull() || thumb.size().isEmpty() ? notAvailablePixmap() : QPixmap::fromImage(thumb)));
     });
     reloadData();
 }
@@ -99,8 +189,24 @@ void RVBatchPreviewController::setUnsupportedRawHandler(std::function<void(const
     m_model->setUnsupportedRawHandler(std::move(handler));
 }
 
+bool RVBatchPreviewController::includeSubfolders() const
+{
+    return m_includeSubfolders->isChecked();
+}
+
+void RVBatchPreviewController::updateCheckboxesIncludeSubfolders(bool on)
+{
+    RVUserDefaults::standard().setValue(kRVBatchPreviewIncludeSubfoldersKey, on);
+    RVUserDefaults::standard().synchronize();
+    m_includeSubfolders->setChecked(on);
+    if (m_panelIncludeSubfolders)
+        m_panelIncludeSubfolders->setChecked(on);
+    RV_LOG_INFO(QStringLiteral("batch: include subfolders %1").arg(on ? "on" : "off"));
+}
+
 void RVBatchPreviewController::cancelGeneratingThumbs()
 {
+    m_model->clearUrlParsingQueue();
     m_thumbs->clearThumbs();
 }
 
@@ -110,51 +216,157 @@ void RVBatchPreviewController::reloadData()
     m_grid->clear();
     for (const QUrl& url : urls) {
         auto* item = new QListWidgetItem(QFileInfo(url.toLocalFile()).fileName(), m_grid);
-        item->setData(kUrlRole, url);
+        item->setData(kRVBatchPreviewCellUrlRole, url);
         item->setToolTip(url.toLocalFile());
         const QImage thumb = m_thumbs->imageForURL(url);
-        if (!thumb.isNull())
-            item->setIcon(QIcon(QPixmap::fromImage(thumb)));
+        item->setIcon(QIcon(thumb.isNull() ? waitingPixmap() : QPixmap::fromImage(thumb)));
     }
     m_countLabel->setText(urls.size() == 1 ? tr_("1 image") : tr_("%1 images").arg(urls.size()));
-    m_processButton->setEnabled(!urls.isEmpty() && !m_model->parsingURLs());
+    adjustUI();
     if (!m_model->parsingURLs()) {
         RV_LOG_INFO(QStringLiteral("batch: %1 images listed").arg(urls.size()));
         logGridBox();
     }
 }
 
-void RVBatchPreviewController::addImages()
+void RVBatchPreviewController::adjustUI()
+{
+    const bool parsing = m_model->parsingURLs();
+    const qsizetype n = m_model->URLs().size();
+    m_processButton->setEnabled(n > 0 && !parsing);
+    m_loadButton->setEnabled(!parsing);
+    const bool empty = n == 0 && !parsing;
+    m_stack->setCurrentWidget(empty ? m_emptyState : m_collections);
+    m_addMoreButton->setVisible(!empty);
+    m_addMoreButton->setEnabled(!parsing);
+    m_processingLabel->setVisible(parsing);
+    m_spinner->setVisible(parsing && n == 0);
+    m_countLabel->setVisible(!empty);
+}
+
+void RVBatchPreviewController::addURLs(const QList<QUrl>& urls)
+{
+    m_processButton->setEnabled(false);
+    m_model->addURLs(urls, includeSubfolders());
+    adjustUI();
+}
+
+void RVBatchPreviewController::loadImagesButtonPressed()
 {
     QStringList filters;
     for (const QString& e : RVCommonHelper::imageExtensions())
         filters << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
-    const QStringList files = QFileDialog::getOpenFileNames(this, tr_("Add Images"), QString(),
-                                                            tr_("Images (%1)").arg(filters.join(QLatin1Char(' '))), nullptr,
-                                                            QFileDialog::DontUseNativeDialog);
-    QList<QUrl> urls;
-    for (const QString& f : files)
-        urls << QUrl::fromLocalFile(f);
+    RVBatchOpenPanel panel(this, tr_("Load Images"));
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setFileMode(QFileDialog::ExistingFiles);
+    panel.setNameFilter(tr_("Images (%1)").arg(filters.join(QLatin1Char(' '))));
+    const QString last = RVUserDefaults::standard().stringForKey(kRVLastOpenedDirectoryPreviewKey);
+    if (!last.isEmpty() && QFileInfo(QUrl(last).toLocalFile()).isDir())
+        panel.setDirectoryUrl(QUrl(last));
+    // The include-subfolders box, beside the files, as the page's own.
+    m_panelIncludeSubfolders = new QCheckBox(tr_("Include subfolders"), &panel);
+    m_panelIncludeSubfolders->setObjectName(QStringLiteral("batchPanelIncludeSubfolders"));
+    m_panelIncludeSubfolders->setChecked(includeSubfolders());
+    connect(m_panelIncludeSubfolders, &QCheckBox::clicked, this, &RVBatchPreviewController::updateCheckboxesIncludeSubfolders);
+    if (auto* grid = qobject_cast<QGridLayout*>(panel.layout()))
+        grid->addWidget(m_panelIncludeSubfolders, grid->rowCount(), 0, 1, grid->columnCount());
+    RV_LOG_INFO(QStringLiteral("batch: open panel shown"));
+    const bool ok = panel.exec() == QDialog::Accepted;
+    m_panelIncludeSubfolders = nullptr;
     window()->activateWindow();   // the keyboard comes back to the batch window
+    if (!ok)
+        return;
+    RVUserDefaults::standard().setValue(kRVLastOpenedDirectoryPreviewKey, panel.directoryUrl().toString());
+    QList<QUrl> urls;
+    for (const QString& f : panel.selectedFiles())
+        urls << QUrl::fromLocalFile(f);
     if (!urls.isEmpty())
-        m_model->addURLs(urls, m_includeSubfolders->isChecked());
+        addURLs(urls);
 }
 
-void RVBatchPreviewController::addFolder()
+void RVBatchPreviewController::deleteFromCell(const QUrl& url)
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr_("Add Folder"), QString(),
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    window()->activateWindow();
-    if (!folder.isEmpty())
-        m_model->addURLs({QUrl::fromLocalFile(folder)}, m_includeSubfolders->isChecked());
+    QList<QUrl> urls{url};
+    bool inSelection = false;
+    for (auto* item : m_grid->selectedItems())
+        inSelection = inSelection || item->data(kRVBatchPreviewCellUrlRole).toUrl() == url;
+    if (inSelection) {
+        urls.clear();
+        for (auto* item : m_grid->selectedItems())
+            urls << item->data(kRVBatchPreviewCellUrlRole).toUrl();
+    }
+    RV_LOG_INFO(QStringLiteral("batch: deleting %1 from the list").arg(urls.size()));
+    m_thumbs->removeURLs(urls);
+    m_model->removeURLs(urls);
+}
+
+void RVBatchPreviewController::clearAndClose()
+{
+    if (!m_model->parsingURLs())
+        m_model->clearPhotos();
+    m_model->clearUrlParsingQueue();
+    m_thumbs->clearThumbs();
+    if (m_close)
+        m_close();
+}
+
+void RVBatchPreviewController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        clearAndClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool RVBatchPreviewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            clearAndClose();
+            return true;
+        }
+    }
+    if (watched == m_grid && event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        QListWidgetItem* item = m_grid->itemAt(m_grid->viewport()->mapFromGlobal(menuEvent->globalPos()));
+        if (item) {
+            QMenu menu(this);
+            const QUrl url = item->data(kRVBatchPreviewCellUrlRole).toUrl();
+            menu.addAction(tr_("Show in Folder"), this, [this, url] { revealInFolder(url); });
+            menu.exec(menuEvent->globalPos());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RVBatchPreviewController::revealInFolder(const QUrl& url)
+{
+    if (!url.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
 }
 
 void RVBatchPreviewController::logGridBox() const
 {
     if (!isVisible())
         return;
-    const QRect g(m_grid->mapToGlobal(QPoint(0, 0)), m_grid->size());
-    RV_LOG_INFO(QStringLiteral("batch: grid boxes: batchGrid [%1,%2 %3x%4]").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    // The grid's place, where the empty state shows until something is picked: both take drops.
+    const QRect g(m_stack->mapToGlobal(QPoint(0, 0)), m_stack->size());
+    QStringList boxes{QStringLiteral("batchGrid [%1,%2 %3x%4]").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())};
+    for (QWidget* w : std::initializer_list<QWidget*>{m_loadButton, m_addMoreButton, m_includeSubfolders, m_processButton}) {
+        if (!w->isVisible())
+            continue;
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        boxes << QStringLiteral("%1 [%2,%3 %4x%5]").arg(w->objectName()).arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+    }
+    for (int i = 0; i < m_grid->count() && m_grid->isVisible(); ++i) {
+        const QRect r = m_grid->visualItemRect(m_grid->item(i));
+        const QPoint at = m_grid->viewport()->mapToGlobal(r.topLeft());
+        boxes << QStringLiteral("%1 [%2,%3 %4x%5]").arg(m_grid->item(i)->text()).arg(at.x()).arg(at.y()).arg(r.width()).arg(r.height());
+    }
+    RV_LOG_INFO(QStringLiteral("batch: grid boxes: %1").arg(boxes.join(QStringLiteral("; "))));
 }
 
 void RVBatchPreviewController::showEvent(QShowEvent* event)
@@ -205,8 +417,7 @@ void RVBatchPreviewController::dropURLs(const QList<QUrl>& urls)
 {
     RV_LOG_INFO(QStringLiteral("batch: dropped %1 items").arg(urls.size()));
     window()->activateWindow();   // the keyboard comes to the batch window, as after the open panel
-    m_processButton->setEnabled(false);
-    m_model->addURLs(urls, m_includeSubfolders->isChecked());
+    addURLs(urls);
 }
 
 void RVBatchPreviewController::dragEnterEvent(QDragEnterEvent* event)
@@ -234,15 +445,6 @@ void RVBatchPreviewController::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     dropURLs(urls);
-}
-
-void RVBatchPreviewController::removeSelected()
-{
-    QList<QUrl> urls;
-    for (auto* item : m_grid->selectedItems())
-        urls << item->data(kUrlRole).toUrl();
-    m_thumbs->removeURLs(urls);
-    m_model->removeURLs(urls);
 }
 
 void RVBatchPreviewController::process()

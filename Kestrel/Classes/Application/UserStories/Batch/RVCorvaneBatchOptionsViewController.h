@@ -1,15 +1,24 @@
 #pragma once
-// The options page of the batch window: look, amount and sharpening, output type and encoder
-// settings, size, resolution, where results go and how they are named, and option presets.
-// Start hands the record on.
+// The options page of the batch window: the look (by group, then the look) with its amount and
+// sharpening, output type and encoder settings, size and resolution, where results go and how they
+// are named (prefix, base, suffix and letters), and the option presets (built-in, last used and the
+// user's own, named in place). Start hands the record on.
 #include "RVBatchOptionPresets.h"
 #include "RVBatchOptions.h"
+#include "RVCorvaneBatchOptionsPresetCellView.h"
 
+#include "RVCore/RVPresetService.h"
+
+#include <QList>
 #include <QSizeF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 
+class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -17,12 +26,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+class QSlider;
+class QStackedWidget;
 
-class RVCorvaneBatchOptionsViewController : public QWidget {
+class RVCorvaneBatchOptionsViewController : public QWidget, public RVCorvaneBatchOptionsPresetCellViewDelegate {
     Q_OBJECT
 public:
     explicit RVCorvaneBatchOptionsViewController(QWidget* parent = nullptr);
+    ~RVCorvaneBatchOptionsViewController() override;
 
     const RVBatchOptions& batchOptions() const { return m_options; }
     void setBatchOptions(const RVBatchOptions& options);
@@ -39,23 +50,65 @@ public:
     void setBatchSettings(const QVariantMap& request);
     static bool isInputBatchPresetExist(const QVariantMap& request);
     void updateProcessingSettingsWithDictionary(const QVariantMap& entries);
+    // The look groups that hold at least one look.
+    static QList<RVPresetGroupPtr> lookGroups();
 
+    // Presets: the built-in list ends with the options last used; an index into built-in then user
+    // presets is a combined index.
     void loadBatchingOptionsPresets();
     int selectedBatchPresetIdx() const { return m_selectedPreset; }
     QList<RVBatchOptionPreset> allPresets() const { return m_builtIn + m_user; }
+    void createPresetWithName(const QString& name, bool edit);
+    void adjustPresets();
+
+    // Cell delegate.
+    bool cellShouldEndEditing(RVCorvaneBatchOptionsPresetCellView* cell, const QString& title) override;
+    void cellDidEndEditing(RVCorvaneBatchOptionsPresetCellView* cell, const QString& title) override;
+    void cellDidDelete(RVCorvaneBatchOptionsPresetCellView* cell) override;
+    unsigned currentBatchOptionsMode() const override { return m_mode; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr std::size_t kNotEditing = std::numeric_limits<std::size_t>::max();
+
     void build();
-    void refresh();          // controls from the record
-    void refreshState();     // what follows the record: enabled controls, the name sample, the presets
-    void readControls();     // record from the controls
-    void adjustPresets();
-    void choosePreset(int index);
-    void savePreset();
-    void deletePreset();
+    QWidget* buildPresetColumn();
+    QWidget* buildLookBox();
+    QWidget* buildFileBox();
+    QWidget* buildSizeBox();
+    QWidget* buildSaveBox();
+    QWidget* buildNamingSection(int part);
+    void connectFields();
+
+    // Redraws the page from the record; a field the user types in keeps its text.
+    void adjustUI();
+    void adjustLookMenus();
+    void fillLookMenu(const QString& groupId);
+    void changed();   // an option changed: the presets' matching, the sample, the page
+    void presetGroupChanged(int index);
+    void presetChanged(int index);
+    void onChangeNamingType(int section);
+    void textChanged(QLineEdit* field);
+    void textEnded(QLineEdit* field);
+    void storeResolution();
+    void setFieldColour(QLineEdit* field, bool red);
+    bool isWatchedField(QObject* object) const;
+    bool handleMouseDown(QObject* watched, QEvent* event);
+
+    void reloadPresetTables();
+    void presetTableSelectionChanged(QListWidget* table);
+    void updatePresetsSelection();
+    void editPresetNameAtIndex(std::size_t row);
+    void createPresetButtonPressed();
+    void updateLastUsedPreset();
+    void reloadOnActivation();
+    RVCorvaneBatchOptionsPresetCellView* cellAt(QListWidget* table, int row) const;
+    int rowOf(QListWidget* table, const RVCorvaneBatchOptionsPresetCellView* cell) const;
+    bool matches(const RVBatchOptions& preset) const;
+
     void chooseFolder();
     void start();
     void updateFileNameSampleLabel();
@@ -63,45 +116,68 @@ private:
     QString lookName() const;
     QString destination() const;
     void logPresetBoxes() const;
+    void logControlBoxes() const;
 
     RVBatchOptions m_options;
     QSizeF m_defaultImageSize;
     QString m_originalFileName;
     bool m_useBrackets = false;
     bool m_refreshing = false;
-    int m_selectedPreset = 255;
-    QList<RVBatchOptionPreset> m_builtIn;
-    QList<RVBatchOptionPreset> m_user;
+    QLineEdit* m_typing = nullptr;   // the field whose change is being handled
     std::function<void(const RVBatchOptions&)> m_start;
     std::function<void()> m_cancel;
 
-    QListWidget* m_presets = nullptr;
+    // Presets.
+    int m_selectedPreset = 255;
+    std::size_t m_editingPresetIndex = kNotEditing;
+    bool m_initialPresetSelected = true;
+    unsigned m_mode = 0;
+    QList<RVBatchOptionPreset> m_builtIn;
+    QList<RVBatchOptionPreset> m_user;
+    QListWidget* m_builtInTable = nullptr;
+    QListWidget* m_userTable = nullptr;
     QPushButton* m_addPreset = nullptr;
-    QPushButton* m_deletePreset = nullptr;
+
+    // Looks.
+    QList<RVPresetGroupPtr> m_groups;
+    QList<RVPresetModelPtr> m_groupLooks;   // the looks of the chosen group, in the default order
+    QComboBox* m_lookGroup = nullptr;
     QComboBox* m_look = nullptr;
-    QSpinBox* m_amount = nullptr;
-    QComboBox* m_sharpening = nullptr;
+    QLabel* m_lookLabel = nullptr;
+    QSlider* m_amount = nullptr;
+    QLabel* m_amountLabel = nullptr;
+    QLabel* m_amountValue = nullptr;
+    QButtonGroup* m_sharpening = nullptr;
+
+    // File.
     QComboBox* m_format = nullptr;
-    QSpinBox* m_quality = nullptr;
+    QSlider* m_quality = nullptr;
+    QLabel* m_qualityValue = nullptr;
     QComboBox* m_depth = nullptr;
     QComboBox* m_colorSpace = nullptr;
+    QLabel* m_colorSpaceLabel = nullptr;
     QComboBox* m_tiffCompression = nullptr;
+
+    // Size.
     QComboBox* m_resize = nullptr;
-    QSpinBox* m_longEdge = nullptr;
-    QSpinBox* m_shortEdge = nullptr;
-    QSpinBox* m_width = nullptr;
-    QSpinBox* m_height = nullptr;
+    QLineEdit* m_longEdge = nullptr;
+    QLineEdit* m_shortEdge = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_height = nullptr;
     QCheckBox* m_doNotEnlarge = nullptr;
-    QSpinBox* m_resolution = nullptr;
+    QLineEdit* m_resolution = nullptr;
     QComboBox* m_resolutionUnit = nullptr;
+
+    // Save.
     QRadioButton* m_besideOriginals = nullptr;
     QRadioButton* m_inFolder = nullptr;
     QLineEdit* m_folder = nullptr;
     QCheckBox* m_ask = nullptr;
-    QLineEdit* m_prefix = nullptr;
-    QLineEdit* m_baseName = nullptr;
-    QLineEdit* m_suffix = nullptr;
-    QSpinBox* m_counter = nullptr;
+    QButtonGroup* m_namingType = nullptr;
+    QStackedWidget* m_namingSections = nullptr;
+    QLabel* m_namingLabel = nullptr;
+    QLineEdit* m_partString[3] = {};
+    QLineEdit* m_partCounter[3] = {};
+    QComboBox* m_lettersCase = nullptr;
     QLabel* m_sample = nullptr;
-    QLabel* m_colorSpaceLabel = nullptr;
 };

@@ -5,11 +5,14 @@
 #include "RVCore/RVImageUtils.h"
 #include "RVCorvaneBatchProcessingController.h"
 #include "RVCorvaneBatchProgressIndicator.h"
+#include "RVBatchUIColours.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,11 +40,22 @@ RVCorvaneBatchProcessViewController::RVCorvaneBatchProcessViewController(QWidget
     auto* title = new QLabel(tr_("Processing"), processing);
     title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
     layout->addWidget(title);
+    RVBatchUIColours::fill(this, RVBatchUIColours::kBackground);
+    RVBatchUIColours::header(title);
     m_preview = new QLabel(processing);
     m_preview->setObjectName(QStringLiteral("batchPreview"));
     m_preview->setFixedSize(kPreviewBox);
     m_preview->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
+    // Shown over the preview, fading in and out, while the item in work has no picture.
+    m_notAvailable = new QLabel(tr_("Preview not available"), m_preview);
+    m_notAvailable->setObjectName(QStringLiteral("batchPreviewNotAvailable"));
+    m_notAvailable->setAlignment(Qt::AlignCenter);
+    m_notAvailable->setGeometry(QRect(QPoint(0, 0), kPreviewBox));
+    m_notAvailable->setStyleSheet(QStringLiteral("color: #919191; font-size: 15px;"));
+    m_notAvailableOpacity = new QGraphicsOpacityEffect(m_notAvailable);
+    m_notAvailable->setGraphicsEffect(m_notAvailableOpacity);
+    m_notAvailable->hide();
     m_progress = new RVCorvaneBatchProgressIndicator(processing);
     m_progress->setObjectName(QStringLiteral("batchProgress"));
     layout->addWidget(m_progress);
@@ -95,12 +110,25 @@ void RVCorvaneBatchProcessViewController::updateStatusLabel()
 
 void RVCorvaneBatchProcessViewController::updateMainImage(const QImage& image)
 {
+    auto* fade = new QPropertyAnimation(m_notAvailableOpacity, "opacity", m_notAvailable);
+    fade->setDuration(1000);
     if (image.isNull() || image.size().isEmpty()) {
         m_preview->setPixmap({});
-        m_preview->setText(tr_("Preview not available"));
+        m_notAvailableOpacity->setOpacity(0);
+        m_notAvailable->show();
+        fade->setEndValue(1.0);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        RV_LOG_INFO(QStringLiteral("batch: preview not available"));
         return;
     }
     m_preview->setPixmap(QPixmap::fromImage(image).scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (!m_notAvailable->isVisible()) {
+        delete fade;
+        return;
+    }
+    fade->setEndValue(0.0);
+    QObject::connect(fade, &QPropertyAnimation::finished, m_notAvailable, &QWidget::hide);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RVCorvaneBatchProcessViewController::startProcessing()
@@ -194,7 +222,11 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
     for (const QString& path : m_destinationPaths)
         written << path;
     RVBatchCompletionWindowController completion(finished ? RVBatchCompletionWindowController::Completed : RVBatchCompletionWindowController::Canceled,
-                                                 written, failedPaths(), window());
+                                                 written, int(m_failedToProcessUrls.size()), window());
+    QTimer::singleShot(300, &completion, [&completion] {
+        const QRect g(completion.mapToGlobal(QPoint(0, 0)), completion.size());
+        RV_LOG_INFO(QStringLiteral("batch: completion window box [%1,%2 %3x%4]").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+    });
     completion.exec();
     if (finished) {
         QPointer<RVCorvaneBatchProcessViewController> self(this);
@@ -207,7 +239,14 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
     m_failedList->clear();
     for (const QString& path : failedPaths())
         m_failedList->addItem(path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+    window()->raise();
+    window()->activateWindow();
     m_stack->setCurrentIndex(1);
+    QStringList rows;
+    for (int i = 0; i < m_failedList->count(); ++i)
+        rows << m_failedList->item(i)->text();
+    const QRect g(m_failedList->mapToGlobal(QPoint(0, 0)), m_failedList->size());
+    RV_LOG_INFO(QStringLiteral("batch: not processed list [%1,%2 %3x%4]: %5").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(rows.join(QStringLiteral(", "))));
 }
 
 void RVCorvaneBatchProcessViewController::cancelButtonPressed()

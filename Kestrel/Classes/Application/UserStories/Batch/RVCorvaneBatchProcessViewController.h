@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -57,6 +58,8 @@ private:
     QLabel* m_outputLabel = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_preview = nullptr;
+    QLabel* m_notAvailable = nullptr;
+    QGraphicsOpacityEffect* m_notAvailableOpacity = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QListWidget* m_failedList = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "RVCorvaneBatchProcessingController.h"
 
 #include "Application/Document/Actions/RVExportHelper.h"
+#include "RVBatchOverwritePrompt.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVProject18ImageProcessorProtocol.h"
@@ -13,17 +14,12 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPainter>
-#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -99,12 +95,14 @@ void RVCorvaneBatchProcessingController::applyPresetAmount(double amount, const 
 
 int RVCorvaneBatchProcessingController::itemsInFlightLimit(const QSizeF& firstImageSize) const
 {
+    // More renders than items would only split the cores among renders that never come.
+    const int items = int(std::clamp<std::int64_t>(itemCount(), 1, 16));
     if (m_maxItemsInFlight > 0)
-        return m_maxItemsInFlight;
+        return std::min(m_maxItemsInFlight, items);
     const double pixels = std::max(1.0, firstImageSize.width() * firstImageSize.height());
     const int byMemory = int(kMemoryBudgetBytes / (kFixedBytesPerItem + pixels * kBytesPerPixel));
     const int byCores = std::max(1, QThread::idealThreadCount());
-    return std::clamp(std::min(byMemory, byCores), 1, 16);
+    return std::clamp(std::min({byMemory, byCores, items}), 1, 16);
 }
 
 QSizeF RVCorvaneBatchProcessingController::targetSize(const RVBatchOptions& o, const QSizeF& original)
@@ -155,10 +153,12 @@ void RVCorvaneBatchProcessingController::processImages(StartBlock start, EndBloc
     m_shouldStop = false;
     m_modalResultToUse = -1;
     m_currentIndex = 0;
-    m_nextToStart = m_nextToCommit = 0;
-    m_stopBefore = -1;
-    m_results.clear();
-    m_reservedOutputs.clear();
+    m_current = 0;
+    m_announced = false;
+    m_outputPath.clear();
+    m_nextToRender = 0;
+    m_rendersStarted = m_mostAtOnce = 0;
+    m_slots.clear();
     m_staging.clear();
     m_start = std::move(start);
     m_end = std::move(end);
@@ -176,79 +176,83 @@ void RVCorvaneBatchProcessingController::processImages(StartBlock start, EndBloc
     std::weak_ptr<RVCorvaneBatchProcessingController> weak = weak_from_this();
     RVScheduler::main().async([weak, run] {
         if (auto self = weak.lock(); self && self->m_run == run)
-            self->dispatchItems();
+            self->advance();
     });
 }
 
-void RVCorvaneBatchProcessingController::dispatchItems()
+void RVCorvaneBatchProcessingController::advance()
 {
-    if (m_dispatching || !m_running)
+    // Questions and callbacks run nested event loops: what ends meanwhile only records itself,
+    // and the loop below picks it up once they are answered.
+    if (m_advancing || !m_running)
         return;
-    m_dispatching = true;
+    m_advancing = true;
     const std::uint64_t run = m_run;
-    while (m_running && m_run == run && !canceled() && m_stopBefore < 0 && !shouldStop() &&
-           std::int64_t(m_processors.size()) < m_inFlightLimit && m_nextToStart < itemCount()) {
-        if (!startItem(m_nextToStart++))
+    auto alive = [this, run] { return m_running && m_run == run && !canceled(); };
+    while (alive()) {
+        if (shouldStop() || m_current >= itemCount()) {
+            completeBatchProcessing();
             break;
+        }
+        dispatchRenders();
+        if (!m_announced) {
+            if (!announceCurrent())
+                break;
+            continue;
+        }
+        const auto slot = m_slots.find(m_current);
+        if (slot == m_slots.end() || !slot->second.done)
+            break;   // its render's end moves the run on
+        finishCurrent();
     }
-    m_dispatching = false;
-    if (m_running && m_run == run)
-        commitReady();
+    m_advancing = false;
 }
 
-bool RVCorvaneBatchProcessingController::startItem(std::int64_t index)
+void RVCorvaneBatchProcessingController::dispatchRenders()
+{
+    while (std::int64_t(m_processors.size()) < m_inFlightLimit && m_nextToRender < itemCount())
+        prepareItem(m_nextToRender++);
+}
+
+QString RVCorvaneBatchProcessingController::outputFolderFor(const QUrl& url) const
+{
+    // A chosen folder that names no place is no licence to write beside the original.
+    if (m_batchOptions.chooseFolder)
+        return QDir::isAbsolutePath(m_batchOptions.outputFolderPath) ? m_batchOptions.outputFolderPath : QString();
+    return QFileInfo(url.toLocalFile()).absolutePath();
+}
+
+void RVCorvaneBatchProcessingController::prepareItem(std::int64_t index)
 {
     const Item item = itemAt(index);
-    bool stop = false;
-    const QString outputPath = exportPathForImage(item.representative, index, &stop);
-    if (canceled())
-        return false;
-    if (stop) {
-        // Items before this one still end; the run then completes, not finished.
-        m_stopBefore = index;
-        m_shouldStop = true;
-        return false;
-    }
-    if (m_start)
-        m_start(item.representative.toLocalFile(), outputPath);
-    if (!m_running || canceled())
-        return false;
-
-    Result result;
-    result.outputPath = outputPath;
-    const QString folder = QFileInfo(outputPath).absolutePath();
-    if (outputPath.isEmpty()) {
-        result.error = makeError(RVBatchErrorSystem, QStringLiteral("No folder is chosen for the results."));
-    } else if (!QDir().mkpath(folder)) {
-        result.error = makeError(RVBatchErrorSystem, QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
-    } else if (isInput(outputPath)) {
-        result.error = makeError(RVBatchErrorOutputIsInput,
-                                 QStringLiteral("\"%1\" is one of the images being processed and is not replaced.").arg(outputPath));
-    }
+    Slot& slot = m_slots[index];
+    const QString folder = outputFolderFor(item.representative);
     const QString source = item.representative.toLocalFile();
-    const QSizeF size = result.error ? QSizeF() : RVImageUtils::sizeForImageWithPath(source);
-    if (!result.error && (size.width() <= 0 || size.height() <= 0))
-        result.error = cannotOpen();
-    if (!result.error && RVBatchOptions::engineFormat(m_batchOptions.saveType).isEmpty())
-        result.error = makeError(RVBatchErrorCannotSave, RVSLocalization::localizedStringForKey(QStringLiteral("Image can't be saved to the chosen path"), {}));
-    QString staged;
-    if (!result.error) {
-        staged = stagingPathFor(outputPath, index);
-        if (staged.isEmpty())
-            result.error = makeError(RVBatchErrorSystem, QStringLiteral("The folder \"%1\" cannot be written.").arg(folder));
+    if (folder.isEmpty()) {
+        slot.error = makeError(RVBatchErrorSystem, QStringLiteral("No folder is chosen for the results."));
+    } else if (!QDir().mkpath(folder)) {
+        slot.error = makeError(RVBatchErrorSystem, QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
     }
-    if (result.error) {
-        m_results[index] = result;
-        return true;
+    const QSizeF size = slot.error ? QSizeF() : RVImageUtils::sizeForImageWithPath(source);
+    if (!slot.error && (size.width() <= 0 || size.height() <= 0))
+        slot.error = cannotOpen();
+    if (!slot.error && RVBatchOptions::engineFormat(m_batchOptions.saveType).isEmpty())
+        slot.error = makeError(RVBatchErrorCannotSave, RVSLocalization::localizedStringForKey(QStringLiteral("Image can't be saved to the chosen path"), {}));
+    if (!slot.error) {
+        slot.staging = stagingFolderFor(folder);
+        if (!slot.staging)
+            slot.error = makeError(RVBatchErrorSystem, QStringLiteral("The folder \"%1\" cannot be written.").arg(folder));
     }
-    m_reservedOutputs.insert(canonicalTarget(outputPath));
-    renderItem(index, m_run, targetSize(m_batchOptions, size), staged, outputPath);
-    return true;
+    if (slot.error) {
+        slot.done = true;
+        return;
+    }
+    slot.stagedPath = slot.staging->filePath(QStringLiteral("%1.%2").arg(index).arg(RVBatchOptions::preferredExtension(m_batchOptions.saveType)));
+    renderItem(index, m_run, targetSize(m_batchOptions, size), slot.stagedPath, slot.staging);
 }
 
-QString RVCorvaneBatchProcessingController::stagingPathFor(const QString& outputPath, std::int64_t index)
+std::shared_ptr<QTemporaryDir> RVCorvaneBatchProcessingController::stagingFolderFor(const QString& folder)
 {
-    const QString folder = QFileInfo(outputPath).absolutePath();
     auto& dir = m_staging[folder];
     if (!dir) {
         dir = std::make_shared<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".batch-XXXXXX")));
@@ -257,22 +261,72 @@ QString RVCorvaneBatchProcessingController::stagingPathFor(const QString& output
             return {};
         }
     }
-    return dir->filePath(QStringLiteral("%1.%2").arg(index).arg(QFileInfo(outputPath).suffix()));
+    return dir;
+}
+
+bool RVCorvaneBatchProcessingController::announceCurrent()
+{
+    const std::uint64_t run = m_run;
+    const Item item = itemAt(m_current);
+    bool stop = false;
+    const QString outputPath = exportPathForImage(item.representative, m_current, &stop);
+    if (!m_running || m_run != run || canceled())
+        return false;
+    if (stop) {
+        // Answered Stop: this item neither starts nor ends, and the run ends now.
+        m_shouldStop = true;
+        completeBatchProcessing();
+        return false;
+    }
+    m_outputPath = outputPath;
+    m_announced = true;
+    m_currentIndex = m_current;
+    if (!outputPath.isEmpty() && isInput(outputPath)) {
+        Slot& slot = m_slots[m_current];
+        if (auto it = m_processors.find(m_current); it != m_processors.end()) {
+            it->second->cancelProcessingQueue();
+            m_processors.erase(it);
+        }
+        slot.done = true;
+        slot.error = makeError(RVBatchErrorOutputIsInput, QStringLiteral("\"%1\" is one of the images being processed and is not replaced.").arg(outputPath));
+    }
+    if (m_start)
+        m_start(item.representative.toLocalFile(), outputPath);
+    return m_running && m_run == run && !canceled();
+}
+
+void RVCorvaneBatchProcessingController::finishCurrent()
+{
+    const std::uint64_t run = m_run;
+    const std::int64_t index = m_current;
+    Slot slot = m_slots[index];
+    m_slots.erase(index);
+    RVBatchError error = slot.error;
+    if (!error && std::rename(QFile::encodeName(slot.stagedPath).constData(), QFile::encodeName(m_outputPath).constData()) != 0)
+        error = makeError(RVBatchErrorSystem, QStringLiteral("\"%1\" could not be written: %2").arg(m_outputPath, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!slot.stagedPath.isEmpty())
+        QFile::remove(slot.stagedPath);
+    bool stop = shouldStop();
+    if (m_end)
+        m_end(itemAt(index).urls, index, !error, error, &stop);
+    if (!m_running || m_run != run || canceled())
+        return;
+    m_shouldStop = stop;
+    m_current = index + 1;
+    m_currentIndex = m_current;
+    m_announced = false;
+    m_outputPath.clear();
 }
 
 QString RVCorvaneBatchProcessingController::exportPathForImage(const QUrl& url, std::int64_t index, bool* stop)
 {
-    const QFileInfo source(url.toLocalFile());
-    // A chosen folder that names no place is no licence to write beside the original.
-    if (m_batchOptions.chooseFolder && !QDir::isAbsolutePath(m_batchOptions.outputFolderPath))
+    const QString folder = outputFolderFor(url);
+    if (folder.isEmpty())
         return {};
-    const QString folder = m_batchOptions.chooseFolder ? m_batchOptions.outputFolderPath : source.absolutePath();
-    const QString name = m_batchOptions.properFileNameFromName(source.completeBaseName(), index);
+    const QString name = m_batchOptions.properFileNameFromName(QFileInfo(url.toLocalFile()).completeBaseName(), index);
     const QString extension = RVBatchOptions::preferredExtension(m_batchOptions.saveType);
     const QString path = QDir(folder).filePath(name + QLatin1Char('.') + extension);
-    // An output this run already writes counts as existing too.
-    auto exists = [this](const QString& p) { return QFileInfo::exists(p) || m_reservedOutputs.contains(canonicalTarget(p)); };
-    if (!m_batchOptions.askForPermission || !exists(path))
+    if (!m_batchOptions.askForPermission || !QFileInfo::exists(path))
         return path;
     switch (askOverwrite(name)) {
     case RVBatchOverwriteStop:
@@ -281,7 +335,7 @@ QString RVCorvaneBatchProcessingController::exportPathForImage(const QUrl& url, 
     case RVBatchOverwriteKeepBoth:
         for (int n = 2;; ++n) {
             const QString candidate = QDir(folder).filePath(QStringLiteral("%1 %2.%3").arg(name).arg(n).arg(extension));
-            if (!exists(candidate))
+            if (!QFileInfo::exists(candidate))
                 return candidate;
         }
     default:
@@ -294,56 +348,41 @@ std::int64_t RVCorvaneBatchProcessingController::askOverwrite(const QString& nam
     if (m_modalResultToUse != -1)
         return m_modalResultToUse;
     bool applyToAll = false;
-    std::int64_t answer = RVBatchOverwriteReplace;
-    if (m_overwriteBlock) {
-        answer = m_overwriteBlock(name, &applyToAll);
-    } else {
-        QMessageBox box;
-        box.setIcon(QMessageBox::Warning);
-        box.setText(RVSLocalization::localizedStringForKey(
-            QStringLiteral("An item named \"%1\" already exists in this location. Do you want to replace it with the one you’re moving?"), {})
-                        .arg(name));
-        auto* replace = box.addButton(RVSLocalization::localizedStringForKey(QStringLiteral("Replace"), {}), QMessageBox::AcceptRole);
-        auto* stopButton = box.addButton(RVSLocalization::localizedStringForKey(QStringLiteral("Stop"), {}), QMessageBox::RejectRole);
-        auto* keep = box.addButton(RVSLocalization::localizedStringForKey(QStringLiteral("Keep both"), {}), QMessageBox::ActionRole);
-        auto* all = new QCheckBox(RVSLocalization::localizedStringForKey(QStringLiteral("Apply to all"), {}));
-        box.setCheckBox(all);
-        box.setDefaultButton(replace);
-        RV_LOG_INFO(QStringLiteral("batch: asking about the existing \"%1\"").arg(name));
-        box.exec();
-        applyToAll = all->isChecked();
-        answer = box.clickedButton() == stopButton ? RVBatchOverwriteStop
-                 : box.clickedButton() == keep     ? RVBatchOverwriteKeepBoth
-                                                   : RVBatchOverwriteReplace;
-    }
+    const std::int64_t answer = m_overwriteBlock ? m_overwriteBlock(name, &applyToAll) : RVBatchOverwritePrompt::ask(name, &applyToAll);
+    if (answer == RVBatchOverwriteStop)
+        m_shouldStop = true;
     if (applyToAll)
         m_modalResultToUse = answer;
     return answer;
 }
 
 void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uint64_t run, const QSizeF& target, const QString& staged,
-                                                    const QString& outputPath)
+                                                    const std::shared_ptr<QTemporaryDir>& staging)
 {
     auto processor = makeImageProcessor();
     if (!processor) {
-        m_results[index] = Result{cannotOpen(), {}, outputPath};
+        Slot& slot = m_slots[index];
+        slot.done = true;
+        slot.error = cannotOpen();
         return;
     }
     m_processors[index] = processor;
+    ++m_rendersStarted;
+    m_mostAtOnce = std::max(m_mostAtOnce, int(m_processors.size()));
+    RV_LOG_DEBUG(QStringLiteral("batch: render of item %1 started, %2 at once").arg(index).arg(m_processors.size()));
     const Item item = itemAt(index);
     std::weak_ptr<RVCorvaneBatchProcessingController> weak = weak_from_this();
-    Result base;
-    base.stagedPath = staged;
-    base.outputPath = outputPath;
-    processor->loadImageFromURLs(item.urls, false, [weak, index, run, target, staged, item, base](bool ok, RVImagePtr, QString loadError) mutable {
+    // The staging folder lives until its renders have reported, however the run ends; each
+    // callback lets go of it before the run moves on (the end of a run may open a window).
+    processor->loadImageFromURLs(item.urls, false, [weak, index, run, target, staged, staging = std::shared_ptr<QTemporaryDir>(staging), item](bool ok, RVImagePtr, QString loadError) mutable {
         auto self = weak.lock();
         if (!self || self->m_run != run || self->canceled() || !self->m_processors.count(index))
             return;
         auto processor = self->m_processors[index];
         if (!ok) {
             RV_LOG_WARNING(QStringLiteral("batch: %1: %2").arg(item.representative.toLocalFile(), loadError));
-            base.error = cannotOpen();
-            self->itemEnded(index, run, base);
+            staging.reset();
+            self->itemRendered(index, run, cannotOpen());
             return;
         }
         const RVBatchOptions& o = self->m_batchOptions;
@@ -369,21 +408,23 @@ void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uin
         request.dpi = o.resolution();
         request.keepMetadata = true;
         request.metadataPath = item.representative.toLocalFile();
-        processor->exportToFile(request, [weak, index, run, base](const RVRenderResult& r) mutable {
+        processor->exportToFile(request, [weak, index, run, staging = std::move(staging)](const RVRenderResult& r) mutable {
+            staging.reset();
             auto self = weak.lock();
             if (!self || self->m_run != run || self->canceled())
                 return;
+            RVBatchError error;
             if (!r.error.isEmpty() || r.cancelled()) {
                 RV_LOG_WARNING(QStringLiteral("batch: item %1: %2").arg(index).arg(r.error));
-                base.error = r.errorKind == RVRenderErrorKind::Failed && r.error.contains(QLatin1String("writ"), Qt::CaseInsensitive)
-                                 ? makeError(RVBatchErrorSystem, r.error) : cannotOpen();
+                error = r.errorKind == RVRenderErrorKind::Failed && r.error.contains(QLatin1String("writ"), Qt::CaseInsensitive)
+                            ? makeError(RVBatchErrorSystem, r.error) : cannotOpen();
             }
-            self->itemEnded(index, run, base);
+            self->itemRendered(index, run, error);
         });
     });
 }
 
-void RVCorvaneBatchProcessingController::itemEnded(std::int64_t index, std::uint64_t run, Result result)
+void RVCorvaneBatchProcessingController::itemRendered(std::int64_t index, std::uint64_t run, const RVBatchError& error)
 {
     if (m_run != run || !m_running)
         return;
@@ -391,48 +432,13 @@ void RVCorvaneBatchProcessingController::itemEnded(std::int64_t index, std::uint
         it->second->cancelProcessingQueue();
         m_processors.erase(it);
     }
-    m_results[index] = std::move(result);
-    commitReady();
-    dispatchItems();
-}
-
-void RVCorvaneBatchProcessingController::commitReady()
-{
-    const std::uint64_t run = m_run;
-    while (m_running && m_run == run && !canceled() && m_results.count(m_nextToCommit)) {
-        const std::int64_t index = m_nextToCommit;
-        Result r = m_results[index];
-        m_results.erase(index);
-        // Item order first: the items after the current one may be ready, but their turn comes
-        // only after its end (and a Stop then).
-        if (!r.error && !r.stagedPath.isEmpty()) {
-            if (isInput(r.outputPath)) {
-                r.error = makeError(RVBatchErrorOutputIsInput, QStringLiteral("\"%1\" is one of the images being processed and is not replaced.").arg(r.outputPath));
-            } else if (std::rename(QFile::encodeName(r.stagedPath).constData(), QFile::encodeName(r.outputPath).constData()) != 0) {
-                r.error = makeError(RVBatchErrorSystem, QStringLiteral("\"%1\" could not be written: %2").arg(r.outputPath, QString::fromLocal8Bit(std::strerror(errno))));
-            }
-        }
-        if (!r.stagedPath.isEmpty())
-            QFile::remove(r.stagedPath);
-        bool stop = shouldStop() && m_stopBefore < 0;
-        if (m_end)
-            m_end(itemAt(index).urls, index, !r.error, r.error, &stop);
-        if (!m_running || m_run != run || canceled())
-            return;
-        if (stop && m_stopBefore < 0)
-            m_shouldStop = true;
-        m_currentIndex = index + 1;
-        m_nextToCommit = index + 1;
-        if (shouldStop() && m_stopBefore < 0) {
-            completeBatchProcessing();
-            return;
-        }
-    }
-    if (!m_running || m_run != run || canceled())
-        return;
-    const std::int64_t last = m_stopBefore >= 0 ? m_stopBefore : itemCount();
-    if (m_nextToCommit >= last && m_processors.empty())
-        completeBatchProcessing();
+    const auto slot = m_slots.find(index);
+    if (slot == m_slots.end() || slot->second.done)
+        return;   // refused meanwhile
+    slot->second.done = true;
+    slot->second.error = error;
+    RV_LOG_DEBUG(QStringLiteral("batch: render of item %1 ended").arg(index));
+    advance();
 }
 
 void RVCorvaneBatchProcessingController::releaseProcessors()
@@ -455,8 +461,8 @@ void RVCorvaneBatchProcessingController::completeBatchProcessing()
     m_running = false;
     RVVeskService::setThreadsPerRender(0);
     releaseProcessors();
-    m_results.clear();
-    m_staging.clear();   // removes the staging folders with anything left in them
+    m_slots.clear();
+    m_staging.clear();   // each staging folder goes, with anything left in it, once its last render has reported
     m_thumbnailFolder.reset();
     const bool finished = !canceled() && !shouldStop();
     RV_LOG_INFO(QStringLiteral("batch: run ended, finished %1").arg(finished ? "yes" : "no"));

@@ -1,12 +1,14 @@
 #pragma once
 // Runs a batch: every picked image (or bracket group) gets a fresh engine processor, the chosen
 // look with its amount and an optional sharpening layer, and is written at the size of the export
-// size rule in the chosen type with its source's metadata. Several items render at once (as many as
-// the cores and the memory budget allow); each is written to a private staging folder beside its
-// output and moved into place in item order, so the start, end and completion callbacks arrive on
-// the main thread in order, a stopped run leaves only the outputs of the items before the stop, and
-// a canceled or failed item leaves no file. No source file is ever written: an output path that
-// names any input of the run is refused for that item.
+// size rule in the chosen type with its source's metadata. The items ahead of the current one
+// render meanwhile (as many at once as the cores, the memory budget and the items allow), each
+// into a private staging folder in its output folder; what the user meets goes one item at a
+// time, in list order: the existing-file question, the start, the move into place and the end of
+// an item come only once the item before it has ended. While a question or an end callback is
+// open no further render starts, and a stop or cancel ends the run at once, dropping the renders
+// ahead. A canceled or failed item leaves no file. No source file is ever written: an output path
+// that names any input of the run is refused for that item.
 #include "RVBatchOptions.h"
 
 #include "RVCore/Protocols/RVCoreTypes.h"
@@ -76,9 +78,13 @@ public:
     void setCancelProcessBlock(std::function<void()> block) { m_cancelProcessBlock = std::move(block); }
     // Empty: the standard modal alert.
     void setOverwriteBlock(OverwriteBlock block) { m_overwriteBlock = std::move(block); }
-    // Items rendered at once; 0 (the default) sizes it from the cores and the memory budget.
+    // Items rendered at once; 0 (the default) sizes it from the cores and the memory budget. Never
+    // more than the run has items.
     void setMaxItemsInFlight(int count) { m_maxItemsInFlight = count; }
     int itemsInFlightLimit(const QSizeF& firstImageSize) const;
+    // Renders started in the run so far, and how many ran at once at most.
+    int rendersStarted() const { return m_rendersStarted; }
+    int mostRendersAtOnce() const { return m_mostAtOnce; }
 
     std::int64_t itemCount() const { return m_useBrackets ? m_brackets.size() : m_imageUrls.size(); }
     void processImages(StartBlock start, EndBlock end, CompletionBlock completion);
@@ -108,20 +114,28 @@ private:
         QList<QUrl> urls;
         QUrl representative;
     };
-    struct Result {
+    // An item whose render was started ahead: done once its staged file is written (or it failed).
+    struct Slot {
+        bool done = false;
         RVBatchError error;
         QString stagedPath;
-        QString outputPath;
+        std::shared_ptr<QTemporaryDir> staging;   // kept by the render too, so it outlives a stop
     };
     Item itemAt(std::int64_t index) const;
-    void dispatchItems();
-    bool startItem(std::int64_t index);
+    // Moves the run on as far as it can: renders ahead, the current item's question and start,
+    // and its end once its render is done.
+    void advance();
+    void dispatchRenders();
+    void prepareItem(std::int64_t index);
+    bool announceCurrent();
+    void finishCurrent();
+    QString outputFolderFor(const QUrl& url) const;
     QString exportPathForImage(const QUrl& url, std::int64_t index, bool* stop);
     std::int64_t askOverwrite(const QString& name);
-    QString stagingPathFor(const QString& outputPath, std::int64_t index);
-    void renderItem(std::int64_t index, std::uint64_t run, const QSizeF& target, const QString& stagedPath, const QString& outputPath);
-    void itemEnded(std::int64_t index, std::uint64_t run, Result result);
-    void commitReady();
+    std::shared_ptr<QTemporaryDir> stagingFolderFor(const QString& folder);
+    void renderItem(std::int64_t index, std::uint64_t run, const QSizeF& target, const QString& stagedPath,
+                    const std::shared_ptr<QTemporaryDir>& staging);
+    void itemRendered(std::int64_t index, std::uint64_t run, const RVBatchError& error);
     void completeBatchProcessing();
     void releaseProcessors();
     bool isInput(const QString& path) const;
@@ -143,16 +157,18 @@ private:
     CompletionBlock m_completion;
     std::uint64_t m_run = 0;
     bool m_running = false;
-    bool m_dispatching = false;
+    bool m_advancing = false;   // set while advance() runs, through the questions and callbacks it opens
     std::int64_t m_modalResultToUse = -1;
-    std::int64_t m_nextToStart = 0;
-    std::int64_t m_nextToCommit = 0;
-    std::int64_t m_stopBefore = -1;   // the item whose question was answered Stop
+    std::int64_t m_current = 0;        // the item the user meets now
+    bool m_announced = false;          // its question is answered and its start reported
+    QString m_outputPath;              // its output path
+    std::int64_t m_nextToRender = 0;
     int m_inFlightLimit = 1;
+    int m_rendersStarted = 0;
+    int m_mostAtOnce = 0;
     std::map<std::int64_t, std::shared_ptr<RVProject18ImageProcessorProtocol>> m_processors;
-    std::map<std::int64_t, Result> m_results;
+    std::map<std::int64_t, Slot> m_slots;
     QSet<QString> m_inputPaths;
-    QSet<QString> m_reservedOutputs;
     QHash<QString, std::shared_ptr<QTemporaryDir>> m_staging;
 
     // Preview.

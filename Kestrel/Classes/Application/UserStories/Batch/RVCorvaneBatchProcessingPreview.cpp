@@ -10,6 +10,8 @@
 #include "RVFoundation/RVScheduler.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -62,7 +64,8 @@ void RVCorvaneBatchProcessingController::getThumbnailWithSize(const QSizeF& size
     const std::uint64_t generation = m_thumbnailGeneration->load();
     auto generationNow = m_thumbnailGeneration;
     std::weak_ptr<RVCorvaneBatchProcessingController> weak = weak_from_this();
-    const double scale = 1.0;
+    // The box in pixels of the screen the page shows on.
+    const double scale = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
     m_thumbnailQueue->start([=] {
         if (generationNow->load() != generation)
             return;

@@ -2,6 +2,7 @@
 
 #include "RVBatchPreviewController.h"
 #include "RVBatchPreviewModel.h"
+#include "RVBatchUIColours.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVCorvaneBatchOptionsViewController.h"
 #include "RVCorvaneBatchProcessViewController.h"
@@ -27,6 +28,8 @@ RVCorvaneBatchProcessingWindowController::RVCorvaneBatchProcessingWindowControll
     m_windowTitleLabel = new QLabel(RVSLocalization::localizedStringForKey(QStringLiteral("Batch Processing")), this);
     m_windowTitleLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     layout->addWidget(m_windowTitleLabel);
+    RVBatchUIColours::fill(this, RVBatchUIColours::kBackground);
+    RVBatchUIColours::header(m_windowTitleLabel);
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack, 1);
 

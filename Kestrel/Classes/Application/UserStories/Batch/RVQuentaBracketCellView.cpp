@@ -1,5 +1,7 @@
 #include "RVQuentaBracketCellView.h"
 
+#include "Common/Helpers/RVDesktopLaunch.h"
+
 #include "RVBatchBracketGroups.h"
 #include "RVThumbBatchPreview.h"
 #include "RVServices/RVSLocalization.h"
@@ -122,7 +124,7 @@ void RVQuentaBracketCellView::setThumbnail(const QUrl& url, const QImage& thumb)
 void RVQuentaBracketCellView::onRevealInFinder()
 {
     if (!m_items.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_items.first().toLocalFile()).absolutePath()));
+        RVDesktopLaunch::revealInFileManager(m_items.first().toLocalFile(), window());
 }
 
 std::int64_t RVQuentaBracketCellView::dragTypeAt(int y) const

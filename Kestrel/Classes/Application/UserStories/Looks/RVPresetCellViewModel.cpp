@@ -1,5 +1,7 @@
 #include "RVPresetCellViewModel.h"
 
+#include "Common/Helpers/RVDesktopLaunch.h"
+
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
@@ -10,6 +12,7 @@
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVScheduler.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -131,7 +134,7 @@ bool RVPresetCellViewModel::deletePreset()
 void RVPresetCellViewModel::showPresetInFinder()
 {
     if (m_preset)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_preset->path()).absolutePath()));
+        RVDesktopLaunch::revealInFileManager(m_preset->path(), QApplication::activeWindow());
 }
 
 bool RVPresetCellViewModel::exportPresetToPack(const QString& packPath, QString* error)

@@ -1,5 +1,7 @@
 #include "RVPresetCreationWindow.h"
 
+#include "RVFoundation/RVLog.h"
+
 #include "RVServices/RVSLocalization.h"
 
 #include <QCheckBox>
@@ -81,6 +83,7 @@ void RVPresetCreationWindow::execute()
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     show();
     m_name->setFocus();
+    RV_LOG_DEBUG(QStringLiteral("name sheet \"%1\" shown, proposing \"%2\"").arg(m_title->text(), m_name->text()));
 }
 
 void RVPresetCreationWindow::validateOkButton()

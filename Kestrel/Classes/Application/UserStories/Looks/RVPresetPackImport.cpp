@@ -4,8 +4,12 @@
 #include "RVCore/RVPresetService.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVNotificationCenter.h"
+#include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSBundleAdditions.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVCore/RVPresetConstants.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -54,6 +58,34 @@ bool processPresetPackWithURL(const QUrl& url, QWidget* window)
     RV_LOG_INFO(QStringLiteral("look pack alert: \"%1\" %2").arg(box.text(), box.informativeText()));
     box.exec();
     return added;
+}
+
+void importPresetPackWithOpenPanel(QWidget* window, const OpenPanel& choose)
+{
+    RVUserDefaults& defaults = RVUserDefaults::standard();
+    performBlock(defaults, [&] {
+        defaults.setValue(RVSystemDefaultKeyFroRecentlyOpenedDirectory, defaults.value(kRecentDirectoryKey));
+        const QString folder = defaults.stringForKey(RVSystemDefaultKeyFroRecentlyOpenedDirectory);
+        const QString extension = RVPresetConstants::presetPackFileExtension();
+        QString path;
+        if (choose) {
+            path = choose(window, folder);
+        } else {
+            QFileDialog panel(window, loc(QStringLiteral("Import Look Pack...")), folder,
+                              loc(QStringLiteral("Look packs")) + QStringLiteral(" (*.%1)").arg(extension));
+            panel.setFileMode(QFileDialog::ExistingFile);
+            panel.setAcceptMode(QFileDialog::AcceptOpen);
+            panel.setOption(QFileDialog::DontUseNativeDialog, true);
+            if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
+                path = panel.selectedFiles().first();
+        }
+        if (!path.isEmpty()) {
+            defaults.setValue(RVSystemDefaultKeyFroRecentlyOpenedDirectory, QFileInfo(path).absolutePath());
+            processPresetPackWithURL(QUrl::fromLocalFile(path), window);
+        }
+        defaults.setValue(kRecentDirectoryKey, defaults.value(RVSystemDefaultKeyFroRecentlyOpenedDirectory));
+    }, {RVSystemDefaultKeyFroRecentlyOpenedDirectory});
+    defaults.synchronize();
 }
 
 } // namespace RVPresetPackImport

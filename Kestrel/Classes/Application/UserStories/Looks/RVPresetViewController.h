@@ -41,6 +41,7 @@ public:
     int64_t presetGroupIndex() const { return m_presetGroupIndex; }
     void setPresetGroupIndex(int64_t index);
     const QList<RVPresetModelPtr>& presets() const { return m_presets; }
+    const QList<RVPresetGroupPtr>& groups() const { return m_groups; }
     RVPresetCellController* cellAt(int index) const;
     void applyPresetAtIndex(int index);
     void reloadGroups();
@@ -52,6 +53,7 @@ public:
     void groupAction();
     RVPresetGroupSelectionController* groupPicker() const;   // while open
     RVPresetGroupView* groupButton() const { return m_groupButton; }
+    RVThumbnailManager* thumbnailManager() const { return m_thumbnailManager.get(); }
 
     // RVPresetViewModelObserving
     void presetPanelVisibilityChanged() override;
@@ -59,9 +61,11 @@ public:
     void processorDidUpdate() override;
     void processorDidChangeActiveLayer() override;
     void historyStateDidRestore() override;
-    void layerPresetDidChange() override;
+    void layerPresetDidChange(bool validateGroup) override;
     void layerPresetAmountDidChange() override;
     void selectPresetByIndex(int64_t index) override;
+    void selectPresetByGroupID(const QString& identifier) override;
+    void showGroupsPopover() override;
     void leftOrRightArrowDidPress(bool left) override;
     void presetAmountStep(double step) override;
     void presetAmountReset() override;
@@ -90,6 +94,7 @@ private:
     void fillCells();
     void markCells();
     void revalidateActiveLayer();
+    void scrollToSelectedPreset();
     void refreshThumbnails(bool clearCache);
     void groupCountCheck();
     void openGetMorePresets();

@@ -22,7 +22,7 @@ void RVApplicationWindowEnvironment::openDocument()
 void RVApplicationWindowEnvironment::openDocumentInNewTab()
 {
     if (m_controller)
-        m_controller->openDocument(false, false);
+        m_controller->openDocument(true, false);   // the open panel; the chosen files become tabs of this window
 }
 
 void RVApplicationWindowEnvironment::openFiles(const QStringList& paths, RVTransitHold hold)

@@ -1,6 +1,8 @@
 #include "RVCorShareModel.h"
 
 #include "Application/UserStories/Share/RVShareFiles.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "Common/Helpers/RVDesktopLaunch.h"
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 
 #include "Application/Document/Actions/RVDocumentExportToImage.h"
@@ -40,22 +42,25 @@ RVCorShareModel::~RVCorShareModel() = default;
 RVCorShareModel::Hooks RVCorShareModel::standardHooks()
 {
     Hooks hooks;
-    hooks.sendMail = [](const QString& file, QString* error) {
+    hooks.sendMail = [](const QString& file, std::function<void(const QString&)> failed, QString* error) {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
         if (program.isEmpty()) {
             *error = localized(QStringLiteral("Sending by e-mail needs xdg-email (the xdg-utils package)."));
             return false;
         }
         // The file is one argument of its own: nothing in its name reaches a shell.
-        if (!QProcess::startDetached(program, {QStringLiteral("--attach"), file})) {
+        const auto noMailClient = [failed] {
+            failed(localized(QStringLiteral("No e-mail program is set up on this computer. The image was not sent.")));
+        };
+        if (!RVDesktopLaunch::runLauncher(program, {QStringLiteral("--utf8"), QStringLiteral("--attach"), file}, noMailClient)) {
             *error = localized(QStringLiteral("The e-mail program could not be started."));
             return false;
         }
         return true;
     };
     hooks.applications = [](const QString& mimeType) { return RVDesktopApplications::applicationsForMimeType(mimeType); };
-    hooks.openIn = [](const RVDesktopApplication& app, const QString& file, QString* error) {
-        return RVDesktopApplications::openFile(app, file, error);
+    hooks.openIn = [](const RVDesktopApplication& app, const QString& file, std::function<void(const QString&)> failed, QString* error) {
+        return RVDesktopApplications::openFile(app, file, std::move(failed), error);
     };
     hooks.showError = [](QWidget* window, const QString& error) {
         QMessageBox::warning(window, localized(QStringLiteral("Image cannot be saved")), error);
@@ -213,6 +218,15 @@ void RVCorShareModel::prepareImage(const QString& type, std::function<void(const
     });
 }
 
+std::function<void(const QString&)> RVCorShareModel::laterFailure()
+{
+    QPointer<RVCorShareModel> self(this);
+    return [self](const QString& error) {
+        if (self && self->m_hooks.showError)
+            self->m_hooks.showError(self->window(), error);
+    };
+}
+
 void RVCorShareModel::shareByMail()
 {
     if (!canExport())
@@ -222,8 +236,10 @@ void RVCorShareModel::shareByMail()
         if (!self)
             return;
         QString failure = error;
-        if (failure.isEmpty() && self->m_hooks.sendMail && self->m_hooks.sendMail(path, &failure))
+        if (failure.isEmpty() && self->m_hooks.sendMail && self->m_hooks.sendMail(path, self->laterFailure(), &failure)) {
+            RVEditImageScreenAction::exportTo(localized(QStringLiteral("Email"))).fire();
             return;
+        }
         if (self->m_hooks.showError)
             self->m_hooks.showError(self->window(), failure);
     });
@@ -238,7 +254,7 @@ void RVCorShareModel::openIn(const RVDesktopApplication& application)
         if (!self)
             return;
         QString failure = error;
-        if (failure.isEmpty() && self->m_hooks.openIn && self->m_hooks.openIn(application, path, &failure))
+        if (failure.isEmpty() && self->m_hooks.openIn && self->m_hooks.openIn(application, path, self->laterFailure(), &failure))
             return;
         if (self->m_hooks.showError)
             self->m_hooks.showError(self->window(), failure);
@@ -265,5 +281,7 @@ void RVCorShareModel::shareWithService(const RVSharingService& service)
         request.imageProperties = doc ? RVDocumentImageProperties::imagePropertiesAtURL(doc->originalImageURL()) : QVariantMap();
         request.window = self->window();
         service.handler(request);
+        if (!service.title.isEmpty())
+            RVEditImageScreenAction::exportTo(service.title).fire();
     });
 }

@@ -23,10 +23,13 @@ class RVCorShareModel : public QObject {
 public:
     // What leaves the process; tests replace them.
     struct Hooks {
-        // Starts the mail composer with the file attached; false with an error when it cannot.
-        std::function<bool(const QString& file, QString* error)> sendMail;
+        // Starts the mail composer with the file attached; false with an error when it cannot, and
+        // `failed` later with an error when the desktop has no mail client for it.
+        std::function<bool(const QString& file, std::function<void(const QString&)> failed, QString* error)> sendMail;
         std::function<QList<RVDesktopApplication>(const QString& mimeType)> applications;
-        std::function<bool(const RVDesktopApplication&, const QString& file, QString* error)> openIn;
+        // The same for an application of the "Open In" submenu.
+        std::function<bool(const RVDesktopApplication&, const QString& file, std::function<void(const QString&)> failed,
+                           QString* error)> openIn;
         std::function<void(QWidget* window, const QString& error)> showError;
     };
     static Hooks standardHooks();
@@ -56,6 +59,8 @@ public:
     void prepareImage(const QString& type, std::function<void(const QString& path, const QString& error)> done);
 
 private:
+    // Tells the user, over the window, of a share target that failed after it started.
+    std::function<void(const QString& error)> laterFailure();
     QWidget* window() const;
     std::function<std::shared_ptr<RVDocument>()> m_activeDocument;
     Hooks m_hooks;

@@ -1,5 +1,7 @@
 #include "RVDesktopApplications.h"
 
+#include "Common/Helpers/RVDesktopLaunch.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -130,7 +132,8 @@ QStringList RVDesktopApplications::commandForFile(const RVDesktopApplication& ap
     return command;
 }
 
-bool RVDesktopApplications::openFile(const RVDesktopApplication& application, const QString& file, QString* error)
+bool RVDesktopApplications::openFile(const RVDesktopApplication& application, const QString& file,
+                                     std::function<void(const QString&)> failed, QString* error)
 {
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     QStringList command = gio.isEmpty() ? commandForFile(application, file)
@@ -140,6 +143,19 @@ bool RVDesktopApplications::openFile(const RVDesktopApplication& application, co
         return false;
     }
     const QString program = command.takeFirst();
+    if (!gio.isEmpty()) {
+        // gio ends once the application has started, and says when it could not.
+        const QString name = application.name;
+        const auto notStarted = [failed, name] {
+            if (failed)
+                failed(QStringLiteral("\"%1\" could not be started.").arg(name));
+        };
+        if (!RVDesktopLaunch::runLauncher(program, command, notStarted)) {
+            *error = QStringLiteral("\"%1\" could not be started.").arg(application.name);
+            return false;
+        }
+        return true;
+    }
     if (!QProcess::startDetached(program, command)) {
         *error = QStringLiteral("\"%1\" could not be started.").arg(application.name);
         return false;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct RVDesktopApplication {
     QString desktopFile;   // full path of the entry
     QString name;
@@ -19,7 +21,9 @@ QList<RVDesktopApplication> applicationsForMimeType(const QString& mimeType, con
 QStringList splitExec(const QString& exec);
 // The program and arguments that open `file`: %f %F %u %U become the file, other field codes go.
 QStringList commandForFile(const RVDesktopApplication& application, const QString& file);
-// Starts the application on the file; false (with `error`) when it cannot be started.
-bool openFile(const RVDesktopApplication& application, const QString& file, QString* error);
+// Starts the application on the file; false (with `error`) when it cannot be started, and `failed`
+// later with an error when the desktop's launcher could not start it.
+bool openFile(const RVDesktopApplication& application, const QString& file, std::function<void(const QString&)> failed,
+              QString* error);
 
 } // namespace RVDesktopApplications

@@ -22,21 +22,7 @@ void logControl(const QString& name, const QWidget* widget)
 
 void logMenuRows(const RVSuperMenu& menu)
 {
-    const RVSuperPopoverController* popover = menu.popoverController();
-    QWidget* content = popover ? popover->content() : nullptr;
-    if (!content)
-        return;
-    auto* view = qobject_cast<RVSuperMenuView*>(content);
-    if (!view)
-        view = content->findChild<RVSuperMenuView*>();
-    if (!view)
-        return;
-    for (const RVSuperMenuItem* item : menu.itemArray()) {
-        if (item->isSeparatorItem() || item->isHidden())
-            continue;
-        const QPoint centre = view->mapToGlobal(view->rectForItem(item).center());
-        RV_LOG_DEBUG(QStringLiteral("control menu row %1 at %2,%3").arg(item->title()).arg(centre.x()).arg(centre.y()));
-    }
+    menu.logRows();
 }
 
 void logMenuBar(const QMenuBar& bar)
@@ -51,15 +37,26 @@ void logMenuBar(const QMenuBar& bar)
 
 void logMenu(const QMenu& menu)
 {
-    QStringList shown;
+    // As the user reads them: "&&" shows one ampersand, a lone "&" marks a shortcut letter.
+    const auto shown = [](QString text) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        return text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    };
+    QStringList titles;
+    QStringList disabled;
     for (QAction* item : menu.actions())
-        if (!item->isSeparator() && item->isVisible())
-            shown << item->text();
-    RV_LOG_DEBUG(QStringLiteral("menu %1 holds %2").arg(menu.title(), shown.join(QLatin1Char('|'))));
+        if (!item->isSeparator() && item->isVisible()) {
+            titles << shown(item->text());
+            if (!item->isEnabled())
+                disabled << shown(item->text());
+        }
+    RV_LOG_DEBUG(QStringLiteral("menu %1 holds %2").arg(shown(menu.title()), titles.join(QLatin1Char('|'))));
+    RV_LOG_DEBUG(QStringLiteral("menu %1 disables %2").arg(shown(menu.title()), disabled.join(QLatin1Char('|'))));
     for (QAction* item : menu.actions())
         if (!item->isSeparator() && item->isVisible()) {
             const QPoint centre = menu.mapToGlobal(menu.actionGeometry(item).center());
-            RV_LOG_DEBUG(QStringLiteral("control menu item %1 at %2,%3").arg(item->text()).arg(centre.x()).arg(centre.y()));
+            RV_LOG_DEBUG(QStringLiteral("control menu item %1 at %2,%3").arg(shown(item->text())).arg(centre.x()).arg(centre.y()));
         }
 }
 

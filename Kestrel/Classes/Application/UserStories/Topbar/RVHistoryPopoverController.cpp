@@ -1,5 +1,7 @@
 #include "RVHistoryPopoverController.h"
 
+#include "Common/Helpers/RVMenuText.h"
+
 #include "RVChromeGeometryLog.h"
 
 #include "Application/Document/Model/RVDocument.h"
@@ -90,8 +92,8 @@ void RVHistoryPopoverController::reloadData()
         auto* button = new QPushButton(m_rowsHost);
         button->setObjectName(QStringLiteral("historyRow%1").arg(row.level));
         const QString name = row.name.isEmpty() ? QStringLiteral(" ") : row.name;
-        button->setText((row.selected ? QStringLiteral("\u2713 ") : QStringLiteral("    ")) + name
-                        + (row.value.isEmpty() ? QString() : QStringLiteral("  ") + row.value));
+        button->setText(RVMenuText::plain((row.selected ? QStringLiteral("\u2713 ") : QStringLiteral("    ")) + name
+                                          + (row.value.isEmpty() ? QString() : QStringLiteral("  ") + row.value)));
         button->setToolTip(row.name);
         button->setFlat(true);
         button->setFixedHeight(19);
@@ -138,9 +140,13 @@ void RVHistoryPopoverController::logRows() const
     const auto doc = m_mainModel.lock();
     if (const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr)
         RV_LOG_DEBUG(QStringLiteral("history at level %1 of %2").arg(history->currentLevelOfHistory()).arg(history->levelsOfHistory()));
-    for (const RVHistoryPopoverRow& row : rows())
+    QStringList names;
+    for (const RVHistoryPopoverRow& row : rows()) {
         RVChromeGeometryLog::logControl(QStringLiteral("history row %1").arg(row.level),
                                         m_rowsHost->findChild<QWidget*>(QStringLiteral("historyRow%1").arg(row.level)));
+        names << row.name;
+    }
+    RV_LOG_DEBUG(QStringLiteral("history rows read %1").arg(names.join(QLatin1Char('|'))));
 }
 
 void RVHistoryPopoverController::showEvent(QShowEvent* event)

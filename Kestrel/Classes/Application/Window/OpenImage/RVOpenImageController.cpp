@@ -5,6 +5,7 @@
 #include "Support/RVWindowEnvironment.h"
 
 #include "Common/Controls/RVButton.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVTransitTag.h"
@@ -122,6 +123,8 @@ QWidget* RVOpenImageController::loadView()
 
 void RVOpenImageController::viewDidLoad()
 {
+    // Opening and batch events from here are filed under the launch screen.
+    RVUsageScreens::fileGenericEventsUnder(RVUsageScreens::kLaunch);
     RVViewController::viewDidLoad();
     m_dropView->setDelegate(this);
     configureController();
@@ -140,27 +143,16 @@ QString RVOpenImageController::hyperlink(const RVButton* button)
 
 void RVOpenImageController::openHyperlink(const QString& address)
 {
-    if (address.isEmpty() || RVWindowEnvironment::shared().openLink(address))
+    if (address.isEmpty())
         return;
-    RV_LOG_WARNING(QStringLiteral("no application opened %1").arg(address));
-    // A sheet on the window, in the screen's own dark colours.
-    auto* alert = new QMessageBox(m_dropView ? m_dropView->window() : nullptr);
-    alert->setObjectName(QStringLiteral("linkAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setIcon(QMessageBox::Warning);
-    alert->setText(RVSLocalization::localizedStringForKey(QStringLiteral("The link could not be opened.")));
-    alert->setInformativeText(
-        RVSLocalization::localizedStringForKey(QStringLiteral("No web browser is set up to open %1. You can copy the address into one."))
-            .arg(address));
-    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    alert->addButton(RVSLocalization::localizedStringForKey(QStringLiteral("OK"), QStringLiteral("Title for OK button")),
-                     QMessageBox::AcceptRole);
-    alert->setStyleSheet(QStringLiteral("QMessageBox { background-color: #303033; border: 1px solid #55555a; }"
-                                        "QLabel { color: #e0e0e0; }"
-                                        "QPushButton { background-color: #008080; color: #f0f0f0; border: none;"
-                                        " padding: 5px 18px; min-width: 60px; }"));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+    QPointer<RVOpenImageController> self(this);
+    const auto tell = [self, address] {
+        RV_LOG_WARNING(QStringLiteral("no application opened %1").arg(address));
+        if (self)
+            GXCommon::showLinkFailure(self->m_dropView ? self->m_dropView->window() : nullptr, address);
+    };
+    if (!RVWindowEnvironment::shared().openLink(address, tell))
+        tell();
 }
 
 void RVOpenImageController::configureController()

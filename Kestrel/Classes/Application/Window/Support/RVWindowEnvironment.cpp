@@ -28,9 +28,9 @@ void RVWindowEnvironment::setShared(std::shared_ptr<RVWindowEnvironment> environ
     sharedSlot() = std::move(environment);
 }
 
-bool RVWindowEnvironment::openLink(const QString& address)
+bool RVWindowEnvironment::openLink(const QString& address, std::function<void()> failed)
 {
-    return GXCommon::openLink(address);
+    return GXCommon::openLink(address, std::move(failed));
 }
 
 std::uint64_t RVWindowEnvironment::launchMode() const

@@ -50,7 +50,8 @@ public:
     virtual void modeDidChange() {}
     virtual void fireUsageEvent(const QString& name) { (void)name; }
     // Hands a web address to the system; false when nothing could open it.
-    virtual bool openLink(const QString& address);
+    // False when nothing could be started; `failed` runs later when no browser took the address.
+    virtual bool openLink(const QString& address, std::function<void()> failed);
 
     // A new controller for the panel, bound to `model` when one is given, owned by `parent`.
     virtual RVViewController* makePanel(RVWindowPanel panel, const std::shared_ptr<RVMainModelProtocol>& model,

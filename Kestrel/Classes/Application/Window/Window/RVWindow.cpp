@@ -113,6 +113,7 @@ void RVWindow::addTabbedWindow(RVWindow* window)
     window->m_tabGroup = m_tabGroup;
     m_tabGroup->windows.append(window);
     selectTab(window);
+    RV_LOG_DEBUG(QStringLiteral("window tabs: %1").arg(m_tabGroup->windows.size()));
 }
 
 void RVWindow::selectTab(RVWindow* window)
@@ -225,12 +226,17 @@ bool RVWindow::performKeyEquivalent(const QKeyEvent& event)
     return false;
 }
 
+// A field being typed into keeps its own Return, Escape and Backspace.
+static bool focusTakesTyping()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
+}
+
 bool RVWindow::performKeyCommand(const QKeyEvent& event)
 {
-    // Typing into a field keeps its own Return, Escape and Backspace.
-    const QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-        qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus))
+    if (focusTakesTyping())
         return false;
     const auto doc = document();
     return doc && doc->performKeyCommand(event);
@@ -259,6 +265,15 @@ bool RVWindow::cancelOperation(const QKeyEvent& event)
     return true;
 }
 
+void RVWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && cancelOperation(*event)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool RVWindow::routesEventsOf(QObject* watched) const
 {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -275,7 +290,9 @@ bool RVWindow::eventFilter(QObject* watched, QEvent* event)
                 return true;
             if (performKeyCommand(key))
                 return true;
-            if (key.key() == Qt::Key_Escape)
+            // A field answers Escape first (the catalogue's search closes it); what it leaves comes
+            // back up to the window (keyPressEvent).
+            if (key.key() == Qt::Key_Escape && !focusTakesTyping())
                 return cancelOperation(key);
         }
         break;
@@ -348,9 +365,11 @@ void RVWindow::changeEvent(QEvent* event)
         else
             resignMainWindow();
     } else if (event->type() == QEvent::WindowStateChange) {
-        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowFullScreen);
-        if (was != isSystemFullScreen())
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (old.testFlag(Qt::WindowFullScreen) != isSystemFullScreen())
             emit fullScreenChanged(isSystemFullScreen());
+        if (isMinimized() && !old.testFlag(Qt::WindowMinimized))
+            emit willMiniaturize();
     }
     QMainWindow::changeEvent(event);
 }
@@ -444,11 +463,23 @@ void RVWindow::saveInfo()
 
 void RVWindow::locateDefault()
 {
-    const QSize size(qRound(minimumWidth() * 1.2), qRound(minimumHeight() * 1.2));
-    QRect frame(QPoint(0, 0), size);
-    frame.moveCenter(visibleScreenFrame().center());
-    setGeometry(frame);
+    const QRect visible = visibleScreenFrame();
+    setGeometry(defaultFrame(minimumSize(), visible));
+    // A screen smaller than the window's minimum size still holds the whole window.
+    if (!visible.isEmpty() && (minimumWidth() > visible.width() || minimumHeight() > visible.height()))
+        setMinimumSize(std::min(minimumWidth(), visible.width()), std::min(minimumHeight(), visible.height()));
+    setGeometry(defaultFrame(minimumSize(), visible));
     saveInfo();
+}
+
+QRect RVWindow::defaultFrame(const QSize& minimum, const QRect& visible)
+{
+    QSize size(qRound(minimum.width() * 1.2), qRound(minimum.height() * 1.2));
+    if (!visible.isEmpty())
+        size = size.boundedTo(visible.size());
+    QRect frame(QPoint(0, 0), size);
+    frame.moveCenter(visible.center());
+    return frame;
 }
 
 // Cursor rectangles

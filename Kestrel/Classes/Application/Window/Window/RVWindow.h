@@ -81,6 +81,8 @@ public:
     void switchFitScreen();
     void saveInfo();
     void locateDefault();
+    // 1.2 times the minimum size, centred on the screen's visible frame and never larger than it.
+    static QRect defaultFrame(const QSize& minimum, const QRect& visible);
     QRect visibleScreenFrame() const;
     static QRect cachedFrame();     // empty when missing or unreadable
     // Unchanged frames, windows without a minimum size and frames below it both ways are not kept.
@@ -100,11 +102,14 @@ public:
 
 signals:
     void fullScreenChanged(bool entered);
+    void willMiniaturize();
     void becameMain();
     void willClose();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape that no field took.
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -74,6 +74,20 @@ std::shared_ptr<RVTrackUserAction> RVTrackUserAction::appearanceForEventKeyed(co
     return found.value();
 }
 
+namespace RVUsageScreens {
+void fileGenericEventsUnder(const QString& key)
+{
+    const RVTrackUserAction source = RVTrackUserAction::eventKeyed(key);
+    if (!source.isEvent())
+        return;
+    for (const QString& generic : {QStringLiteral("Open Image"), QStringLiteral("Batch Processing")}) {
+        const auto appearance = RVTrackUserAction::appearanceForEventKeyed(generic);
+        appearance->setScreen(source.screen());
+        appearance->setCategory(source.category());
+    }
+}
+} // namespace RVUsageScreens
+
 void RVTrackUserAction::fire() const
 {
     if (isEvent())

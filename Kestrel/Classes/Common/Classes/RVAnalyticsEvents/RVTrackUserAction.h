@@ -44,6 +44,15 @@ private:
 // callers that report through a name; no event for any other name.
 RVTrackUserAction usageEventOfFactoryNamed(const QString& factory);
 
+// The generic events ("Open Image", "Batch Processing") filed under the screen and category of the
+// event `key` from now on: the open-image screen files them under the launch, a loaded document
+// under the editing screen.
+namespace RVUsageScreens {
+inline const QString kLaunch = QStringLiteral("Load IS_At Launch_App Launched");
+inline const QString kEditing = QStringLiteral("Edit IS_Topbar-Menu_Crop Tool");
+void fileGenericEventsUnder(const QString& key);
+} // namespace RVUsageScreens
+
 // The statistics number of a launch by a host (92 to 95).
 namespace RVLaunchStatistics {
 void openedAsPlugin(int number);

@@ -238,3 +238,56 @@ TEST_F(DocumentWithEngine, FilesTheEngineCannotUseEndInTheirAlert)
 }
 
 } // namespace
+
+#include "Application/Document/Actions/RVExportDocumentAccessoryController.h"
+#include "RVServices/RVSApplication.h"
+
+#include <QDirIterator>
+#include <QRandomGenerator>
+
+namespace {
+
+qint64 folderBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        bytes += QFileInfo(it.next()).size();
+    return bytes;
+}
+
+TEST_F(DocumentWithEngine, TheSaveAsEstimateIsTheSizeOfTheWrittenPackage)
+{
+    // A photo of some weight, as a camera writes one: detail that JPEG cannot squeeze away.
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QImage pixels(1200, 800, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            pixels.setPixel(x, y, qRgb(int(random.bounded(256)), (x * 255) / 1200, (y * 255) / 800));
+    ASSERT_TRUE(pixels.save(path, "JPEG", 92));
+    auto doc = RVCorDocument::newInstance();
+    doc->setURL(QUrl::fromLocalFile(path));
+    openInWindow(doc, &window);
+    ASSERT_TRUE(doc->documentLoaded());
+
+    struct Case { bool fullHistory; bool keepOriginal; };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}}) {
+        doc->setNeedSaveFullHistory(c.fullHistory);
+        doc->setDeleteOrigResources(!c.keepOriginal);
+        RVExportDocumentAccessoryController accessory(doc, RVLaunchModeStandalone);
+        qint64 estimate = -1;
+        QObject::connect(&accessory, &RVExportDocumentAccessoryController::estimatedSizeChanged, [&](qint64 bytes) { estimate = bytes; });
+        accessory.view();
+        waitForEngine();
+        ASSERT_GT(estimate, 0);
+        accessory.applyToDocument();
+        const QString package = dir.filePath(QStringLiteral("edit-%1-%2.crvn").arg(c.fullHistory).arg(c.keepOriginal));
+        ASSERT_TRUE(doc->writeToPackage(package).ok());
+        const qint64 written = folderBytes(package);
+        EXPECT_NEAR(double(estimate), double(written), 0.2 * double(written))
+            << "full history " << c.fullHistory << ", original " << c.keepOriginal << ": estimated " << estimate
+            << ", written " << written;
+    }
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "DocumentTestSupport.h"
 
+#include "Application/Document/Validation/RVContentValidationService.h"
+
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Progress/RVProgress.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -273,6 +275,32 @@ TEST_F(DocumentLoading, OriginalThatIsNoRegularFileIsNeverHandedToTheEngine)
     open(folder);
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts.first(), QStringLiteral("The file \"photo.jpg\" could not be opened."));
+}
+
+TEST_F(DocumentLoading, PicturesThatFailTogetherAreToldInOneReport)
+{
+    QStringList listed;
+    RVContentValidationService::setResultsPresenter([&](const QStringList& names) { listed = names; });
+    RVDocumentEnvironment::shared().reportUnopenedFile = [](const QString& name, std::int64_t reason, std::function<void()> after,
+                                                            bool now) {
+        RVContentValidationService::shared().recordInvalidContent(name, reason, std::move(after));
+        if (now)
+            RVContentValidationService::shared().contentIsInvalidHandler();
+    };
+    processor->setAnswer(ScriptedAnswer::Failure);
+    std::vector<std::shared_ptr<RVCorDocument>> opened;
+    for (const char* name : {"first.jpg", "second.jpg", "third.jpg"}) {
+        open(makeFile(QString::fromLatin1(name)));
+        opened.push_back(document);
+    }
+    EXPECT_TRUE(alerts.isEmpty()) << "no alert per file";
+    EXPECT_TRUE(listed.isEmpty()) << "the report waits for the last failure";
+    EXPECT_EQ(emptyWindows, 0) << "the open-image screen waits for the report";
+    RVScheduler::main().advance(RVContentValidationService::kReportDelay);
+    EXPECT_EQ(listed, (QStringList{"first.jpg", "second.jpg", "third.jpg"}));
+    RVScheduler::main().advance(1);
+    EXPECT_EQ(emptyWindows, 1) << "one window follows the report";
+    RVContentValidationService::setResultsPresenter({});
 }
 
 TEST_F(DocumentLoading, HostPluginsCheckWaitsForTheWindowsSheetAndRunsOnce)

@@ -36,6 +36,7 @@ protected:
         env.launchMode = [this] { return launchMode; };
         env.isFullScreenPresentation = [this] { return fullScreen; };
         env.showAlert = [this](const QString& message, const QString& informative) { alerts << message << informative; };
+        env.reportUnopenedFile = {};   // told at once, through showAlert
         env.exitProcess = [this](int status) { exitStatus = status; };
         env.openEmptyDocument = [this] { ++emptyWindows; };
         env.checkHostPlugins = [this] { ++hostPluginChecks; };

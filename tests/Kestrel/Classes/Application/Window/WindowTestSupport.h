@@ -50,7 +50,7 @@ public:
             holds.push_back(std::move(hold));
     }
     void showBatchProcessing() override { ++batchWindows; }
-    bool openLink(const QString& address) override
+    bool openLink(const QString& address, std::function<void()>) override
     {
         links << address;
         return linksOpen;

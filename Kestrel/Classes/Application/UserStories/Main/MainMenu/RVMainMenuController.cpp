@@ -9,6 +9,7 @@
 #include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Document/Actions/RVDocumentMaskMenus.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
+#include "Application/Document/Actions/RVRecentDocuments.h"
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
@@ -18,14 +19,18 @@
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
+#include "Common/Helpers/GXCommonLayers.h"
+#include "Common/Helpers/RVMenuText.h"
+#include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVWorkspaceService.h"
-#include "RVFoundation/RVScheduler.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -54,16 +59,8 @@ void setTag(QAction* item, qint64 tag) { item->setData(tag); }
 namespace {
 
 QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
-
-// Actions whose work belongs to parts of the editor not in this build: shown, never enabled.
-const QSet<QByteArray>& unavailableActions()
-{
-    static const QSet<QByteArray> actions = {
-        "addCustomPresetAction:", "createNewPreset:",
-        "onFixLensDistortion:", "onRemoveChromaticAberration:", "onDefringe:", "openPlugin:",
-    };
-    return actions;
-}
+// A menu item's title as shown: localized, its ampersands kept.
+QString itemTitle(const QString& key) { return RVMenuText::plain(localized(key)); }
 
 // The layer items forward to the document's layer menu controller, which also validates them.
 std::optional<RVLayerMenuController::Operation> layerOperationFor(const QByteArray& action)
@@ -178,12 +175,12 @@ void RVMainMenuController::build()
             }
             QAction* item = nullptr;
             if (entry.hasSubmenu) {
-                auto* submenu = new QMenu(localized(entry.title), menu);
+                auto* submenu = new QMenu(itemTitle(entry.title), menu);
                 connectMenu(submenu);
                 fill(submenu, entry.submenu);
                 item = menu->addMenu(submenu);
             } else {
-                item = menu->addAction(localized(entry.title));
+                item = menu->addAction(itemTitle(entry.title));
             }
             RVMainMenuItem::setTag(item, entry.tag);
             if (!entry.action.isEmpty())
@@ -207,7 +204,7 @@ void RVMainMenuController::build()
         }
     };
     for (const RVMainMenuLayout::Menu& entry : RVMainMenuLayout::menus()) {
-        auto* menu = new QMenu(localized(entry.title), m_bar);
+        auto* menu = new QMenu(itemTitle(entry.title), m_bar);
         connectMenu(menu);
         fill(menu, entry.items);
         RVMainMenuItem::setTag(m_bar->addMenu(menu), entry.tag);
@@ -267,7 +264,7 @@ void RVMainMenuController::configureFileMenuForPluginMode()
     for (QAction* item : file->actions()) {
         const QByteArray action = RVMainMenuItem::action(item);
         if (action == "saveDocumentAs:") {
-            item->setText(localized(QStringLiteral("Save")));
+            item->setText(itemTitle(QStringLiteral("Save")));
             item->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
             save = item;
             continue;
@@ -305,6 +302,10 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
         if (!m_shareModel)
             m_shareModel = new RVCorShareModel(m_currentDocument, this);
         m_shareModel->fillShareMenu(menu);
+        return;
+    }
+    if (menu->menuAction() && RVMainMenuItem::tag(menu->menuAction()) == kOnboardingDisabled) {
+        updateOpenRecentMenu(menu);
         return;
     }
     if (menu == menuWithTag(kFile)) {
@@ -350,11 +351,11 @@ void RVMainMenuController::updateViewMenu(QMenu* menu)
     const bool presets = state && state->isPresetsVisible();
     for (QAction* item : menu->actions()) {
         switch (RVMainMenuItem::tag(item)) {
-        case kShowHistogram: item->setText(localized(histogram ? QStringLiteral("Hide Histogram") : QStringLiteral("Show Histogram"))); break;
-        case kShowLayers: item->setText(localized(layers ? QStringLiteral("Hide Layers") : QStringLiteral("Show Layers"))); break;
-        case kShowSideToolbar: item->setText(localized(adjusters ? QStringLiteral("RVCustKeyHideSideToolbar") : QStringLiteral("RVCustKeyShowSideToolbar"))); break;
-        case kShowPresets: item->setText(localized(presets ? QStringLiteral("RVCustKeyHidePresets") : QStringLiteral("RVCustKeyShowPresets"))); break;
-        case kShowAllToolbars: item->setText(localized(adjusters || presets ? QStringLiteral("RVCustKeyHideAllToolbars") : QStringLiteral("RVCustKeyShowAllToolbars"))); break;
+        case kShowHistogram: item->setText(itemTitle(histogram ? QStringLiteral("Hide Histogram") : QStringLiteral("Show Histogram"))); break;
+        case kShowLayers: item->setText(itemTitle(layers ? QStringLiteral("Hide Layers") : QStringLiteral("Show Layers"))); break;
+        case kShowSideToolbar: item->setText(itemTitle(adjusters ? QStringLiteral("RVCustKeyHideSideToolbar") : QStringLiteral("RVCustKeyShowSideToolbar"))); break;
+        case kShowPresets: item->setText(itemTitle(presets ? QStringLiteral("RVCustKeyHidePresets") : QStringLiteral("RVCustKeyShowPresets"))); break;
+        case kShowAllToolbars: item->setText(itemTitle(adjusters || presets ? QStringLiteral("RVCustKeyHideAllToolbars") : QStringLiteral("RVCustKeyShowAllToolbars"))); break;
         default: break;
         }
     }
@@ -383,7 +384,7 @@ void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
     if (!canvas)
         return;
     RVColorSelectionMenu* background = RVBackgroundColorSelectionMenu::menuWithType(0, canvas, menu);
-    background->setTitle(localized(QStringLiteral("Background")));
+    background->setTitle(itemTitle(QStringLiteral("Background")));
     background->selectItemWithIndex(doc->appState()->selectedBackgroundColorIdx());
     QAction* before = items[anchor - 1];
     QAction* item = menu->insertMenu(before, background);
@@ -416,7 +417,7 @@ void RVMainMenuController::updateMaskMenu(QMenu* menu)
             {RVDocumentMaskMenus::kMaskCopy, QStringLiteral("Copy Mask")},
             {RVDocumentMaskMenus::kMaskPaste, QStringLiteral("Paste Mask")},
         };
-        QAction* item = menu->addAction(localized(titles.value(entry.mark)));
+        QAction* item = menu->addAction(itemTitle(titles.value(entry.mark)));
         RVMainMenuItem::setIdentifier(item, identifier);
         item->setProperty("rvMark", qint64(entry.mark));
         connect(item, &QAction::triggered, this, [this, item] { perform(item); });
@@ -463,19 +464,65 @@ void RVMainMenuController::updateLensMenu(QMenu* menu)
         if (defringe && !inMenu(defringe))
             menu->insertAction(menu->actions().value(inMenu(aberration) ? menu->actions().indexOf(aberration) + 1 : 0), defringe);
     }
+    if (lens)
+        lens->setChecked(GXCommonLayers::fixLensDistortionEnabledForLayer(layer));
+    if (aberration)
+        aberration->setChecked(GXCommonLayers::removeChromaticAberrationEnabledForLayer(layer));
+    if (defringe)
+        defringe->setChecked(GXCommonLayers::defringeEnabledForLayer(layer));
 }
 
 void RVMainMenuController::updateLayersMenu(QMenu* menu)
 {
-    // The HDR brackets and the current layer's menu come from the layers panel's menu controller.
-    for (qint64 tag : {kHDRBrackets, kCurrentLayer})
-        if (QAction* item = itemWithTag(menu, tag))
-            item->setEnabled(false);
+    // No layer of bracketed images is offered from the menu bar: its holder stays out of sight.
+    if (QAction* brackets = itemWithTag(menu, kHDRBrackets))
+        brackets->setVisible(false);
+    // The current layer's submenu is the layer menu of the active layer, made anew for each showing.
+    QAction* current = itemWithTag(menu, kCurrentLayer);
+    const auto doc = document();
+    const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
+    const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
+    if (!current)
+        return;
+    QMenu* previous = current->menu();
+    QMenu* layerMenu = doc && active ? RVLayerMenuController::forDocument(doc)->menuForLayer(active, menu) : nullptr;
+    if (!layerMenu)
+        layerMenu = new QMenu(menu);
+    layerMenu->setTitle(current->text());
+    connect(layerMenu, &QMenu::aboutToShow, layerMenu, [layerMenu] {
+        QMetaObject::invokeMethod(layerMenu, [layerMenu] { RVChromeGeometryLog::logMenu(*layerMenu); }, Qt::QueuedConnection);
+    });
+    current->setMenu(layerMenu);
+    if (previous && previous != layerMenu)
+        previous->deleteLater();
+}
+
+void RVMainMenuController::updateOpenRecentMenu(QMenu* menu)
+{
+    // The recent documents, then "Clear Menu"; an item opens its file as Open does.
+    menu->clear();
+    const QList<QUrl> urls = RVRecentDocuments::recentDocumentURLs();
+    const QStringList titles = RVRecentDocuments::menuTitles(urls);
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        QAction* item = menu->addAction(titles[i]);
+        RVMainMenuItem::setAction(item, "openRecentDocument:");
+        item->setToolTip(urls[i].toLocalFile());
+        connect(item, &QAction::triggered, this, [url = urls[i]] {
+            if (RVDocumentController* documents = RVDocumentController::sharedDocumentController())
+                documents->openDocumentsWithContentsOfURLs({url});
+        });
+    }
+    if (!urls.isEmpty())
+        menu->addSeparator();
+    QAction* clear = menu->addAction(localized(QStringLiteral("Clear Menu")));
+    RVMainMenuItem::setAction(clear, "clearRecentDocuments:");
+    connect(clear, &QAction::triggered, this, [] { RVRecentDocuments::clearRecentDocuments(); });
 }
 
 void RVMainMenuController::updatePluginsMenu(QMenu* menu)
 {
-    // The recent plug-ins inline, then "Other" with "Open Plugin..." and the plug-ins found.
+    // The maker's products, the recent plug-ins inline, then "Other" with "Open Plugin..." and the
+    // plug-ins found; a choice goes to the document.
     menu->clear();
     const auto launch = [this](std::int64_t tag, std::int64_t index) {
         const auto doc = document();
@@ -485,34 +532,32 @@ void RVMainMenuController::updatePluginsMenu(QMenu* menu)
             RVPSPluginsHelper::setSelectedRecentPluginMenuIndex(index);
         else if (tag == RVDocumentFilterPlugin::kOtherPluginTag)
             RVPSPluginsHelper::setSelectedPhotoshopPluginMenuIndex(index);
-        // The commands wait for editing mode; the last one is kept until the next.
-        static std::shared_ptr<RVDocumentSaveCommands> commands;
-        commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
-        commands->launchPlugin(tag);
+        // The document's commands keep the run while they wait for editing mode.
+        RVDocumentSaveCommands::forDocument(doc)->launchPlugin(tag);
     };
-    const QVariantList recent = RVPSPluginsHelper::recentPluginsInfo();
-    if (!recent.isEmpty()) {
-        menu->addSeparator();
-        for (qsizetype i = 0; i < recent.size(); ++i) {
-            QAction* item = menu->addAction(recent[i].toMap().value(RVPSPluginsHelper::kPluginNameKey).toString());
-            RVMainMenuItem::setTag(item, RVDocumentFilterPlugin::kRecentPluginTag);
-            connect(item, &QAction::triggered, this, [launch, i] { launch(RVDocumentFilterPlugin::kRecentPluginTag, i); });
-        }
-    }
-    menu->addSeparator();
-    auto* other = menu->addMenu(localized(QStringLiteral("Other")));
-    RVMainMenuItem::setTag(other->menuAction(), RVDocumentFilterPlugin::kOtherPluginTag);
-    QAction* open = other->addAction(localized(QStringLiteral("Open Plugin...")));
-    RVMainMenuItem::setTag(open, RVDocumentFilterPlugin::kOpenPluginTag);
-    connect(open, &QAction::triggered, this, [launch] { launch(RVDocumentFilterPlugin::kOpenPluginTag, 0); });
-    const QVariantList found = RVPSPluginsHelper::otherPluginsInfo();
-    if (!found.isEmpty())
-        other->addSeparator();
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        QAction* item = other->addAction(found[i].toMap().value(RVPSPluginsHelper::kPluginNameKey).toString());
-        RVMainMenuItem::setTag(item, RVDocumentFilterPlugin::kOtherPluginTag);
-        connect(item, &QAction::triggered, this, [launch, i] { launch(RVDocumentFilterPlugin::kOtherPluginTag, i); });
-    }
+    std::function<void(QMenu*, const QList<RVPSPluginsHelper::MenuEntry>&)> fill =
+        [&](QMenu* into, const QList<RVPSPluginsHelper::MenuEntry>& entries) {
+            for (const RVPSPluginsHelper::MenuEntry& entry : entries) {
+                if (entry.isSeparator()) {
+                    into->addSeparator();
+                    continue;
+                }
+                const QString title = entry.localized ? itemTitle(entry.title) : RVMenuText::plain(entry.title);
+                if (!entry.submenu.isEmpty()) {
+                    QMenu* submenu = into->addMenu(title);
+                    RVMainMenuItem::setTag(submenu->menuAction(), entry.tag);
+                    connectMenu(submenu);
+                    fill(submenu, entry.submenu);
+                    continue;
+                }
+                QAction* item = into->addAction(title);
+                RVMainMenuItem::setTag(item, entry.tag);
+                const std::int64_t tag = entry.tag;
+                const std::int64_t index = entry.index;
+                connect(item, &QAction::triggered, this, [launch, tag, index] { launch(tag, index); });
+            }
+        };
+    fill(menu, RVPSPluginsHelper::pluginsMenuEntries());
 }
 
 bool RVMainMenuController::handlingUI(QAction* item)
@@ -527,7 +572,7 @@ bool RVMainMenuController::handlingUI(QAction* item)
     }
     item->setVisible(!RVMenuCommandPath::hiddenMark(*doc, mark));
     if (const auto title = RVMenuCommandPath::titleMark(*doc, mark))
-        item->setText(*title);
+        item->setText(RVMenuText::plain(*title));
     if (const auto key = RVMenuCommandPath::keyEquivalentMark(*doc, mark)) {
         // The rules name the key; the item keeps its modifiers.
         const QKeySequence own = item->shortcut();
@@ -569,8 +614,6 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     const bool progress = state && RVProgress::isProgressActive(state->currentWindow());
     const bool reduced = !doc || progress || isCurrentMode({100, 99, 200});
     const qint64 tag = RVMainMenuItem::tag(item);
-    if (unavailableActions().contains(action))
-        return answer(false);
     if (const auto operation = layerOperationFor(action))
         return answer(doc && !progress && RVLayerMenuController::forDocument(doc)->validate(*operation, nullptr));
     if (action == "onAbout:" || action == "installPlugins:")
@@ -584,11 +627,25 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         item->setVisible(present);
         return answer(present && (action == "checkForUpdates:" || documents->validateMenuItem(own)));
     }
-    if (action == "openDocument:" || tag == kOnboardingDisabled)
+    if (action == "openDocument:" || tag == kOnboardingDisabled || action == "openRecentDocument:")
         return answer(!isCurrentMode({99, 200}));
+    if (action == "clearRecentDocuments:")
+        return answer(!isCurrentMode({99, 200}) && !RVRecentDocuments::recentDocumentURLs().isEmpty());
+    if (action == "toggleTabBar:") {
+        // The title says what the item does now, as the bar is.
+        RVWindow* window = nullptr;
+        for (QWidget* w : doc ? doc->windowControllers() : QList<QWidget*>())
+            if ((window = qobject_cast<RVWindow*>(w)))
+                break;
+        item->setText(localized(window && window->tabbedWindowCount() > 0 ? QStringLiteral("Hide Tab Bar")
+                                                                         : QStringLiteral("Show Tab Bar")));
+        return answer(window && !progress && window->validateToggleTabBar());
+    }
     if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
         return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
+        if (action == "addCustomPresetAction:")
+            return answer(doc && !progress && isCurrentMode({100, 200}));
         if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
             || (tag >= kAccountFirst && tag <= kAccountLast))
             return answer(true);
@@ -607,8 +664,9 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         v = processor && processor->canAddNewFilters() && validModeForFiltersMenu();
     } else if (action == "rasterizeLayer:") {
         v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
-    } else if (action == "resetFilters:" || action == "deleteAllFilters:") {
-        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty();
+    } else if (action == "resetFilters:" || action == "deleteAllFilters:" || action == "createNewPreset:") {
+        const auto filters = doc->imageProcessorWrapper();
+        v = validModeForFiltersMenu() && filters && filters->filtersCount() > 0;
     } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
         v = doc->documentLoaded();
     } else if (action == "exportToImage:" || action == "share:") {
@@ -629,7 +687,7 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         return answer(state->isClippedPixelsModeAvailable());
     }
     if (action == "showAdditionalImageInfo:") {
-        item->setText(localized(state->isImageInfoAvailable() ? QStringLiteral("Hide Image Info") : QStringLiteral("Show Image Info")));
+        item->setText(itemTitle(state->isImageInfoAvailable() ? QStringLiteral("Hide Image Info") : QStringLiteral("Show Image Info")));
         return answer(true);
     }
     if (action == "onShowOrHideHisto:" || action == "onShowOrHideLayers:" || action == "showOrHideLeftToolbar:"
@@ -718,6 +776,11 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
         if (const QString key = keys.value(RVMainMenuItem::tag(item)); !key.isEmpty())
             link(key);
     }
+    if (action == "addCustomPresetAction:") {
+        QWidget* window = doc && !doc->windowControllers().isEmpty() ? doc->windowControllers().first() : QApplication::activeWindow();
+        RVPresetPackImport::importPresetPackWithOpenPanel(window, m_hooks.chooseLookPack);
+        return;
+    }
     if (!doc || !state)
         return;
     if (const auto operation = layerOperationFor(action)) {
@@ -726,11 +789,10 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     }
     const RVImageProcessorPtr processor = doc->imageProcessor();
     if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
-        auto commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
+        // The document's commands keep an action that waits for editing mode until it runs.
+        const auto commands = RVDocumentSaveCommands::forDocument(doc);
         if (action == "saveDocument:") {
-            commands->saveDocument([commands](bool) mutable {
-                RVScheduler::main().async([held = std::move(commands)] {});
-            });
+            commands->saveDocument();
         } else if (action == "saveDocumentAs:") {
             commands->saveDocumentAs();
         } else {
@@ -764,7 +826,19 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     } else if (action == "resetFilters:") {
         RVMenuCommandPath::reactionMark(*doc, 144);
     } else if (action == "deleteAllFilters:" && processor && processor->activeLayer()) {
-        processor->activeLayer()->setWorkspace(RVWorkspaceService::loadEmptyWorkspace());
+        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), processor.get());
+    } else if (action == "createNewPreset:") {
+        RVMenuCommandPath::reactionMark(*doc, 195);
+        state->createNewPreset();
+    } else if (action == "onFixLensDistortion:" && processor && processor->activeLayer()) {
+        const RVLayerPtr layer = processor->activeLayer();
+        GXCommonLayers::setFixLensDistortionEnabled(!GXCommonLayers::fixLensDistortionEnabledForLayer(layer), layer);
+    } else if (action == "onRemoveChromaticAberration:" && processor && processor->activeLayer()) {
+        const RVLayerPtr layer = processor->activeLayer();
+        GXCommonLayers::setRemoveChromaticAberrationEnabled(!GXCommonLayers::removeChromaticAberrationEnabledForLayer(layer), layer);
+    } else if (action == "onDefringe:" && processor && processor->activeLayer()) {
+        const RVLayerPtr layer = processor->activeLayer();
+        GXCommonLayers::setDefringeEnabled(!GXCommonLayers::defringeEnabledForLayer(layer), layer);
     } else if (action == "onToolSubmenuItemClick:") {
         onToolSubmenuItemClick(item);
     } else if (action == "showAdditionalImageInfo:") {

@@ -98,6 +98,8 @@ public:
         std::function<void(const std::shared_ptr<RVDocument>&)> showDebugWindow;
         std::function<void()> openDocument;
         std::function<void()> quit;
+        // Stands in for the look-pack open panel (tests); empty: the panel.
+        std::function<QString(QWidget* window, const QString& folder)> chooseLookPack;
     };
     static Hooks standardHooks();
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
@@ -122,6 +124,7 @@ private:
     void updateLensMenu(QMenu* menu);
     void updateLayersMenu(QMenu* menu);
     void updatePluginsMenu(QMenu* menu);
+    void updateOpenRecentMenu(QMenu* menu);
     void addBackgroundSubMenuIfNeeded(QMenu* menu);
     void onToolSubmenuItemClick(QAction* item);
     void runAction(const QByteArray& action, QAction* item);

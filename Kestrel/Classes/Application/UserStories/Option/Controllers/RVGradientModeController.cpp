@@ -1,5 +1,7 @@
 #include "RVGradientModeController.h"
 
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+
 #include "RVBrushToolSelectionController.h"
 #include "RVOptionBarKit.h"
 
@@ -140,6 +142,7 @@ void RVGradientModeController::apply()
     if (history)
         history->registerHistoryWithActionName(RVSLocalization::localizedStringForKey(modeApplyHistoryName()));
     layer->applyMask(drawn, [] {});
+    fireAppliedUsageEvent();
     m_layer.reset();
     m_mask.reset();
     m_startLevel = -1;
@@ -156,6 +159,11 @@ void RVGradientModeController::appTransitPreEscape()
     state->transitRetain(tag);
     apply();
     state->transitRelease(tag);
+}
+
+void RVGradientModeController::fireAppliedUsageEvent() const
+{
+    RVEditImageScreenAction::gradientMaskApplied().fire();
 }
 
 void RVGradientModeController::cancelGradient()

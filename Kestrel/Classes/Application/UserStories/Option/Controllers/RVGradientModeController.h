@@ -19,6 +19,8 @@ public:
     explicit RVGradientModeController(QObject* parent = nullptr) : RVViewController(parent) {}
 
     virtual QString modeApplyHistoryName() const { return QStringLiteral("Gradient Mask: Apply"); }
+    // Records the usage event of an applied mask (the radial tool records none).
+    virtual void fireAppliedUsageEvent() const;
 
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
     RVNotificationObserverList notificationObserversForMainModel() override;
@@ -62,6 +64,7 @@ class RVRadialGradientModeController : public RVGradientModeController {
 public:
     using RVGradientModeController::RVGradientModeController;
     QString modeApplyHistoryName() const override { return QStringLiteral("Radial Mask: Apply"); }
+    void fireAppliedUsageEvent() const override {}
     // Never leaves the button disabled or pushed.
     void invertButtonClicked(RVAbstractButton* sender);
 

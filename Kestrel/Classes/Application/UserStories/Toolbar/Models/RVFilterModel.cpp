@@ -1,6 +1,7 @@
 #include "Models/RVFilterModel.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
@@ -272,8 +273,10 @@ void RVFilterModel::removeFilter()
         return;
     const RVLayerPtr layer = m_layer;   // the removal may re-point this model
     const bool maskEdited = belongsTo(processor->editedLayer(), layer);
-    if (const RVLayerPtr active = processor->activeLayer())
+    if (const RVLayerPtr active = processor->activeLayer()) {
         active->removeLayer(layer);
+        RVEditImageScreenAction::filterRemoved().fire();
+    }
     if (maskEdited) {
         processor->setEditedLayer(nullptr);
         if (const auto state = appState())
@@ -288,6 +291,7 @@ void RVFilterModel::resetFilter()
     if (!m_layer || !processor || !doc)
         return;
     processor->setNotify(false);
+    RVEditImageScreenAction::filterReset(m_layer->name()).fire();
     if (const auto reaction = doc->reaction())
         reaction->reactionMarkWithObject(RVUIIdFilterReset, QVariant::fromValue(m_layer));
     else

@@ -81,11 +81,13 @@ public:
         : m_registration(RVNotificationCenter::defaultCenter().observe(name, nullptr, [this](const RVNotification& n) {
               ++count;
               userInfo = n.userInfo;
+              sender = n.sender;
           }))
     {
     }
     int count = 0;
     QVariantMap userInfo;
+    const void* sender = nullptr;
 
 private:
     RVObserverRegistration m_registration;

@@ -92,6 +92,33 @@ TEST_F(Dispatch, AWrongObjectFallsBackToTheDefault)
     EXPECT_EQ(presets.count, 0);
     EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdApplyPreset, 2));
     EXPECT_EQ(presets.count, 1);
+    // The look commands name the window they are for: its application state is the sender.
+    for (const auto& [mark, name] : {std::pair{RVUIIdApplyPresetGroup, RVUIReactionNotification::kSelectPresetGroupByID},
+                                     std::pair{RVUIIdChangePresetAmount, RVUIReactionNotification::kPresetAmountDidChange},
+                                     std::pair{RVUIIdResetPresetAmount, RVUIReactionNotification::kPresetAmountDidReset}}) {
+        int fromThisWindow = 0;
+        RVObserverRegistration watch = RVNotificationCenter::defaultCenter().observe(
+            name, state.get(), [&](const RVNotification&) { ++fromThisWindow; });
+        reaction().reactionMarkForMode(mark, RVModeHand, true, mark == RVUIIdApplyPresetGroup ? QVariant("Favorite") : QVariant(0.1));
+        EXPECT_EQ(fromThisWindow, 1) << name.toStdString();
+    }
+
+    // The looks commands reach the looks panel with their values.
+    PostCounter group(RVUIReactionNotification::kSelectPresetGroupByID);
+    PostCounter amount(RVUIReactionNotification::kPresetAmountDidChange);
+    PostCounter reset(RVUIReactionNotification::kPresetAmountDidReset);
+    EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdApplyPresetGroup, 7));
+    EXPECT_EQ(group.count, 0);
+    EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdApplyPresetGroup, QStringLiteral("bundle.Film")));
+    EXPECT_EQ(group.count, 1);
+    EXPECT_EQ(group.userInfo.value(QStringLiteral("kRVNotificationPresetGroupID")).toString(), QStringLiteral("bundle.Film"));
+    EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdChangePresetAmount, -0.1));
+    EXPECT_EQ(amount.count, 1);
+    EXPECT_DOUBLE_EQ(amount.userInfo.value(QStringLiteral("step")).toDouble(), -0.1);
+    EXPECT_EQ(amount.sender, static_cast<const void*>(state.get())) << "the window's own looks panel answers";
+    EXPECT_TRUE(reaction().reactionMark(RVUIIdResetPresetAmount));
+    EXPECT_EQ(reset.count, 1);
+    EXPECT_EQ(reset.sender, static_cast<const void*>(state.get()));
 
     PostCounter move(RVUIReactionNotification::kGradientMoveMask);
     reaction().reactionMarkWithObject(RVUIIdGradientMoveLeft, QStringLiteral("x"));

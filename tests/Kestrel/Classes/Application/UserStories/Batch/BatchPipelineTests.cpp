@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -277,16 +278,116 @@ TEST_F(BatchPipeline, AChosenFolderThatNamesNoPlaceWritesNothing)
 
 TEST_F(BatchPipeline, CancelWhileRenderingEndsTheRunOnce)
 {
-    controller->setMaxItemsInFlight(2);
+    controller->setMaxItemsInFlight(3);
     int startCount = 0;
+    // The second item starts once the first has ended; the renders ahead of it get no end.
     ASSERT_TRUE(run({}, [&] {
         if (++startCount == 2)
             controller->cancelProcessing();
     }));
     EXPECT_EQ(completions, QList<bool>{false});
-    EXPECT_TRUE(ends.isEmpty());
-    EXPECT_TRUE(filesIn(out).isEmpty());
+    EXPECT_EQ(ends, QList<std::int64_t>{0});
+    EXPECT_EQ(filesIn(out), QStringList{"a.jpg"});
     EXPECT_TRUE(controller->canceled());
+}
+
+TEST_F(BatchPipeline, RendersRunAheadButItemsMeetTheUserOneAtATime)
+{
+    for (const char* name : {"d.jpg", "e.jpg"}) {
+        QImage image(1600, 1200, QImage::Format_RGB32);
+        image.fill(QColor(200, 80, 40));
+        const QString path = QDir(in).filePath(QLatin1String(name));
+        ASSERT_TRUE(image.save(path, "JPEG", 95));
+        sources << path;
+    }
+    controller->setMaxItemsInFlight(3);
+    QStringList events;
+    controller->setImageUrls(urls());
+    controller->setBatchOptions(options);
+    bool done = false;
+    controller->processImages([&](const QString& source, const QString&) { events << "start " + QFileInfo(source).baseName(); },
+                              [&](const QList<QUrl>& u, std::int64_t, bool, const RVBatchError&, bool*) {
+                                  events << "end " + QFileInfo(u.value(0).toLocalFile()).baseName();
+                              },
+                              [&](bool) { done = true; });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(events, (QStringList{"start a", "end a", "start b", "end b", "start c", "end c", "start d", "end d", "start e", "end e"}));
+    EXPECT_EQ(controller->rendersStarted(), 5);
+    EXPECT_GT(controller->mostRendersAtOnce(), 1);   // the run stays parallel behind the scenes
+}
+
+TEST_F(BatchPipeline, NoRenderStartsWhileAFailureIsAskedAndStopEndsTheRunAtOnce)
+{
+    truncate(sources[0]);
+    for (const char* name : {"d.jpg", "e.jpg", "f.jpg"}) {
+        QImage image(600, 400, QImage::Format_RGB32);
+        image.fill(QColor(20, 180, 90));
+        const QString path = QDir(in).filePath(QLatin1String(name));
+        ASSERT_TRUE(image.save(path, "JPEG", 95));
+        sources << path;
+    }
+    struct Case {
+        const char* name;
+        bool stop;
+    };
+    for (const Case c : {Case{"continue", false}, Case{"stop", true}}) {
+        controller = std::make_shared<RVCorvaneBatchProcessingController>();
+        controller->setMaxItemsInFlight(2);
+        controller->setImageUrls(urls());
+        controller->setBatchOptions(options);
+        QDir(out).removeRecursively();
+        int startedAtQuestion = -1, startedAfterQuestion = -1;
+        bool done = false, finished = true, loopTurnedAfterStop = false;
+        QList<std::int64_t> ended;
+        controller->processImages(
+            [](const QString&, const QString&) {},
+            [&](const QList<QUrl>&, std::int64_t index, bool success, const RVBatchError&, bool* stop) {
+                ended << index;
+                if (success)
+                    return;
+                // The alert's own event loop: the render ahead ends meanwhile, and nothing new starts.
+                startedAtQuestion = controller->rendersStarted();
+                QElapsedTimer wait;
+                wait.start();
+                while (wait.elapsed() < 1500)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                startedAfterQuestion = controller->rendersStarted();
+                *stop = c.stop;
+                if (c.stop)
+                    QTimer::singleShot(0, [&] { loopTurnedAfterStop = true; });
+            },
+            [&](bool f) {
+                finished = f;
+                done = true;
+                EXPECT_FALSE(loopTurnedAfterStop) << c.name;   // at once, not after the renders ahead
+            });
+        QElapsedTimer timer;
+        timer.start();
+        while (!done && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(done) << c.name;
+        EXPECT_GE(startedAtQuestion, 2) << c.name;
+        EXPECT_LT(startedAtQuestion, 6) << c.name;   // some were still to start
+        EXPECT_EQ(startedAfterQuestion, startedAtQuestion) << c.name;
+        EXPECT_EQ(finished, !c.stop) << c.name;
+        EXPECT_EQ(ended, c.stop ? QList<std::int64_t>{0} : (QList<std::int64_t>{0, 1, 2, 3, 4, 5})) << c.name;
+        EXPECT_EQ(filesIn(out), c.stop ? QStringList{} : (QStringList{"b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})) << c.name;
+    }
+}
+
+TEST_F(BatchPipeline, NoMoreRendersAtOnceThanItems)
+{
+    controller->setImageUrls(urls());
+    controller->setMaxItemsInFlight(8);
+    EXPECT_EQ(controller->itemsInFlightLimit(QSizeF(600, 400)), 3);
+    controller->setMaxItemsInFlight(0);
+    EXPECT_LE(controller->itemsInFlightLimit(QSizeF(600, 400)), 3);
+    controller->setImageUrls({urls().first()});
+    EXPECT_EQ(controller->itemsInFlightLimit(QSizeF(600, 400)), 1);
 }
 
 } // namespace

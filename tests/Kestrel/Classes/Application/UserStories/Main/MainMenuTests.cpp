@@ -2,6 +2,8 @@
 
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
 
+#include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSBundleAdditions.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
 
@@ -101,6 +103,11 @@ TEST_F(MainMenu, ItemsFollowTheMode)
         {RVModeDenoise, "onFullScreenPreview:", false}, {RVModeHand, "onFullScreenPreview:", true},
         {RVModeClone, "onRotateLeft:", false},       {RVModeLoad, "onRotateLeft:", false},
         {RVModeHand, "onShowOrHideHisto:", true},    {RVModeCrop, "onShowOrHideHisto:", false},
+        // Live commands, each by its own rule: the look-pack import also on the open-image screen,
+        // the lens switches in any editing mode, a look only from filters.
+        {RVModeLoad, "addCustomPresetAction:", true}, {RVModeHand, "addCustomPresetAction:", true},
+        {RVModeOnboarding, "addCustomPresetAction:", false}, {RVModeHand, "onDefringe:", true},
+        {RVModeHand, "onFixLensDistortion:", true},  {RVModeHand, "createNewPreset:", false},
     };
     for (const Case& c : cases) {
         state->forceTransit(c.mode);
@@ -133,6 +140,40 @@ TEST_F(MainMenu, ValidatingTheLookPackImportTwiceRestoresTheFileMenuFlag)
     EXPECT_NE(state->fileMenuValidationFlag(), before);
     enabled("addCustomPresetAction:");
     EXPECT_EQ(state->fileMenuValidationFlag(), before);
+}
+
+TEST_F(MainMenu, TheLookPackPanelOpensInTheFolderLastUsedForPacksAndLeavesTheSystemFolder)
+{
+    build(document);
+    RVUserDefaults& defaults = RVUserDefaults::standard();
+    defaults.setValue(QStringLiteral("RVOpenCustomPresetPackPanelRecentDirectoryURLKey"), QStringLiteral("/packs"));
+    defaults.setValue(RVSystemDefaultKeyFroRecentlyOpenedDirectory, QStringLiteral("/system"));
+    QString shownFolder;
+    RVMainMenuController::Hooks hooks;
+    hooks.chooseLookPack = [&](QWidget*, const QString& folder) {
+        shownFolder = folder;
+        return QString();   // cancelled
+    };
+    controller->setHooks(hooks);
+    state->forceTransit(RVModeLoad);
+    QAction* import = itemWithAction(bar, "addCustomPresetAction:");
+    ASSERT_TRUE(import);
+    controller->perform(import);
+    EXPECT_EQ(shownFolder, "/packs");
+    EXPECT_EQ(defaults.stringForKey(RVSystemDefaultKeyFroRecentlyOpenedDirectory), "/system");
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("RVOpenCustomPresetPackPanelRecentDirectoryURLKey")), "/packs");
+}
+
+TEST_F(MainMenu, ThePluginsMenuOffersTheMakersProductThenOpenPluginUnderOther)
+{
+    build(document);
+    QMenu* plugins = controller->menuWithTag(kPlugins);
+    controller->menuNeedsUpdate(plugins);
+    EXPECT_EQ(titles(kPlugins), (QStringList{"Quenta HDR", "-", "Other"}));
+    EXPECT_EQ(RVMainMenuItem::tag(plugins->actions().first()), 1301);
+    QAction* open = RVMainMenuController::itemWithTag(plugins, 1309);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->text(), "Open Plugin...");
 }
 
 TEST_F(MainMenu, TheBackgroundItemGoesBeforeTheItemAheadOfItsAnchor)

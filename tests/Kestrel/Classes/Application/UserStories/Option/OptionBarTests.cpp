@@ -351,7 +351,7 @@ TEST_F(GradientBar, LeavingTheModeLeavesExactlyOneNamedStep)
         rvtest::waitForEngine();
         EXPECT_EQ(stepsSince(start), QStringList{QString::fromLatin1(c.step)});
         ASSERT_TRUE(filter->getMask());
-        EXPECT_EQ(filter->getMask()->pixels, drawn->pixels);   // the drawn gradient stays
+        EXPECT_EQ(filter->getMask()->pixels(), drawn->pixels());   // the drawn gradient stays
         EXPECT_EQ(bar->layer(), nullptr);
         // A second exit has nothing left to apply.
         RVNotificationCenter::defaultCenter().post(kRVTransitPreEscapeNotification, document->appStateSender());

@@ -124,8 +124,8 @@ TEST(RVOpenGLError, CodesKeepTheirMeaningOrBecome1286)
 {
     struct Case { unsigned read; unsigned code; QString text; };
     const Case cases[] = {
-        {1280, 1280, "RVOpenGLErrorInvalidEnum"},
-        {1285, 1285, "RVOpenGLErrorOutOfMemory"},
+        {1280, 1280, "The graphics driver refused an invalid OpenGL name."},
+        {1285, 1285, "The graphics driver is out of memory."},
         {1283, 1286, "OpenGL code 1283"},
     };
     for (const Case& c : cases) {

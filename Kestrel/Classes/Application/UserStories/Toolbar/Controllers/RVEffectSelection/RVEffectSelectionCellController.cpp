@@ -1,5 +1,7 @@
 #include "Controllers/RVEffectSelection/RVEffectSelectionCellController.h"
 
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+
 #include "Controllers/RVEffectSelection/RVEffectSelectionController.h"
 
 #include "Application/Document/Model/RVDocument.h"
@@ -182,6 +184,7 @@ void RVEffectSelectionCellController::addAdjustmentLayerAndClosePopover(bool)
         else
             active->insertLayer(added, active->subLayers().size());
     }
+    RVEditImageScreenAction::filterAdded(added->name()).fire();
     RVFiltersCatalogModel::setRecentItems(RVFiltersCatalogModel::recentsByAdding(
         RVFiltersCatalogModel::getRecentItems(), RVFiltersCatalogModel::shortRecord(identifier, name)));
     RVNotificationCenter::defaultCenter().postOnMainThread(

@@ -305,8 +305,11 @@ void RVEffectSelectionController::reloadTable()
     while (m_tableLayout->count() > 1)
         delete m_tableLayout->takeAt(0);
     for (QObject* row : QList<QObject*>(m_cellControllers.begin(), m_cellControllers.end()) + m_headers) {
-        if (auto* controller = qobject_cast<RVSViewController*>(row); controller && controller->isViewLoaded())
+        if (auto* controller = qobject_cast<RVSViewController*>(row); controller && controller->isViewLoaded()) {
+            // The table holds the row's view, so its controller would leave it behind.
             controller->view()->hide();
+            controller->view()->deleteLater();
+        }
         row->deleteLater();
     }
     m_cellControllers.clear();
@@ -383,10 +386,11 @@ void RVEffectSelectionController::hideCatalogue()
 
 bool RVEffectSelectionController::eventFilter(QObject* watched, QEvent* event)
 {
-    // Command-L, the catalogue's own key, closes it from the search field as well.
+    // Command-L, the catalogue's own key, and Escape close it from the search field.
     if (m_searchFieldController && watched == m_searchFieldController->searchField() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_L && (key->modifiers() & Qt::ControlModifier)) {
+        if ((key->key() == Qt::Key_L && (key->modifiers() & Qt::ControlModifier))
+            || (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)) {
             hideCatalogue();
             return true;
         }
@@ -399,6 +403,7 @@ bool RVEffectSelectionController::eventFilter(QObject* watched, QEvent* event)
             m_searchFieldController->searchField()->setFocus(Qt::OtherFocusReason);
         } else if (event->type() == QEvent::Hide && m_wasVisible) {
             m_wasVisible = false;
+            RV_LOG_DEBUG(QStringLiteral("filter catalogue hidden"));
             if (m_tooltip)
                 m_tooltip->tune(nullptr, std::nullopt);
             // Hiding clears the search; the list follows when it shows again (a hide may come

@@ -8,7 +8,9 @@
 #include "RVCore/RVImageUtils.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -45,7 +47,15 @@ QWidget* RVHeaderToolsController::loadView()
     connect(m_histogramButton, &QAbstractButton::clicked, this, [this] { onHistogramButton(); });
     connect(m_layersButton, &QAbstractButton::clicked, this, [this] { onLayersButton(); });
     connect(m_infoButton, &QAbstractButton::clicked, this, [this] { onInfoButton(); });
+    view->installEventFilter(this);
     return view;
+}
+
+bool RVHeaderToolsController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == view())
+        RVOptionBarKit::logControlBoxesWhenShown(view(), QStringLiteral("header tools"));
+    return RVViewController::eventFilter(watched, event);
 }
 
 void RVHeaderToolsController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)

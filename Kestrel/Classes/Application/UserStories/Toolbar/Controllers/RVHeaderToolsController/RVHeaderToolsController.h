@@ -33,6 +33,7 @@ public:
 protected:
     QWidget* loadView() override;
     void viewDidLoad() override { updateUI(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<RVButton> m_histogramButton, m_layersButton, m_infoButton;

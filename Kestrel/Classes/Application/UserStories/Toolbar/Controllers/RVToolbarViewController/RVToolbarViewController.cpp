@@ -83,6 +83,8 @@ QWidget* RVToolbarViewController::loadView()
         m_createPresetContainer->setFixedHeight(m_savePresetController->contentView()->sizeHint().height());
     collapsible(m_infoContainer, m_infoController, typeid(RVImageInfoProtocol), state && state->isImageInfoAvailable(), 0);
     fitted(m_headerToolsContainer, m_headerToolsController, typeid(RVHeaderToolsProtocol));
+    if (m_headerToolsController)   // the strip is as high as its row of buttons
+        m_headerToolsContainer->setFixedHeight(m_headerToolsController->contentView()->sizeHint().height());
     m_boundModel = mainModel().get();
     updateToolbarPanelsVisibilityAnimated(false);
     return view;

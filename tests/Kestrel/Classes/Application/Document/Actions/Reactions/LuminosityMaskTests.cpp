@@ -63,7 +63,7 @@ TEST_F(LuminosityTree, TheMaskBecomesOneNamedStepAndTheSheetEnds)
     EXPECT_TRUE(progressShowing());
     processor->answerPending();   // the copy; the scripted copy answers its mask at once
     ASSERT_TRUE(applied);
-    EXPECT_EQ(applied->width, 400);
+    EXPECT_EQ(applied->width(), 400);
     EXPECT_FALSE(progressShowing());
 }
 

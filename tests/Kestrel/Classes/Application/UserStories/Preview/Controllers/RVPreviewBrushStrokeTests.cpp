@@ -49,7 +49,7 @@ struct Stroke {
     int maskAt(int x, int y) const
     {
         const auto buffer = layer->mask()->buffer();
-        return buffer ? buffer->pixels[size_t(y) * kWidth + x] : -1;
+        return buffer ? buffer->at(x, y) : -1;
     }
 };
 
