@@ -104,6 +104,18 @@ protected:
     {
         return editor.lastLoggedPoint(QStringLiteral("control %1 at ").arg(name)).value_or(QPoint());
     }
+    // The split compare on from the top bar when it is not on already.
+    bool turnSplitOn()
+    {
+        if (editor.lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('1')))
+            return true;
+        const auto toggle = editor.lastLoggedPoint(QStringLiteral("control toggleCompareButton at "));
+        if (!toggle)
+            return false;
+        const int ons = editor.logCount(QStringLiteral("compare mode 1"));
+        editor.clickAt(*toggle, {}, 0);
+        return editor.waitForLogCount(QStringLiteral("compare mode 1"), ons + 1, 5);
+    }
 };
 
 // A first launch turns compare on: the split shows with the Compare button pushed. Quick compare
@@ -593,14 +605,7 @@ TEST_F(EditorCanvasAudit, TheComparePicturesFollowPainting)
     editor.clickAt(apply->center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 3 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
-    // The split: compare on from the top bar when it is not on already.
-    if (!editor.lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('1'))) {
-        const auto toggle = editor.lastLoggedPoint(QStringLiteral("control toggleCompareButton at "));
-        ASSERT_TRUE(toggle);
-        const int ons = editor.logCount(QStringLiteral("compare mode 1"));
-        editor.clickAt(*toggle, {}, 0);
-        ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("compare mode 1"), ons + 1, 5)) << editor.log().right(3000).toStdString();
-    }
+    ASSERT_TRUE(turnSplitOn()) << editor.log().right(3000).toStdString();
     editor.settle(2.0);
     const QImage split(editor.screenshot(QStringLiteral("audit-paint-split.png")));
     const QRect canvas = editor.canvasArea();
@@ -616,6 +621,54 @@ TEST_F(EditorCanvasAudit, TheComparePicturesFollowPainting)
     editor.settle(1.5);
     const QImage moved(editor.screenshot(QStringLiteral("audit-paint-split-moved.png")));
     EXPECT_GT(shareOf(moved.copy(inside), isBlue), 0.9) << "the Before side shows no stroke";
+    editor.terminate(3);
+}
+
+// The split's Before side is the unedited picture at the zoom of the After side: with a mono look,
+// the border of an orange band over blue lies on the same row on both sides of the line, at the
+// fit and after zooming in.
+TEST_F(EditorCanvasAudit, TheSplitsBeforeSideFollowsTheZoom)
+{
+    const QString photo = home.path() + QStringLiteral("/shelf.png");
+    ASSERT_TRUE(writePhoto(photo, {QStringLiteral("xc:#2040d0"), QStringLiteral("-fill"), QStringLiteral("#d09040"),
+                                   QStringLiteral("-draw"), QStringLiteral("rectangle 0,0 1199,265")}));
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    editor.clickAt(editor.lookPoint(0), {}, 0.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("look \"Classic Mono\" installed"), 10)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    ASSERT_TRUE(turnSplitOn()) << editor.log().right(3000).toStdString();
+    editor.settle(2.0);
+    const QRect canvas = editor.canvasArea();
+    // The first row, going down column x, where the band's colour gives way to the blue below it.
+    auto borderRow = [&](const QImage& shot, int x, const std::function<bool(QRgb)>& band) {
+        const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+        bool inBand = false;
+        for (int y = canvas.top(); y <= canvas.bottom(); ++y) {
+            const bool here = band(rgb.pixel(x, y));
+            if (inBand && !here)
+                return y;
+            inBand = inBand || here;
+        }
+        return -1;
+    };
+    auto isOrange = [](QRgb p) { return near(p, qRgb(0xd0, 0x90, 0x40), 30); };
+    auto isLightGrey = [](QRgb p) { return qGray(p) > 110 && std::abs(qRed(p) - qBlue(p)) < 12; };
+    auto check = [&](const QString& name) {
+        const QImage shot(editor.screenshot(name));
+        const QList<int> line = amberColumns(shot, canvas);
+        ASSERT_FALSE(line.isEmpty()) << name.toStdString();
+        const int before = borderRow(shot, line.first() - 30, isOrange);
+        const int after = borderRow(shot, line.last() + 30, isLightGrey);
+        EXPECT_GT(before, 0) << name.toStdString() << ": the Before side shows the orange band";
+        EXPECT_GT(after, 0) << name.toStdString() << ": the After side shows the band in grey";
+        EXPECT_LE(std::abs(before - after), 3) << name.toStdString() << ": border rows " << before << " and " << after;
+    };
+    check(QStringLiteral("audit-split-fit.png"));
+    const int renders = editor.logCount(kShown);
+    editor.key(QStringLiteral("ctrl+equal"), 0.5);
+    ASSERT_TRUE(editor.waitForLogCount(kShown, renders + 1, 20)) << editor.log().right(3000).toStdString();
+    editor.settle(2.0);
+    check(QStringLiteral("audit-split-zoomed.png"));
     editor.terminate(3);
 }
 
