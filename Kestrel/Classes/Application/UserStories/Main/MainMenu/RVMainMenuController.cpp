@@ -379,13 +379,12 @@ void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
             anchor = i;
     if (anchor < 1)
         return;
-    // The canvas's own background menu, with the canvas as its delegate: a choice paints it.
+    // The canvas's own background menu, with the canvas as its delegate: a choice paints it. With
+    // no canvas yet, a choice is only remembered.
     RVColorSelectionMenuDelegate* canvas = RVPreviewViewController::backgroundMenuDelegateOfWindow(doc->appState()->currentWindow());
-    if (!canvas)
-        return;
     RVColorSelectionMenu* background = RVBackgroundColorSelectionMenu::menuWithType(0, canvas, menu);
     background->setTitle(itemTitle(QStringLiteral("Background")));
-    background->selectItemWithIndex(doc->appState()->selectedBackgroundColorIdx());
+    background->selectItemWithIndex(canvas ? doc->appState()->selectedBackgroundColorIdx() : RVColorSelectionMenu::kSavedIndex);
     QAction* before = items[anchor - 1];
     QAction* item = menu->insertMenu(before, background);
     RVMainMenuItem::setTag(item, kBackground);
