@@ -16,7 +16,7 @@
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 #include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
-#include "Application/Window/Backgrounds/RVBackgroundColors.h"
+#include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/GXCommonLayers.h"
@@ -389,21 +389,12 @@ void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
             anchor = i;
     if (anchor < 1)
         return;
-    auto* background = new QMenu(itemTitle(QStringLiteral("Background")), menu);
-    const qint64 selected = doc->appState()->selectedBackgroundColorIdx();
-    const QList<RVColorSelectionMenuItem>& colors = RVBackgroundColors::colorItems();
-    for (int i = 0; i < colors.size(); ++i) {
-        QAction* color = background->addAction(itemTitle(colors[i].name));
-        color->setCheckable(true);
-        color->setChecked(i == selected);
-        std::weak_ptr<RVDocument> weak = doc;
-        connect(color, &QAction::triggered, this, [weak, i] {
-            if (const auto d = weak.lock()) {
-                d->appState()->setSelectedBackgroundColorIdx(i);
-                RVBackgroundColors::saveSelectedColorIndex(i);
-            }
-        });
-    }
+    // The canvas's own background menu, with the canvas as its delegate: a choice paints it. With
+    // no canvas yet, a choice is only remembered.
+    RVColorSelectionMenuDelegate* canvas = RVPreviewViewController::backgroundMenuDelegateOfWindow(doc->appState()->currentWindow());
+    RVColorSelectionMenu* background = RVBackgroundColorSelectionMenu::menuWithType(0, canvas, menu);
+    background->setTitle(itemTitle(QStringLiteral("Background")));
+    background->selectItemWithIndex(canvas ? doc->appState()->selectedBackgroundColorIdx() : RVColorSelectionMenu::kSavedIndex);
     QAction* before = items[anchor - 1];
     QAction* item = menu->insertMenu(before, background);
     RVMainMenuItem::setTag(item, kBackground);
