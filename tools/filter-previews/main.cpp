@@ -64,7 +64,8 @@ int main(int argc, char** argv)
     if (argc != 3)
         return fail(QStringLiteral("usage: filter-previews OUTPUT_FOLDER RESOURCES_FOLDER"));
     const QDir output(QString::fromLocal8Bit(argv[1]));
-    const QDir resources(QString::fromLocal8Bit(argv[2]));
+    // Absolute: the colour table effect reads only an absolute path.
+    const QDir resources(QDir::cleanPath(QDir(QString::fromLocal8Bit(argv[2])).absolutePath()));
     if (!QDir().mkpath(output.path()))
         return fail(QStringLiteral("cannot make %1").arg(output.path()));
     if (!vesk::initialize(resources.path()))
