@@ -14,7 +14,9 @@ VImage resampleLinear(const VImage& linear, double hscale, double vscale, VipsKe
         return linear.resize(hscale, VImage::option()->set("vscale", vscale)->set("kernel", k));
     };
     VImage sharp = resized(kernel);
-    if ((hscale >= 1 && vscale >= 1) || kernel == VIPS_KERNEL_NEAREST || kernel == VIPS_KERNEL_LINEAR)
+    // Integer pictures are display-encoded (or masks): their overshoot stays short of black.
+    const bool linearLight = linear.format() == VIPS_FORMAT_FLOAT || linear.format() == VIPS_FORMAT_DOUBLE;
+    if (!linearLight || (hscale >= 1 && vscale >= 1) || kernel == VIPS_KERNEL_NEAREST || kernel == VIPS_KERNEL_LINEAR)
         return sharp;
     // The range: a triangle kernel (all weights positive) over the 5×5 pixels around each pixel,
     // wide enough that the sharp kernel's rise across an edge stays inside it.

@@ -8,8 +8,8 @@
 
 namespace vesk {
 
-// `linear` resampled by `hscale` × `vscale` with `kernel`; a reduction in either direction is
-// held to the local range, an enlargement in both is libvips' own.
+// `linear` resampled by `hscale` × `vscale` with `kernel`; a reduction of a float picture in either
+// direction is held to the local range; an enlargement in both and integer pictures are libvips' own.
 vips::VImage resampleLinear(const vips::VImage& linear, double hscale, double vscale,
                             VipsKernel kernel = VIPS_KERNEL_LANCZOS3);
 
