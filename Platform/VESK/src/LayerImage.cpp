@@ -1,5 +1,7 @@
 #include "vesk/LayerImage.h"
 
+#include "LinearResample.h"
+
 #include <vips/vips8>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ LayerImage layerImageFromFile(const QString& path, int width, int height, const 
         // Cover: the larger of the two scales, so no edge of the picture is left uncovered.
         const double scale = std::max(double(width) / pixels.width(), double(height) / pixels.height());
         if (std::abs(scale - 1.0) > 1e-9)
-            pixels = pixels.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3));
+            pixels = resampleLinear(pixels, scale, scale);
         const int left = std::max(0, (pixels.width() - width) / 2);
         const int top = std::max(0, (pixels.height() - height) / 2);
         // Rounding may leave the scaled picture a pixel short: the edge is repeated.
