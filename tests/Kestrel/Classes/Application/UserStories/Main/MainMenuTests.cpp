@@ -108,6 +108,8 @@ TEST_F(MainMenu, ItemsFollowTheMode)
         {RVModeLoad, "addCustomPresetAction:", true}, {RVModeHand, "addCustomPresetAction:", true},
         {RVModeOnboarding, "addCustomPresetAction:", false}, {RVModeHand, "onDefringe:", true},
         {RVModeHand, "onFixLensDistortion:", true},  {RVModeHand, "createNewPreset:", false},
+        // Rasterize has its own rule in the layers menu: the photo's own layer has nothing to bake.
+        {RVModeHand, "rasterizeLayer:", false},
     };
     for (const Case& c : cases) {
         state->forceTransit(c.mode);
