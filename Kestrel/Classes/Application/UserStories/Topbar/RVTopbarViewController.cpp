@@ -81,6 +81,14 @@ protected:
         if (isVisible())
             placed();
     }
+    // The layout places the controls again (a button shown or hidden, a new file name).
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            placed();
+        return handled;
+    }
 
     // Once the layout has settled, however many moves came at once.
     void placed()
