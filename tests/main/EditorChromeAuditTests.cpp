@@ -1,5 +1,5 @@
 // The window's chrome as a user meets it: the tools pop-up's key hints, Ctrl+Y, the Option keys,
-// the usage log of looks, and the File menu of the open-image screen.
+// the usage log of looks and groups, and the File menu of the open-image screen.
 #include "EditorProcess.h"
 
 #include <QDirIterator>
@@ -83,6 +83,17 @@ TEST_F(EditorChromeAudit, ToolsPopUpShowsItsKeysCtrlYRedoesAndEitherOptionKeyLet
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("redo of \""), 5)) << editor.log().right(3000).toStdString();
     editor.screenshot(QStringLiteral("chrome-audit-redone.png"));
 
+    // A group chosen in the picker is logged with its title.
+    const auto groupButton = editor.waitForBox(QStringLiteral("looks panel: "), QStringLiteral("groupButton"));
+    ASSERT_TRUE(groupButton) << editor.log().toStdString();
+    const int pickers = editor.logCount(QStringLiteral("look groups: "));
+    editor.clickAt(groupButton->center(), {}, 2);
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("look groups: "), pickers + 1, 10)) << editor.log().right(3000).toStdString();
+    const auto all = lastNamed(editor.lastLoggedBoxes(QStringLiteral("look groups: ")), QStringLiteral("group All Looks"));
+    ASSERT_TRUE(all) << editor.lastLoggedLine(QStringLiteral("look groups: ")).toStdString();
+    editor.clickAt(all->center(), {}, 1.0);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("look group 0 shown with"), 10)) << editor.log().right(3000).toStdString();
+
     // The file name shows whole where the bar has room; a window made narrow keeps every button whole
     // and cuts the name instead.
     EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("top bar file name shown: ")).trimmed(), QStringLiteral("meadow.jpg"));
@@ -97,6 +108,8 @@ TEST_F(EditorChromeAudit, ToolsPopUpShowsItsKeysCtrlYRedoesAndEitherOptionKeyLet
         << editor.lastLoggedLine(QStringLiteral("top bar controls: ")).toStdString();
 
     const QString events = usageLog();
+    EXPECT_TRUE(events.contains(QStringLiteral("\"name\":\"Edit IS_Presets Panel_Presets Category\"")) && events.contains(QStringLiteral("\"label\":\"All Looks\"")))
+        << events.toStdString();
     for (const char* event : {"\"name\":\"Edit IS_Global_Start Editing\"", "\"name\":\"Edit IS_Presets Panel_Preset Selected\""})
         EXPECT_TRUE(events.contains(QString::fromLatin1(event))) << event << "\n" << events.toStdString();
     editor.terminate(2);
