@@ -16,7 +16,7 @@
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 #include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
-#include "Application/Window/Backgrounds/RVBackgroundColors.h"
+#include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/GXCommonLayers.h"
@@ -257,6 +257,13 @@ QAction* RVMainMenuController::itemWithTag(const QMenu* menu, qint64 tag)
     return nullptr;
 }
 
+RVCorShareModel* RVMainMenuController::shareModel()
+{
+    if (!m_shareModel)
+        m_shareModel = new RVCorShareModel(m_currentDocument, this);
+    return m_shareModel;
+}
+
 void RVMainMenuController::configureFileMenuForPluginMode()
 {
     QMenu* file = menuWithTag(kFile);
@@ -301,11 +308,14 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
     if (!menu)
         return;
     const auto state = appState();
-    if (QAction* share = itemWithTag(menuWithTag(kFile), kShare); share && share->menu() == menu) {
-        if (!m_shareModel)
-            m_shareModel = new RVCorShareModel(m_currentDocument, this);
-        m_shareModel->fillShareMenu(menu);
-        return;
+    for (const qint64 tag : {kExport, kShare}) {
+        if (QAction* item = itemWithTag(menuWithTag(kFile), tag); item && item->menu() == menu) {
+            if (tag == kExport)
+                shareModel()->fillOpenInMenu(menu);
+            else
+                shareModel()->fillShareMenu(menu);
+            return;
+        }
     }
     if (menu->menuAction() && RVMainMenuItem::tag(menu->menuAction()) == kOnboardingDisabled) {
         updateOpenRecentMenu(menu);
@@ -382,21 +392,12 @@ void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
             anchor = i;
     if (anchor < 1)
         return;
-    auto* background = new QMenu(itemTitle(QStringLiteral("Background")), menu);
-    const qint64 selected = doc->appState()->selectedBackgroundColorIdx();
-    const QList<RVColorSelectionMenuItem>& colors = RVBackgroundColors::colorItems();
-    for (int i = 0; i < colors.size(); ++i) {
-        QAction* color = background->addAction(itemTitle(colors[i].name));
-        color->setCheckable(true);
-        color->setChecked(i == selected);
-        std::weak_ptr<RVDocument> weak = doc;
-        connect(color, &QAction::triggered, this, [weak, i] {
-            if (const auto d = weak.lock()) {
-                d->appState()->setSelectedBackgroundColorIdx(i);
-                RVBackgroundColors::saveSelectedColorIndex(i);
-            }
-        });
-    }
+    // The canvas's own background menu, with the canvas as its delegate: a choice paints it. With
+    // no canvas yet, a choice is only remembered.
+    RVColorSelectionMenuDelegate* canvas = RVPreviewViewController::backgroundMenuDelegateOfWindow(doc->appState()->currentWindow());
+    RVColorSelectionMenu* background = RVBackgroundColorSelectionMenu::menuWithType(0, canvas, menu);
+    background->setTitle(itemTitle(QStringLiteral("Background")));
+    background->selectItemWithIndex(canvas ? doc->appState()->selectedBackgroundColorIdx() : RVColorSelectionMenu::kSavedIndex);
     QAction* before = items[anchor - 1];
     QAction* item = menu->insertMenu(before, background);
     RVMainMenuItem::setTag(item, kBackground);
@@ -681,8 +682,12 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         v = validModeForFiltersMenu() && filters && filters->filtersCount() > 0;
     } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
         v = doc->documentLoaded();
-    } else if (action == "exportToImage:" || action == "share:") {
+    } else if (action == "exportToImage:") {
         v = RVDocumentExportToImage::canExportToImage(*doc);
+    } else if (action == "openIn:") {
+        v = shareModel()->canExport();
+    } else if (action == "share:") {
+        v = RVDocumentExportToImage::canExportToImage(*doc) && RVMenuCommandPath::enabledMark(*doc, 115);
     }
 
     if (action == "onCompare:") {
