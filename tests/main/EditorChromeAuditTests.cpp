@@ -115,8 +115,8 @@ TEST_F(EditorChromeAudit, ToolsPopUpShowsItsKeysCtrlYRedoesAndEitherOptionKeyLet
     editor.terminate(2);
 }
 
-// Without a picture the File menu offers opening, batch and look packs, and no export or share.
-TEST_F(EditorChromeAudit, TheOpenImageScreensFileMenuHasBatchAndNoExportOrShare)
+// Without a picture the File menu offers opening, batch and look packs, and no Open In or Share.
+TEST_F(EditorChromeAudit, TheOpenImageScreensFileMenuHasBatchAndNoOpenInOrShare)
 {
     editor.start({}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"), 60)) << editor.log().toStdString();
@@ -126,8 +126,8 @@ TEST_F(EditorChromeAudit, TheOpenImageScreensFileMenuHasBatchAndNoExportOrShare)
     editor.screenshot(QStringLiteral("chrome-audit-open-screen-file-menu.png"));
     const QStringList holds = logged(QStringLiteral("File"), QStringLiteral("holds"));
     const QStringList disables = logged(QStringLiteral("File"), QStringLiteral("disables"));
-    EXPECT_FALSE(holds.contains(QStringLiteral("Export..."))) << holds.join(u'|').toStdString();
-    EXPECT_FALSE(holds.contains(QStringLiteral("Share"))) << holds.join(u'|').toStdString();
+    for (const char* sent : {"Open In", "Share"})
+        EXPECT_FALSE(holds.contains(QString::fromLatin1(sent))) << sent << ": " << holds.join(u'|').toStdString();
     for (const char* offered : {"Open...", "Batch Processing...", "Import Look Pack..."})
         EXPECT_FALSE(disables.contains(QString::fromLatin1(offered))) << offered << ": " << disables.join(u'|').toStdString();
     EXPECT_TRUE(disables.contains(QStringLiteral("Save"))) << disables.join(u'|').toStdString();
