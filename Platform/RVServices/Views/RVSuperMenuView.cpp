@@ -7,6 +7,8 @@
 
 namespace {
 constexpr int kRowHeight = 22;
+constexpr int kHintGap = 24;   // between a title and its key hint
+constexpr int kIconSize = 16;
 }
 
 RVSuperMenuView::RVSuperMenuView(RVSuperMenu* menu, QWidget* parent) : QWidget(parent), m_menu(menu)
@@ -44,9 +46,13 @@ QSize RVSuperMenuView::sizeHint() const
     for (const RVSuperMenuItem* item : m_menu->itemArray()) {
         const RVSuperMenuItemSettings& s = item->settings();
         const QFontMetrics metrics(s.font);
-        if (!item->isSeparatorItem() && !item->isHidden())
-            width = qMax(width, int(s.leftMargin + metrics.horizontalAdvance(item->title()) + s.rightMargin
-                                   + (item->submenu() ? 12 : 0)));
+        if (!item->isSeparatorItem() && !item->isHidden()) {
+            const QString hint = item->keyHint();
+            width = qMax(width, int(s.leftMargin + (item->image().isNull() ? 0 : kIconSize + 4)
+                                   + metrics.horizontalAdvance(item->title()) + s.rightMargin
+                                   + (item->submenu() ? 12 : 0)
+                                   + (hint.isEmpty() ? 0 : kHintGap + metrics.horizontalAdvance(hint))));
+        }
         height += rowHeight(item) + int(m_menu->settings().itemsSpacing);
     }
     return QSize(width, height);
@@ -108,12 +114,25 @@ void RVSuperMenuView::paintEvent(QPaintEvent*)
         if (item->state())
             painter.drawText(QRectF(row.left() + 4, row.top(), s.leftMargin - 4, row.height()), Qt::AlignCenter,
                              QStringLiteral("\u2713"));
-        painter.drawText(QRectF(row.left() + s.leftMargin, row.top(), row.width() - s.leftMargin - s.rightMargin,
-                                row.height()),
+        double titleLeft = row.left() + s.leftMargin;
+        if (!item->image().isNull()) {
+            const QRect icon(int(titleLeft), row.top() + (row.height() - kIconSize) / 2, kIconSize, kIconSize);
+            item->image().paint(&painter, icon, Qt::AlignCenter, item->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            titleLeft += kIconSize + 4;
+        }
+        painter.drawText(QRectF(titleLeft, row.top(), row.right() - s.rightMargin - titleLeft, row.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, item->title());
         if (item->submenu())
             painter.drawText(QRectF(row.right() - s.rightMargin, row.top(), s.rightMargin - 4, row.height()),
                              Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u203a"));
+        if (const QString hint = item->keyHint(); !hint.isEmpty()) {
+            QColor dim = text;
+            dim.setAlphaF(dim.alphaF() * 0.6f);
+            painter.setPen(dim);
+            painter.drawText(QRectF(row.left() + s.leftMargin, row.top(), row.width() - s.leftMargin - s.rightMargin,
+                                    row.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, hint);
+        }
     }
 }
 

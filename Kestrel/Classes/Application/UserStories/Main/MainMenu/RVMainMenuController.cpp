@@ -188,7 +188,10 @@ void RVMainMenuController::build()
             if (!entry.identifier.isEmpty())
                 RVMainMenuItem::setIdentifier(item, entry.identifier);
             if (!entry.key.isEmpty()) {
-                item->setShortcut(entry.key);
+                if (entry.alternateKey.isEmpty())
+                    item->setShortcut(entry.key);
+                else
+                    item->setShortcuts({entry.key, entry.alternateKey});
                 if (entry.keyShownOnly)
                     item->setShortcutContext(Qt::WidgetShortcut);
             }
@@ -650,11 +653,10 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
                                                                          : QStringLiteral("Show Tab Bar")));
         return answer(window && !progress && window->validateToggleTabBar());
     }
-    if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
-        return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
-        if (action == "addCustomPresetAction:")
-            return answer(doc && !progress && isCurrentMode({100, 200}));
+        // Batch and look packs need no picture: the open-image and HDR screens offer them.
+        if (action == "batchProcessingAction:" || action == "addCustomPresetAction:")
+            return answer(isCurrentMode({100, 200}));
         if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
             || (tag >= kAccountFirst && tag <= kAccountLast))
             return answer(true);
@@ -667,12 +669,14 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     if (action == "onRotateLeft:" || action == "onRotateRight:" || action == "flipHorizontalItemClick:"
         || action == "flipVerticalItemClick:") {
         v = isCurrentMode({1, 2, 7}) && processor;
+    } else if (action == "rasterizeLayer:") {
+        // Its own rule first, though it sits in the layers menu: the photo's own layer and a layer
+        // without filters have nothing to rasterize.
+        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
     } else if (QMenu* holder = menuOf(item); holder && holder == menuWithTag(kLayers)) {
         v = !isCurrentMode({4, 3, 5, 6, 7});
     } else if (action == "showEffectsPopover:") {
         v = processor && processor->canAddNewFilters() && validModeForFiltersMenu();
-    } else if (action == "rasterizeLayer:") {
-        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
     } else if (action == "resetFilters:" || action == "deleteAllFilters:" || action == "createNewPreset:") {
         const auto filters = doc->imageProcessorWrapper();
         v = validModeForFiltersMenu() && filters && filters->filtersCount() > 0;
