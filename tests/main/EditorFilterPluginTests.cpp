@@ -78,6 +78,8 @@ TEST_F(EditorFilterPlugin, TheInvertFilterAddsAnInvertedLayerAboveTheActiveOneAs
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 2 ended"))) << editor.log().toStdString();
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu title Plugins at")));
     editor.settle(1.5);
+    // A first start shows the split compare; the whole picture is what this case looks at.
+    ASSERT_TRUE(editor.turnCompareOff());
     const double redBefore = share(QImage(editor.screenshot(QStringLiteral("filter-plugin-before.png"))), isRed);
     EXPECT_GT(redBefore, 0.1);
 
