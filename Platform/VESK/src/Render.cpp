@@ -3,6 +3,7 @@
 #include "ColorMath.h"
 #include "DecodedSource.h"
 #include "MaskImage.h"
+#include "ScaledMaskCache.h"
 #include "SrgbEncoding.h"
 #include "TurnedRegion.h"
 #include "vesk/Blend.h"
@@ -181,7 +182,11 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
 
 VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted)
 {
-    VImage weights = cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame);
+    // A preview's cut of a mask is read from the whole full-resolution mask: kept, each change of
+    // another layer costs no pass over it.
+    VImage weights = scaledMask(mask, frame.fullRect, fullWidth, frame.size, [&] {
+        return cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame);
+    });
     weights = weights.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
     return inverted ? 1.0 - weights : weights;
 }
