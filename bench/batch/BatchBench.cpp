@@ -276,13 +276,13 @@ int main(int argc, char** argv)
 
     if (!metadataOnly) {
         // Batches of fewer photos than cores beside the same photos exported one after another.
-        std::printf("batch of N beside N exports of the same photos (one look, JPEG Q90; median of 3; %d cores):\n", cores);
+        std::printf("batch of N beside N exports of the same photos (one look, JPEG Q90; median of 5; %d cores):\n", cores);
         for (const size_t n : {size_t(1), size_t(2), size_t(4)}) {
             std::vector<std::string> batch{self, "--child-batch", ours}, exports{self, "--child-exports", peer};
             batch.insert(batch.end(), inputs.begin(), inputs.begin() + long(n));
             exports.insert(exports.end(), inputs.begin(), inputs.begin() + long(n));
             std::vector<Measure> a, b;
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 5; ++i) {
                 a.push_back(runTogether({batch}));
                 b.push_back(runTogether({exports}));
             }

@@ -182,11 +182,10 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
 
 VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted)
 {
-    // A preview's cut of a mask is read from the whole full-resolution mask: kept, each change of
-    // another layer costs no pass over it.
-    VImage weights = scaledMask(mask, frame.fullRect, fullWidth, frame.size, [&] {
-        return cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame);
-    });
+    const auto cut = [&] { return cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame); };
+    // Scaled down, the cut reads every full-resolution pixel under the frame: kept, a change of
+    // another layer costs no pass over the mask. At 1:1 and above it reads no more than it shows.
+    VImage weights = frame.scale < 1 ? scaledMask(mask, frame.fullRect, fullWidth, frame.size, cut) : cut();
     weights = weights.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
     return inverted ? 1.0 - weights : weights;
 }
