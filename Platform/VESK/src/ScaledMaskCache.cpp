@@ -8,12 +8,14 @@ namespace vesk {
 
 namespace {
 
-// A few screens of masks; one at 1600 px is under 2 MiB.
-constexpr std::int64_t kKeptBytes = 96ll * 1024 * 1024;
+// Two passes (the fast one and the sharp one) of ten masked layers at 1600 px, with room to spare:
+// one mask at 1600 px is under 2 MiB.
+constexpr std::int64_t kKeptBytes = 48ll * 1024 * 1024;
 constexpr std::int64_t kLargestKept = 4ll * 1024 * 1024;
 
 struct Entry {
     std::uint64_t serial = 0;
+    std::string owner;
     QRect fullRect;
     int fullWidth = 0;
     QSize size;
@@ -40,8 +42,8 @@ void dropWhere(const std::function<bool(const Entry&)>& gone)
 
 } // namespace
 
-vips::VImage scaledMask(const std::shared_ptr<const MaskBuffer>& mask, const QRect& fullRect, int fullWidth, QSize size,
-                        const std::function<vips::VImage()>& make)
+vips::VImage scaledMask(const std::shared_ptr<const MaskBuffer>& mask, const std::string& owner, const QRect& fullRect,
+                        int fullWidth, QSize size, const std::function<vips::VImage()>& make)
 {
     const std::int64_t bytes = std::int64_t(size.width()) * size.height();
     if (!mask || bytes > kLargestKept)
@@ -59,8 +61,8 @@ vips::VImage scaledMask(const std::shared_ptr<const MaskBuffer>& mask, const QRe
     // Made outside the lock: other renders' masks do not wait for this one.
     vips::VImage scaled = make().copy_memory();
     std::lock_guard guard(g_lock);
-    dropWhere([](const Entry& e) { return e.mask.expired(); });
-    g_entries.push_front(Entry{serial, fullRect, fullWidth, size, mask, scaled, bytes});
+    dropWhere([&](const Entry& e) { return e.mask.expired() || (!owner.empty() && e.owner == owner && e.serial != serial); });
+    g_entries.push_front(Entry{serial, owner, fullRect, fullWidth, size, mask, scaled, bytes});
     g_bytes += bytes;
     while (g_bytes > kKeptBytes && g_entries.size() > 1) {
         g_bytes -= g_entries.back().bytes;
