@@ -1,9 +1,11 @@
 // The batch pipeline beside the standard tools, in one run on the same inputs.
 //
-//   batch_bench [--metadata-only] [INPUT_DIR]
+//   batch_bench [--metadata-only | --small-batches] [INPUT_DIR]
 //       INPUT_DIR holds batch12/ from make-inputs.sh (default $VESK_BENCH_INPUTS or /tmp/cv-peers);
-//       --metadata-only runs the metadata rows alone
+//       --metadata-only runs the metadata rows alone, --small-batches the batches of N alone
 //
+//   batch of N   1, 2 and 4 of those JPEGs as a batch  vs  the same exported one after another as the
+//                editor exports an open photo (goal: the batch never slower)
 //   batch        50 JPEGs of 12 MP, one look, to JPEG Q90 at full size, through our pipeline
 //                vs  the one-process libvips pipeline in its batch form (one process per core, each
 //                with its share of the files, VIPS_CONCURRENCY=1)  and  darktable-cli, when installed
@@ -14,12 +16,17 @@
 //
 // Our side alone, to time with any whole-process timer:
 //   batch_bench --child-batch OUTDIR IN...
+//   batch_bench --child-exports OUTDIR IN...     the same, one export after another
 //   batch_bench --list-folder FOLDER [PASSES]     the input list over FOLDER, PASSES times
 //   batch_bench --exiv2-files PASSES FILE...      in-process Exiv2 over the files, PASSES times
 // (the pair for the metadata row, beside the peers' exif-read: `exifbench PASSES FILE...`)
 #include "Application/UserStories/Batch/RVBatchPreviewModel.h"
 #include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
+#include "RVCore/Protocols/RVProject18ImageProcessorProtocol.h"
+#include "RVCore/RVCoreInjectorService.h"
+#include "RVCore/RVPresetHelpers.h"
 #include "RVCore/RVPresetService.h"
 #include "RVCore/RVVeskService.h"
 #include "RVFoundation/RVBundle.h"
@@ -95,6 +102,17 @@ std::vector<std::string> jpegsIn(const std::string& dir)
     return files;
 }
 
+QString theLook()
+{
+    QString look;
+    for (const auto& p : RVPresetService::allPresets())
+        if (p->name() == QLatin1String("Teal and Orange"))
+            look = p->uuid();
+    if (look.isEmpty())
+        std::fprintf(stderr, "batch_bench: the look \"Teal and Orange\" is missing\n");
+    return look;
+}
+
 int childBatch(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -102,12 +120,7 @@ int childBatch(int argc, char** argv)
     QApplication app(argc, argv);
     if (!RVVeskService::veskInitWithResourcePath(RVBundle::resourcesPath()))
         return 3;
-    QString look;
-    for (const auto& p : RVPresetService::allPresets())
-        if (p->name() == QLatin1String("Teal and Orange"))
-            look = p->uuid();
-    if (look.isEmpty())
-        std::fprintf(stderr, "batch_bench: the look \"Teal and Orange\" is missing\n");
+    const QString look = theLook();
     RVBatchOptions options;
     options.saveType = kRVBatchTypeJPEG;
     options.compressionQuality = 0.9;
@@ -129,6 +142,49 @@ int childBatch(int argc, char** argv)
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return *finished && failures == 0 ? 0 : 1;
+}
+
+// The same files exported one after another as the editor exports an open photo: a processor
+// that only exports, the same look, the engine's own thread count.
+int childExports(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
+    QApplication app(argc, argv);
+    if (!RVVeskService::veskInitWithResourcePath(RVBundle::resourcesPath()))
+        return 3;
+    const auto look = RVPresetService::extractPresetWithUUID(theLook());
+    for (int i = 3; i < argc; ++i) {
+        auto processor = RVCoreInjectorService::makeInstanceByProtocol<RVProject18ImageProcessorProtocol>();
+        if (!processor)
+            return 3;
+        processor->setExportMode(true);
+        processor->setNotify(false);
+        std::optional<bool> done;
+        processor->loadImageFromURLs({QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i]))}, false, [&](bool ok, RVImagePtr, QString) {
+            if (!ok) {
+                done = false;
+                return;
+            }
+            if (look) {
+                RVPresetHelpers::installBatchLayersCreatedWithPreset(look, processor->activeLayer(), processor.get());
+                processor->activeLayer()->setEffectsAmount(1.0);
+            }
+            RVExportFileRequest request;
+            request.path = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("%1.jpg").arg(i));
+            request.format = QStringLiteral("jpeg");
+            request.depth = 8;
+            request.quality = 90;
+            request.keepMetadata = true;
+            request.metadataPath = QString::fromLocal8Bit(argv[i]);
+            processor->exportToFile(request, [&](const RVRenderResult& r) { done = r.error.isEmpty() && !r.cancelled(); });
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!*done)
+            return 1;
+    }
+    return 0;
 }
 
 // Width, orientation and capture date of every file, one after another, as the peers' exif-read does.
@@ -172,6 +228,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::string(argv[1]) == "--child-batch")
         return childBatch(argc, argv);
+    if (argc >= 4 && std::string(argv[1]) == "--child-exports")
+        return childExports(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "--list-folder") {
         qputenv("RV_BUNDLE_DIR", BATCH_BUNDLE_DIR);
         QCoreApplication app(argc, argv);   // the input list needs no windows
@@ -193,7 +251,8 @@ int main(int argc, char** argv)
     }
 
     const bool metadataOnly = argc > 1 && std::string(argv[1]) == "--metadata-only";
-    const int dirArg = metadataOnly ? 2 : 1;
+    const bool smallOnly = argc > 1 && std::string(argv[1]) == "--small-batches";
+    const int dirArg = metadataOnly || smallOnly ? 2 : 1;
     std::string dir = argc > dirArg ? argv[dirArg] : (std::getenv("VESK_BENCH_INPUTS") ? std::getenv("VESK_BENCH_INPUTS") : "/tmp/cv-peers");
     const std::vector<std::string> inputs = jpegsIn(dir + "/batch12");
     if (inputs.size() < 50) {
@@ -206,10 +265,38 @@ int main(int argc, char** argv)
     QDir().mkpath(QString::fromStdString(ours));
     QDir().mkpath(QString::fromStdString(peer));
 
+    auto median = [](std::vector<Measure> v) {
+        std::sort(v.begin(), v.end(), [](const Measure& x, const Measure& y) { return x.seconds < y.seconds; });
+        Measure m = v[v.size() / 2];
+        for (const Measure& x : v)
+            m.peakMiB = std::max(m.peakMiB, x.peakMiB), m.ok = m.ok && x.ok;
+        return m;
+    };
+    const int cores = std::max(1, QThread::idealThreadCount());
+
+    if (!metadataOnly) {
+        // Batches of fewer photos than cores beside the same photos exported one after another.
+        std::printf("batch of N beside N exports of the same photos (one look, JPEG Q90; median of 5; %d cores):\n", cores);
+        for (const size_t n : {size_t(1), size_t(2), size_t(4)}) {
+            std::vector<std::string> batch{self, "--child-batch", ours}, exports{self, "--child-exports", peer};
+            batch.insert(batch.end(), inputs.begin(), inputs.begin() + long(n));
+            exports.insert(exports.end(), inputs.begin(), inputs.begin() + long(n));
+            std::vector<Measure> a, b;
+            for (int i = 0; i < 5; ++i) {
+                a.push_back(runTogether({batch}));
+                b.push_back(runTogether({exports}));
+            }
+            const Measure o = median(a), e = median(b);
+            std::printf("  N = %zu   batch %6.3f s  peak %5.0f MiB %s  exports %6.3f s  peak %5.0f MiB %s  ratio batch/exports %5.2f (goal <= 1)\n",
+                        n, o.seconds, o.peakMiB, o.ok ? "" : "(FAILED)", e.seconds, e.peakMiB, e.ok ? "" : "(FAILED)", o.seconds / e.seconds);
+        }
+    }
+    if (smallOnly)
+        return 0;
+
     if (!metadataOnly) {
         std::vector<std::string> oursCommand{self, "--child-batch", ours};
         oursCommand.insert(oursCommand.end(), inputs.begin(), inputs.end());
-        const int cores = std::max(1, QThread::idealThreadCount());
         std::vector<std::vector<std::string>> peerCommands(std::min<size_t>(cores, inputs.size()));
         for (auto& c : peerCommands)
             c = {BATCH_PEER_PIPELINE, peer};
@@ -222,19 +309,12 @@ int main(int argc, char** argv)
             a.push_back(runTogether({oursCommand}));
             b.push_back(runTogether(peerCommands, {{"VIPS_CONCURRENCY", "1"}}));
         }
-        auto median = [](std::vector<Measure> v) {
-            std::sort(v.begin(), v.end(), [](const Measure& x, const Measure& y) { return x.seconds < y.seconds; });
-            Measure m = v[v.size() / 2];
-            for (const Measure& x : v)
-                m.peakMiB = std::max(m.peakMiB, x.peakMiB), m.ok = m.ok && x.ok;
-            return m;
-        };
         const Measure o = median(a), p = median(b);
         const double n = double(inputs.size());
         std::printf("batch of %zu 12 MP JPEGs, one look, JPEG Q90:\n", inputs.size());
         std::printf("  ours                 %6.2f files/s  peak %6.0f MiB %s\n", n / o.seconds, o.peakMiB, o.ok ? "" : "(FAILED)");
         std::printf("  libvips, %2zu procs    %6.2f files/s  peak %6.0f MiB per process %s\n", peerCommands.size(), n / p.seconds, p.peakMiB, p.ok ? "" : "(FAILED)");
-        std::printf("  ratio ours/libvips   %6.2f (goal >= 1); peak under 1024 MiB: %s\n", p.seconds / o.seconds, o.peakMiB < 1024 ? "yes" : "NO");
+        std::printf("  ratio ours/libvips   %6.2f (goal >= 3); peak under 1024 MiB: %s\n", p.seconds / o.seconds, o.peakMiB < 1024 ? "yes" : "NO");
         const QString darktable = QStandardPaths::findExecutable(QStringLiteral("darktable-cli"));
         const QString xmp = QStringLiteral(BATCH_PEERS_DIR "/dt-5adj.xmp");
         if (!darktable.isEmpty() && QFileInfo::exists(xmp)) {
@@ -247,7 +327,7 @@ int main(int argc, char** argv)
                                            config.path().toStdString(), "--library", ":memory:"});
             const Measure d = runTogether({command});
             std::printf("  darktable-cli        %6.2f files/s  peak %6.0f MiB %s\n", n / d.seconds, d.peakMiB, d.ok ? "" : "(FAILED)");
-            std::printf("  ratio ours/darktable %6.2f (goal >= 3)\n", d.seconds / o.seconds);
+            std::printf("  ratio ours/darktable %6.2f\n", d.seconds / o.seconds);
         } else {
             std::printf("  darktable-cli        not installed; skipped\n");
         }
@@ -309,7 +389,7 @@ int main(int argc, char** argv)
     std::printf("    ours               %8.0f files/s\n", 1000 / ourProcess[2]);
     std::printf("    Exiv2 in a process %8.0f files/s  ratio %.2f\n", 1000 / exivProcess[2], exivProcess[2] / ourProcess[2]);
     if (!toolProcess.empty())
-        std::printf("    exiv2 command      %8.0f files/s  ratio %.2f\n", 1000 / toolProcess[2], toolProcess[2] / ourProcess[2]);
+        std::printf("    exiv2 command      %8.0f files/s  ratio %.2f (goal > 1)\n", 1000 / toolProcess[2], toolProcess[2] / ourProcess[2]);
     else
         std::printf("    exiv2 command      not installed; skipped\n");
     return 0;

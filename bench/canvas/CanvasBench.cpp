@@ -281,6 +281,8 @@ int main(int argc, char** argv)
     const bool openGL = RVOpenGLSupport::canCreateCoreProfileContext();
     std::printf("input: %s, view %dx%d, platform %s, OpenGL 3.2 core: %s\n", qPrintable(g_input), kViewSize.width(),
                 kViewSize.height(), qPrintable(QGuiApplication::platformName()), openGL ? "yes" : "no");
+    std::printf("goals: a change with 10 filters and 10 masked layers on screen <= 16 ms (ParameterChange: one filter);\n"
+                "       panning at 100 %% >= 60 frames/s; OpenGL no slower than CPU\n");
 
     std::vector<bool> backends{false};
     if (openGL)

@@ -1,8 +1,9 @@
 // Engine benchmarks beside the standard tools, in one run on the same inputs.
 //
-//   vesk_bench [INPUT_DIR] [RAW_FILE] [benchmark flags]
+//   vesk_bench [INPUT_DIR] [RAW_FILE] [--in-process] [benchmark flags]
 //       INPUT_DIR holds in24.jpg from make-inputs.sh (default $VESK_BENCH_INPUTS or /tmp/cv-peers);
-//       RAW_FILE, a real camera file measured beside the synthetic DNG (default $VESK_BENCH_RAW)
+//       RAW_FILE, a real camera file measured beside the synthetic DNG (default $VESK_BENCH_RAW);
+//       --in-process runs the in-process benchmarks alone
 //
 // Whole-process comparisons (median of 5 runs; peak resident memory of each process):
 //   first preview   our load + low-resolution render at 1600 px  vs  vipsthumbnail -s 1600, at
@@ -13,7 +14,8 @@
 //                   process and through the decode worker (peak memory: the larger process)
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
-// In process (Google Benchmark): the preview re-render after one parameter change.
+// In process (Google Benchmark): the preview re-render after one parameter change, alone and with
+// 1 and 10 masked layers above the edit.
 //
 // Each row's two commands, to time one by one with any whole-process timer (/usr/bin/time -v),
 // IN being the folder of make-inputs.sh and OUT a scratch folder (dcraw_emu: Debian's libraw-bin):
@@ -25,6 +27,7 @@
 //   vesk_bench --child-raw-worker OUT/in24p.dng     vs  dcraw_emu -h -Z - OUT/in24p.dng
 #include "vesk/EffectIDs.h"
 #include "vesk/Engine.h"
+#include "vesk/Mask.h"
 
 #include "BenchRun.h"
 #include "SyntheticDng.h"
@@ -196,7 +199,13 @@ std::pair<std::optional<Measure>, std::optional<Measure>> compare(const Command&
     return {medianOf(a), peerOk ? std::optional<Measure>(medianOf(b)) : std::nullopt};
 }
 
-void row(const char* what, const std::optional<Measure>& ours, const char* peer, const std::optional<Measure>& theirs)
+// Each goal as a limit on the time ratio and on the memory ratio (0: none); the row says whether it holds.
+struct Goal {
+    double time = 0;
+    double memory = 0;
+};
+
+void row(const char* what, const std::optional<Measure>& ours, const char* peer, const std::optional<Measure>& theirs, Goal goal = {})
 {
     if (!ours) {
         std::printf("%-24s ours failed\n", what);
@@ -206,9 +215,19 @@ void row(const char* what, const std::optional<Measure>& ours, const char* peer,
         std::printf("%-24s ours %.3f s %.0f MiB   %s: skipped (not installed or failed)\n", what, ours->seconds, ours->peakMiB, peer);
         return;
     }
-    std::printf("%-24s ours %.3f s %.0f MiB   %s %.3f s %.0f MiB   time ratio %.2fx   memory ratio %.2fx\n", what,
-                ours->seconds, ours->peakMiB, peer, theirs->seconds, theirs->peakMiB, ours->seconds / theirs->seconds,
-                ours->peakMiB / theirs->peakMiB);
+    const double time = ours->seconds / theirs->seconds, memory = ours->peakMiB / theirs->peakMiB;
+    std::string verdict;
+    if (goal.time > 0 || goal.memory > 0) {
+        char text[96];
+        const bool met = (goal.time <= 0 || time <= goal.time) && (goal.memory <= 0 || memory <= goal.memory);
+        if (goal.memory > 0)
+            std::snprintf(text, sizeof text, "   goal <= %.1fx, memory <= %.1fx: %s", goal.time, goal.memory, met ? "met" : "NOT MET");
+        else
+            std::snprintf(text, sizeof text, "   goal <= %.1fx: %s", goal.time, met ? "met" : "NOT MET");
+        verdict = text;
+    }
+    std::printf("%-24s ours %.3f s %.0f MiB   %s %.3f s %.0f MiB   time ratio %.2fx   memory ratio %.2fx%s\n", what,
+                ours->seconds, ours->peakMiB, peer, theirs->seconds, theirs->peakMiB, time, memory, verdict.c_str());
 }
 
 std::string inputDir(int argc, char** argv)
@@ -248,6 +267,56 @@ void BM_RerenderAfterParameterChange(benchmark::State& state)
         auto picture = vesk::render(**source.value, fiveAdjustments(exposure), r);
         benchmark::DoNotOptimize(picture);
     }
+}
+
+// The same change with `range(0)` masked layers above the edit, each with one brush stroke over
+// the full-resolution mask: what every layer's mask costs the low-resolution pass.
+void BM_RerenderWithMaskedLayers(benchmark::State& state)
+{
+    auto source = vesk::load(QString::fromStdString(g_input));
+    if (!source) {
+        state.SkipWithError("cannot load the input");
+        return;
+    }
+    const vesk::Source& image = **source.value;
+    std::vector<vesk::LayerState> masked;
+    for (int i = 0; i < state.range(0); ++i) {
+        vesk::BrushStroke stroke;
+        stroke.radius = 0.08;
+        stroke.points = {{0.1 + 0.08 * i, 0.2, 1}, {0.2 + 0.08 * i, 0.8, 1}};
+        vesk::LayerState layer;
+        layer.id = "DevelopAdjustmentLayer";
+        layer.mask = vesk::paintStroke(*vesk::makeMask(image.width(), image.height()), stroke);
+        layer.effects = {{vesk::ids::exposure, true, {{"Exposure", 0.1}}}};
+        masked.push_back(std::move(layer));
+    }
+    auto stackWith = [&](double exposure) {
+        vesk::Stack stack = fiveAdjustments(exposure);
+        stack.layers.insert(stack.layers.end(), masked.begin(), masked.end());
+        return stack;
+    };
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kPreviewSide, kPreviewSide);
+    r.lowResolution = true;
+    double exposure = 0.5;
+    vesk::render(image, stackWith(exposure), r);
+    for (auto _ : state) {
+        exposure = exposure == 0.5 ? 0.6 : 0.5;
+        auto picture = vesk::render(image, stackWith(exposure), r);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+void registerInProcessBenchmarks()
+{
+    benchmark::RegisterBenchmark("RerenderAfterParameterChange/1600px", BM_RerenderAfterParameterChange)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark("RerenderWithMaskedLayers/1600px", BM_RerenderWithMaskedLayers)
+        ->Arg(1)
+        ->Arg(10)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
 }
 
 } // namespace
@@ -295,13 +364,21 @@ int main(int argc, char** argv)
                     VESK_PEERS_DIR, dir.c_str());
         return 0;
     }
+    bool inProcessOnly = false;
+    for (int i = 1; i < argc; ++i)
+        inProcessOnly = inProcessOnly || std::string(argv[i]) == "--in-process";
+    if (inProcessOnly) {
+        vesk::initialize({});
+        registerInProcessBenchmarks();
+        runRegisteredBenchmarks(argc, argv);
+        return 0;
+    }
     QTemporaryDir out;
     const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     const std::string outDir = out.path().toStdString();
     std::printf("inputs: %s (median of %d whole-process runs)\n", g_input.c_str(), kRuns);
 
     const QString thumbnail = QStandardPaths::findExecutable("vipsthumbnail");
-    std::optional<Measure> preview, thumb;
     for (const auto& [megapixels, scale] : std::vector<std::pair<int, double>>{{6, 0.5}, {12, 0.7071}, {24, 1.0}, {48, 1.4142}}) {
         std::string input = g_input;
         if (scale != 1.0) {
@@ -314,11 +391,7 @@ int main(int argc, char** argv)
             thumbnail.isEmpty() ? std::nullopt
                                 : std::optional<Command>({thumbnail.toStdString(), input, "-s", std::to_string(kPreviewSide), "-o",
                                                           outDir + "/thumb.jpg"}));
-        row(("first preview " + std::to_string(megapixels)).c_str(), ours, "vipsthumbnail", theirs);
-        if (megapixels == 24) {
-            preview = ours;
-            thumb = theirs;
-        }
+        row(("first preview " + std::to_string(megapixels)).c_str(), ours, "vipsthumbnail", theirs, {0.8, 0});
     }
 
     const QString dcraw = QStandardPaths::findExecutable("dcraw_emu");
@@ -336,12 +409,12 @@ int main(int argc, char** argv)
         row(what.c_str(), ours, "dcraw_emu -h", theirs);
         // The same through the decode worker, as the editor decodes: what its safety costs.
         const auto [worker, theirs2] = compare({self, "--child-raw-worker", file}, peer);
-        row((what + " worker").c_str(), worker, "dcraw_emu -h", theirs2);
+        row((what + " worker").c_str(), worker, "dcraw_emu -h", theirs2, {1.0, 1.0});
     }
 
     const Command ourExport{self, "--child-export", g_input, outDir + "/ours.jpg"};
     const auto [exported, pipeline] = compare(ourExport, Command{VESK_PEER_PIPELINE, outDir, g_input});
-    row("export", exported, "libvips pipeline", pipeline);
+    row("export", exported, "libvips pipeline", pipeline, {0.6, 0.8});
     const QString darktable = QStandardPaths::findExecutable("darktable-cli");
     const QString xmp = QStringLiteral(VESK_PEERS_DIR "/dt-5adj.xmp");
     if (!darktable.isEmpty() && QFileInfo::exists(xmp)) {
@@ -359,15 +432,12 @@ int main(int argc, char** argv)
     if (edit)
         std::printf("%-24s ours %.3f s %.0f MiB (preview, full pass, 1:1 region, whole image at 1:1)\n", "edit session",
                     edit->seconds, edit->peakMiB);
-    if (preview && exported)
-        std::printf("goals: first preview <= 0.8x vipsthumbnail at every size; RAW preview <= 1.0x dcraw_emu -h in time and memory;\n"
-                    "       re-render < 0.2x of the 24 MP preview (%.0f ms); export <= 1.2x pipeline, memory <= 2x; edit < 1 GiB\n",
-                    thumb ? thumb->seconds * 200 : 0.0);
+    std::printf("goals: first preview <= 0.8x vipsthumbnail at 6 to 48 MP; RAW through the decode worker <= 1.0x dcraw_emu -h,\n"
+                "       memory <= 1.0x; export <= 0.6x the libvips pipeline, memory <= 0.8x; a change with 10 filters and\n"
+                "       10 masked layers <= 16 ms on screen (canvas_bench; below, the engine's part of it)\n");
 
     vesk::initialize({});
-    benchmark::RegisterBenchmark("RerenderAfterParameterChange/1600px", BM_RerenderAfterParameterChange)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(1.0);
+    registerInProcessBenchmarks();
     runRegisteredBenchmarks(argc, argv);
     return 0;
 }

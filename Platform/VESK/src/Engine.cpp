@@ -1,6 +1,7 @@
 #include "vesk/Engine.h"
 
 #include "ImageFile.h"
+#include "ScaledMaskCache.h"
 
 #include <QCoreApplication>
 
@@ -47,6 +48,7 @@ QString resourcePath()
 
 void clearCache()
 {
+    clearScaledMasks();
     const int kept = vips_cache_get_max();
     vips_cache_set_max(0);   // trims every cached operation
     vips_cache_set_max(kept);

@@ -3,6 +3,7 @@
 #include "ColorMath.h"
 #include "DecodedSource.h"
 #include "MaskImage.h"
+#include "ScaledMaskCache.h"
 #include "SrgbEncoding.h"
 #include "TurnedRegion.h"
 #include "vesk/Blend.h"
@@ -127,7 +128,7 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
     VImage weight = !masked ? coverage
                     : placed ? transformedMaskFrame(layer.mask, placement->affine(),
                                                     QSize(placement->width(), placement->height()), frame, layer.maskInverted)
-                             : maskFrame(layer.mask, frame, context.fullWidth, layer.maskInverted);
+                             : maskFrame(layer.mask, layer.uuid, frame, context.fullWidth, layer.maskInverted);
     if (masked && placed)
         weight = weight * coverage;
     if (amount < 1)
@@ -179,9 +180,15 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
     return cutAndScale(source.linear(), sourceScale, frame);
 }
 
-VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted)
+VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame, int fullWidth,
+                 bool inverted)
 {
-    VImage weights = cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame);
+    const auto cut = [&] { return cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame); };
+    // Scaled down, the cut reads every full-resolution pixel under the frame: kept, a change of
+    // another layer costs no pass over the mask. At 1:1 and above it reads no more than it shows.
+    VImage weights = frame.scale < 1 ? scaledMask(mask, layer, frame.fullRect, fullWidth, frame.size,
+                                                  [&] { return withThreadsForSize(cut()); })
+                                     : cut();
     weights = weights.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
     return inverted ? 1.0 - weights : weights;
 }

@@ -22,8 +22,10 @@ vips::VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth
 // The frame's pixels of a pixel layer placed by `affine` (layer pixels of `source` to full-resolution
 // image pixels): RGB and a fourth band, the layer's coverage in [0, 1].
 vips::VImage transformedSourceFrame(const Source& source, const LayerAffine& affine, const Frame& frame, bool lowResolution);
-// A full-resolution byte mask as the frame's one-band float weights in [0, 1].
-vips::VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const Frame& frame, int fullWidth, bool inverted);
+// A full-resolution byte mask (of the layer whose uuid is `layer`) as the frame's one-band float
+// weights in [0, 1].
+vips::VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame,
+                       int fullWidth, bool inverted);
 // The mask of a placed layer, which covers the layer's own pixels (`contentSize` of them), placed by
 // `affine` like the layer: the frame's one-band float weights in [0, 1], 0 where the layer is not.
 vips::VImage transformedMaskFrame(const std::shared_ptr<const MaskBuffer>& mask, const LayerAffine& affine,

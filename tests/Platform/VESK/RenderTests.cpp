@@ -145,6 +145,50 @@ TEST_F(Rendering, MaskFollowsTheRenderScale)
     EXPECT_EQ(qRed(picture.pixel(40, 12)), qRed(picture.pixel(45, 20)));
 }
 
+// Small renders keep each mask's scaled copy: a changed mask or another cut of the same size must
+// never be served an old copy.
+TEST_F(Rendering, KeptScaledMasksFollowTheMaskAndTheCut)
+{
+    const int w = 200, h = 100;
+    auto source = sourceOf(flatLinear(w, h, {0.2, 0.2, 0.2}));
+    const auto left = vesk::addPolygon(*vesk::makeMask(w, h), {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const auto right = vesk::invertMask(*left);
+    struct Case {
+        const char* name;
+        vesk::MaskPtr mask;
+        QRect region;        // empty: the whole image
+        bool brightOnLeft;   // of the picture
+    };
+    const Case cases[] = {
+        {"whole, left half", left, {}, true},
+        {"whole, the mask inverted", right, {}, false},
+        {"whole, the first mask again", left, {}, true},
+        {"left quarter", left, QRect(0, 0, 100, 100), true},
+        {"right quarter, same size", left, QRect(100, 0, 100, 100), false},
+    };
+    for (const Case& c : cases) {
+        vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 1.0}});
+        stack.layers[0].mask = c.mask;
+        vesk::RenderRequest r;
+        r.region = c.region;
+        r.fitSize = c.region.isEmpty() ? QSize(50, 25) : QSize(c.region.width() / 4, c.region.height() / 4);
+        r.lowResolution = true;
+        const QImage picture = renderOk(*source, stack, r);
+        ASSERT_FALSE(picture.isNull()) << c.name;
+        const int x = picture.width() / 2, y = picture.height() / 2;
+        if (c.region.isEmpty()) {
+            const int l = qRed(picture.pixel(x / 4, y)), rr = qRed(picture.pixel(x + x / 2, y));
+            EXPECT_EQ(c.brightOnLeft, l > rr + 30) << c.name;
+            EXPECT_EQ(!c.brightOnLeft, rr > l + 30) << c.name;
+        } else {
+            // A quarter lies wholly on one side of the mask's edge: all of the effect or none.
+            const int lit = qRed(renderOk(*source, singleEffect(ids::exposure, {{"Exposure", 1.0}}), r).pixel(x, y));
+            const int plain = qRed(renderOk(*source, vesk::Stack{}, r).pixel(x, y));
+            EXPECT_NEAR(qRed(picture.pixel(x, y)), c.brightOnLeft ? lit : plain, 2) << c.name;
+        }
+    }
+}
+
 TEST_F(Rendering, CopiesRenderOneSourceFromManyThreadsAtOnce)
 {
     auto source = sourceOf(noisyPicture(300, 200));

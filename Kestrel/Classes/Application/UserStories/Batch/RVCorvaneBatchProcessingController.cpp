@@ -105,6 +105,15 @@ int RVCorvaneBatchProcessingController::itemsInFlightLimit(const QSizeF& firstIm
     return std::clamp(std::min({byMemory, byCores, items}), 1, 16);
 }
 
+int RVCorvaneBatchProcessingController::threadsPerRender(int inFlight)
+{
+    // The renders in flight share the cores, rounded up: cores the others leave are never idle
+    // (15 cores and 10 renders: 2 threads each, not 1; 4 renders: 4 each, not 3).
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const int renders = std::max(1, inFlight);
+    return (cores + renders - 1) / renders;
+}
+
 QSizeF RVCorvaneBatchProcessingController::targetSize(const RVBatchOptions& o, const QSizeF& original)
 {
     QSizeF constraint = original;
@@ -170,8 +179,7 @@ void RVCorvaneBatchProcessingController::processImages(StartBlock start, EndBloc
         for (const QUrl& url : itemAt(i).urls)
             m_inputPaths.insert(canonical(url.toLocalFile()));
     m_inFlightLimit = itemsInFlightLimit(itemCount() ? RVImageUtils::sizeForImageWithPath(itemAt(0).representative.toLocalFile()) : QSizeF());
-    // The items share the cores: each render gets its part of them.
-    RVVeskService::setThreadsPerRender(std::max(1, QThread::idealThreadCount() / m_inFlightLimit));
+    RVVeskService::setThreadsPerRender(threadsPerRender(m_inFlightLimit));
     RV_LOG_INFO(QStringLiteral("batch: %1 items, %2 at once").arg(itemCount()).arg(m_inFlightLimit));
     std::weak_ptr<RVCorvaneBatchProcessingController> weak = weak_from_this();
     RVScheduler::main().async([weak, run] {

@@ -82,6 +82,8 @@ public:
     // more than the run has items.
     void setMaxItemsInFlight(int count) { m_maxItemsInFlight = count; }
     int itemsInFlightLimit(const QSizeF& firstImageSize) const;
+    // The threads each of `inFlight` renders at once is given.
+    static int threadsPerRender(int inFlight);
     // Renders started in the run so far, and how many ran at once at most.
     int rendersStarted() const { return m_rendersStarted; }
     int mostRendersAtOnce() const { return m_mostAtOnce; }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -388,6 +389,17 @@ TEST_F(BatchPipeline, NoMoreRendersAtOnceThanItems)
     EXPECT_LE(controller->itemsInFlightLimit(QSizeF(600, 400)), 3);
     controller->setImageUrls({urls().first()});
     EXPECT_EQ(controller->itemsInFlightLimit(QSizeF(600, 400)), 1);
+}
+
+TEST_F(BatchPipeline, RendersInFlightTakeEveryCore)
+{
+    const int cores = std::max(1, QThread::idealThreadCount());
+    for (const int inFlight : {1, 2, 4, 10, cores, cores + 1}) {
+        const int threads = RVCorvaneBatchProcessingController::threadsPerRender(inFlight);
+        EXPECT_GE(threads * inFlight, cores) << inFlight << " renders";       // no core left idle
+        EXPECT_LT((threads - 1) * inFlight, cores) << inFlight << " renders";  // and no more than that
+        EXPECT_GE(threads, 1) << inFlight << " renders";
+    }
 }
 
 } // namespace
