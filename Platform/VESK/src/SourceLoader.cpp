@@ -4,6 +4,7 @@
 #include "StackRenderer.h"
 #include "ImageFile.h"
 #include "JpegScaledDecoder.h"
+#include "SourceBands.h"
 #include "TiffBounds.h"
 
 #include <QFile>
@@ -117,8 +118,9 @@ VImage toLinearRgb(const VImage& decoded, bool useEmbeddedProfile)
     const VipsInterpretation interp = x.interpretation();
     const bool wide = interp == VIPS_INTERPRETATION_RGB16 || interp == VIPS_INTERPRETATION_GREY16;
     if (x.has_alpha()) {
-        const double white = wide ? 65535.0 : 255.0;
-        x = x.flatten(VImage::option()->set("background", std::vector<double>{white}));
+        const double white = wide ? 65535.0 : x.format() == VIPS_FORMAT_FLOAT ? 1.0 : 255.0;
+        // Float alpha runs to 1, not to libvips' default of 255.
+        x = x.flatten(VImage::option()->set("background", std::vector<double>{white})->set("max_alpha", white));
         x = x.copy(VImage::option()->set("interpretation", interp));
     }
     if (useEmbeddedProfile && x.get_typeof(VIPS_META_ICC_NAME) != 0) {
@@ -220,7 +222,7 @@ VImage smallCopyOf(const std::string& loader, const std::string& file, const VIm
         else
             options->set(shrink.option, shrink.factor);
     }
-    VImage x = openWithLoader(loader, file, options);
+    VImage x = displayEncoded(openWithLoader(loader, file, options));
     const bool plainJpeg = loader == "jpegload" && header.get_typeof(VIPS_META_ICC_NAME) == 0 && header.bands() == 3;
     if (plainJpeg) {
         const double scale = double(side) / std::max(x.width(), x.height());
@@ -244,7 +246,7 @@ VImage precachedPreview(const QString& jpeg, int side, int width, int height)
         if (loader.empty())
             return {};
         VImage header = openWithLoader(loader, file);
-        VImage thumb = smallCopyOf(loader, file, header, side);
+        VImage thumb = displayEncoded(smallCopyOf(loader, file, inSourceLayout(header), side));
         const double a = double(thumb.width()) / thumb.height();
         const double b = double(width) / height;
         if (std::fabs(a - b) > 0.02 * b)
@@ -355,6 +357,7 @@ SourceResult loadPsd(const QString& path, const LoadOptions& options)
     VImage composite = decodePsdComposite(path, &error);
     if (composite.is_null())
         return SourceResult::fail(error);
+    composite = inSourceLayout(composite);
     SourceInfo info;
     info.path = path;
     info.bitDepth = bitDepthOf(composite);
@@ -368,7 +371,7 @@ SourceResult loadRaster(const QString& path, const std::string& loader, const Lo
     QString outOfBounds;
     if (loader == "tiffload" && !tiffWorkIsBounded(file, &outOfBounds))
         return SourceResult::fail(QStringLiteral("Cannot open \"%1\": %2").arg(QFileInfo(path).fileName(), outOfBounds));
-    VImage decoded = openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    VImage decoded = inSourceLayout(openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED)));
     SourceInfo info;
     info.path = path;
     info.bitDepth = bitDepthOf(decoded);
@@ -383,10 +386,11 @@ SourceResult loadRaster(const QString& path, const std::string& loader, const Lo
     // that the file decodes to its end (a truncated file fails here, not in the middle of a render).
     const int side = options.previewSide;
     VImage preview = side <= 0 ? VImage() : smallCopyOf(loader, file, decoded, side, options.cancel);
-    if (!preview.is_null() && preview.has_alpha())
-        preview = preview.flatten(VImage::option()->set("background", std::vector<double>{preview.format() == VIPS_FORMAT_UCHAR ? 255.0 : 65535.0}))
-                      .copy(VImage::option()->set("interpretation", preview.interpretation()))
-                      .copy_memory();
+    if (!preview.is_null()) {
+        const VImage encoded = displayEncoded(preview);
+        if (encoded.get_image() != preview.get_image())
+            preview = encoded.copy_memory();
+    }
     VImage linear = toLinearRgb(decoded.autorot(), true);
     auto sequential = [loader, file]() {
         VImage x = openWithLoader(loader, file, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)
@@ -394,7 +398,7 @@ SourceResult loadRaster(const QString& path, const std::string& loader, const Lo
         // A turned picture is read bottom to top or sideways, which one pass over the file cannot do.
         if (x.get_typeof(VIPS_META_ORIENTATION) != 0 && x.get_int(VIPS_META_ORIENTATION) > 1)
             x = openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        return toLinearRgb(x.autorot(), true);
+        return toLinearRgb(inSourceLayout(x).autorot(), true);
     };
     return finish(linear, preview, info, sequential);
 }
