@@ -174,6 +174,13 @@ TEST(PackageReader, RefusesBadPackages)
              QFile::link(elsewhere, f.package + "/Contents");
          },
          false},
+        {"Info.plist a link to a file elsewhere",
+         [](PackageFixture& f, RVDocumentPackageReadRequest&) {
+             const QString elsewhere = f.dir.filePath("Info.plist");
+             QFile::rename(f.package + "/Contents/Info.plist", elsewhere);
+             QFile::link(elsewhere, f.package + "/Contents/Info.plist");
+         },
+         false},
         {"no Info.plist", [](PackageFixture& f, RVDocumentPackageReadRequest&) { QFile::remove(f.package + "/Contents/Info.plist"); }, false},
         {"Info.plist not a property list",
          [](PackageFixture& f, RVDocumentPackageReadRequest&) { writeData(f.package + "/Contents/Info.plist", "garbage"); }, false},
@@ -227,6 +234,19 @@ TEST(PackageReader, ThumbnailIsReadEvenWithoutInfo)
     const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
     EXPECT_FALSE(read.ok());
     EXPECT_EQ(read.preview.size(), QSize(64, 48));
+}
+
+TEST(PackageReader, ThumbnailLinkedElsewhereIsNotShown)
+{
+    PackageFixture f;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+    const QString elsewhere = f.dir.filePath("picture.jpg");
+    ASSERT_TRUE(QFile::rename(f.package + "/Contents/Thumbnail", elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, f.package + "/Contents/Thumbnail"));
+    Reading reading;
+    const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+    EXPECT_TRUE(read.ok());
+    EXPECT_TRUE(read.preview.isNull()) << "the thumbnail came from outside the package";
 }
 
 TEST(PackageReader, LinksInAPackageAreNotMerged)
