@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace screenshots;
@@ -76,6 +78,31 @@ TEST_F(EditorOddFiles, TiffsOfFiveAndSixBandsOpen)
         EXPECT_TRUE(editor.isRunning());
         EXPECT_EQ(editor.terminate(), 0);
     }
+}
+
+// A JPEG named "caf\xe9.jpg" (Latin-1, not UTF-8) handed over on the command line as its bytes.
+TEST_F(EditorOddFiles, AJpegWhoseNameIsNotUtf8OpensFromTheCommandLine)
+{
+    if (VIPS_INIT("EditorOddFilesTests"))
+        GTEST_SKIP() << "libvips did not start";
+    const QByteArray name = QFile::encodeName(home.path()) + "/caf\xe9.jpg";
+    (vips::VImage::black(600, 400) + std::vector<double>{208, 144, 64})
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .jpegsave(name.constData());
+    // QProcess would pass the name as Qt decodes it: the shell passes the bytes.
+    EditorProcess editor;
+    editor.setLauncher({QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                        QStringLiteral("exec \"$@\" \"$(printf '%1/caf\\351.jpg')\"").arg(home.path()), QStringLiteral("sh")});
+    editor.start({}, QStringLiteral("xcb"), QStringLiteral("debug"));
+    ASSERT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QString shot = editor.screenshot(QStringLiteral("odd-latin1-name.png"));
+    ASSERT_FALSE(shot.isEmpty());
+    EXPECT_GT(shareOf(QImage(shot), isOrange), 0.05) << "the picture is not shown: " << shot.toStdString();
+    EXPECT_FALSE(editor.log().contains(QStringLiteral("no file given")));
+    EXPECT_EQ(editor.terminate(), 0);
+    ::unlink(name.constData());   // Qt's own removal of the folder cannot name it
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Application/Document/Package/RVPackageUnzip.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVZipArchiveHelper.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVServices/RVSLocalization.h"
@@ -39,8 +40,10 @@ RVDocumentPackageReadResult failed(const QString& name, const QString& why)
     return read;
 }
 
-void setOriginalImage(RVDocumentPackageReadResult& read, const QString& path)
+void setOriginalImage(RVDocumentPackageReadResult& read, const QString& stored)
 {
+    // A stored name that is not UTF-8 was kept as Qt decodes it: looked up by its bytes.
+    const QString path = RVLocalFileName::resolved(stored);
     read.originalImagePath = path;
     read.originalImageName = RVDocumentPackageReader::lastPathComponent(path);
     if (RVPackageFiles::isRegularFile(path))
