@@ -15,6 +15,8 @@
 
 #include <atomic>
 
+#include <unistd.h>
+
 using namespace RVDocumentPackage;
 
 namespace {
@@ -146,6 +148,23 @@ TEST(PackageReader, OriginalImageIsOfferedOnlyWhenARegularFile)
         EXPECT_EQ(read.originalImageName, c.name);
         EXPECT_TRUE(read.originalImageURL.isEmpty());
     }
+}
+
+// A stored original whose name is not UTF-8 (kept as Qt decodes it) is found again by its bytes.
+TEST(PackageReader, OriginalWhoseNameIsNotUtf8IsFound)
+{
+    PackageFixture f;
+    const QByteArray latin1 = QFile::encodeName(f.dir.path()) + "/caf\xe9.jpg";
+    ASSERT_EQ(::rename(QFile::encodeName(f.original).constData(), latin1.constData()), 0);
+    auto content = f.content();
+    content.originalImagePath = QFile::decodeName(latin1);
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, content, fullSave()).ok());
+    Reading reading;
+    const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+    ASSERT_TRUE(read.ok());
+    EXPECT_FALSE(read.originalImageURL.isEmpty());
+    EXPECT_TRUE(QFileInfo(read.originalImageURL.toLocalFile()).isFile());
+    ::unlink(latin1.constData());   // Qt's own removal cannot name it
 }
 
 // Every refused package gives the could-not-open texts and installs nothing it could not check.
