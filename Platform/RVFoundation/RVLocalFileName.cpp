@@ -36,11 +36,18 @@ QByteArray absoluteBytes(const QByteArray& path)
     return QByteArray(buffer) + '/' + path;
 }
 
+// The stand-ins made, by the bytes of the file they lead to.
+QHash<QByteArray, QString>& standIns()
+{
+    static QHash<QByteArray, QString> made;
+    return made;
+}
+
 // Called with g_lock held. The folder goes with the process (its links, never what they name).
 QString standInFor(const QByteArray& target)
 {
     static std::unique_ptr<QTemporaryDir> folder;
-    static QHash<QByteArray, QString> made;
+    QHash<QByteArray, QString>& made = standIns();
     if (const auto it = made.constFind(target); it != made.cend())
         return *it;
     if (!folder) {
@@ -118,6 +125,16 @@ QString resolved(const QString& path)
         bytes += '/' + found;
     }
     return fromLocalBytes(bytes);
+}
+
+QString lastingPath(const QString& path)
+{
+    std::lock_guard guard(g_lock);
+    const QHash<QByteArray, QString>& made = standIns();
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        if (it.value() == path)
+            return QFile::decodeName(it.key());
+    return path;
 }
 
 QUrl reachableUrl(const QUrl& url)

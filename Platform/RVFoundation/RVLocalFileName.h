@@ -19,6 +19,9 @@ QString fromUrl(const QUrl& url);
 // entries whose names decode to its parts are looked up byte by byte; with one match each, the
 // stand-in of that file. Otherwise the path as given.
 QString resolved(const QString& path);
+// The path to keep beyond this process (in a saved document): for a stand-in, the file's own
+// path as Qt decodes it, which `resolved` finds again; any other path as it is.
+QString lastingPath(const QString& path);
 // A local file URL as the file is reached (fromUrl, then resolved); other URLs as they are.
 QUrl reachableUrl(const QUrl& url);
 

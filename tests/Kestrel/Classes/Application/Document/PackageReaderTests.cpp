@@ -4,6 +4,7 @@
 #include "Application/Document/Package/RVDocumentPackageReader.h"
 #include "Application/Document/Package/RVPackageUnzip.h"
 #include "RVCore/RVZipArchiveHelper.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVServices/RVServiceUtils.h"
 
@@ -150,21 +151,27 @@ TEST(PackageReader, OriginalImageIsOfferedOnlyWhenARegularFile)
     }
 }
 
-// A stored original whose name is not UTF-8 (kept as Qt decodes it) is found again by its bytes.
+// An original whose name is not UTF-8 (opened through its stand-in, or stored as Qt decodes it) is
+// stored as the file's own path and found again by its bytes.
 TEST(PackageReader, OriginalWhoseNameIsNotUtf8IsFound)
 {
-    PackageFixture f;
-    const QByteArray latin1 = QFile::encodeName(f.dir.path()) + "/caf\xe9.jpg";
-    ASSERT_EQ(::rename(QFile::encodeName(f.original).constData(), latin1.constData()), 0);
-    auto content = f.content();
-    content.originalImagePath = QFile::decodeName(latin1);
-    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, content, fullSave()).ok());
-    Reading reading;
-    const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
-    ASSERT_TRUE(read.ok());
-    EXPECT_FALSE(read.originalImageURL.isEmpty());
-    EXPECT_TRUE(QFileInfo(read.originalImageURL.toLocalFile()).isFile());
-    ::unlink(latin1.constData());   // Qt's own removal cannot name it
+    for (const bool standIn : {true, false}) {
+        SCOPED_TRACE(standIn ? "opened through its stand-in" : "stored as Qt decodes it");
+        PackageFixture f;
+        const QByteArray latin1 = QFile::encodeName(f.dir.path()) + "/caf\xe9.jpg";
+        ASSERT_EQ(::rename(QFile::encodeName(f.original).constData(), latin1.constData()), 0);
+        auto content = f.content();
+        content.originalImagePath = standIn ? RVLocalFileName::fromLocalBytes(latin1) : QFile::decodeName(latin1);
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, content, fullSave()).ok());
+        EXPECT_EQ(RVPropertyList::readDictionary(f.package + "/Contents/Info.plist").value(kOriginalImagePathKey).toString(),
+                  QFile::decodeName(latin1));
+        Reading reading;
+        const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+        ASSERT_TRUE(read.ok());
+        EXPECT_FALSE(read.originalImageURL.isEmpty());
+        EXPECT_TRUE(QFileInfo(read.originalImageURL.toLocalFile()).isFile());
+        ::unlink(latin1.constData());   // Qt's own removal cannot name it
+    }
 }
 
 // Every refused package gives the could-not-open texts and installs nothing it could not check.
