@@ -56,10 +56,10 @@ VImage asSixteenBit(const VImage& x)
 
 } // namespace
 
-VImage inSourceLayout(const VImage& decoded)
+VImage inSourceLayout(const VImage& decoded, bool alphaMarked)
 {
     const VipsInterpretation interpretation = decoded.interpretation();
-    const bool alpha = decoded.has_alpha();
+    const bool alpha = alphaMarked && decoded.has_alpha();
     if (isOtherSpace(interpretation)) {
         const int colour = interpretation == VIPS_INTERPRETATION_CMYK ? 4 : 3;
         if (decoded.bands() < colour)
@@ -95,9 +95,9 @@ VImage inSourceLayout(const VImage& decoded)
     return x.interpretation() == tag ? x : x.copy(VImage::option()->set("interpretation", tag));
 }
 
-VImage displayEncoded(const VImage& small)
+VImage displayEncoded(const VImage& small, bool alphaMarked)
 {
-    VImage x = inSourceLayout(small);
+    VImage x = inSourceLayout(small, alphaMarked);
     if (x.has_alpha()) {
         const double white = x.format() == VIPS_FORMAT_UCHAR ? 255.0 : x.format() == VIPS_FORMAT_USHORT ? 65535.0 : 1.0;
         const VipsInterpretation interpretation = x.interpretation();

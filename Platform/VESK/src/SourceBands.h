@@ -7,9 +7,10 @@
 
 namespace vesk {
 
-vips::VImage inSourceLayout(const vips::VImage& decoded);
+// `alphaMarked` false: the file marks its extra samples as no alpha (they are all left out).
+vips::VImage inSourceLayout(const vips::VImage& decoded, bool alphaMarked = true);
 
 // The small copy's encoding: 8 or 16-bit display-encoded samples, alpha flattened on white.
-vips::VImage displayEncoded(const vips::VImage& small);
+vips::VImage displayEncoded(const vips::VImage& small, bool alphaMarked = true);
 
 } // namespace vesk

@@ -145,6 +145,63 @@ TEST_P(SourceBands, ScreenSmallCopyAndFilesTakeTheColourBands)
     EXPECT_NEAR(back.getpoint(kWidth * 3 / 4, kHeight / 2)[0], expected[0], 2);
 }
 
+// Marks every extra sample of a little-endian TIFF written by libvips as unspecified data.
+bool markExtraSamplesAsData(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray d = f.readAll();
+    const auto u16 = [&](qsizetype at) { return quint16(uchar(d[at]) | uchar(d[at + 1]) << 8); };
+    const auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    if (!d.startsWith("II"))
+        return false;
+    const qsizetype ifd = qsizetype(u32(4));
+    for (int i = 0; i < u16(ifd); ++i) {
+        const qsizetype e = ifd + 2 + 12 * i;
+        if (u16(e) != 338)
+            continue;
+        const quint32 count = u32(e + 4);
+        const qsizetype values = count <= 2 ? e + 8 : qsizetype(u32(e + 8));
+        for (quint32 k = 0; k < count; ++k)
+            d[values + 2 * k] = d[values + 2 * k + 1] = 0;
+        f.seek(0);
+        return f.write(d) == d.size();
+    }
+    return false;
+}
+
+// Extra samples the file marks as data are not taken for alpha: a sample of 0 leaves the colour.
+TEST_F(SourceBands, ExtraSamplesMarkedAsDataAreNoAlpha)
+{
+    for (const int bands : {5, 6}) {
+        SCOPED_TRACE(bands);
+        BandsCase c{bands, VIPS_FORMAT_UCHAR, false};
+        std::vector<VImage> samples;
+        const VImage x = pictureOf(c);
+        for (int i = 0; i < bands; ++i)
+            samples.push_back(i == 3 ? (x.extract_band(i) * 0).cast(VIPS_FORMAT_UCHAR) : x.extract_band(i));
+        const QString file = dir.filePath(QStringLiteral("data%1.tif").arg(bands));
+        VImage::bandjoin(samples).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+            .tiffsave(QFile::encodeName(file).constData(), VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_NONE));
+        ASSERT_TRUE(markExtraSamplesAsData(file));
+        auto loaded = vesk::load(file);
+        ASSERT_TRUE(loaded) << loaded.error.toStdString();
+        for (const bool low : {true, false}) {
+            vesk::RenderRequest request;
+            request.lowResolution = low;
+            auto shown = vesk::render(**loaded.value, vesk::Stack{}, request);
+            ASSERT_TRUE(shown) << shown.error.toStdString();
+            const auto p = pixelAt(*shown.value, kWidth / 2, kHeight / 2);
+            EXPECT_NEAR(p[0], kColour[0], 2);
+            EXPECT_NEAR(p[2], kColour[2], 2);
+        }
+        auto output = vesk::renderOutput(**loaded.value, vesk::Stack{}, {});
+        ASSERT_TRUE(output) << output.error.toStdString();
+        EXPECT_NEAR(pixelAt(*output.value, kWidth / 2, kHeight / 2)[2], kColour[2], 2);
+    }
+}
+
 std::vector<BandsCase> allCases()
 {
     std::vector<BandsCase> cases;
