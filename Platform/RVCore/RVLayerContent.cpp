@@ -1,6 +1,7 @@
 #include "RVCore/RVLayerContent.h"
 
 #include "RVFoundation/RVLog.h"
+#include "vesk/ImageFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +35,8 @@ RVLayerContentPtr RVLayerContentFile::read(const QString& path)
     if (!QFileInfo(path).isFile())
         return nullptr;
     try {
-        vips::VImage stored = vips::VImage::new_from_file(path.toLocal8Bit().data(),
-                                                          vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        vips::VImage stored = vesk::openImageFile(QFile::encodeName(path).toStdString(),
+                                                  vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         if (stored.bands() != 3 || stored.format() != VIPS_FORMAT_USHORT || stored.width() > kMaxSide
             || stored.height() > kMaxSide)
             return nullptr;

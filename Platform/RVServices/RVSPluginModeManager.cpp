@@ -1,5 +1,6 @@
 #include "RVServices/RVSPluginModeManager.h"
 
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVLog.h"
 
 #include <QCoreApplication>
@@ -26,8 +27,10 @@ QStringList processArguments()
     if (!cmdline.open(QIODevice::ReadOnly))
         return {};
     QStringList args;
+    // A file name that is not UTF-8 is kept as the bytes it is (through a stand-in), not decoded
+    // into a name of no file.
     for (const QByteArray& arg : cmdline.readAll().split('\0'))
-        args.append(QString::fromLocal8Bit(arg));
+        args.append(RVLocalFileName::fromLocalBytes(arg));
     if (!args.isEmpty() && args.last().isEmpty())
         args.removeLast();   // the list ends with a terminator
     return args;

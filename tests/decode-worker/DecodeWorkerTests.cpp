@@ -1,5 +1,8 @@
 // The decode worker as the engine runs it: its command line, its silent refusals and a real
 // decode into shared memory that the parent reads back.
+// Before Qt: glib's and Qt's keywords must not meet.
+#include <vips/vips8>
+
 #include "VESK/ChildProcess/DecodeWorkerClient.h"
 #include "VESK/ChildProcess/ProcessChildContext.h"
 #include "VESK/ChildProcess/ProgramOptions.h"
@@ -33,22 +36,29 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Netpbm files are written by hand so the expected pixels are exact.
-QByteArray ppm8(int width, int height, const std::vector<unsigned char>& rgb)
+// Uncompressed TIFF files (a format the editor opens) written from the exact samples.
+QByteArray tiffOf(const void* samples, size_t size, int width, int height, int bands, VipsBandFormat format)
 {
-    QByteArray data = QByteArrayLiteral("P6\n") + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n255\n";
-    data.append(reinterpret_cast<const char*>(rgb.data()), qsizetype(rgb.size()));
+    static const bool started = VIPS_INIT("DecodeWorkerTests") == 0;
+    if (!started)
+        return {};
+    void* buffer = nullptr;
+    size_t length = 0;
+    vips::VImage::new_from_memory(const_cast<void*>(samples), size, width, height, bands, format)
+        .write_to_buffer(".tif", &buffer, &length, vips::VImage::option()->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_NONE));
+    QByteArray data(static_cast<const char*>(buffer), qsizetype(length));
+    g_free(buffer);
     return data;
 }
 
-QByteArray pgm16(int width, int height, const std::vector<unsigned short>& grey)
+QByteArray tiff8(int width, int height, const std::vector<unsigned char>& rgb)
 {
-    QByteArray data = QByteArrayLiteral("P5\n") + QByteArray::number(width) + ' ' + QByteArray::number(height) + "\n65535\n";
-    for (unsigned short v : grey) {  // big-endian samples in the file
-        data.append(char(v >> 8));
-        data.append(char(v & 0xFF));
-    }
-    return data;
+    return tiffOf(rgb.data(), rgb.size(), width, height, 3, VIPS_FORMAT_UCHAR);
+}
+
+QByteArray tiff16(int width, int height, const std::vector<unsigned short>& grey)
+{
+    return tiffOf(grey.data(), grey.size() * sizeof(unsigned short), width, height, 1, VIPS_FORMAT_USHORT);
 }
 
 struct WorkerRun {
@@ -115,8 +125,8 @@ TEST(DecodeWorkerProcess, DecodesEightBitRgbIntoSharedMemory)
 {
     QTemporaryDir dir;
     const std::vector<unsigned char> rgb{255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
-    const QString path = dir.filePath(QStringLiteral("small.ppm"));
-    writeFile(path, ppm8(3, 2, rgb));
+    const QString path = dir.filePath(QStringLiteral("small.tif"));
+    writeFile(path, tiff8(3, 2, rgb));
 
     const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0});
     ASSERT_TRUE(result.ok()) << result.error;
@@ -133,8 +143,8 @@ TEST(DecodeWorkerProcess, KeepsSixteenBitSamples)
 {
     QTemporaryDir dir;
     const std::vector<unsigned short> grey{0, 1, 256, 65535};
-    const QString path = dir.filePath(QStringLiteral("deep.pgm"));
-    writeFile(path, pgm16(2, 2, grey));
+    const QString path = dir.filePath(QStringLiteral("deep.tif"));
+    writeFile(path, tiff16(2, 2, grey));
 
     const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0});
     ASSERT_TRUE(result.ok()) << result.error;
@@ -148,8 +158,8 @@ TEST(DecodeWorkerProcess, KeepsSixteenBitSamples)
 TEST(DecodeWorkerProcess, ShrinksToTheRequestedLongestSide)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("wide.ppm"));
-    writeFile(path, ppm8(40, 20, std::vector<unsigned char>(40 * 20 * 3, 128)));
+    const QString path = dir.filePath(QStringLiteral("wide.tif"));
+    writeFile(path, tiff8(40, 20, std::vector<unsigned char>(40 * 20 * 3, 128)));
 
     const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 10});
     ASSERT_TRUE(result.ok()) << result.error;
@@ -199,8 +209,8 @@ TEST(DecodeWorkerProcess, DecodesCameraFilesAndRefusesCutShortOnes)
 TEST(DecodeWorkerClient, ACancelledDecodeEndsTheWorker)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("one.ppm"));
-    writeFile(path, ppm8(1, 1, {1, 2, 3}));
+    const QString path = dir.filePath(QStringLiteral("one.tif"));
+    writeFile(path, tiff8(1, 1, {1, 2, 3}));
     const std::atomic<bool> cancelled{true};
     const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0}, &cancelled);
     EXPECT_FALSE(result.ok());
@@ -210,8 +220,8 @@ TEST(DecodeWorkerClient, ACancelledDecodeEndsTheWorker)
 TEST(DecodeWorkerProcess, RemovesTheSegmentWithItsChannel)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("one.ppm"));
-    writeFile(path, ppm8(1, 1, {1, 2, 3}));
+    const QString path = dir.filePath(QStringLiteral("one.tif"));
+    writeFile(path, tiff8(1, 1, {1, 2, 3}));
 
     std::string segment;
     {

@@ -1,5 +1,7 @@
 #include "RVServices/Views/RVSOpenDragView.h"
 
+#include "RVFoundation/RVLocalFileName.h"
+
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -14,7 +16,7 @@ QList<QUrl> RVSOpenDragView::fileURLs(const QList<QUrl>& urls)
     QList<QUrl> files;
     for (const QUrl& url : urls)
         if (url.isLocalFile())
-            files.append(url);
+            files.append(RVLocalFileName::reachableUrl(url));
     return files;
 }
 

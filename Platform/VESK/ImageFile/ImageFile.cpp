@@ -14,7 +14,7 @@ namespace {
 
 std::once_flag g_modulesOnce;
 
-// What vips_init would have loaded, loaded now (each module registers its loaders on opening).
+// The optional module of HEIF, loaded now (a module registers its loaders on opening).
 void loadModules()
 {
 #ifdef VESK_VIPS_MODULE_DIR
@@ -22,7 +22,8 @@ void loadModules()
     if (!dir)
         return;
     while (const char* name = g_dir_read_name(dir)) {
-        if (!g_str_has_suffix(name, "." G_MODULE_SUFFIX))
+        // Only the module of a format the editor opens.
+        if (!g_str_has_suffix(name, "." G_MODULE_SUFFIX) || !g_str_has_prefix(name, "vips-heif."))
             continue;
         gchar* file = g_build_filename(VESK_VIPS_MODULE_DIR, name, nullptr);
         if (GModule* module = g_module_open(file, G_MODULE_BIND_LAZY))
@@ -33,14 +34,35 @@ void loadModules()
 #endif
 }
 
+// The formats the editor opens (Photoshop and camera files have readers of their own). Every
+// other loader (ImageMagick's coders, PDF, SVG, FITS, MATLAB, ...) is never asked.
+constexpr std::string_view kAllowedLoaders[] = {"jpegload", "pngload", "tiffload", "webpload", "heifload"};
+
+bool isAllowedLoader(std::string_view nickname)
+{
+    for (std::string_view allowed : kAllowedLoaders)
+        if (nickname == allowed)
+            return true;
+    return false;
+}
+
 void* matchLoader(void* klass, void* path, void*)
 {
     auto* load = static_cast<VipsForeignLoadClass*>(klass);
     const std::string_view nickname = VIPS_OBJECT_CLASS(klass)->nickname;
     // Loaders from memory or a stream have their own entry points; only file loaders are asked.
-    if (nickname.ends_with("_buffer") || nickname.ends_with("_source"))
+    if (!isAllowedLoader(nickname))
         return nullptr;
     return load->is_a && load->is_a(static_cast<const char*>(path)) ? klass : nullptr;
+}
+
+// Loaders libvips marks as unsafe on untrusted input stay blocked for every way in, also for
+// libvips' own lookups by file name.
+void blockUntrustedLoaders()
+{
+#if VIPS_MAJOR_VERSION > 8 || (VIPS_MAJOR_VERSION == 8 && VIPS_MINOR_VERSION >= 13)
+    vips_block_untrusted_set(TRUE);
+#endif
 }
 
 std::string findLoader(const std::string& path)
@@ -64,10 +86,12 @@ bool startImageLibrary(const char* programName)
         setenv("VIPSHOME", kept.c_str(), 1);
     else
         unsetenv("VIPSHOME");
-    return failed == 0;
 #else
-    return VIPS_INIT(programName) == 0;
+    const int failed = VIPS_INIT(programName);
 #endif
+    if (failed == 0)
+        blockUntrustedLoaders();
+    return failed == 0;
 }
 
 std::string loaderForFile(const std::string& path)

@@ -8,12 +8,14 @@
 
 namespace vesk {
 
-// Starts libvips without its optional modules (HEIF, JPEG XL, ImageMagick, PDF, OpenSlide):
-// loading them costs more than decoding a small preview, so they load on the first file that no
-// built-in loader knows. False when libvips cannot start.
+// Starts libvips without its optional modules: loading them costs more than decoding a small
+// preview, so the HEIF one loads on the first file that no built-in loader knows (the others,
+// JPEG XL, ImageMagick, PDF and OpenSlide, never). Loaders libvips marks untrusted are blocked.
+// False when libvips cannot start.
 bool startImageLibrary(const char* programName);
 
-// The nickname of the loader for the file's bytes ("jpegload", "tiffload", …), or empty.
+// The nickname of the loader for the file's bytes among those of the formats the editor opens
+// (JPEG, PNG, TIFF, WebP, HEIF), or empty.
 std::string loaderForFile(const std::string& path);
 
 // Opens the file through `loader` (from loaderForFile) with these options and nothing else.

@@ -2,6 +2,7 @@
 // blend, stretched or covering with its aspect kept, zoomed and mirrored as asked.
 #include "EffectKit.h"
 #include "vesk/Blend.h"
+#include "ImageFile.h"
 
 namespace vesk {
 namespace {
@@ -31,7 +32,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
     const int fullH = std::max(1, int(std::lround(c.fullHeight * c.scale)));
     VImage tex;
     try {
-        tex = VImage::new_from_file(path.c_str());
+        tex = openImageFile(path);   // by its bytes: a name in a look is outside data
         tex = tex.has_alpha() ? tex.flatten() : tex;
         tex = tex.colourspace(VIPS_INTERPRETATION_scRGB);
         if (tex.bands() > 3)

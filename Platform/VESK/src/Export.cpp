@@ -172,6 +172,9 @@ Result<Picture> renderOutput(const Source& source, const Stack& stack, const Out
         // Rgbx16 holds four channels: an opaque fourth one is added.
         VImage x = watchCancel(deep ? pixels.value->bandjoin_const({65535.0}).cast(VIPS_FORMAT_USHORT) : *pixels.value,
                                options.cancel);
+        // The picture's layout, which libvips would overrun with more bands or wider samples.
+        if (x.bands() != (deep ? 4 : 3) || x.format() != (deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR))
+            return R::fail(QStringLiteral("Rendering failed: the picture has %1 bands.").arg(x.bands()));
         Picture picture(x.width(), x.height(), deep ? Picture::Format::Rgbx16 : Picture::Format::Rgb8);
         if (picture.isNull())
             return R::fail(QStringLiteral("Not enough memory for a %1×%2 picture.").arg(x.width()).arg(x.height()));

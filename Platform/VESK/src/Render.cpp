@@ -362,6 +362,9 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
             srgb = srgb.cast(VIPS_FORMAT_UCHAR);
         }
         srgb = watchCancel(withThreadsForSize(srgb), request.cancel);
+        // The picture holds three 8-bit bands: libvips writes what it has, past the end if more.
+        if (srgb.bands() != 3 || srgb.format() != VIPS_FORMAT_UCHAR)
+            return R::fail(QStringLiteral("Rendering failed: the picture has %1 bands, not 3.").arg(srgb.bands()));
         Picture picture(outW, outH, Picture::Format::Rgb8);
         if (picture.isNull())
             return R::fail(QStringLiteral("Rendering failed: not enough memory for the picture."));

@@ -4,6 +4,7 @@
 #include "StackRenderer.h"
 #include "ImageFile.h"
 #include "JpegScaledDecoder.h"
+#include "SourceBands.h"
 #include "TiffBounds.h"
 
 #include <QFile>
@@ -117,8 +118,9 @@ VImage toLinearRgb(const VImage& decoded, bool useEmbeddedProfile)
     const VipsInterpretation interp = x.interpretation();
     const bool wide = interp == VIPS_INTERPRETATION_RGB16 || interp == VIPS_INTERPRETATION_GREY16;
     if (x.has_alpha()) {
-        const double white = wide ? 65535.0 : 255.0;
-        x = x.flatten(VImage::option()->set("background", std::vector<double>{white}));
+        const double white = wide ? 65535.0 : x.format() == VIPS_FORMAT_FLOAT ? 1.0 : 255.0;
+        // Float alpha runs to 1, not to libvips' default of 255.
+        x = x.flatten(VImage::option()->set("background", std::vector<double>{white})->set("max_alpha", white));
         x = x.copy(VImage::option()->set("interpretation", interp));
     }
     if (useEmbeddedProfile && x.get_typeof(VIPS_META_ICC_NAME) != 0) {
@@ -190,7 +192,7 @@ SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::functi
 // resampling kernel, as this copy only feeds low-resolution renders. Anything else (profiles to
 // honour, CMYK, other formats) goes through the thumbnailer.
 VImage smallCopyOf(const std::string& loader, const std::string& file, const VImage& header, int side,
-                   const CancelFlag& cancel = {})
+                   const CancelFlag& cancel = {}, bool alphaMarked = true)
 {
     const bool unprofiledJpeg = loader == "jpegload" && header.get_typeof(VIPS_META_ICC_NAME) == 0;
     if (unprofiledJpeg) {
@@ -220,7 +222,7 @@ VImage smallCopyOf(const std::string& loader, const std::string& file, const VIm
         else
             options->set(shrink.option, shrink.factor);
     }
-    VImage x = openWithLoader(loader, file, options);
+    VImage x = displayEncoded(openWithLoader(loader, file, options), alphaMarked);
     const bool plainJpeg = loader == "jpegload" && header.get_typeof(VIPS_META_ICC_NAME) == 0 && header.bands() == 3;
     if (plainJpeg) {
         const double scale = double(side) / std::max(x.width(), x.height());
@@ -244,7 +246,7 @@ VImage precachedPreview(const QString& jpeg, int side, int width, int height)
         if (loader.empty())
             return {};
         VImage header = openWithLoader(loader, file);
-        VImage thumb = smallCopyOf(loader, file, header, side);
+        VImage thumb = displayEncoded(smallCopyOf(loader, file, inSourceLayout(header), side));
         const double a = double(thumb.width()) / thumb.height();
         const double b = double(width) / height;
         if (std::fabs(a - b) > 0.02 * b)
@@ -355,6 +357,7 @@ SourceResult loadPsd(const QString& path, const LoadOptions& options)
     VImage composite = decodePsdComposite(path, &error);
     if (composite.is_null())
         return SourceResult::fail(error);
+    composite = inSourceLayout(composite);
     SourceInfo info;
     info.path = path;
     info.bitDepth = bitDepthOf(composite);
@@ -368,7 +371,9 @@ SourceResult loadRaster(const QString& path, const std::string& loader, const Lo
     QString outOfBounds;
     if (loader == "tiffload" && !tiffWorkIsBounded(file, &outOfBounds))
         return SourceResult::fail(QStringLiteral("Cannot open \"%1\": %2").arg(QFileInfo(path).fileName(), outOfBounds));
-    VImage decoded = openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
+    // libvips takes a TIFF's first extra sample for alpha even where the file says it is none.
+    const bool alphaMarked = loader != "tiffload" || tiffFirstExtraSampleIsAlpha(file);
+    VImage decoded = inSourceLayout(openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED)), alphaMarked);
     SourceInfo info;
     info.path = path;
     info.bitDepth = bitDepthOf(decoded);
@@ -382,19 +387,20 @@ SourceResult loadRaster(const QString& path, const std::string& loader, const Lo
     // The small copy is decoded now, with shrink-on-load: it answers the first preview and proves
     // that the file decodes to its end (a truncated file fails here, not in the middle of a render).
     const int side = options.previewSide;
-    VImage preview = side <= 0 ? VImage() : smallCopyOf(loader, file, decoded, side, options.cancel);
-    if (!preview.is_null() && preview.has_alpha())
-        preview = preview.flatten(VImage::option()->set("background", std::vector<double>{preview.format() == VIPS_FORMAT_UCHAR ? 255.0 : 65535.0}))
-                      .copy(VImage::option()->set("interpretation", preview.interpretation()))
-                      .copy_memory();
+    VImage preview = side <= 0 ? VImage() : smallCopyOf(loader, file, decoded, side, options.cancel, alphaMarked);
+    if (!preview.is_null()) {
+        const VImage encoded = displayEncoded(preview);
+        if (encoded.get_image() != preview.get_image())
+            preview = encoded.copy_memory();
+    }
     VImage linear = toLinearRgb(decoded.autorot(), true);
-    auto sequential = [loader, file]() {
+    auto sequential = [loader, file, alphaMarked]() {
         VImage x = openWithLoader(loader, file, VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)
                                                      ->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
         // A turned picture is read bottom to top or sideways, which one pass over the file cannot do.
         if (x.get_typeof(VIPS_META_ORIENTATION) != 0 && x.get_int(VIPS_META_ORIENTATION) > 1)
             x = openWithLoader(loader, file, VImage::option()->set("fail_on", VIPS_FAIL_ON_TRUNCATED));
-        return toLinearRgb(x.autorot(), true);
+        return toLinearRgb(inSourceLayout(x, alphaMarked).autorot(), true);
     };
     return finish(linear, preview, info, sequential);
 }

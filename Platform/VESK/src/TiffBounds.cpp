@@ -53,43 +53,80 @@ struct Reader {
 struct FirstImage {
     std::uint64_t width = 0, height = 0, tileWidth = 0, tileHeight = 0, rowsPerStrip = 0;
     std::uint64_t bitsPerSample = 8, samplesPerPixel = 1, compression = 1;
+    std::int64_t firstExtraSample = -1;   // ExtraSamples' first value; -1: no such tag
 };
+
+bool readFirstImage(const std::string& path, FirstImage* image, std::uint64_t* fileBytes);
 
 } // namespace
 
+bool tiffFirstExtraSampleIsAlpha(const std::string& path)
+{
+    FirstImage image;
+    std::uint64_t size = 0;
+    return !readFirstImage(path, &image, &size) || image.firstExtraSample != 0;
+}
+
 bool tiffWorkIsBounded(const std::string& path, QString* why)
+{
+    FirstImage image;
+    std::uint64_t fileSize = 0;
+    if (!readFirstImage(path, &image, &fileSize))
+        return true;
+    if (image.width == 0 || image.height == 0)
+        return true;
+    const bool tiled = image.tileWidth > 0 && image.tileHeight > 0;
+    const std::uint64_t blockWidth = tiled ? image.tileWidth : image.width;
+    const std::uint64_t blockHeight = tiled ? image.tileHeight : std::min(image.height, std::max<std::uint64_t>(1, image.rowsPerStrip));
+    const std::uint64_t blocks = ((image.width + blockWidth - 1) / blockWidth) * ((image.height + blockHeight - 1) / blockHeight);
+    const std::uint64_t pixelBytes = image.width * image.height * std::max<std::uint64_t>(1, image.samplesPerPixel)
+                                     * std::max<std::uint64_t>(1, image.bitsPerSample) / 8;
+    const std::uint64_t holds = image.compression == 1 ? fileSize : fileSize * kMaxExpansion;
+    if (blocks > fileSize / kMinBytesPerBlock || pixelBytes > holds) {
+        *why = QStringLiteral("The file claims %1 × %2 pixels in %3 tiles or strips, more than its %4 bytes can hold.")
+                   .arg(image.width).arg(image.height).arg(blocks).arg(fileSize);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The first directory's entries this reader knows; false when the file is no TIFF it can read.
+bool readFirstImage(const std::string& path, FirstImage* out, std::uint64_t* fileBytes)
 {
     File file(path);
     if (!file.ok())
-        return true;
+        return false;
     unsigned char head[16];
     if (!file.read(0, head, 8))
-        return true;
+        return false;
     Reader r{file, head[0] == 'I'};
     if (!((head[0] == 'I' && head[1] == 'I') || (head[0] == 'M' && head[1] == 'M')))
-        return true;
+        return false;
     const std::uint64_t magic = r.value(head + 2, 2);
     const bool big = magic == 43;
     if (magic != 42 && !big)
-        return true;
+        return false;
     std::uint64_t ifd = r.value(head + 4, 4);
     if (big) {
         if (!file.read(0, head, 16))
-            return true;
+            return false;
         ifd = r.value(head + 8, 8);
     }
     const std::uint64_t fileSize = file.size();
+    *fileBytes = fileSize;
     const int countBytes = big ? 8 : 2, entryBytes = big ? 20 : 12, valueBytes = big ? 8 : 4;
     unsigned char countField[8];
     if (ifd >= fileSize || !file.read(ifd, countField, std::size_t(countBytes)))
-        return true;
+        return false;
     const std::uint64_t entries = r.value(countField, countBytes);
     if (entries == 0 || entries > 4096)
-        return true;
+        return false;
     std::vector<unsigned char> table(std::size_t(entries * entryBytes));
     if (!file.read(ifd + countBytes, table.data(), table.size()))
-        return true;
-    FirstImage image;
+        return false;
+    FirstImage& image = *out;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const unsigned char* e = table.data() + i * entryBytes;
         const std::uint64_t tag = r.value(e, 2), type = r.value(e + 2, 2);
@@ -118,24 +155,13 @@ bool tiffWorkIsBounded(const std::string& path, QString* why)
         case 278: image.rowsPerStrip = v; break;
         case 322: image.tileWidth = v; break;
         case 323: image.tileHeight = v; break;
+        case 338: image.firstExtraSample = std::int64_t(v); break;
         default: break;
         }
     }
-    if (image.width == 0 || image.height == 0)
-        return true;
-    const bool tiled = image.tileWidth > 0 && image.tileHeight > 0;
-    const std::uint64_t blockWidth = tiled ? image.tileWidth : image.width;
-    const std::uint64_t blockHeight = tiled ? image.tileHeight : std::min(image.height, std::max<std::uint64_t>(1, image.rowsPerStrip));
-    const std::uint64_t blocks = ((image.width + blockWidth - 1) / blockWidth) * ((image.height + blockHeight - 1) / blockHeight);
-    const std::uint64_t pixelBytes = image.width * image.height * std::max<std::uint64_t>(1, image.samplesPerPixel)
-                                     * std::max<std::uint64_t>(1, image.bitsPerSample) / 8;
-    const std::uint64_t holds = image.compression == 1 ? fileSize : fileSize * kMaxExpansion;
-    if (blocks > fileSize / kMinBytesPerBlock || pixelBytes > holds) {
-        *why = QStringLiteral("The file claims %1 × %2 pixels in %3 tiles or strips, more than its %4 bytes can hold.")
-                   .arg(image.width).arg(image.height).arg(blocks).arg(fileSize);
-        return false;
-    }
     return true;
 }
+
+} // namespace
 
 } // namespace vesk

@@ -12,4 +12,8 @@ namespace vesk {
 // check can read: libvips then judges it); false with `why` set otherwise.
 bool tiffWorkIsBounded(const std::string& path, QString* why);
 
+// False when the first image's ExtraSamples tag says its first extra sample is no alpha
+// (unspecified data: a TIFF of more bands than its colour); true otherwise.
+bool tiffFirstExtraSampleIsAlpha(const std::string& path);
+
 } // namespace vesk

@@ -244,7 +244,10 @@ TEST_F(ExportFile, AKeptRenderIsWrittenAsTheExportWouldBe)
     jp2.path = dir.filePath("later.jp2");
     const auto j = vesk::exportPicture(*kept.value, jp2);
     ASSERT_TRUE(j) << j.error.toStdString();
-    const VImage d = VImage::new_from_file(jp2.path.toUtf8().constData());
+    // The engine opens no JPEG 2000 file (its loader is blocked as untrusted): read back here only.
+    vips_block_untrusted_set(FALSE);
+    const VImage d = VImage::new_from_file(jp2.path.toUtf8().constData()).copy_memory();
+    vips_block_untrusted_set(TRUE);
     EXPECT_EQ(d.width(), a.width());
     EXPECT_EQ(exifOf(jp2.path).findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"))->toString(), "2024:05:06 07:08:09");
 

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The controller with the host hand-over scripted by the test.
@@ -314,6 +317,23 @@ TEST(OpenPanel, OffersEveryDocumentTypesExtensionsWithoutLookPacks)
     const QVariantMap info{{"CFBundleDocumentTypes",
                             QVariantList{type({"jpg", "png"}), type({"crvlooks"}), type({"crvn", "png", "crvlook"})}}};
     EXPECT_EQ(RVDocumentController::openPanelExtensions(info), (QStringList{"jpg", "png", "crvn", "crvlook"}));
+}
+
+// The panel lists a name that is not UTF-8 as Qt decodes it: what it answers still reaches the file.
+TEST_F(Opening, AChosenNameThatIsNotUtf8ReachesItsFile)
+{
+    const QByteArray latin1 = QFile::encodeName(home.path()) + "/caf\xe9.jpg";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "jpeg", 4), 4);
+    ::close(fd);
+    log.panelAnswer = {QUrl::fromLocalFile(QFile::decodeName(latin1))};
+    const QList<QUrl> chosen = controller.URLsFromRunningOpenPanel();
+    ASSERT_EQ(chosen.size(), 1);
+    QFile file(chosen.first().toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << chosen.first().toString().toStdString();
+    EXPECT_EQ(file.readAll(), "jpeg");
+    ::unlink(latin1.constData());   // Qt's own removal cannot name it
 }
 
 TEST_F(Opening, TheOpenPanelStartsInTheFolderOfTheLastChosenFile)

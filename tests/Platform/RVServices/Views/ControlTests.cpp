@@ -6,9 +6,15 @@
 
 #include "RVFoundation/RVScheduler.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +115,22 @@ TEST(OpenDragView, OnlyLocalFilesCount)
 {
     const QList<QUrl> urls{QUrl::fromLocalFile("/tmp/a.jpg"), QUrl("https://example.com/b.jpg"), QUrl::fromLocalFile("/tmp/c.cr2")};
     EXPECT_EQ(RVSOpenDragView::fileURLs(urls), (QList<QUrl>{urls[0], urls[2]}));
+}
+
+// A dropped file whose name is not UTF-8 (percent-encoded bytes in text/uri-list) is handed on as
+// a URL that reaches it.
+TEST(OpenDragView, ADroppedNameThatIsNotUtf8ReachesItsFile)
+{
+    QTemporaryDir dir;
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.jpg";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QList<QUrl> dropped{QUrl::fromEncoded("file://" + latin1.toPercentEncoding("/"))};
+    const QList<QUrl> handed = RVSOpenDragView::fileURLs(dropped);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(QFileInfo(handed.first().toLocalFile()).isFile()) << handed.first().toString().toStdString();
+    ::unlink(latin1.constData());
 }
 
 } // namespace

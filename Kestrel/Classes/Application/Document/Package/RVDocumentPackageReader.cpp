@@ -6,6 +6,7 @@
 #include "Application/Document/Package/RVPackageUnzip.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVZipArchiveHelper.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVServices/RVSLocalization.h"
@@ -39,8 +40,10 @@ RVDocumentPackageReadResult failed(const QString& name, const QString& why)
     return read;
 }
 
-void setOriginalImage(RVDocumentPackageReadResult& read, const QString& path)
+void setOriginalImage(RVDocumentPackageReadResult& read, const QString& stored)
 {
+    // A stored name that is not UTF-8 was kept as Qt decodes it: looked up by its bytes.
+    const QString path = RVLocalFileName::resolved(stored);
     read.originalImagePath = path;
     read.originalImageName = RVDocumentPackageReader::lastPathComponent(path);
     if (RVPackageFiles::isRegularFile(path))
@@ -161,9 +164,9 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
     RVDocumentPackageReadResult read;
     auto finish = [&](const QString& why) {
         // The thumbnail is shown even when the rest cannot be read.
-        const QString thumbnail = contents.filePath(kThumbnail);
-        if (!QFileInfo(contents.path()).isSymLink() && RVPackageFiles::isRegularFile(thumbnail))
-            read.preview = QImage(thumbnail);
+        QByteArray thumbnail;
+        if (!QFileInfo(contents.path()).isSymLink() && RVPackageFiles::readPackageFile(contents.filePath(kThumbnail), &thumbnail))
+            read.preview = QImage::fromData(thumbnail);
         if (!why.isEmpty()) {
             RV_LOG_ERROR(QStringLiteral("cannot read \"%1\": %2").arg(name, why));
             read.result = couldNotOpen(name);
@@ -174,10 +177,11 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
     // Everything read must come from inside the package, not from where a link points.
     if (QFileInfo(contents.path()).isSymLink())
         return finish(QStringLiteral("Contents is a link"));
-    const QString infoPath = contents.filePath(kInfoPlist);
-    if (!RVPackageFiles::isRegularFile(infoPath))
-        return finish(QStringLiteral("no Contents/Info.plist"));
-    const RVPropertyListResult plist = RVPropertyList::readFile(infoPath);
+    QByteArray infoData;
+    QString infoError;
+    if (!RVPackageFiles::readPackageFile(contents.filePath(kInfoPlist), &infoData, &infoError))
+        return finish(QStringLiteral("Contents/Info.plist: %1").arg(infoError));
+    const RVPropertyListResult plist = RVPropertyList::fromData(infoData);
     if (!plist.ok() || plist.value.typeId() != QMetaType::QVariantMap)
         return finish(QStringLiteral("Contents/Info.plist: %1").arg(plist.ok() ? QStringLiteral("not a dictionary") : plist.error));
     read.info = plist.value.toMap();

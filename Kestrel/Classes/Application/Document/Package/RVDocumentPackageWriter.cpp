@@ -6,6 +6,7 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -102,7 +103,7 @@ QVariantMap RVDocumentPackageWriter::infoDictionary(const RVDocumentPackageConte
         info.insert(kMainBundleIdentifierKey, identifier);
     info.insert(kHistoryDictKey, historyDict);
     if (!options.forCopy && !content.originalImagePath.isEmpty())
-        info.insert(kOriginalImagePathKey, content.originalImagePath);
+        info.insert(kOriginalImagePathKey, RVLocalFileName::lastingPath(content.originalImagePath));
     info.insert(kSaveHistoryKey, options.saveHistory);
     info.insert(kDeleteOrigResourcesKey, options.removeOriginalCachedTextures);
     if (!options.forCopy && thumbnailSize.isValid() && !thumbnailSize.isEmpty())

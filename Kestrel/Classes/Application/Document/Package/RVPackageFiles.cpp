@@ -9,10 +9,13 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -136,6 +139,29 @@ bool isRegularFile(const QString& path)
     if (ec || isUnderSystemFolder(real))
         return false;
     return fs::is_regular_file(real, ec);
+}
+
+bool readPackageFile(const QString& path, QByteArray* data, QString* error)
+{
+    // Opened without following a link at the name, and checked on the descriptor itself: what is
+    // read is the file that was checked.
+    const int fd = ::open(toPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, QStringLiteral("!open(%1): %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return fail(error, QStringLiteral("%1 is not a regular file").arg(path));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(error, QStringLiteral("!read(%1): %2").arg(path, file.errorString()));
+    }
+    *data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("!read(%1): %2").arg(path, file.errorString()));
+    return true;
 }
 
 bool copyFolder(const QString& source, const QString& target, const QString& skipFolder, const QSet<QString>& skipNames,

@@ -3,6 +3,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVCommonHelper.h"
 #include "RVBatchPreviewModel.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVBatchUIColours.h"
 #include "RVCorvaneBatchPreviewCell.h"
 #include "RVThumbBatchPreview.h"
@@ -49,7 +50,7 @@ public:
         const QStringList chosen = selectedFiles();
         bool allThere = !chosen.isEmpty();
         for (const QString& path : chosen)
-            allThere = allThere && QFileInfo::exists(path);
+            allThere = allThere && QFileInfo::exists(RVLocalFileName::resolved(path));
         if (allThere) {
             QDialog::accept();
             return;
@@ -279,7 +280,7 @@ void RVBatchPreviewController::loadImagesButtonPressed()
     RVUserDefaults::standard().setValue(kRVLastOpenedDirectoryPreviewKey, panel.directoryUrl().toString());
     QList<QUrl> urls;
     for (const QString& f : panel.selectedFiles())
-        urls << QUrl::fromLocalFile(f);
+        urls << QUrl::fromLocalFile(RVLocalFileName::resolved(f));
     if (!urls.isEmpty())
         addURLs(urls);
 }
@@ -438,7 +439,9 @@ void RVBatchPreviewController::dragMoveEvent(QDragMoveEvent* event)
 
 void RVBatchPreviewController::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    QList<QUrl> urls = event->mimeData()->urls();
+    for (QUrl& url : urls)
+        url = RVLocalFileName::reachableUrl(url);
     if (!acceptsDropOfURLs(urls)) {
         event->ignore();
         return;

@@ -5,6 +5,7 @@
 #include "RVBatchColourModel.h"
 #include "RVBatchHelper.h"
 #include "RVCore/RVImageUtils.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVScheduler.h"
 
 #include <QFile>
@@ -301,10 +302,13 @@ RVBatchPreviewModel::RunResult RVBatchPreviewModel::parse(const QList<QUrl>& url
             r.canonical = canonicalPath(r.url);
         } else {
             const ListedFolder& folder = candidates.folders[c.folder];
-            const QString name = QFile::decodeName(candidates.names.constData() + c.at);
-            path = folder.prefix + name;
+            const char* bytes = candidates.names.constData() + c.at;
+            const QString name = QFile::decodeName(bytes);
+            // A name that is not UTF-8 is reached through its stand-in.
+            const bool decodes = QFile::encodeName(name) == bytes;
+            path = decodes ? folder.prefix + name : RVLocalFileName::fromLocalBytes(QFile::encodeName(folder.prefix) + bytes);
             r.url = QUrl::fromLocalFile(path);
-            r.canonical = c.link || folder.canonicalPrefix.isEmpty() ? canonicalPath(r.url) : folder.canonicalPrefix + name;
+            r.canonical = !decodes || c.link || folder.canonicalPrefix.isEmpty() ? canonicalPath(r.url) : folder.canonicalPrefix + name;
         }
         bool tooSmall = false;
         r.ok = check(r.url, &r.kind, before, extensions, &tooSmall, &r.canonical, topLevel ? nullptr : &path);

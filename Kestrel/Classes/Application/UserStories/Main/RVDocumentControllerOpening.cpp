@@ -10,6 +10,7 @@
 #include "RVCore/RVPresetConstants.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -111,8 +112,11 @@ QList<QUrl> RVDocumentController::URLsFromRunningOpenPanel()
 {
     auto& defaults = RVUserDefaults::standard();
     const QUrl startFolder = QUrl(defaults.stringForKey(kOpenDocumentDirKey));
-    const QList<QUrl> urls = m_factory.runOpenPanel ? m_factory.runOpenPanel(openPanelExtensions(RVBundle::infoDictionary()), startFolder)
-                                                    : QList<QUrl>();
+    QList<QUrl> urls = m_factory.runOpenPanel ? m_factory.runOpenPanel(openPanelExtensions(RVBundle::infoDictionary()), startFolder)
+                                              : QList<QUrl>();
+    // The panel lists names as Qt decodes them: one that is not UTF-8 is looked up by its bytes.
+    for (QUrl& url : urls)
+        url = RVLocalFileName::reachableUrl(url);
     if (urls.isEmpty())
         return {};
     defaults.setValue(kOpenDocumentDirKey,

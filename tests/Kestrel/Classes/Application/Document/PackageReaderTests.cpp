@@ -4,6 +4,7 @@
 #include "Application/Document/Package/RVDocumentPackageReader.h"
 #include "Application/Document/Package/RVPackageUnzip.h"
 #include "RVCore/RVZipArchiveHelper.h"
+#include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVServices/RVServiceUtils.h"
 
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include <atomic>
+
+#include <unistd.h>
 
 using namespace RVDocumentPackage;
 
@@ -148,6 +151,29 @@ TEST(PackageReader, OriginalImageIsOfferedOnlyWhenARegularFile)
     }
 }
 
+// An original whose name is not UTF-8 (opened through its stand-in, or stored as Qt decodes it) is
+// stored as the file's own path and found again by its bytes.
+TEST(PackageReader, OriginalWhoseNameIsNotUtf8IsFound)
+{
+    for (const bool standIn : {true, false}) {
+        SCOPED_TRACE(standIn ? "opened through its stand-in" : "stored as Qt decodes it");
+        PackageFixture f;
+        const QByteArray latin1 = QFile::encodeName(f.dir.path()) + "/caf\xe9.jpg";
+        ASSERT_EQ(::rename(QFile::encodeName(f.original).constData(), latin1.constData()), 0);
+        auto content = f.content();
+        content.originalImagePath = standIn ? RVLocalFileName::fromLocalBytes(latin1) : QFile::decodeName(latin1);
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, content, fullSave()).ok());
+        EXPECT_EQ(RVPropertyList::readDictionary(f.package + "/Contents/Info.plist").value(kOriginalImagePathKey).toString(),
+                  QFile::decodeName(latin1));
+        Reading reading;
+        const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+        ASSERT_TRUE(read.ok());
+        EXPECT_FALSE(read.originalImageURL.isEmpty());
+        EXPECT_TRUE(QFileInfo(read.originalImageURL.toLocalFile()).isFile());
+        ::unlink(latin1.constData());   // Qt's own removal cannot name it
+    }
+}
+
 // Every refused package gives the could-not-open texts and installs nothing it could not check.
 TEST(PackageReader, RefusesBadPackages)
 {
@@ -172,6 +198,13 @@ TEST(PackageReader, RefusesBadPackages)
              const QString elsewhere = f.dir.filePath("elsewhere");
              QDir().rename(f.package + "/Contents", elsewhere);
              QFile::link(elsewhere, f.package + "/Contents");
+         },
+         false},
+        {"Info.plist a link to a file elsewhere",
+         [](PackageFixture& f, RVDocumentPackageReadRequest&) {
+             const QString elsewhere = f.dir.filePath("Info.plist");
+             QFile::rename(f.package + "/Contents/Info.plist", elsewhere);
+             QFile::link(elsewhere, f.package + "/Contents/Info.plist");
          },
          false},
         {"no Info.plist", [](PackageFixture& f, RVDocumentPackageReadRequest&) { QFile::remove(f.package + "/Contents/Info.plist"); }, false},
@@ -227,6 +260,19 @@ TEST(PackageReader, ThumbnailIsReadEvenWithoutInfo)
     const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
     EXPECT_FALSE(read.ok());
     EXPECT_EQ(read.preview.size(), QSize(64, 48));
+}
+
+TEST(PackageReader, ThumbnailLinkedElsewhereIsNotShown)
+{
+    PackageFixture f;
+    ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+    const QString elsewhere = f.dir.filePath("picture.jpg");
+    ASSERT_TRUE(QFile::rename(f.package + "/Contents/Thumbnail", elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, f.package + "/Contents/Thumbnail"));
+    Reading reading;
+    const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+    EXPECT_TRUE(read.ok());
+    EXPECT_TRUE(read.preview.isNull()) << "the thumbnail came from outside the package";
 }
 
 TEST(PackageReader, LinksInAPackageAreNotMerged)

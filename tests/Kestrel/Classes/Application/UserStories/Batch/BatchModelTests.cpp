@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -282,6 +283,21 @@ TEST(BatchPreviewModel, AFolderListsItsVisibleFilesAndDescendsOnlyIntoRealSubfol
         listed.sort();
         EXPECT_EQ(listed, expected) << listed.join(' ').toStdString();
     }
+}
+
+// A photo whose name is not UTF-8 is listed from its folder and reached by the engine's readers.
+TEST(BatchPreviewModel, AFolderListsAPhotoWhoseNameIsNotUtf8)
+{
+    QTemporaryDir tmp;
+    const QString made = makeImage(QDir(tmp.path()), "plain.jpg", {120, 80});
+    const QByteArray latin1 = QFile::encodeName(tmp.path()) + "/caf\xe9.jpg";
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), latin1.constData()), 0);
+    RVBatchPreviewModel model;
+    model.addURLs({QUrl::fromLocalFile(tmp.path())}, false);
+    waitForModel(model);
+    ASSERT_EQ(model.URLs().size(), 1);
+    EXPECT_FALSE(QImage(model.URLs().first().toLocalFile()).isNull()) << model.URLs().first().toLocalFile().toStdString();
+    ::unlink(latin1.constData());   // Qt's own removal cannot name it
 }
 
 TEST(BatchPreviewModel, ManyFilesAreEachCheckedOnceAcrossThreadsAndListedByName)
