@@ -62,9 +62,15 @@ double layerMargin(const LayerState& layer, const RenderContext& context)
     return m;
 }
 
+// The stack's pixels between its steps: float, tagged linear. An effect that looks its result up
+// in a table image (maplut, mapim) gets the table's tag, and colour conversions after it (the
+// next effect's, an export's encoding) read the tag.
 VImage asFloat(const VImage& x)
 {
-    return x.format() == VIPS_FORMAT_FLOAT ? x : x.cast(VIPS_FORMAT_FLOAT);
+    VImage y = x.format() == VIPS_FORMAT_FLOAT ? x : x.cast(VIPS_FORMAT_FLOAT);
+    if (y.interpretation() == VIPS_INTERPRETATION_scRGB)
+        return y;
+    return y.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
 VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& frame, const RenderContext& context,
