@@ -2,6 +2,7 @@
 
 #include "ColorMath.h"
 #include "DecodedSource.h"
+#include "LinearResample.h"
 #include "MaskImage.h"
 #include "ScaledMaskCache.h"
 #include "SrgbEncoding.h"
@@ -36,7 +37,7 @@ VImage cutAndScale(const VImage& image, double imageScale, const Frame& frame, V
         return cut;
     const double hs = double(frame.size.width()) / cut.width();
     const double vs = double(frame.size.height()) / cut.height();
-    VImage scaled = cut.resize(hs, VImage::option()->set("vscale", vs)->set("kernel", kernel));
+    VImage scaled = resampleLinear(cut, hs, vs, kernel);
     if (scaled.width() != frame.size.width() || scaled.height() != frame.size.height())
         scaled = scaled.embed(0, 0, frame.size.width(), frame.size.height(), VImage::option()->set("extend", VIPS_EXTEND_COPY));
     return scaled;
