@@ -280,10 +280,11 @@ TEST_F(EditorExportTwo, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
     EXPECT_EQ(renders(editor), 3);
     EXPECT_FALSE(same(turned, looked));
 
-    // A folder nothing can be written in: the alert, and the editor goes on.
+    // A folder nothing can be written in (sysfs, whose short listing the name field completes
+    // at once): the alert, and the editor goes on.
     const int windows = editor.visibleWindows().size();
-    exportTo(editor, QStringLiteral("/proc/self/refused.tiff"), QStringLiteral("export-two-refused-panel.png"), false);
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("export to /proc/self/refused.tiff failed"), 20)) << editor.log().toStdString();
+    exportTo(editor, QStringLiteral("/sys/refused.tiff"), QStringLiteral("export-two-refused-panel.png"), false);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("export to /sys/refused.tiff failed"), 20)) << editor.log().toStdString();
     EXPECT_TRUE(editor.waitForWindowCount(windows + 1, 10)) << "the alert shows";
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("export-two-alert.png"));
