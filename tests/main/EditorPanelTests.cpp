@@ -40,6 +40,8 @@ protected:
         EXPECT_TRUE(editor.waitForLog(kShown, 60)) << editor.log().right(3000).toStdString();
         EXPECT_TRUE(editor.waitForWindowCount(1));
         editor.settle(1.5);
+        // A first start shows the split compare; these cases judge the whole edited picture.
+        EXPECT_TRUE(editor.turnCompareOff());
         return editor.windowGeometry(editor.visibleWindows().value(0));
     }
     // The newest box logged under `prefix` with `name`, waited for.
