@@ -44,6 +44,8 @@ RV_CORE_NOTIFICATION(RVLayerMaskDidChangeEnabledStateNotification);
 RV_CORE_NOTIFICATION(kRVEffectParameterDidChange);
 RV_CORE_NOTIFICATION(kRVEffectPresetDidChange);
 RV_CORE_NOTIFICATION(kRVEffectResetParams);
+// Parameter (object: the parameter): its optional data (a chosen file, picked points, a curve) changed.
+RV_CORE_NOTIFICATION(RVEffectPramaDidChangeOptionalData);
 
 // History
 RV_CORE_NOTIFICATION(RVHistoryCurrentLevelDidChangeNotification);

@@ -2,6 +2,8 @@
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEnginePost.h"
 #include "RVCore/RVImageEffect.h"
 #include "RVCore/Protocols/RVToneCurveOptionalData.h"
 
@@ -198,6 +200,9 @@ void RVEffectParameter::setOptionalData(const QVariant& given, int64_t type)
             m_text = data.toMap().value(QStringLiteral("RVParameterOptionalDataPathKey")).toString();
     }
     changed();
+    RVLayerProtocol* owner = m_parent ? m_parent->parent() : nullptr;
+    RVEnginePost::post(RVEffectPramaDidChangeOptionalData, static_cast<const RVEffectParameterProtocol*>(this),
+                       owner ? owner->processor() : nullptr);
 }
 
 void RVEffectParameter::setInContinuousChange(bool continuous)

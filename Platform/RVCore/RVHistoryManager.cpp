@@ -913,18 +913,19 @@ QString RVHistoryManager::updateCacheTextureWithPath(const QString& path)
 QString RVHistoryManager::cachedPathForTextureWithPath(const QString& path) const
 {
     const QString name = m_cachedTextures.value(path).toString();
-    if (name.isEmpty())
-        return {};
-    const QString full = QDir(resourcesPath()).filePath(name);
-    return QFile::exists(full) ? full : QString();
+    if (!name.isEmpty())
+        if (const QString full = QDir(resourcesPath()).filePath(name); QFile::exists(full))
+            return full;
+    return m_cacheOf ? m_cacheOf->cachedPathForTextureWithPath(path) : QString();
 }
 
 QString RVHistoryManager::cachedResorceForName(const QString& name) const
 {
     if (name.isEmpty() || QFileInfo(name).fileName() != name)
         return {};
-    const QString full = QDir(resourcesPath()).filePath(name);
-    return QFile::exists(full) ? full : QString();
+    if (const QString full = QDir(resourcesPath()).filePath(name); QFile::exists(full))
+        return full;
+    return m_cacheOf ? m_cacheOf->cachedResorceForName(name) : QString();
 }
 
 void RVHistoryManager::historySizeInBytesAllSteps(bool allSteps, bool withOriginalResources,

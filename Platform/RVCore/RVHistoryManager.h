@@ -19,6 +19,9 @@ public:
 
     // The processor whose state the steps hold; its current state becomes level 0.
     void bindProcessor(RVImageProcessorProtocol* processor);
+    // A copy's manager: files its own cache lacks are read from `original`'s, which stays as long
+    // as the copy needs it.
+    void readCachedFilesOf(RVHistoryManagerPtr original) { m_cacheOf = std::move(original); }
     RVImageProcessorProtocol* processor() const { return m_processor; }
 
     void registerHistoryWithActionName(const QString& name) override { m_nextName = name; }
@@ -135,6 +138,7 @@ private:
     bool m_keepsStoredSteps = false;    // the bound processor's steps came from a stored edit
     QString m_folder;
     QVariantMap m_cachedTextures;                       // original path → file name in resources
+    RVHistoryManagerPtr m_cacheOf;                      // the original's manager, for a copy
     QHash<uint64_t, QString> m_maskFiles;   // mask serials already written as files
     mutable QHash<QString, std::weak_ptr<const vesk::MaskBuffer>> m_loadedMasks;
     RVMaskTileStore m_tiles;

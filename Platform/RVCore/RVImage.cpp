@@ -9,6 +9,15 @@ RVImagePtr RVImage::make(QImage image)
     return std::make_shared<RVImage>(std::move(image));
 }
 
+RVImagePtr RVImage::make(QImage image, QByteArray iccProfile)
+{
+    if (image.isNull())
+        return nullptr;
+    auto made = std::make_shared<RVImage>(std::move(image));
+    made->m_iccProfile = std::move(iccProfile);
+    return made;
+}
+
 std::vector<float> RVImage::floatImageData() const
 {
     std::vector<float> out;

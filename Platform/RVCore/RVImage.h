@@ -6,6 +6,8 @@ class RVImage final : public RVImageProtocol {
 public:
     explicit RVImage(QImage image) : m_image(std::move(image)) {}
     static RVImagePtr make(QImage image);   // null for a null image
+    // A picture in the colour space of `iccProfile` (empty: sRGB).
+    static RVImagePtr make(QImage image, QByteArray iccProfile);
 
     QImage CGImage() const override { return m_image; }
     int64_t imageWidth() const override { return m_image.width(); }
@@ -17,10 +19,12 @@ public:
     RVImagePtr imageByApplyingOrientation(int64_t orientation) const override;
     RVImagePtr imageByApplyingOrientation(int64_t orientation, const QString& colorSpace, int depth) const override;
     int depth() const override;
+    QByteArray iccProfile() const override { return m_iccProfile; }
 
     // EXIF orientation 1..8 applied to a picture (others leave it unchanged).
     static QImage applyOrientation(const QImage& image, int64_t orientation);
 
 private:
     QImage m_image;
+    QByteArray m_iccProfile;
 };

@@ -517,7 +517,9 @@ void RVImageProcessor::processFullSizeImage(const QString& colorSpace, const QSi
         QImage image = vesk::toQImage(*picture.value);
         if (overlay)
             image = RVImage::applyOrientation(vesk::toQImage(overlay->over(*picture.value, {}, QSize(source->width(), source->height()))), orientation);
-        r.image = RVImage::make(image);
+        // The profile goes along as the engine made it: the picture may be written to a file later.
+        const bool icc = picture.value->colorTag() == vesk::Picture::ColorTag::Icc;
+        r.image = RVImage::make(image, icc ? picture.value->iccProfile() : QByteArray());
         r.size = image.size();
         return r;
     }, std::move(finish));
@@ -609,6 +611,9 @@ std::shared_ptr<RVImageProcessor> RVImageProcessor::makeCopy(bool forExport) con
     copy->m_hdrEVValues = m_hdrEVValues;
     copy->m_showMask = m_showMask;
     copy->m_crop = m_crop;
+    // The files the edit keeps (LUTs, textures) stay in the original's cache.
+    if (auto* h = dynamic_cast<RVHistoryManager*>(copy->m_history.get()))
+        h->readCachedFilesOf(m_history);
     copy->m_history->setDisableHistoryRegistration(true);
     copy->restoreState(serializeState());
     copy->m_edited = copy->layerWithUUID(m_edited ? m_edited->layerUUID() : QString());

@@ -277,3 +277,13 @@ QImage RVImageUtils::cgImageFromCGImage(const QImage& image, const QSizeF& size,
     QImage out = size.isEmpty() ? image : image.scaled(size.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return out.convertToFormat(depth > 8 ? QImage::Format_RGBX64 : QImage::Format_RGB888);
 }
+
+QString RVImageUtils::colorSpaceNameForCode(qint64 code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("adobergb");
+    case 3: return QStringLiteral("prophoto");
+    case 4: return QStringLiteral("displayp3");
+    default: return QStringLiteral("srgb");
+    }
+}

@@ -23,4 +23,7 @@ public:
     // "FocalLength", "DateTimeOriginal".
     static QVariantMap exifWithPath(const QString& path);
     static QImage cgImageFromCGImage(const QImage& image, const QSizeF& size, const QString& colorSpace, int depth);
+    // The engine's name of a colour-space code: 0 (none named) and 1 sRGB, 2 Adobe RGB, 3 ProPhoto
+    // RGB, 4 Display P3; sRGB for any other.
+    static QString colorSpaceNameForCode(qint64 code);
 };

@@ -140,15 +140,14 @@ void installLayersCreatedWithPreset(const RVPresetModelPtr& preset, const RVLaye
     auto built = std::make_shared<RVLayerList>();
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
     auto background = [preset, superlayer, built] { *built = RVLayerManager::createLayersWithPreset(preset, superlayer.get()); };
-    std::weak_ptr<RVLayerProtocol> weakSuperlayer = superlayer;
-    auto completion = [preset, token, key, built, weakProcessor, weakSuperlayer] {
+    auto completion = [preset, token, key, built, weakProcessor] {
         if (latestRequests().value(key) != token)
             return;   // overtaken by a newer install on the same processor
         latestRequests().remove(key);
         const auto processor = weakProcessor.lock();
-        // The layers were made for the layer that was active when asked, and go on that layer.
-        const RVLayerPtr active = weakSuperlayer.lock();
-        if (!processor || !active || !processor->layers().contains(active))
+        // The look goes on the layer active now, also when another was made active meanwhile.
+        const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
+        if (!active)
             return;
         applyAsOneStep(processor.get(), preset, *built, active);
     };

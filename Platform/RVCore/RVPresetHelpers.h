@@ -36,9 +36,9 @@ bool createPresetWithName(const QString& name, const QString& group, const RVLay
 bool createPresetWithName(const QString& name, const RVLayerPtr& layer);
 bool createPresetWithName(const QString& name, const RVLayerPtr& layer, const QVariantMap& options);
 
-// The look's layers are built in the background and applied on the processor's active layer as one
-// undo step "Preset <name>: Activated", unless another install was asked for meanwhile (in any
-// window): only the latest request is applied.
+// The look's layers are built in the background and applied on the processor's active layer (the
+// one active when they are back) as one undo step "Preset <name>: Activated", unless another
+// install was asked for on the same processor meanwhile: only its latest request is applied.
 void installLayersCreatedWithPreset(const RVPresetModelPtr& preset, const RVImageProcessorPtr& processor);
 void installLayersCreatedWithPreset(const RVPresetModelPtr& preset, const RVLayerPtr& layer, const RVImageProcessorPtr& processor);
 // At once, as one undo step, for callers holding the processor by a plain pointer (the document

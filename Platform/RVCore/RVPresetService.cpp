@@ -1,5 +1,6 @@
 #include "RVCore/RVPresetService.h"
 
+#include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/RVFileNameValidator.h"
 #include "RVCore/RVPresetConstants.h"
 #include "RVCore/RVPresetModel.h"
@@ -94,6 +95,63 @@ bool writeLook(const QString& path, const QVariantMap& dict)
         return false;
     }
     return true;
+}
+
+// The files the look's parameters name (file paths and file infos of optional data, in its layers
+// and their sublayers), each under the path as it is written.
+void collectNamedFiles(const QVariant& value, QVariantMap& files)
+{
+    if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& v : value.toList())
+            collectNamedFiles(v, files);
+        return;
+    }
+    if (value.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = value.toMap();
+    const int64_t type = map.value(QStringLiteral("OptionalDataType")).toLongLong();
+    if (map.contains(QStringLiteral("OptionalData")) && (type == kRVOptionalDataTypeFilePath || type == kRVOptionalDataTypeFileInfo)) {
+        const QVariant data = map.value(QStringLiteral("OptionalData"));
+        const QString path = type == kRVOptionalDataTypeFilePath
+                                 ? data.toString()
+                                 : data.toMap().value(QStringLiteral("RVParameterOptionalDataPathKey")).toString();
+        if (QFileInfo(path).isAbsolute() && QFileInfo(path).isFile())
+            files.insert(path, path);
+        return;
+    }
+    for (const QVariant& v : map)
+        collectNamedFiles(v, files);
+}
+
+// Copies every file the look names, and those of `cached`, into the look's own "<name> resources"
+// folder beside it; answers the look's "CachedResources", relative to `folder`. A file already
+// kept there is not copied again; two files of one name are kept apart.
+QVariantMap keepFilesOfLook(const QVariantList& layers, const QVariantMap& cached, const QString& folder, const QString& name)
+{
+    QVariantMap files = cached;
+    collectNamedFiles(layers, files);
+    QVariantMap resources;
+    const QString resourceFolder = name + QStringLiteral(" resources");
+    const QString keptIn = QDir(folder).filePath(resourceFolder);
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        const QFileInfo source(QDir(folder).filePath(it.value().toString()));
+        if (!source.isFile())
+            continue;
+        if (QFileInfo(source.absolutePath()).absoluteFilePath() == QFileInfo(keptIn).absoluteFilePath()) {
+            resources.insert(it.key(), resourceFolder + QLatin1Char('/') + source.fileName());
+            continue;
+        }
+        QDir().mkpath(keptIn);
+        QString fileName = source.fileName();
+        for (int i = 2; QFileInfo::exists(QDir(keptIn).filePath(fileName)); ++i)
+            fileName = QStringLiteral("%1 %2%3").arg(source.completeBaseName()).arg(i).arg(
+                source.suffix().isEmpty() ? QString() : QLatin1Char('.') + source.suffix());
+        if (QFile::copy(source.absoluteFilePath(), QDir(keptIn).filePath(fileName)))
+            resources.insert(it.key(), resourceFolder + QLatin1Char('/') + fileName);
+        else
+            RV_LOG_ERROR(QStringLiteral("!QFile::copy(%1) for the look \"%2\"").arg(source.absoluteFilePath(), name));
+    }
+    return resources;
 }
 
 QString lookNameFrom(const QVariantMap& look)
@@ -215,23 +273,13 @@ QString RVPresetService::createPresetWithDic(const QVariantMap& look, const QStr
     if (QFileInfo::exists(path))
         return {};
 
-    // The files a look refers to travel with it, in its own "<name> resources" folder.
-    QVariantMap resources;
-    const QVariantMap cached = look.value(QStringLiteral("CachedResources")).toMap();
-    const QString resourceFolder = name + QStringLiteral(" resources");
-    for (auto it = cached.begin(); it != cached.end(); ++it) {
-        const QFileInfo source(it.value().toString());
-        if (!source.isFile())
-            continue;
-        QDir().mkpath(QDir(folder).filePath(resourceFolder));
-        const QString relative = resourceFolder + QLatin1Char('/') + source.fileName();
-        const QString target = QDir(folder).filePath(relative);
-        if (QFileInfo::exists(target) || QFile::copy(source.absoluteFilePath(), target))
-            resources.insert(it.key(), relative);
-    }
+    // The files a look refers to (a LUT, a texture, a camera profile) travel with it, in its own
+    // "<name> resources" folder.
+    const QVariantList layers = look.value(QStringLiteral("AdjustmentLayers")).toList();
+    const QVariantMap resources = keepFilesOfLook(layers, look.value(QStringLiteral("CachedResources")).toMap(), folder, name);
 
     QVariantMap dict;
-    dict.insert(QStringLiteral("AdjustmentLayers"), look.value(QStringLiteral("AdjustmentLayers")).toList());
+    dict.insert(QStringLiteral("AdjustmentLayers"), layers);
     dict.insert(QStringLiteral("CachedResources"), resources);
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     dict.insert(QStringLiteral("UUID"), uuid);
@@ -246,13 +294,12 @@ bool RVPresetService::updatePreset(const RVPresetModelPtr& preset)
     if (!model || !model->isInContainersGroup())
         return false;
     QVariantMap dict = model->fileDictionary();
-    // Stored paths stay relative to the look's folder.
+    // Stored paths stay relative to the look's folder; files its new layers name join them.
     const QString folder = QFileInfo(model->path()).absolutePath();
-    QVariantMap relative;
-    const QVariantMap resources = dict.value(QStringLiteral("CachedResources")).toMap();
-    for (auto it = resources.begin(); it != resources.end(); ++it)
-        relative.insert(it.key(), QDir(folder).relativeFilePath(it.value().toString()));
-    dict.insert(QStringLiteral("CachedResources"), relative);
+    dict.insert(QStringLiteral("CachedResources"),
+                keepFilesOfLook(dict.value(QStringLiteral("AdjustmentLayers")).toList(),
+                                dict.value(QStringLiteral("CachedResources")).toMap(), folder,
+                                QFileInfo(model->path()).completeBaseName()));
     dict.insert(QStringLiteral("Name"), model->name());
     dict.insert(QStringLiteral("Amount"), model->amount());
     return writeLook(model->path(), dict);
@@ -274,7 +321,14 @@ bool RVPresetService::updatePreset(const RVPresetModelPtr& preset, const QString
         return false;
     renamed->setName(name);
     renamed->setAmount(model->amount());
-    return updatePreset(renamed);
+    if (!updatePreset(renamed))
+        return false;
+    // Its files were copied beside the new name.
+    const QString oldResources = QFileInfo(model->path()).absoluteDir().filePath(QFileInfo(model->path()).completeBaseName()
+                                                                                   + QStringLiteral(" resources"));
+    if (target != model->path())
+        QDir(oldResources).removeRecursively();
+    return true;
 }
 
 bool RVPresetService::deletePreset(const RVPresetModelPtr& preset)

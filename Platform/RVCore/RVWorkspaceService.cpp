@@ -172,11 +172,12 @@ void RVWorkspaceService::resetActiveLayerToDefaultWorkspaceInProcessor(RVImagePr
     applyWorkspace(loadDefaultWorkspaceForProcessor(processor), processor);
 }
 
-void RVWorkspaceService::applyWorkspace(const RVWorkspace& workspace, RVImageProcessorProtocol* processor)
+void RVWorkspaceService::applyWorkspace(const RVWorkspace& workspace, RVImageProcessorProtocol* processor, RVLayerPtr layer)
 {
     if (!processor || !workspace.isValid())
         return;
-    auto layer = processor->activeLayer();
+    if (!layer)
+        layer = processor->activeLayer();
     if (!layer)
         return;
     RVLayerList filters;

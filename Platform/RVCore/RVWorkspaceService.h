@@ -24,7 +24,9 @@ public:
     static RVWorkspace loadDefaultWorkspaceForProcessor(RVImageProcessorProtocol* processor);
     // The active layer's filters become the default workspace's (the develop filter stays).
     static void resetActiveLayerToDefaultWorkspaceInProcessor(RVImageProcessorProtocol* processor);
-    static void applyWorkspace(const RVWorkspace& workspace, RVImageProcessorProtocol* processor);
+    // The filters of `layer` (the active layer when none is given) become the workspace's, its develop
+    // filter kept at the bottom, as one history step; the layer records the workspace.
+    static void applyWorkspace(const RVWorkspace& workspace, RVImageProcessorProtocol* processor, RVLayerPtr layer = nullptr);
 
     static QString localWorkspacesPath();
 };

@@ -3,6 +3,7 @@
 #include "RVFoundation/RVLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -30,6 +31,13 @@ QStringList processArguments()
     if (!args.isEmpty() && args.last().isEmpty())
         args.removeLast();   // the list ends with a terminator
     return args;
+}
+
+// A path given on the command line names a file in the folder the editor was started in: it is
+// kept absolute, so it names the same file when stored in a document opened elsewhere.
+QString absolutePath(const QString& path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
@@ -69,15 +77,15 @@ void RVSPluginModeManager::configureWithArguments(const QStringList& arguments)
         else if (arg == QLatin1String("-RVShouldProcessAutomatically"))
             m_processAutomatically = true;
         else if (arg == QLatin1String("-RVPresetPath"))
-            m_presetPath = valueAfter(i);
+            m_presetPath = absolutePath(valueAfter(i));
         else if (arg == QLatin1String("-RVPluginOriginalImageName"))
             m_originalImageName = valueAfter(i);
         else if (arg == QLatin1String("-RVExportPresets"))
-            m_exportPresetsPath = valueAfter(i);
+            m_exportPresetsPath = absolutePath(valueAfter(i));
         else if (arg.startsWith(QLatin1Char('-')))
             continue;   // someone else's option
         else if (!arg.isEmpty())
-            m_imagePaths.append(arg);
+            m_imagePaths.append(absolutePath(arg));
     }
 }
 

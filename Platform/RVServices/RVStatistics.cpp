@@ -35,3 +35,8 @@ void RVStatistics::emailSubscribed()
 {
     RVUsageLog::append(QStringLiteral("emailSubscribed"), {});
 }
+
+void RVStatistics::exportedToImage()
+{
+    RVUsageLog::append(QStringLiteral("exportedToImage"), {});
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Usage statistics of looks and subscriptions, kept in the local usage log.
+// Usage statistics of looks, subscriptions and exports, kept in the local usage log.
 #include <QString>
 
 class RVStatistics {
@@ -10,4 +10,5 @@ public:
     static void presetAppliedWithName(const QString& presetName, const QString& categoryName);
     static void presetAmoundChanged(double amount, const QString& presetName, const QString& categoryName);
     static void emailSubscribed();
+    static void exportedToImage();
 };

@@ -1,6 +1,7 @@
 // The filter catalogue and the filter editors as a new user meets them: the catalogue opened with
 // its key, "expo" typed, Exposure added and its slider dragged; Denoise added and one of its preset
-// swatches picked. The picture follows each step.
+// swatches picked. The picture follows each step. Pointing at a row tells about it in a tooltip
+// beside the catalogue; Escape in the search field closes the catalogue.
 #include "EditorProcess.h"
 #include "Screenshots.h"
 #include "TestPaths.h"
@@ -11,6 +12,20 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The brightest channel mean (0..255) of any pixel of `shot` inside `box`.
+int brightestIn(const QImage& shot, const QRect& box)
+{
+    const QImage rgb = shot.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = box.intersected(rgb.rect());
+    int brightest = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            brightest = std::max(brightest, (qRed(p) + qGreen(p) + qBlue(p)) / 3);
+        }
+    return brightest;
+}
 
 const QString kShown = QStringLiteral("full preview shown");
 const QString kCatalogue = QStringLiteral("catalogue rows: ");
@@ -137,9 +152,41 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     editor.clickAt(swatch->center());
     editor.shotAfterRender(QStringLiteral("editors-denoise-preset.png"), renders);
 
-    // Escape in the search field closes the catalogue.
-    editor.key(QStringLiteral("Escape"));
-    editor.screenshot(QStringLiteral("editors-catalogue-closed.png"));
+    // The catalogue again, "expo" typed: pointing at Exposure tells about it in a tooltip beside the
+    // catalogue, over the canvas, centred on the row.
+    const auto searchBox = lastNamed(editor.lastLoggedBoxes(kCatalogue), QStringLiteral("search field"));
+    ASSERT_TRUE(searchBox);
+    if (brightestIn(QImage(editor.screenshot(QStringLiteral("editors-before-tooltip.png"))), *searchBox) < 120) {
+        const int lines = editor.logCount(kCatalogue);
+        editor.clickAt(addFiltersPoint(editor, first));
+        ASSERT_TRUE(editor.waitForLogCount(kCatalogue, lines + 1, 10)) << "the catalogue opens again";
+    }
+    editor.clickAt(searchBox->center());
+    editor.key(QStringLiteral("ctrl+a"));
+    editor.type(QStringLiteral("expo"));
+    const auto pointed = catalogueRow(QStringLiteral("Exposure"));
+    ASSERT_TRUE(pointed);
+    const QImage untold = QImage(editor.screenshot(QStringLiteral("editors-catalogue-expo-again.png")));
+    const QString kTooltip = QStringLiteral("catalogue tooltip: ");
+    const int tooltips = editor.logCount(kTooltip);
+    editor.moveTo(pointed->center() + QPoint(-30, 0));
+    editor.moveTo(pointed->center(), 1.0);
+    ASSERT_TRUE(editor.waitForLogCount(kTooltip, tooltips + 1, 10)) << editor.log().right(2000).toStdString();
+    const auto tooltip = lastNamed(editor.lastLoggedBoxes(kTooltip), QStringLiteral("EXPOSURE"));
+    ASSERT_TRUE(tooltip) << editor.lastLoggedLine(kTooltip).toStdString();
+    const QImage told = QImage(editor.screenshot(QStringLiteral("editors-catalogue-tooltip.png")));
+    EXPECT_TRUE(frame.contains(*tooltip)) << "the tooltip is in the window";
+    EXPECT_GE(tooltip->left(), pointed->right()) << "the tooltip covers the rows it describes";
+    EXPECT_LE(std::abs(tooltip->center().y() - pointed->center().y()), 2) << "centred on the row";
+    const double before = screenshots::meanBrightness(untold, *tooltip);
+    EXPECT_GT(std::abs(screenshots::meanBrightness(told, *tooltip) - before), 30) << "the tooltip is drawn there";
+    EXPECT_GT(brightestIn(told, tooltip->adjusted(8, 8, -8, -8)), 180) << "its title and text are drawn";
+
+    // Escape in the search field closes the catalogue: the canvas shows where its search field was.
+    editor.key(QStringLiteral("Escape"), 1.0);
+    const QImage closed = QImage(editor.screenshot(QStringLiteral("editors-catalogue-closed.png")));
+    EXPECT_LT(brightestIn(closed, *searchBox), 80) << "the catalogue is still open";
+    EXPECT_LT(std::abs(screenshots::meanBrightness(closed, *tooltip) - before), 5) << "its tooltip stayed";
     editor.requestTermination();
     editor.waitForWindowCount(2);
     editor.waitForExit(15);

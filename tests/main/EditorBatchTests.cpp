@@ -19,8 +19,6 @@ namespace {
 
 using namespace screenshots;
 
-constexpr QPoint kFileMenu(126, 9);
-constexpr QPoint kBatchItem(190, 74);   // File ▸ Batch Processing...
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -160,14 +158,7 @@ TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
     editor.start({}, QStringLiteral("xcb"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"), 60)) << editor.log().toStdString();
     editor.settle(1.5);
-    const QStringList windows = editor.visibleWindows();
-    ASSERT_FALSE(windows.isEmpty());
-    const QPoint file = editor.windowGeometry(windows.first()).topLeft() + kFileMenu;
-    editor.xdotool({QStringLiteral("mousemove"), QString::number(file.x()), QString::number(file.y()), QStringLiteral("click"), QStringLiteral("1")});
-    editor.settle(0.8);
-    editor.screenshot(QStringLiteral("editor-batch-stop-menu.png"));
-    const QPoint item = editor.windowGeometry(windows.first()).topLeft() + kBatchItem;
-    editor.xdotool({QStringLiteral("mousemove"), QString::number(item.x()), QString::number(item.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Batch Processing..."))) << editor.log().toStdString();
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: window shown"), 10)) << editor.log().toStdString();
     pickAndStart(editor, QStringLiteral("stop"));
     if (HasFatalFailure())

@@ -229,7 +229,7 @@ TEST_F(EditorBatchThree, TheChosenLookGoesIntoTheChosenFolderNumberedInNameOrder
     EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: options shown, ")).trimmed().toStdString(),
               QStringLiteral("look \"%1\", results to %2").arg(lookA, out).toStdString());
     editor.key(QStringLiteral("alt+f"), 0.3);
-    editor.type(QStringLiteral("J"), 20, 0.3);
+    editor.key(QStringLiteral("Home"), 0.3);   // JPEG, the first type ("J" would find JPEG 2000 after TIFF)
     editor.key(QStringLiteral("alt+l"), 0.3);
     editor.key(QStringLiteral("space"), 0.8);   // the list opens; typing finds the name, spaces and all
     editor.type(lookB, 20, 0.3);

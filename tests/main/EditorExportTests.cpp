@@ -18,10 +18,6 @@ namespace {
 
 using namespace screenshots;
 
-// The File menu's title and its "Export..." item, from the window's top left.
-constexpr QPoint kFileMenu(126, 9);
-constexpr QPoint kExportItem(165, 163);
-
 class EditorExport : public testing::Test {
 protected:
     void SetUp() override
@@ -54,14 +50,7 @@ protected:
     // Opens File ▸ Export..., shows the panel, types the file's name and confirms.
     void exportThroughTheFileMenu(EditorProcess& editor, const QString& target, const QString& shotName)
     {
-        const QStringList windows = editor.visibleWindows();
-        ASSERT_FALSE(windows.isEmpty());
-        const QRect frame = editor.windowGeometry(windows.first());
-        const QPoint file = frame.topLeft() + kFileMenu, item = frame.topLeft() + kExportItem;
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(file.x()), QString::number(file.y()), QStringLiteral("click"), QStringLiteral("1")});
-        editor.settle(0.8);
-        editor.screenshot(shotName + QStringLiteral("-menu.png"));
-        editor.xdotool({QStringLiteral("mousemove"), QString::number(item.x()), QString::number(item.y()), QStringLiteral("click"), QStringLiteral("1")});
+        ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Export..."))) << editor.log().toStdString();
         ASSERT_TRUE(editor.waitForWindowCount(2, 10)) << "the save panel opens";
         editor.settle(1.0);
         // The name field has the keyboard: the whole path replaces the proposed name.

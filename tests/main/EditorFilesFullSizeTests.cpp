@@ -251,14 +251,10 @@ TEST_F(EditorFilesFullSize, ACameraFileExportsAndBatchesAtItsOwnSize)
 
     // File > Batch Processing...: the folder, the output folder, Start.
     const QString out = home.path() + QStringLiteral("/out");
-    constexpr QPoint kFileMenu(126, 9), kBatchItem(190, 74);
-    const QRect frame = editor.mainFrame();
-    ASSERT_FALSE(frame.isEmpty());
-    editor.clickAt(frame.topLeft() + kFileMenu, {}, 0.8);
-    editor.clickAt(frame.topLeft() + kBatchItem, {}, 0.8);
+    ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Batch Processing..."))) << editor.log().right(3000).toStdString();
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: page picking"), 20)) << editor.log().right(3000).toStdString();
     editor.settle(1.0);
-    editor.key(QStringLiteral("alt+f"), 1.5);   // Add Folder...
+    editor.key(QStringLiteral("alt+l"), 1.5);   // Load Images...
     editor.key(QStringLiteral("ctrl+a"), 0.4);
     editor.type(folder, 20, 0.4);
     editor.key(QStringLiteral("Return"), 0.4);

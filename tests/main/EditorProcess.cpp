@@ -369,6 +369,23 @@ std::optional<QPoint> EditorProcess::lastLoggedPoint(const QString& prefix) cons
     return point;
 }
 
+bool EditorProcess::chooseFromMainMenu(const QString& title, const QString& item)
+{
+    std::optional<QPoint> titleAt = lastLoggedPoint(QStringLiteral("control menu title %1 at ").arg(title));
+    if (!titleAt && title == QStringLiteral("File") && !mainFrame().isEmpty())
+        titleAt = mainFrame().topLeft() + QPoint(126, 9);
+    if (!titleAt)
+        return false;
+    const QString itemLine = QStringLiteral("control menu item %1 at ").arg(item);
+    const int shown = logCount(itemLine);
+    clickAt(*titleAt, {}, 0);
+    if (!waitForLogCount(itemLine, shown + 1, 10))
+        return false;
+    settle(0.3);
+    clickAt(*lastLoggedPoint(itemLine), {}, 0.3);
+    return true;
+}
+
 bool EditorProcess::waitUntil(const std::function<bool()>& done, double seconds)
 {
     QDeadlineTimer deadline(qint64(seconds * 1000));
@@ -437,15 +454,7 @@ bool EditorProcess::addImageLayer(const QString& file)
 
 QImage EditorProcess::exportTo(const QString& target, const QString& shot)
 {
-    // The File menu and its Export... item, from the window's top left corner.
-    constexpr QPoint fileMenu(126, 9);
-    constexpr QPoint exportItem(165, 163);
-    const QRect frame = mainFrame();
-    if (frame.isEmpty())
-        return {};
-    clickAt(frame.topLeft() + fileMenu, {}, 0.6);
-    clickAt(frame.topLeft() + exportItem, {}, 0.6);
-    if (!waitForWindowCount(2, 10))
+    if (!chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Export...")) || !waitForWindowCount(2, 10))
         return {};
     settle(1.0);
     key(QStringLiteral("ctrl+a"));

@@ -30,6 +30,8 @@ public:
     // A program the executable is started through, with its arguments (such as "setpriv ... --");
     // none by default.
     void setLauncher(const QStringList& launcher) { m_launcher = launcher; }
+    // The folder the executable starts in (relative paths on its command line name files there).
+    void setWorkingDirectory(const QString& folder) { m_process.setWorkingDirectory(folder); }
     // Another executable of the bundle (such as the extension's harness) in the same way.
     void startProgram(const QString& program, const QStringList& arguments,
                       const QString& platform = QStringLiteral("offscreen"), const QString& logLevel = QStringLiteral("info"));
@@ -87,6 +89,9 @@ public:
     std::optional<QRect> waitForBox(const QString& prefix, const QString& name, double seconds = 10);
     // The last point logged as "<prefix>X,Y"; empty when none is.
     std::optional<QPoint> lastLoggedPoint(const QString& prefix) const;
+    // `item` of the main menu `title`, each clicked where the menu logs it; false when either is
+    // not shown. Without a logged title, the File menu is looked for at its place in the window.
+    bool chooseFromMainMenu(const QString& title, const QString& item);
     // Lets the editor run until `done` holds; false when it does not within `seconds`.
     bool waitUntil(const std::function<bool()>& done, double seconds);
 

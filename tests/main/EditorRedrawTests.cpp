@@ -79,21 +79,6 @@ protected:
         }
         return {false, colour};
     }
-    // An item of a main menu, each clicked where the menu logs it.
-    bool chooseFromMainMenu(const QString& title, const QString& item)
-    {
-        const auto titleAt = editor.lastLoggedPoint(QStringLiteral("control menu title %1 at ").arg(title));
-        if (!titleAt)
-            return false;
-        const QString itemLine = QStringLiteral("control menu item %1 at ").arg(item);
-        const int shown = editor.logCount(itemLine);
-        editor.clickAt(*titleAt, {}, 0);
-        if (!editor.waitForLogCount(itemLine, shown + 1, 5))
-            return false;
-        editor.settle(0.3);
-        editor.clickAt(*editor.lastLoggedPoint(itemLine), {}, 0);
-        return true;
-    }
 };
 
 TEST_F(EditorRedraw, EveryMaskCommandShowsOnTheCanvasAtOnceWithoutThePointerMoving)
@@ -111,7 +96,7 @@ TEST_F(EditorRedraw, EveryMaskCommandShowsOnTheCanvasAtOnceWithoutThePointerMovi
     auto key = [this](const char* keys) { return [this, keys] { editor.key(QString::fromLatin1(keys), 0); }; };
     auto shiftClickMask = [this, maskThumbnail] { editor.clickAt(maskThumbnail, {QStringLiteral("shift")}, 0); };
     auto fromMaskMenu = [this](const char* item) {
-        return [this, item] { EXPECT_TRUE(chooseFromMainMenu(QStringLiteral("Mask"), QString::fromLatin1(item))) << item; };
+        return [this, item] { EXPECT_TRUE(editor.chooseFromMainMenu(QStringLiteral("Mask"), QString::fromLatin1(item))) << item; };
     };
     struct Step {
         const char* command;

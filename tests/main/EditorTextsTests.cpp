@@ -196,8 +196,8 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
         << editor.log().toStdString();
 
     // The workspace button names the workspace the photo's filters are: the default one.
-    const QString workspace = QStringLiteral("workspace button reads ");
-    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).trimmed() == QStringLiteral("\"Default Workspace\""); }, 5))
+    const QString workspace = QStringLiteral("workspace shown: ");
+    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).startsWith(QStringLiteral("\"Default Workspace\"")); }, 5))
         << editor.lastLoggedLine(workspace).toStdString();
 
     // Edit ▸ Save as Look… asks for the name on the name sheet.
@@ -260,7 +260,7 @@ TEST_F(EditorTexts, SaveAsLookImportLookPackAndOpenPluginDoTheirWork)
     EXPECT_EQ(events.count(QStringLiteral("Edit IS_Edit Panel_Preset Created")), 2) << events.toStdString();
 
     // The new layer, active now, has no filters: the button says so.
-    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).trimmed() == QStringLiteral("\"Clear Workspace\""); }, 5))
+    EXPECT_TRUE(editor.waitUntil([&] { return editor.lastLoggedLine(workspace).startsWith(QStringLiteral("\"Clear Workspace\"")); }, 5))
         << editor.lastLoggedLine(workspace).toStdString();
     editor.terminate(2);
 }
@@ -304,16 +304,9 @@ TEST_F(EditorTexts, TheChromeOpensNewTabsClosesTheCatalogueWithEscapeAndKeepsIts
     editor.moveTo(catalogueRows[2].second.center(), 0.3);
     editor.moveTo(catalogueRows[2].second.center() + QPoint(3, 1), 1.0);
     editor.screenshot(QStringLiteral("texts-catalogue-tooltip.png"));
-    const QRect tooltip = loggedBox(editor.lastLoggedLine(QStringLiteral("catalogue tooltip ")));
+    const QRect tooltip = loggedBox(editor.lastLoggedLine(QStringLiteral("catalogue tooltip: ")));
     EXPECT_FALSE(tooltip.isEmpty()) << "a tooltip for the row under the pointer";
-    if (!tooltip.isEmpty()) {
-        const QRegularExpression window(QStringLiteral("in a window of (\\d+)x(\\d+)"));
-        const auto size = window.match(editor.lastLoggedLine(QStringLiteral("catalogue tooltip ")));
-        ASSERT_TRUE(size.hasMatch());
-        EXPECT_GE(tooltip.left(), 0);
-        EXPECT_LE(tooltip.right(), size.captured(1).toInt());
-        EXPECT_LE(tooltip.bottom(), size.captured(2).toInt());
-    }
+    EXPECT_TRUE(editor.mainFrame().contains(tooltip)) << "the tooltip is in the window";
     editor.moveTo(catalogueRows[0].second.center(), 0.3);
     const int hidden = editor.logCount(QStringLiteral("filter catalogue hidden"));
     editor.key(QStringLiteral("Escape"), 1.0);

@@ -2,6 +2,7 @@
 // A picture the engine hands out: 8-bit RGBA for display, plus float data for analysis.
 #include "RVCore/Protocols/RVCoreTypes.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -25,6 +26,9 @@ public:
     // Depth 8 or 16; the picture keeps its colour space (a full-size render is made in the one asked).
     virtual RVImagePtr imageByApplyingOrientation(int64_t orientation, const QString& colorSpace, int depth) const = 0;
     virtual int depth() const = 0;
+    // The ICC profile of the pixels' colour space; empty for sRGB (every picture but a full-size
+    // render in another space).
+    virtual QByteArray iccProfile() const { return {}; }
 };
 
 #include "RVCore/Protocols/RVAsyncImageProtocol.h"   // kept here for the callers of the base protocol

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -167,6 +168,12 @@ void RVSSliderView::setValueFont(const QFont& font)
 {
     m_valueFont = font;
     update();
+}
+
+int RVSSliderView::titledHeight() const
+{
+    const int text = std::max(QFontMetrics(m_titleFont).height(), QFontMetrics(m_valueFont).height());
+    return text + int(kKnobSize) + 4;
 }
 
 QRectF RVSSliderView::trackRect() const

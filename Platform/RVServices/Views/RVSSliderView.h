@@ -35,6 +35,8 @@ public:
     void setTitleFont(const QFont& font);
     QFont valueFont() const { return m_valueFont; }
     void setValueFont(const QFont& font);
+    // The least height at which the title and the read-out stand whole above the track.
+    int titledHeight() const;
     void setSlidingCursor(const QCursor& cursor) { m_slidingCursor = cursor; }
     // The read-out of a value; none: the value rounded to a whole number.
     void setNumberFormatter(NumberFormatter formatter);

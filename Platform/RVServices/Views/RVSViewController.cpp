@@ -9,6 +9,14 @@ RVSViewController::~RVSViewController()
         delete m_view.data();
 }
 
+void RVSViewController::deleteWithView(RVSViewController* controller)
+{
+    if (!controller)
+        return;
+    delete controller->m_view.data();
+    delete controller;
+}
+
 QWidget* RVSViewController::view()
 {
     if (!m_view && !m_loading) {

@@ -16,6 +16,9 @@ public:
     // The view was made and then freed with the widget it was placed in; its subviews went with it.
     bool isViewLost() const { return m_viewWasSet && m_view.isNull(); }
     QString nibName() const { return m_nibName; }
+    // Frees `controller` and its view, also a view placed in a layout: a controller dropped from a
+    // list takes its row with it instead of leaving it on screen under the next rows.
+    static void deleteWithView(RVSViewController* controller);
 
 protected:
     // Makes the view; the base makes an empty one.

@@ -193,20 +193,34 @@ Result<Picture> renderOutput(const Source& source, const Stack& stack, const Out
     }
 }
 
-Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options)
+namespace {
+
+bool isKnownFormat(const QString& format)
+{
+    return format == "jpeg" || format == "jpg" || format == "png" || format == "tiff" || format == "tif" || format == "webp"
+           || format == "psd" || (format == "jp2" && exportFormats().contains(QStringLiteral("jp2")));
+}
+
+// Checks what every write needs; an empty string when the options can be written.
+QString refusal(const ExportOptions& options)
+{
+    if (options.path.isEmpty())
+        return QStringLiteral("No file to export to.");
+    if (!isKnownFormat(options.format.toLower()))
+        return QStringLiteral("Unknown export format \"%1\".").arg(options.format);
+    if (options.bitDepth != 8 && options.bitDepth != 16)
+        return QStringLiteral("Export bit depth must be 8 or 16.");
+    return {};
+}
+
+// Writes encoded pixels (in the output's space and depth, its profile attached unless sRGB) to the
+// target with the original's metadata. The file is written in a private folder beside the target
+// and renamed over it, so no other name is ever opened and a failed export leaves the target as
+// it was.
+Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QString& metadataPath)
 {
     using R = Result<bool>;
-    const QString format = options.format.toLower();
-    if (options.path.isEmpty())
-        return R::fail(QStringLiteral("No file to export to."));
-    if (format != "jpeg" && format != "jpg" && format != "png" && format != "tiff" && format != "tif" && format != "webp"
-        && format != "psd")
-        return R::fail(QStringLiteral("Unknown export format \"%1\".").arg(options.format));
-    if (options.bitDepth != 8 && options.bitDepth != 16)
-        return R::fail(QStringLiteral("Export bit depth must be 8 or 16."));
-    ExportOptions opts = options;
-    if (format == "jpeg" || format == "jpg" || format == "webp")
-        opts.bitDepth = 8;   // these formats hold 8 bits only
+    const QString format = opts.format.toLower();
     const QFileInfo target(opts.path);
     // A folder of our own (0700, a fresh random name) holds the file until it is complete: nothing
     // planted beside the target, link or file, is ever opened.
@@ -215,13 +229,9 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
         return R::fail(QStringLiteral("Export failed: cannot write in \"%1\".").arg(target.absolutePath()));
     const QString written = staging.filePath(QStringLiteral("export"));
     try {
-        QString profile;
-        auto pixels = outputPixels(source, stack, opts, &profile);
-        if (!pixels)
-            return R::fail(pixels.error);
         // The metadata are written afterwards from the original file, as the options allow.
         // libvips rebuilds EXIF from its "exif-" fields too, so every one of them goes.
-        VImage encoded = pixels.value->copy();
+        encoded = encoded.copy();
         std::vector<std::string> dropped{VIPS_META_EXIF_NAME, VIPS_META_XMP_NAME, VIPS_META_IPTC_NAME, VIPS_META_ORIENTATION};
         if (char** fields = vips_image_get_fields(encoded.get_image())) {
             for (char** f = fields; *f; ++f)
@@ -242,6 +252,8 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
             encoded.pngsave(path.constData(), VImage::option()->set("bitdepth", opts.bitDepth));
         else if (format == "webp")
             encoded.webpsave(path.constData(), VImage::option()->set("Q", quality));
+        else if (format == "jp2")
+            encoded.jp2ksave(path.constData(), VImage::option()->set("Q", quality));
         else if (format == "psd") {
             QByteArray icc;
             if (encoded.get_typeof(VIPS_META_ICC_NAME) != 0) {
@@ -255,11 +267,11 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
         } else
             encoded.tiffsave(path.constData(), VImage::option()->set("compression", tiffCompression(
                                                        opts.tiffCompression == QLatin1String("original")
-                                                           ? originalTiffCompression(opts.metadataPath.isEmpty() ? source.path() : opts.metadataPath)
+                                                           ? originalTiffCompression(metadataPath)
                                                            : opts.tiffCompression))
                                                    ->set("Q", quality)->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
         ExportMetadataOptions metadata;
-        metadata.originalPath = opts.metadataPath.isEmpty() ? source.path() : opts.metadataPath;
+        metadata.originalPath = metadataPath;
         metadata.keepMetadata = opts.keepMetadata;
         metadata.keepLocation = opts.keepLocation;
         metadata.size = QSize(encoded.width(), encoded.height());
@@ -276,6 +288,90 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
     if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return R::fail(QStringLiteral("Export failed: cannot write \"%1\".").arg(target.absoluteFilePath()));
     return R::ok(true);
+}
+
+// The options as the format can hold them: JPEG and WebP keep 8 bits only.
+ExportOptions heldBy(const ExportOptions& options)
+{
+    ExportOptions opts = options;
+    const QString format = options.format.toLower();
+    if (format == "jpeg" || format == "jpg" || format == "webp")
+        opts.bitDepth = 8;
+    return opts;
+}
+
+} // namespace
+
+QStringList exportFormats()
+{
+    // JPEG 2000 only where libvips was built with OpenJPEG.
+    static const QStringList formats = [] {
+        initialize(QString());   // the writers are libvips' classes, known once it has started
+        QStringList f{QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("psd")};
+        if (vips_type_find("VipsOperation", "jp2ksave") != 0)
+            f << QStringLiteral("jp2");
+        return f;
+    }();
+    return formats;
+}
+
+Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options)
+{
+    using R = Result<bool>;
+    if (const QString refused = refusal(options); !refused.isEmpty())
+        return R::fail(refused);
+    const ExportOptions opts = heldBy(options);
+    try {
+        QString profile;
+        auto pixels = outputPixels(source, stack, opts, &profile);
+        if (!pixels)
+            return R::fail(pixels.error);
+        return writeEncoded(*pixels.value, opts, opts.metadataPath.isEmpty() ? source.path() : opts.metadataPath);
+    } catch (const VError& e) {
+        return R::fail(failure("Export failed", e, opts.cancel));
+    }
+}
+
+Result<bool> exportPicture(const Picture& picture, const ExportOptions& options)
+{
+    using R = Result<bool>;
+    if (const QString refused = refusal(options); !refused.isEmpty())
+        return R::fail(refused);
+    if (picture.isNull() || picture.format() == Picture::Format::Gray8)
+        return R::fail(QStringLiteral("There is no picture to export."));
+    const ExportOptions opts = heldBy(options);
+    const bool deep = picture.format() == Picture::Format::Rgbx16;
+    if (opts.bitDepth == 16 && !deep)
+        return R::fail(QStringLiteral("An 8-bit picture cannot be written with 16 bits."));
+    // libvips reads rows packed tight; a picture over padded rows is packed first.
+    Picture packed = picture;
+    const size_t rowBytes = size_t(picture.width()) * size_t(picture.bytesPerPixel());
+    if (picture.stride() != std::ptrdiff_t(rowBytes)) {
+        packed = Picture(picture.width(), picture.height(), picture.format());
+        if (packed.isNull())
+            return R::fail(QStringLiteral("Not enough memory for a %1×%2 picture.").arg(picture.width()).arg(picture.height()));
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(packed.row(y), picture.constRow(y), rowBytes);
+        packed.setColorTagOf(picture);
+    }
+    try {
+        // The fourth channel of 16-bit pixels is padding.
+        VImage x = VImage::new_from_memory(const_cast<unsigned char*>(packed.constBits()), packed.sizeInBytes(), packed.width(),
+                                           packed.height(), deep ? 4 : 3, deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR);
+        if (deep)
+            x = x.extract_band(0, VImage::option()->set("n", 3)).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16));
+        if (deep && opts.bitDepth == 8)   // 65535 → 255, rounded
+            x = ((x + 128.0) / 257.0).cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+        else
+            x = x.copy();
+        if (picture.colorTag() == Picture::ColorTag::Icc && !picture.iccProfile().isEmpty()) {
+            const QByteArray& icc = picture.iccProfile();
+            vips_image_set_blob_copy(x.get_image(), VIPS_META_ICC_NAME, icc.constData(), size_t(icc.size()));
+        }
+        return writeEncoded(x, opts, opts.metadataPath);
+    } catch (const VError& e) {
+        return R::fail(failure("Export failed", e, opts.cancel));
+    }
 }
 
 } // namespace vesk

@@ -547,6 +547,53 @@ TEST(RVImageProcessor, ASynchronizedCopyRendersTheEditAsItIsNow)
     EXPECT_EQ(quiet.count(kRVEffectParameterDidChange), 0) << "following the original posts nothing";
 }
 
+// A file the edit keeps in its own cache (a LUT) is read by its copies too: the export's, the
+// synchronized one, and a copy made after the original was closed.
+TEST(RVImageProcessor, CopiesReadTheFilesTheEditKeepsInItsCache)
+{
+    QTemporaryDir dir;
+    QString cube = "LUT_3D_SIZE 2\n";
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r)
+                cube += QString("1 %1 %2\n").arg(g).arg(b);   // red full everywhere
+    const QString lutFile = dir.filePath("full-red.cube");
+    QFile f(lutFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cube.toUtf8());
+    f.close();
+
+    auto p = makeLoadedProcessor();
+    const auto layer = p->activeLayer();
+    auto lut = p->effectsProvider().makeAdjustmentLayerWithIdentifier("LUTMappingAdjustmentLayer", layer.get());
+    ASSERT_TRUE(lut);
+    layer->addLayer(lut);
+    const QString cached = p->historyManager()->updateCacheTextureWithPath(lutFile);
+    ASSERT_FALSE(cached.isEmpty());
+    lut->effects().first()->parameterWithIdentifier("Texture")->setOptionalData(
+        QVariantMap{{"RVParameterOptionalDataPathKey", cached}, {"RVParameterOptionalDataOrigFileNameKey", "full-red.cube"}},
+        kRVOptionalDataTypeFileInfo);
+    QFile::remove(lutFile);
+    auto red = [](const RVImageProcessorPtr& processor) {
+        RenderLog log;
+        processor->processImageRect(QRectF(0, 0, 64, 48), QSizeF(16, 12), true, log.completion());
+        waitForEngine();
+        return log.last.image ? qRed(log.last.image->CGImage().pixel(8, 6)) : -1;
+    };
+    const int edited = red(p);
+    ASSERT_GT(edited, 240) << "the LUT makes the grey red";
+
+    RVImageProcessorPtr forExport, synchronized;
+    p->obtainSyncronizedCopyForExport([&](RVImageProcessorPtr c) { forExport = c; });
+    p->obtainSyncronizedCopy([&](RVImageProcessorPtr c) { synchronized = c; });
+    waitForEngine();
+    ASSERT_TRUE(forExport && synchronized);
+    EXPECT_EQ(red(forExport), edited);
+    EXPECT_EQ(red(synchronized), edited);
+    p.reset();   // the document closed while its export still renders
+    EXPECT_EQ(red(forExport), edited);
+}
+
 TEST(RVImageProcessor, ALookIsOneStepAndKeepsTheDevelopFilter)
 {
     auto p = makeLoadedProcessor();

@@ -4,6 +4,7 @@
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVDCPHelper.h"
 #include "RVCore/RVLayerManager.h"
@@ -213,6 +214,19 @@ TEST_F(RVLookInstall, OfTwoQuickInstallsOnlyTheLaterIsAppliedAsOneStepEvenWhenTh
     EXPECT_EQ(processor->activeLayer()->presetUUID(), "UUID-B");
 }
 
+TEST_F(RVLookInstall, TheLookGoesOnTheLayerActiveWhenItsLayersAreBack)
+{
+    auto processor = makeLoadedProcessor();
+    const RVLayerPtr first = processor->activeLayer();
+    RVPresetHelpers::installLayersCreatedWithPreset(lookFile("A", 20), RVImageProcessorPtr(processor));
+    const RVLayerPtr second = processor->createLayerAtIndex(1);
+    ASSERT_TRUE(second);
+    processor->setActiveLayer(second);
+    run(0);
+    EXPECT_EQ(second->presetUUID(), "UUID-A");
+    EXPECT_TRUE(first->presetUUID().isEmpty());
+}
+
 TEST_F(RVLookInstall, AnInstallInAnotherWindowDoesNotDropThisOne)
 {
     auto first = makeLoadedProcessor(), second = makeLoadedProcessor();
@@ -277,6 +291,70 @@ TEST_F(RVLookInstall, TheSaveProfileChoiceIsOfferedOnlyForARawLayerWithAnotherPr
     EXPECT_TRUE(RVUserDefaults::standard().boolForKey(RVPresetHelpers::kRVPresetShouldSaveDCPFlagKey));
     RVPresetHelpers::serializationOptionsForSaveDCPOption(2);
     EXPECT_FALSE(RVUserDefaults::standard().boolForKey(RVPresetHelpers::kRVPresetShouldSaveDCPFlagKey));
+}
+
+QImage renderOf(RVImageProcessorProtocol& p)
+{
+    QImage shown;
+    p.processImageRect(QRectF(0, 0, 64, 48), QSizeF(64, 48), true, [&](const RVRenderResult& r) {
+        if (r.image)
+            shown = r.image->CGImage();
+    });
+    waitForEngine();
+    return shown.convertToFormat(QImage::Format_RGB32);
+}
+
+// A look made from an edit with a LUT keeps its own copy of the LUT: applied to another photo, with
+// the original file and the first document's cache gone, it gives the first document's pixels.
+TEST_F(RVLookInstall, ALookOfAnEditWithALutKeepsTheLutAndGivesTheSamePixels)
+{
+    QString cube = "LUT_3D_SIZE 2\n";
+    for (int b = 0; b < 2; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (int r = 0; r < 2; ++r)
+                cube += QString("%1 %2 %3\n").arg(1 - r).arg(g).arg(b);   // red turned over
+    const QString lutFile = dir.filePath("invert-red.cube");
+    QFile f(lutFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cube.toUtf8());
+    f.close();
+
+    auto first = makeLoadedProcessor();
+    const QImage plain = renderOf(*first);
+    const RVLayerPtr active = first->activeLayer();
+    auto lut = first->effectsProvider().makeAdjustmentLayerWithIdentifier("LUTMappingAdjustmentLayer", active.get());
+    ASSERT_TRUE(lut);
+    active->addLayer(lut);
+    // As the LUT editor does: the document's own copy of the file.
+    const QString cached = first->historyManager()->updateCacheTextureWithPath(lutFile);
+    ASSERT_FALSE(cached.isEmpty());
+    lut->effects().first()->parameterWithIdentifier("Texture")->setOptionalData(
+        QVariantMap{{"RVParameterOptionalDataPathKey", cached}, {"RVParameterOptionalDataOrigFileNameKey", "invert-red.cube"}},
+        kRVOptionalDataTypeFileInfo);
+    const QImage edited = renderOf(*first);
+    ASSERT_NE(edited, plain) << "the LUT changes the picture";
+    ASSERT_TRUE(RVPresetHelpers::createPresetWithName("Red Turned", active));
+    QFile::remove(lutFile);
+    QFile::remove(cached);
+
+    const auto look = RVPresetService::extractPresetWithUUID(active->presetUUID());
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->serialize().value("CachedResources").toMap().size(), 1) << "the look keeps the file it names";
+    auto second = makeLoadedProcessor();
+    RVPresetHelpers::installBatchLayersCreatedWithPreset(look, nullptr, second.get());
+    EXPECT_EQ(renderOf(*second), edited);
+
+    // Its thumbnail form reads the look's own copy too, and a renamed look keeps it.
+    const auto thumbLayers = RVLayerManager::createLayersWithPreset(look, nullptr, true);
+    ASSERT_EQ(thumbLayers.size(), 1);
+    const QString kept = param(thumbLayers[0], "Texture")->textValue();
+    EXPECT_TRUE(QFileInfo(kept).isFile()) << kept.toStdString();
+    ASSERT_TRUE(RVPresetService::updatePreset(look, "Red Over"));
+    const auto renamed = RVPresetService::extractPresetWithUUID(look->uuid());
+    ASSERT_TRUE(renamed);
+    auto third = makeLoadedProcessor();
+    RVPresetHelpers::installBatchLayersCreatedWithPreset(renamed, nullptr, third.get());
+    EXPECT_EQ(renderOf(*third), edited);
 }
 
 // The bundle's looks name only filters and values the engine has, and no two are the same look.

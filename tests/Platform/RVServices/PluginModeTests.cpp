@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -60,6 +61,20 @@ TEST_F(PluginModeTest, OptionsFromARealCommandLine)
         EXPECT_EQ(manager.isProcessAutomatically(), c.automatic);
         EXPECT_EQ(manager.HDRPaths().size(), c.hdrCount);
     }
+}
+
+TEST_F(PluginModeTest, RelativePathsNameFilesInTheFolderTheEditorStartedIn)
+{
+    QTemporaryDir dir;
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString base = QDir::currentPath();
+    manager.configureWithArguments({"app", "img/rocket.jpg", "../b.jpg", "-RVPresetPath", "edit.qtp", "-RVExportPresets",
+                                    "./presets.plist"});
+    QDir::setCurrent(started);
+    EXPECT_EQ(manager.imagePaths(), (QStringList{base + "/img/rocket.jpg", QDir::cleanPath(base + "/../b.jpg")}));
+    EXPECT_EQ(manager.presetPath(), base + "/edit.qtp");
+    EXPECT_EQ(manager.exportPresetsPath(), base + "/presets.plist");
 }
 
 TEST_F(PluginModeTest, PhotosExtensionOverridesPluginMode)

@@ -195,3 +195,64 @@ TEST_F(ExportFile, AHostsTiffKeepsItsCompressionAndDepth)
 }
 
 } // namespace
+
+namespace {
+
+// A kept render written later: the same file as an export straight from the stack, with the
+// original's metadata; its profile goes along; a 16-bit render writes an 8-bit file; JPEG 2000 too.
+TEST_F(ExportFile, AKeptRenderIsWrittenAsTheExportWouldBe)
+{
+    const QString original = originalWithMetadata();
+    auto source = vesk::load(original);
+    ASSERT_TRUE(source) << source.error.toStdString();
+    vesk::OutputOptions out;
+    out.bitDepth = 16;
+    out.colorSpace = QStringLiteral("adobergb");
+    auto kept = vesk::renderOutput(**source.value, {}, out);
+    ASSERT_TRUE(kept) << kept.error.toStdString();
+
+    vesk::ExportOptions direct;
+    static_cast<vesk::OutputOptions&>(direct) = out;
+    direct.format = QStringLiteral("tiff");
+    direct.path = dir.filePath("direct.tiff");
+    ASSERT_TRUE(vesk::exportImage(**source.value, {}, direct));
+    vesk::ExportOptions later = direct;
+    later.path = dir.filePath("later.tiff");
+    later.metadataPath = original;
+    const auto written = vesk::exportPicture(*kept.value, later);
+    ASSERT_TRUE(written) << written.error.toStdString();
+    const VImage a = VImage::new_from_file(direct.path.toUtf8().constData());
+    const VImage b = VImage::new_from_file(later.path.toUtf8().constData());
+    ASSERT_EQ(b.width(), a.width());
+    EXPECT_EQ(b.format(), VIPS_FORMAT_USHORT);
+    EXPECT_EQ(b.bands(), 3);
+    EXPECT_LT((a - b).abs().max(), 1.0);
+    EXPECT_NE(b.get_typeof(VIPS_META_ICC_NAME), 0);
+    EXPECT_EQ(exifOf(later.path).findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"))->toString(), "2024:05:06 07:08:09");
+
+    vesk::ExportOptions eight = later;
+    eight.bitDepth = 8;
+    eight.format = QStringLiteral("png");
+    eight.path = dir.filePath("eight.png");
+    ASSERT_TRUE(vesk::exportPicture(*kept.value, eight));
+    const VImage c = VImage::new_from_file(eight.path.toUtf8().constData());
+    EXPECT_EQ(c.format(), VIPS_FORMAT_UCHAR);
+    EXPECT_LT((a / 257.0 - c).abs().max(), 1.0);
+
+    vesk::ExportOptions jp2 = later;
+    jp2.format = QStringLiteral("jp2");
+    jp2.path = dir.filePath("later.jp2");
+    const auto j = vesk::exportPicture(*kept.value, jp2);
+    ASSERT_TRUE(j) << j.error.toStdString();
+    const VImage d = VImage::new_from_file(jp2.path.toUtf8().constData());
+    EXPECT_EQ(d.width(), a.width());
+    EXPECT_EQ(exifOf(jp2.path).findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"))->toString(), "2024:05:06 07:08:09");
+
+    // An 8-bit picture is never written as 16 bits.
+    out.bitDepth = 8;
+    auto small = vesk::renderOutput(**source.value, {}, out);
+    ASSERT_TRUE(small);
+    EXPECT_FALSE(vesk::exportPicture(*small.value, later));
+}
+
+} // namespace

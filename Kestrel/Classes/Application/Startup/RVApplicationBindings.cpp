@@ -23,7 +23,6 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVKeyboardListener.h"
 
-#include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QApplication>
@@ -36,14 +35,11 @@ namespace {
 // Saves, then closes the document's windows once the package is written.
 void saveThenClose(RVDocument& document)
 {
-    auto commands = std::make_shared<RVDocumentSaveCommands>(document.weak_from_this());
     std::weak_ptr<RVDocument> weak = document.weak_from_this();
-    commands->saveDocument([commands, weak](bool saved) mutable {
+    RVDocumentSaveCommands::forDocument(document.shared_from_this())->saveDocument([weak](bool saved) {
         if (const auto document = weak.lock(); document && saved)
             for (QWidget* window : document->windowControllers())
                 window->close();
-        // The commands object must outlive this call, which it is running.
-        RVScheduler::main().async([held = std::move(commands)] {});
     });
 }
 

@@ -2,14 +2,46 @@
 
 #include "Common/Controls/RVButton.h"
 
+#include "RVServices/RVSImageAdditions.h"
 #include "RVServices/RVSLocalization.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+// The search button's face: the image "search_icon" on a black square, or a drawn magnifier
+// when the bundle has no such image.
+QIcon searchIcon()
+{
+    constexpr int side = 16;
+    QPixmap face(side, side);
+    face.fill(Qt::black);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QImage named = properImageNamed(QStringLiteral("search_icon"));
+    if (!named.isNull()) {
+        painter.drawImage(QRect(0, 0, side, side), named);
+    } else {
+        painter.setPen(QPen(Qt::white, 1.6));
+        painter.drawEllipse(QRectF(3, 3, 7, 7));
+        painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(9.5, 9.5), QPointF(13, 13));
+    }
+    painter.end();
+    return QIcon(face);
+}
+} // namespace
 
 RVSearchField::RVSearchField(QWidget* parent) : QLineEdit(parent)
 {
+    // The field's own clear button is not used: its controller has one.
     setClearButtonEnabled(false);
+    m_searchButton = addAction(searchIcon(), QLineEdit::LeadingPosition);
+    m_searchButton->setObjectName(QStringLiteral("searchButton"));
 }
 
 void RVSearchField::setPlaceholderString(const QString& placeholder)

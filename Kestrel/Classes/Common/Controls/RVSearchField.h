@@ -1,6 +1,6 @@
 #pragma once
-// The panels' search field with a localized placeholder, and its controller (the field and a
-// clear button that shows only while there is text).
+// The panels' search field with a localized placeholder and a magnifier at its start, and its
+// controller (the field and a clear button that shows only while there is text).
 #include "Common/Controllers/RVBundleViewController.h"
 
 #include <QLineEdit>
@@ -17,8 +17,11 @@ public:
     // A null string shows the last stored placeholder again.
     void setPlaceholderString(const QString& placeholder);
     QString nonLocalizedPlaceholder() const { return m_placeholder; }
+    // The magnifier at the field's start.
+    QAction* searchButton() const { return m_searchButton; }
 
 private:
+    QAction* m_searchButton = nullptr;
     bool m_localize = true;
     QString m_placeholder;
 };

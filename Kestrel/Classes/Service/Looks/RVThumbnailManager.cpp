@@ -5,6 +5,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVImageEffectID.h"
 #include "Service/Looks/RVImageCache.h"
 
@@ -134,6 +135,9 @@ void RVThumbnailManager::refresh()
         if (!copy->layers().isEmpty())
             restrictEffectsIn(copy->layers().first());
         if (const RVLayerPtr active = copy->activeLayer()) {
+            // A look shows over the whole picture, whatever the layer's mask hides.
+            if (const RVMaskPtr mask = active->mask())
+                mask->setEnabled(false);
             active->setAmount(1.0);
             active->setEnabled(true);
         }
@@ -209,13 +213,27 @@ void RVThumbnailManager::runNext()
         finish(job, {});
         return;
     }
+    // The copy's active layer takes the look for this render only and is given its own state back
+    // afterwards, so that no look's layers stay on the copy.
+    struct LayerState {
+        RVLayerList sublayers;
+        QString presetUUID;
+        double effectsAmount;
+    };
+    const LayerState saved{active->subLayers(), active->presetUUID(), active->effectsAmount()};
     processor->applyPresetWithLayers(job.layers, QString(), active);
     const RVTCropDescription crop = processor->cropDescription();
     QRectF rect(QPointF(0, 0), processor->canvasSize());
     if (!crop.isIdentity() && !crop.cropRect().isEmpty())
         rect = crop.cropRect();
     const QSizeF renderSize = renderSizeForSourceSize(rect.size(), job.fitSize);
-    processor->processImageRect(rect, renderSize, true, [this, alive, job](const RVRenderResult& result) {
+    std::weak_ptr<RVLayerProtocol> weakActive = active;
+    processor->processImageRect(rect, renderSize, true, [this, alive, job, weakActive, saved](const RVRenderResult& result) {
+        if (const RVLayerPtr layer = weakActive.lock()) {
+            layer->setSubLayers(saved.sublayers);
+            layer->setPresetUUID(saved.presetUUID);
+            layer->setEffectsAmount(saved.effectsAmount);
+        }
         const auto living = alive.lock();
         if (!living || !*living || job.generation != m_generation)
             return;

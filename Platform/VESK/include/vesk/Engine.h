@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -102,7 +103,7 @@ struct OutputOptions {
 
 struct ExportOptions : OutputOptions {
     QString path;
-    QString format = QStringLiteral("jpeg");   // jpeg, png, tiff, webp, psd (jpeg and webp hold 8 bits only)
+    QString format = QStringLiteral("jpeg");   // jpeg, png, tiff, webp, psd, jp2 (jpeg and webp hold 8 bits only)
     int quality = 90;
     QString tiffCompression = QStringLiteral("deflate");   // none, lzw, deflate, packbits, jpeg; original: as the
                                                            // metadata file (a TIFF) has it
@@ -112,12 +113,19 @@ struct ExportOptions : OutputOptions {
     QString metadataPath;          // the original file; empty: the source's own file
 };
 
+// The formats exportImage and exportPicture write ("jp2" only with a libvips that writes it).
+QStringList exportFormats();
 // Renders the whole image at the size asked and writes it. The file is written in a private
 // folder beside the target and renamed over it, so no other name is ever opened and a failed
 // export leaves the target as it was.
 Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options);
 // The same pixels in memory: Rgb8 for 8 bits, Rgbx16 for 16, tagged with their colour space.
 Result<Picture> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options);
+// Writes a picture renderOutput made (kept for a later export of the same edit) as exportImage
+// writes its render: `options` give the file, its format and metadata (from `metadataPath`); their
+// size, crop and orientation are the picture's already. A 16-bit picture may be written with 8
+// bits; an 8-bit one never with 16.
+Result<bool> exportPicture(const Picture& picture, const ExportOptions& options);
 // The whole image through the stack, lazily, as linear float RGB: at full size (rasterizing a
 // copy, feeding the erase and clone tools) or at `size` (exports). `inFileOrder`: the caller reads
 // the result once, top to bottom (false: turned outputs, several passes). The source then reads its

@@ -1,9 +1,16 @@
 // The hardware console link: messages and their commands, the mode message, and a loopback client.
 #include "Application/UserStories/KeyboardPlugin/RVKeyboardPluginController.h"
+#include "Application/UserStories/KeyboardPlugin/RVLoopbackPeer.h"
 #include "Application/UserStories/KeyboardPlugin/RVPluginCommand.h"
 #include "Application/UserStories/KeyboardPlugin/RVPluginModeModel.h"
 
 #include "Service/Protocols/RVUIReactionProtocol.h"
+#include "Service/Services/RVUIConst.h"
+#include "Service/Services/RVUserInterfaceService.h"
+
+#include "RVFoundation/RVBundle.h"
+#include "RVFoundation/RVPropertyList.h"
+#include "RVCore/RVImageEffect.h"
 
 #include "RVFoundation/RVScheduler.h"
 
@@ -15,6 +22,12 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -245,6 +258,101 @@ TEST_F(ConsoleLink, FloodsAndManyConnectionsLeaveItAnswering)
     while (delegate.reaction->calls.empty() && !until.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_EQ(delegate.reaction->calls.size(), 1u);
+}
+
+TEST_F(ConsoleLink, ThePeersOwnerIsReadFromTheKernelsSocketTable)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    const QDeadlineTimer until(3000);
+    while (!server.hasPendingConnections() && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTcpSocket* accepted = server.nextPendingConnection();
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_EQ(RVLoopbackPeer::ownerOf(*accepted), std::optional<uid_t>(::geteuid()));
+    EXPECT_TRUE(RVLoopbackPeer::isThisUser(*accepted));
+    EXPECT_EQ(RVLoopbackPeer::ownerOf(QTcpSocket()), std::nullopt);
+}
+
+// A console of another user on the same machine: its connection is refused before a message runs.
+TEST_F(ConsoleLink, AnotherUsersConnectionIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can connect as another user";
+    start();
+    const quint16 port = link->tcpServer()->serverPort();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Plain calls only: this is a fork of a Qt process.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+            ::_exit(3);
+        const char message[] = "{\"type\": \"command\", \"name\": \"undo\"}\r\n";
+        const bool sent = ::write(fd, message, sizeof message - 1) == ssize_t(sizeof message - 1);
+        ::usleep(500 * 1000);
+        ::_exit(sent ? 0 : 4);
+    }
+    int status = -1;
+    const QDeadlineTimer until(5000);
+    while (::waitpid(child, &status, WNOHANG) == 0 && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    pump(100);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(delegate.reaction->calls.empty());
+    // This user's console is still served.
+    auto client = connectClient();
+    client->write(QByteArray(R"({"type": "command", "name": "undo"})") + RVKeyboardPluginController::RVTCPDefaultMessageTerminator);
+    const QDeadlineTimer served(3000);
+    while (delegate.reaction->calls.empty() && !served.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(delegate.reaction->calls.size(), 1u);
+}
+
+// The shipped tables: every command names a command of the command layer or a parameter of an
+// effect the engine knows, and the mode messages follow the command layer's mode names.
+TEST(ConsoleTables, TheBundlesTablesNameRealCommandsAndModes)
+{
+    const QVariantMap commands =
+        RVPropertyList::readDictionary(RVBundle::pathForResource(QStringLiteral("KeyboardPluginCommands"), QStringLiteral("plist")));
+    ASSERT_FALSE(commands.isEmpty());
+    int entries = 0;
+    for (auto type = commands.cbegin(); type != commands.cend(); ++type) {
+        const QVariantMap names = type.value().toMap();
+        for (auto name = names.cbegin(); name != names.cend(); ++name, ++entries) {
+            const QVariantMap entry = name.value().toMap();
+            const QString where = type.key() + QLatin1Char('/') + name.key();
+            if (entry.contains(QStringLiteral("reactionID"))) {
+                EXPECT_NE(RVUserInterfaceService::sharedInstance().markForIdentifier(entry.value(QStringLiteral("reactionID")).toString()),
+                          -1)
+                    << where.toStdString();
+                continue;
+            }
+            const auto effect = RVImageEffect::make(entry.value(QStringLiteral("effectID")).toString(), nullptr);
+            EXPECT_NE(effect->parameterWithIdentifier(entry.value(QStringLiteral("parameterID")).toString()), nullptr)
+                << where.toStdString();
+        }
+    }
+    EXPECT_GT(entries, 0);
+    const QVariantMap modes =
+        RVPropertyList::readDictionary(RVBundle::pathForResource(QStringLiteral("KeyboardPluginModes"), QStringLiteral("plist")));
+    const QList<QString> known = RVUIConst::modeDict().values();
+    for (auto it = modes.cbegin(); it != modes.cend(); ++it)
+        EXPECT_TRUE(known.contains(it.key())) << it.key().toStdString();
+    EXPECT_EQ(modes.value(QStringLiteral("RVModeHand")).toString(), "hand");
+    EXPECT_EQ(modes.value(QStringLiteral("RVModeCrop")).toString(), "crop");
+    const QVariantMap configuration = RVPropertyList::readDictionary(
+        RVBundle::pathForResource(QStringLiteral("TCPKeyboardPluginConfiguration"), QStringLiteral("plist")));
+    EXPECT_TRUE(RVKeyboardConfiguration::fromDictionary(configuration).isPluginEnable());
 }
 
 TEST(ConsoleLinkConfiguration, ListensOnlyWhenAPortIsConfigured)

@@ -4,16 +4,20 @@
 #include "RVExportHelper.h"
 #include "RVExportOptionsView.h"
 
+#include "Application/Document/Export/RVExportService.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentImageProperties.h"
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
 
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Progress/RVProgress.h"
+#include "RVCore/RVBatchProcessing.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/RVStatistics.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -24,12 +28,61 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+using HistoryPause = std::function<void(const std::function<void()>&)>;
+
+// The sharpen layer of an export lives in the copy only: above its active layer, made active, with
+// the copy's notices and the document's history off.
+RVLayerPtr addSharpenLayer(const RVImageProcessorPtr& copy, double amount, const HistoryPause& withoutHistory)
+{
+    if (amount <= 0)
+        return nullptr;
+    copy->setNotify(false);
+    const RVLayerList layers = copy->layers();
+    const auto active = std::find(layers.begin(), layers.end(), copy->activeLayer());
+    const std::int64_t index = active == layers.end() ? layers.size() : (active - layers.begin()) + 1;
+    RVLayerPtr sharpen;
+    withoutHistory([&] {
+        sharpen = copy->createSharpenLayerWithLevel(amount, index);
+        if (sharpen)
+            copy->setActiveLayer(sharpen);
+    });
+    return sharpen;
+}
+
+void removeSharpenLayer(const RVImageProcessorPtr& copy, const RVLayerPtr& sharpen, const HistoryPause& withoutHistory)
+{
+    if (sharpen)
+        withoutHistory([&] { copy->removeLayer(sharpen); });
+    copy->setNotify(true);
+}
+
+RVExportFileRequest fileRequest(const RVDocumentExportToImage::Options& options)
+{
+    RVExportFileRequest request;
+    request.path = options.path;
+    request.format = options.format;
+    request.depth = options.depth;
+    request.colorSpace = options.colorSpace;
+    request.size = options.size;
+    request.quality = options.quality;
+    request.tiffCompression = options.tiffCompression;
+    request.dpi = options.dpi;
+    request.keepMetadata = options.keepMetadata;
+    request.keepLocation = options.keepLocation;
+    request.metadataPath = options.metadataPath;
+    return request;
+}
+
+} // namespace
+
 RVDocumentExportToImage::Options RVDocumentExportToImage::optionsFromView(const RVExportOptionsView& view,
                                                                           const QString& path)
 {
     Options options;
     options.path = path;
-    if (const auto* type = RVExportOptionsView::fileTypeWithIdentifier(view.type())) {
+    if (const RVSaveType* type = RVBatchProcessing::saveTypeWithIdentifier(view.type())) {
         options.format = type->format;
         const QString suffix = QFileInfo(path).suffix().toLower();
         const bool matches = suffix == type->extension || (type->format == QLatin1String("jpeg") && suffix == "jpeg")
@@ -87,10 +140,7 @@ RVDocumentExportToImage::Hooks RVDocumentExportToImage::standardHooks(QWidget* w
         return accepted ? panel.selectedUrls().first() : QUrl();
     };
     hooks.progressWindow = window;
-    hooks.showError = [owner](const QString& error) {
-        QMessageBox::warning(owner, RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")),
-                             error);
-    };
+    hooks.showError = [owner](const QString& error) { RVExportHelper::showSaveFailure(owner, error); };
     return hooks;
 }
 
@@ -106,6 +156,7 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
     const RVImageProcessorPtr processor = document->imageProcessor();
     if (!processor)
         return;
+    RVEditImageScreenAction::exportToImage().fire();
     const QVariantMap metadata = RVDocumentImageProperties::imagePropertiesAtURL(document->originalImageURL());
     const RVLayerPtr initial = processor->initialLayer();
     const QString name = suggestedName(RVDocumentPackageWriter::isWinCompatibleEnabled(),
@@ -120,6 +171,8 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
     view->saveButtonPushed();
     Options options = optionsFromView(*view, url.toLocalFile());
     options.metadataPath = document->originalImagePath();
+    const std::int64_t colorSpace = RVExportHelper::colorSpaceForOptionsViewIndex(view->colorSpaceIndex());
+    const std::uint64_t sharpenLevel = view->sharpenLevel();
     std::weak_ptr<RVDocument> weak = document;
     const auto withoutHistory = [weak](const std::function<void()>& block) {
         if (auto d = weak.lock())
@@ -131,9 +184,10 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
     const auto exported = hooks.exported;
     const QString path = options.path;
     const QPointer<QWidget> progress = hooks.progressWindow;
+    // One sheet while the image is rendered (or taken from the renderer) and written.
     if (progress)
         RVProgress::beginProgressForWindow(progress, RVSLocalization::localizedStringForKey(QStringLiteral("Processing...")));
-    exportThroughCopy(processor, options, withoutHistory, [showError, exported, path, progress](const QString& error) {
+    const auto done = [showError, exported, path, progress](const QString& error) {
         if (progress)
             RVProgress::endProgressForWindow(progress);
         if (!error.isEmpty()) {
@@ -141,10 +195,31 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
             if (showError)
                 showError(error);
         } else {
-            RVEditImageScreenAction::exportToImage().fire();
+            RVStatistics::exportedToImage();
             if (exported)
                 exported(path);
         }
+    };
+    processor->obtainSyncronizedCopyForExport([weak, options, colorSpace, sharpenLevel, withoutHistory, done](RVImageProcessorPtr copy) {
+        RVScheduler::main().performOnMain([weak, copy, options, colorSpace, sharpenLevel, withoutHistory, done] {
+            const auto d = weak.lock();
+            if (!d || !copy) {
+                done(RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")));
+                return;
+            }
+            const RVLayerPtr sharpen = addSharpenLayer(copy, options.sharpenLevel, withoutHistory);
+            copy->setExportMode(true);
+            d->exportService()->generateImageForExport(
+                [copy, sharpen, options, withoutHistory, done](const RVImagePtr& image) {
+                    removeSharpenLayer(copy, sharpen, withoutHistory);
+                    if (!image) {
+                        done(RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")));
+                        return;
+                    }
+                    RVExportHelper::saveImage(image, fileRequest(options), done);
+                },
+                QSizeF(options.size), colorSpace, std::uint64_t(options.depth), sharpenLevel, true, copy);
+        });
     });
     document->setLastSavedFileDirectoryURL(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
@@ -181,37 +256,13 @@ void RVDocumentExportToImage::exportThroughCopy(const RVImageProcessorPtr& proce
                 done(RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")));
                 return;
             }
-            RVLayerPtr sharpen;
-            if (options.sharpenLevel > 0) {
-                copy->setNotify(false);
-                const RVLayerList layers = copy->layers();
-                const auto active = std::find(layers.begin(), layers.end(), copy->activeLayer());
-                const std::int64_t index = active == layers.end() ? layers.size() : (active - layers.begin()) + 1;
-                noHistory([&] {
-                    sharpen = copy->createSharpenLayerWithLevel(options.sharpenLevel, index);
-                    if (sharpen)
-                        copy->setActiveLayer(sharpen);
-                });
-            }
+            const RVLayerPtr sharpen = addSharpenLayer(copy, options.sharpenLevel, noHistory);
             copy->setExportMode(true);
             const auto finish = [copy, sharpen, noHistory, done](const QString& error) {
-                if (sharpen)
-                    noHistory([&] { copy->removeLayer(sharpen); });
-                copy->setNotify(true);
+                removeSharpenLayer(copy, sharpen, noHistory);
                 done(error);
             };
-            RVExportFileRequest request;
-            request.path = options.path;
-            request.format = options.format;
-            request.depth = options.depth;
-            request.colorSpace = options.colorSpace;
-            request.size = options.size;
-            request.quality = options.quality;
-            request.tiffCompression = options.tiffCompression;
-            request.dpi = options.dpi;
-            request.keepMetadata = options.keepMetadata;
-            request.keepLocation = options.keepLocation;
-            request.metadataPath = options.metadataPath;
+            const RVExportFileRequest request = fileRequest(options);
             // Full-size rendering takes seconds: the copy runs it on its own queue.
             copy->exportToFile(request, [finish](const RVRenderResult& result) { finish(result.error); });
         });

@@ -3,6 +3,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
+#include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -51,7 +52,11 @@ void addLayer(RVDocument& document, const QString& texturePath, const QString& l
     const RVImageProcessorPtr processor = document.imageProcessor();
     const auto content = vesk::load(texturePath);
     if (!processor || !content) {
-        RV_LOG_ERROR(QStringLiteral("The file \"%1\" could not be opened.").arg(QFileInfo(texturePath).fileName()));
+        // The filtered file cannot become a layer: the user hears why nothing was added.
+        const auto state = document.appState();
+        RVToolFailureAlert::show(state ? state->currentWindow() : nullptr,
+                                 localized("The file \"%1\" could not be opened.").arg(QFileInfo(texturePath).fileName()),
+                                 localized("It may be damaged or use a file format that program doesn’t recognize."));
         taskDidEnd(document, texturePath, hooks, false);
         return;
     }

@@ -2,11 +2,13 @@
 
 #include "RVDocumentFilterPlugin.h"
 #include "RVDocumentPrinting.h"
+#include "RVPackageFileDialog.h"
 #include "RVDocumentSaveNotice.h"
 #include "RVSavePanelAccessory.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVPackageFiles.h"
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -20,22 +22,21 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <map>
 #include <utility>
 
 RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
 {
     Hooks h;
     h.runSavePanel = [](const QString& baseName, const QUrl& folder, QWidget* accessory) {
-        QFileDialog panel(QApplication::activeWindow());
+        RVPackageFileDialog panel(QApplication::activeWindow(), QFileDialog::AcceptSave);
         RVSavePanelAccessory::install(panel, accessory);
-        panel.setAcceptMode(QFileDialog::AcceptSave);
         panel.setDefaultSuffix(RVDocumentPackage::kExtension);
         panel.setNameFilter(QStringLiteral("*.") + RVDocumentPackage::kExtension);
         if (folder.isValid())
             panel.setDirectoryUrl(folder);
         panel.selectFile(baseName);
-        return panel.exec() == QDialog::Accepted && !panel.selectedUrls().isEmpty() ? panel.selectedUrls().first()
-                                                                                     : QUrl();
+        return panel.exec() == QDialog::Accepted ? panel.chosenUrls().value(0) : QUrl();
     };
     h.showAlertBeforeSaving = [](const QString& extension) {
         return RVDocumentSaveNotice::showAlertBeforeSaving(extension);
@@ -58,6 +59,25 @@ RVDocumentSaveCommands::RVDocumentSaveCommands(std::weak_ptr<RVDocument> documen
     const auto state = d ? std::static_pointer_cast<RVAppStateProtocol>(d->appState()) : nullptr;
     m_gate = std::make_unique<RVDocumentActionGate>(state, d ? d->appStateSender() : nullptr,
                                                     [this](const RVDocumentActionStruct& a) { run(a); });
+}
+
+std::shared_ptr<RVDocumentSaveCommands> RVDocumentSaveCommands::forDocument(const std::shared_ptr<RVDocument>& document)
+{
+    struct Entry {
+        std::weak_ptr<RVDocument> document;
+        std::shared_ptr<RVDocumentSaveCommands> commands;
+    };
+    static std::map<const RVDocument*, Entry> entries;
+    for (auto it = entries.begin(); it != entries.end();)
+        it = it->second.document.expired() ? entries.erase(it) : std::next(it);
+    if (!document)
+        return nullptr;
+    Entry& entry = entries[document.get()];
+    if (!entry.commands) {
+        entry.document = document;
+        entry.commands = std::make_shared<RVDocumentSaveCommands>(document);
+    }
+    return entry.commands;
 }
 
 void RVDocumentSaveCommands::saveDocument(std::function<void(bool saved)> done)
@@ -111,9 +131,13 @@ void RVDocumentSaveCommands::save(bool askForURL)
     RVSaveOperation operation = RVSaveOperationSave;
     if (askForURL) {
         // The panel shows the base name only and starts where the last Save As went; the history
-        // is brought up to date first so the package holds the current state.
-        if (const auto history = d->historyManager())
+        // is brought up to date first, with the copy of the original a package keeps, so that the
+        // size shown is the package's.
+        if (const auto history = d->historyManager()) {
+            if (RVPackageFiles::isRegularFile(d->originalImagePath()))
+                history->updateCacheTextureWithPath(d->originalImagePath());
             history->saveCurrentSatateIfNeaded();
+        }
         const QString name = QFileInfo(url.isValid() ? url.toLocalFile() : d->originalImageName()).completeBaseName();
         m_accessory = std::make_unique<RVExportDocumentAccessoryController>(d);
         url = m_hooks.runSavePanel(name.isEmpty() ? QStringLiteral("Untitled") : name, d->lastSavedFileDirectoryURL(),

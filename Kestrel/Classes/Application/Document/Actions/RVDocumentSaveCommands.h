@@ -29,6 +29,9 @@ public:
     static Hooks standardHooks();
 
     RVDocumentSaveCommands(std::weak_ptr<RVDocument> document, Hooks hooks = standardHooks());
+    // The document's own commands with the standard hooks, made on first use and kept while the
+    // document lives: an action waiting for editing mode stays with them until it runs.
+    static std::shared_ptr<RVDocumentSaveCommands> forDocument(const std::shared_ptr<RVDocument>& document);
 
     // `done` learns whether the document was written (false when cancelled or failed).
     void saveDocument(std::function<void(bool saved)> done = {});

@@ -1,6 +1,7 @@
 #include "RVDocumentSaving.h"
 
 #include "RVDocumentWindowTitle.h"
+#include "RVRecentDocuments.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Progress/RVProgress.h"
@@ -72,6 +73,8 @@ void adoptWrittenPackage(RVDocument& document, const QUrl& url, RVSaveOperation 
         return;
     document.setFileURL(url);
     RVDocumentWindowTitle::setDisplayNameWhenUrlOfContents(document, url);
+    if (RVSApplication::launchMode() != RVLaunchModePlugin)
+        RVRecentDocuments::noteNewRecentDocumentURL(url);
 }
 
 } // namespace

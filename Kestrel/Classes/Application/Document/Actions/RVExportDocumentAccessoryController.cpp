@@ -5,6 +5,10 @@
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -130,23 +134,62 @@ void RVExportDocumentAccessoryController::estimateSize()
     const int estimate = ++m_estimate;
     if (m_sizeLabel)
         m_sizeLabel->setText(localized("Estimated size: calculating..."));
-    // What the package adds to the history: its thumbnail (encoded once per panel), and a copy of
-    // the original when it keeps one that the history has not cached yet.
-    if (m_thumbDataLength < 0)
-        m_thumbDataLength = RVDocumentPackageWriter::thumbnailData(document->preview()).size();
-    qint64 added = m_thumbDataLength;
-    const QString original = document->originalImagePath();
-    if (keepsOriginalResources() && !original.isEmpty() && history->cachedPathForTextureWithPath(original).isEmpty())
-        added += QFileInfo(original).size();
+    // A package that keeps the original holds its copy, which the history may not have cached yet.
+    qint64 original = 0;
+    const QString originalPath = document->originalImagePath();
+    if (keepsOriginalResources() && !originalPath.isEmpty() && history->cachedPathForTextureWithPath(originalPath).isEmpty())
+        original = QFileInfo(originalPath).size();
     QPointer<RVExportDocumentAccessoryController> self(this);
-    history->historySizeInBytesAllSteps(m_fullHistory, keepsOriginalResources(), [self, estimate, added](int64_t history) {
+    history->historySizeInBytesAllSteps(m_fullHistory, keepsOriginalResources(), [self, estimate, original](int64_t history) {
         if (!self || estimate != self->m_estimate)
             return;
-        const int64_t bytes = history + added;
-        if (self->m_sizeLabel)
-            self->m_sizeLabel->setText(localized("Estimated size: %1").arg(QLocale().formattedDataSize(bytes)));
-        emit self->estimatedSizeChanged(bytes);
+        const int64_t bytes = history + original;
+        self->withThumbnailBytes([self, estimate, bytes](int64_t thumbnail) {
+            if (self && estimate == self->m_estimate)
+                self->showEstimate(bytes + thumbnail);
+        });
     });
+}
+
+void RVExportDocumentAccessoryController::withThumbnailBytes(std::function<void(int64_t bytes)> done)
+{
+    // The package carries the edit's thumbnail beside the history: its JPEG is made once per panel.
+    if (m_thumbnailBytes >= 0) {
+        done(m_thumbnailBytes);
+        return;
+    }
+    const auto document = m_document.lock();
+    const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
+    if (!processor) {
+        done(0);
+        return;
+    }
+    QPointer<RVExportDocumentAccessoryController> self(this);
+    processor->processLowResWithCompletionHandler([self, done = std::move(done)](const RVRenderResult& result) {
+        RVScheduler::main().performOnMain([self, done, result] {
+            if (!self)
+                return;
+            const auto document = self->m_document.lock();
+            const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
+            const RVImagePtr oriented = result.image && processor ? result.image->imageByApplyingOrientation(processor->orientation())
+                                                                  : nullptr;
+            self->m_thumbnailBytes = 0;
+            if (oriented) {
+                const QImage thumbnail = oriented->CGImage();
+                document->setQuickLookThumbnail(thumbnail);
+                self->m_thumbnailBytes = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
+            }
+            done(self->m_thumbnailBytes);
+        });
+    });
+}
+
+void RVExportDocumentAccessoryController::showEstimate(int64_t bytes)
+{
+    RV_LOG_DEBUG(QStringLiteral("save panel estimate: %1 bytes").arg(bytes));
+    if (m_sizeLabel)
+        m_sizeLabel->setText(localized("Estimated size: %1").arg(QLocale().formattedDataSize(bytes)));
+    emit estimatedSizeChanged(bytes);
 }
 
 void RVExportDocumentAccessoryController::applyToDocument()

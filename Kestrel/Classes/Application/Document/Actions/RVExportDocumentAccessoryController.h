@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -44,6 +45,9 @@ signals:
 private:
     void updateControls();
     void estimateSize();
+    // The thumbnail's JPEG length, once known; `done` may run later, on the main thread.
+    void withThumbnailBytes(std::function<void(int64_t bytes)> done);
+    void showEstimate(int64_t bytes);
 
     std::weak_ptr<RVDocument> m_document;
     std::uint64_t m_launchMode;
@@ -51,7 +55,7 @@ private:
     bool m_keepOriginalResources = true;
     bool m_winCompatible = false;
     int m_estimate = 0;   // answers of an older estimate are dropped
-    qint64 m_thumbDataLength = -1;   // the thumbnail's encoded size, once per panel
+    int64_t m_thumbnailBytes = -1;   // not encoded yet
     QPointer<QWidget> m_view;
     QPointer<QCheckBox> m_fullHistoryBox;
     QPointer<QCheckBox> m_originalResourcesBox;

@@ -1,5 +1,12 @@
 #include "RVExportHelper.h"
 
+#include "RVCore/RVImageFileWriter.h"
+#include "RVCore/RVImageUtils.h"
+#include "RVServices/RVSLocalization.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,10 +74,35 @@ std::int64_t RVExportHelper::colorSpaceForOptionsViewIndex(std::int64_t index)
 
 QString RVExportHelper::engineColorSpace(std::int64_t code)
 {
-    switch (code) {
-    case 2: return QStringLiteral("adobergb");
-    case 3: return QStringLiteral("prophoto");
-    case 4: return QStringLiteral("displayp3");
-    default: return QStringLiteral("srgb");
+    return RVImageUtils::colorSpaceNameForCode(code);
+}
+
+QVariantMap RVExportHelper::mutableImagePropertiesForProperties(const QVariantMap& properties)
+{
+    QVariantMap out = properties;
+    out.insert(QStringLiteral("{TIFF}"), properties.value(QStringLiteral("{TIFF}")).toMap());
+    out.insert(QStringLiteral("kCGImageDestinationLossyCompressionQuality"), 0.85);
+    return out;
+}
+
+void RVExportHelper::saveImage(const RVImagePtr& image, const RVExportFileRequest& request,
+                               std::function<void(const QString& error)> done)
+{
+    if (!image) {
+        if (done)
+            done(RVSLocalization::localizedStringForKey(QStringLiteral("There is no image to export.")));
+        return;
     }
+    RVImageFileWriter::write(image, request, std::move(done));
+}
+
+void RVExportHelper::showSaveFailure(QWidget* parent, const QString& reason)
+{
+    QMessageBox alert(parent);
+    alert.setIcon(QMessageBox::Warning);
+    alert.setWindowModality(Qt::ApplicationModal);
+    alert.setText(RVSLocalization::localizedStringForKey(QStringLiteral("Image cannot be saved")));
+    alert.setInformativeText(reason);
+    alert.addButton(RVSLocalization::localizedStringForKey(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    alert.exec();
 }

@@ -3,6 +3,11 @@
 // size and the user's resize choice, and the colour spaces of the export options.
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
+
+#include "RVCore/Protocols/RVImageProcessorProtocol.h"
+
+#include <functional>
 
 #include <cstdint>
 
@@ -13,6 +18,8 @@ enum RVExportResizeType : std::uint64_t {
     RVExportResizeShortSide = 2,  // the short side's length, in the height
     RVExportResizeFitInBox = 3,   // the box's width and height
 };
+
+class QWidget;
 
 class RVExportHelper {
 public:
@@ -26,4 +33,13 @@ public:
     static std::int64_t colorSpaceForOptionsViewIndex(std::int64_t index);
     // The engine's name of a code: 0 and 1 sRGB, 2 Adobe RGB, 3 ProPhoto RGB, 4 Display P3.
     static QString engineColorSpace(std::int64_t code);
+    // The base of an output's properties: the given ones with a TIFF dictionary of their own
+    // ("{TIFF}", empty when they have none) and the lossy compression quality 0.85.
+    static QVariantMap mutableImagePropertiesForProperties(const QVariantMap& properties);
+    // Writes a rendered image to the request's file with the metadata of the request's original
+    // (its `metadataPath`); `done` runs on the main thread with an empty error once it is written.
+    static void saveImage(const RVImagePtr& image, const RVExportFileRequest& request,
+                          std::function<void(const QString& error)> done);
+    // The alert of a failed write: "Image cannot be saved", the reason, one button "OK".
+    static void showSaveFailure(QWidget* parent, const QString& reason);
 };

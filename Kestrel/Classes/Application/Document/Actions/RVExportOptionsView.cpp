@@ -3,6 +3,8 @@
 #include "RVExportHelper.h"
 #include "RVSavePanelAccessory.h"
 
+#include "RVCore/RVBatchProcessing.h"
+
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -17,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +71,13 @@ void store(const QString& key, const QVariant& value)
     defaults().synchronize();
 }
 
-QString nameFilter(const RVExportOptionsView::FileType& type)
+const QString kJPEG = QStringLiteral("public.jpeg");
+const QString kJPEG2000 = QStringLiteral("public.jpeg-2000");
+const QString kTIFFType = QStringLiteral("public.tiff");
+
+QString nameFilter(const RVSaveType& type)
 {
-    return QStringLiteral("%1 (*.%2)").arg(type.description, type.extension);
+    return QStringLiteral("%1 (*.%2)").arg(type.readableName, type.extension);
 }
 
 // A typed side: negative entries count as too large.
@@ -122,23 +129,18 @@ QSizeF sizeFromString(const QString& text)
 
 } // namespace
 
-const QList<RVExportOptionsView::FileType>& RVExportOptionsView::fileTypes()
+void RVExportOptionsSizeTextField::focusInEvent(QFocusEvent* event)
 {
-    static const QList<FileType> types{
-        {QStringLiteral("public.jpeg"), QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("JPEG"), false, 1},
-        {QStringLiteral("public.png"), QStringLiteral("png"), QStringLiteral("png"), QStringLiteral("PNG"), true, 0},
-        {QStringLiteral("public.tiff"), QStringLiteral("tiff"), QStringLiteral("tiff"), QStringLiteral("TIFF"), true, 2},
-        {QStringLiteral("org.webmproject.webp"), QStringLiteral("webp"), QStringLiteral("webp"), QStringLiteral("WebP"), false, 1},
-        {QStringLiteral("com.adobe.photoshop-image"), QStringLiteral("psd"), QStringLiteral("psd"), QStringLiteral("Photoshop"), true, 0},
-    };
-    return types;
+    QLineEdit::focusInEvent(event);
+    // After the focus change has run its course, which would place the cursor otherwise.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
 }
 
-const RVExportOptionsView::FileType* RVExportOptionsView::fileTypeWithIdentifier(const QString& identifier)
+int RVExportOptionsView::optionsTabForType(const QString& identifier)
 {
-    const auto& types = fileTypes();
-    const auto it = std::find_if(types.begin(), types.end(), [&](const FileType& t) { return t.identifier == identifier; });
-    return it == types.end() ? nullptr : &*it;
+    if (identifier == kTIFFType)
+        return 2;
+    return identifier == kJPEG || identifier == kJPEG2000 ? 1 : 0;
 }
 
 RVExportOptionsView* RVExportOptionsView::exportOptionsViewWithMetadata(const QVariantMap& metadata, const QString& saveType,
@@ -163,8 +165,8 @@ RVExportOptionsView* RVExportOptionsView::exportOptionsViewWithMetadata(const QV
         view->setResolution({});
     view->setResolutionUnit(tiff.value(kResolutionUnit));
     // The type: one of the offered ones, else JPEG.
-    if (!fileTypeWithIdentifier(type))
-        type = fileTypes().first().identifier;
+    if (!RVBatchProcessing::saveTypes().contains(type))
+        type = kJPEG;
     store(kTypeKey, type);
     {
         const QSignalBlocker quiet(view->m_type);
@@ -210,15 +212,15 @@ RVExportOptionsView::RVExportOptionsView(const QVariantMap& metadata, QSize imag
 {
     setObjectName(QStringLiteral("RVExportOptionsView"));
     // The output properties base: the original's, a TIFF dictionary of their own, quality 0.85.
-    m_imageProperties = metadata;
-    m_imageProperties.insert(kTIFF, metadata.value(kTIFF).toMap());
-    m_imageProperties.insert(kQuality, 0.85);
+    m_imageProperties = RVExportHelper::mutableImagePropertiesForProperties(metadata);
 
     auto* form = new QFormLayout(this);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("popUpButton"));
-    for (const FileType& type : fileTypes())
-        m_type->addItem(type.description, type.identifier);
+    const QStringList types = RVBatchProcessing::saveTypes();
+    const QStringList names = RVBatchProcessing::readableSaveTypesForSaveTypes(types);
+    for (qsizetype i = 0; i < types.size(); ++i)
+        m_type->addItem(names.at(i), types.at(i));
     form->addRow(localized("Format:"), m_type);
 
     // Tab 0: nothing; tab 1: quality; tab 2: TIFF compression and resolution.
@@ -257,15 +259,14 @@ RVExportOptionsView::RVExportOptionsView(const QVariantMap& metadata, QSize imag
     m_resolutionUnits->addItem(localized("pixels/inch"), kInches);
     resolutionRow->addWidget(m_resolution);
     resolutionRow->addWidget(m_resolutionUnits);
-    tiffForm->addRow(localized("Resolution:"), resolutionRow);
-    m_tabs->addWidget(tiffTab);
-    form->addRow(QString(), m_tabs);
-
-    m_depth = new QComboBox(this);
+    m_depth = new QComboBox(tiffTab);
     m_depth->setObjectName(QStringLiteral("depthPopUpButton"));
     m_depth->addItem(localized("8 bits/channel"), 8);
     m_depth->addItem(localized("16 bits/channel"), 16);
-    form->addRow(localized("Depth:"), m_depth);
+    tiffForm->addRow(localized("Depth:"), m_depth);
+    tiffForm->addRow(localized("Resolution:"), resolutionRow);
+    m_tabs->addWidget(tiffTab);
+    form->addRow(QString(), m_tabs);
 
     m_dimensions = new QComboBox(this);
     m_dimensions->setObjectName(QStringLiteral("dimensionsPopup"));
@@ -275,9 +276,9 @@ RVExportOptionsView::RVExportOptionsView(const QVariantMap& metadata, QSize imag
     m_dimensions->addItem(localized("Fit in Box"), qint64(RVExportResizeFitInBox));
     form->addRow(localized("Resize:"), m_dimensions);
     auto* sizeRow = new QHBoxLayout;
-    m_width = new QLineEdit(this);
+    m_width = new RVExportOptionsSizeTextField(this);
     m_width->setObjectName(QStringLiteral("widthTextField"));
-    m_height = new QLineEdit(this);
+    m_height = new RVExportOptionsSizeTextField(this);
     m_height->setObjectName(QStringLiteral("heightTextField"));
     m_xView = new QLabel(QStringLiteral("×"), this);
     m_sizeLabel = new QLabel(localized("px"), this);
@@ -330,10 +331,7 @@ RVExportOptionsView::RVExportOptionsView(const QVariantMap& metadata, QSize imag
 void RVExportOptionsView::typeDidChange()
 {
     m_typeIdentifier = m_type->currentData().toString();
-    const FileType* type = fileTypeWithIdentifier(m_typeIdentifier);
-    m_tabs->setCurrentIndex(type ? type->optionsTab : 0);
-    m_depth->setEnabled(type && type->holds16Bits);
-    m_depth->setToolTip(m_depth->isEnabled() ? QString() : localized("This format holds 8 bits per channel only."));
+    m_tabs->setCurrentIndex(optionsTabForType(m_typeIdentifier));
     store(kTypeKey, m_typeIdentifier);
     updateResolutionProperties();
     emit typeChanged(m_typeIdentifier);
@@ -517,7 +515,7 @@ void RVExportOptionsView::addViewToSavePanel(QFileDialog& panel)
 {
     RVSavePanelAccessory::install(panel, this);
     const auto follow = [&panel](const QString& identifier) {
-        if (const FileType* type = fileTypeWithIdentifier(identifier)) {
+        if (const RVSaveType* type = RVBatchProcessing::saveTypeWithIdentifier(identifier)) {
             panel.setNameFilter(nameFilter(*type));
             panel.setDefaultSuffix(type->extension);
         }
@@ -539,8 +537,9 @@ QVariantMap RVExportOptionsView::imageProperties() const
 
 int RVExportOptionsView::depth() const
 {
-    const FileType* type = fileTypeWithIdentifier(m_typeIdentifier);
-    return type && type->holds16Bits && m_depth->currentIndex() == 1 ? 16 : 8;
+    if (m_typeIdentifier == kJPEG2000)
+        return 16;
+    return m_typeIdentifier == kTIFFType && m_depth->currentIndex() == 1 ? 16 : 8;
 }
 
 int RVExportOptionsView::colorSpaceIndex() const

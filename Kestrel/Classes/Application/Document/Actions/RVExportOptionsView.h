@@ -1,9 +1,10 @@
 #pragma once
 // The options of an export to an image file, shown below the save panel's file list: the format,
-// the JPEG and WebP quality, the TIFF compression, depth and resolution, the resize choice with its
+// the JPEG and JPEG 2000 quality, the TIFF compression, depth and resolution, the resize choice with its
 // size fields, output sharpening, the colour space and what metadata go along. Every choice is
 // remembered in the user defaults and comes back with the next export; the size values are kept
 // per resize type and written when the resize type changes or the panel is confirmed.
+#include <QLineEdit>
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -19,20 +20,21 @@ class QLineEdit;
 class QSlider;
 class QStackedWidget;
 
+// A size field of the export options: its whole text is selected once it has the keyboard, so a
+// typed length replaces the shown one.
+class RVExportOptionsSizeTextField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
 class RVExportOptionsView : public QWidget {
     Q_OBJECT
 public:
-    struct FileType {
-        QString identifier;   // the uniform type identifier, e.g. "public.jpeg"
-        QString format;       // the engine's format name
-        QString extension;
-        QString description;
-        bool holds16Bits;
-        int optionsTab;       // 0 none, 1 quality, 2 TIFF options
-    };
-    // The offered output types, in the order of the format popup.
-    static const QList<FileType>& fileTypes();
-    static const FileType* fileTypeWithIdentifier(const QString& identifier);
+    // The options tab of an output type: 0 none, 1 quality (JPEG, JPEG 2000), 2 TIFF options.
+    static int optionsTabForType(const QString& identifier);
 
     // `saveType` empty: the type of the last export. `depth` 8 or 16 preselects the depth when none
     // is remembered. The size is the image's as it will be written (after its crop).
@@ -44,7 +46,7 @@ public:
     // Answers.
     QString type() const;
     QVariantMap imageProperties() const;   // the output properties: "{TIFF}", quality, DPI, "Depth"
-    int depth() const;                     // 16 only for a type that holds it and with 16 chosen
+    int depth() const;                     // TIFF: the depth popup's; JPEG 2000: 16; any other type: 8
     int colorSpaceIndex() const;
     std::uint64_t sharpenLevel() const;    // 0 none, 1 low, 2 medium, 3 high
     std::uint64_t resizeType() const;      // RVExportResizeType

@@ -1,4 +1,5 @@
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Export/RVExportService.h"
 
 #include "Application/Document/Model/RVDocumentEnvironment.h"
 #include "Application/Document/Model/RVDocumentFactory.h"
@@ -137,6 +138,19 @@ std::shared_ptr<RVProgressDelegate> RVDocument::progressCoordinator()
     if (!m_progressCoordinator)
         m_progressCoordinator = RVDocumentFactory::shared().makeProgressCoordinator(*this);
     return m_progressCoordinator;
+}
+
+std::shared_ptr<RVExportService> RVDocument::exportService()
+{
+    if (!m_exportService)
+        m_exportService = std::make_shared<RVExportService>(weak_from_this());
+    return m_exportService;
+}
+
+void RVDocument::generateImageForExport(std::function<void(const RVImagePtr& image)> completion, QSizeF newSize,
+                                        std::int64_t colorSpace, std::uint64_t depth)
+{
+    exportService()->generateImageForExport(std::move(completion), newSize, colorSpace, depth);
 }
 
 void RVDocument::reactionMark(std::int64_t mark)

@@ -26,6 +26,7 @@
 #include <optional>
 
 class RVAppStateService;
+class RVExportService;
 class RVHistoryRegistrationPause;
 class RVProgressDelegate;
 class RVUIReactionProtocol;
@@ -69,6 +70,11 @@ public:
     std::shared_ptr<RVUIValidatorProtocol> validator();
     std::shared_ptr<RVUIReactionProtocol> reaction();
     std::shared_ptr<RVProgressDelegate> progressCoordinator();
+    // The renderer of every full-size image of the edit; it keeps the last one until the edit changes.
+    std::shared_ptr<RVExportService> exportService();
+    // The export renderer's image of the edit at `newSize` (no sharpening, not silent).
+    void generateImageForExport(std::function<void(const RVImagePtr& image)> completion, QSizeF newSize,
+                                std::int64_t colorSpace, std::uint64_t depth);
     RVHistoryManagerPtr historyManager() override;
     void setHistoryManager(const RVHistoryManagerPtr& manager);
     RVHistoryManagerPtr alternateHistoryManager() const override { return m_alternateHistoryManager; }
@@ -188,11 +194,13 @@ private:
     void scheduleHostPluginsCheck();
     void runHostPluginsCheckStep();
     void observeTransitions();
+    void observeModeChanges();
 
     std::shared_ptr<RVAppStateService> m_appState;
     std::shared_ptr<RVUIValidatorProtocol> m_validator;
     std::shared_ptr<RVUIReactionProtocol> m_reaction;
     std::shared_ptr<RVProgressDelegate> m_progressCoordinator;
+    std::shared_ptr<RVExportService> m_exportService;
     RVHistoryManagerPtr m_historyManager;
     RVHistoryManagerPtr m_alternateHistoryManager;
     RVImageProcessorPtr m_imageProcessor;

@@ -137,6 +137,20 @@ void RVDocument::observeTransitions()
     };
     auto& center = RVNotificationCenter::defaultCenter();
     m_postEscapeObserver = center.observe(kRVTransitPostEscapeNotification, state.get(), call(&RVDocument::appTransitPostEscape));
+    observeModeChanges();
+}
+
+void RVDocument::observeModeChanges()
+{
+    const auto state = appState();
+    std::weak_ptr<RVDocument> weak = weak_from_this();
+    auto call = [weak](void (RVDocument::*method)()) {
+        return [weak, method](const RVNotification&) {
+            if (auto self = weak.lock())
+                ((*self).*method)();
+        };
+    };
+    auto& center = RVNotificationCenter::defaultCenter();
     if (!m_transitEndObserver)
         m_transitEndObserver = center.observe(kRVTransitEndNotification, state.get(), call(&RVDocument::appTransitEnd));
     if (!m_transitStartObserver)
@@ -146,6 +160,8 @@ void RVDocument::observeTransitions()
 void RVDocument::loadModel()
 {
     const auto state = appState();
+    // Every transition of the loaded document is reported (the console follows the mode).
+    observeModeChanges();
     if (state->currentMode() == RVModeHand) {
         loadDocument();
         return;

@@ -32,7 +32,14 @@ RVDocumentPackageResult saveFailure(const QString& packagePath, const QString& r
     return RVDocumentPackageResult::failure(message, reason);
 }
 
-QByteArray jpegData(const QImage& image)
+} // namespace
+
+bool RVDocumentPackageWriter::isWinCompatibleEnabled()
+{
+    return RVUserDefaults::standard().boolForKey(kWinCompatibleDocumentKey);
+}
+
+QByteArray RVDocumentPackageWriter::thumbnailData(const QImage& image)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -47,13 +54,6 @@ QByteArray jpegData(const QImage& image)
         painter.drawImage(0, 0, image);
     }
     return writer.write(flat) ? data : QByteArray();
-}
-
-} // namespace
-
-bool RVDocumentPackageWriter::isWinCompatibleEnabled()
-{
-    return RVUserDefaults::standard().boolForKey(kWinCompatibleDocumentKey);
 }
 
 QString RVDocumentPackageWriter::sizeString(const QSizeF& size)
@@ -170,7 +170,7 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
 
     // The size is stored only for a thumbnail that is really written.
     const QImage& thumbnail = content.thumbnail;
-    const QByteArray jpeg = options.forCopy || thumbnail.isNull() ? QByteArray() : jpegData(thumbnail);
+    const QByteArray jpeg = options.forCopy || thumbnail.isNull() ? QByteArray() : thumbnailData(thumbnail);
     if (!options.forCopy && !thumbnail.isNull() && jpeg.isEmpty())
         RV_LOG_ERROR(QStringLiteral("the thumbnail could not be encoded as JPEG"));
     const QVariantMap info = infoDictionary(content, options, historyDict, jpeg.isEmpty() ? QSizeF() : QSizeF(thumbnail.size()));
@@ -211,7 +211,3 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     return RVDocumentPackageResult::success();
 }
 
-QByteArray RVDocumentPackageWriter::thumbnailData(const QImage& image)
-{
-    return image.isNull() ? QByteArray() : jpegData(image);
-}

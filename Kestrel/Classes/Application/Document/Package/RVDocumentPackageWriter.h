@@ -48,9 +48,10 @@ public:
                                           const RVDocumentPackageOptions& options);
     // "{width, height}".
     static QString sizeString(const QSizeF& size);
+    // The "Thumbnail" entry's bytes for `image`: JPEG at the package's quality, flattened over
+    // white; empty when it cannot be encoded.
+    static QByteArray thumbnailData(const QImage& image);
 
     // The user default "RVWinCompatibleDocumentKey".
     static bool isWinCompatibleEnabled();
-    // The package's "Thumbnail" file for `image` (JPEG at the package's quality); empty on failure.
-    static QByteArray thumbnailData(const QImage& image);
 };

@@ -7,6 +7,7 @@
 #include "Application/Document/Actions/RVDocumentMaskCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVImageProcessorViewModel.h"
 #include "Service/Services/RVUserInterfaceService.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
@@ -109,8 +110,9 @@ bool RVUIValidator::documentAllows(RVDocument& document, std::int64_t mark, cons
     case RVUIIdExportToImage: return RVDocumentExportToImage::canExportToImage(document);
     case RVUIIdAllFiltersCollapse:
     case RVUIIdAllFiltersExpand: {
-        const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
-        return active && !active->effects().isEmpty();
+        // The filters of the active layer are its sublayers, as the processor wrapper counts them.
+        const auto wrapper = document.imageProcessorWrapper();
+        return wrapper && wrapper->filtersCount() > 0;
     }
     case RVUIIdChangeFilterCatalogVisibility: return state && state->isAdjustersVisible();
     case RVUIIdMaskEnable:

@@ -1,5 +1,7 @@
 #include "RVBatchOptions.h"
 
+#include "RVCore/RVBatchProcessing.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -186,15 +188,8 @@ RVBatchOptions RVBatchOptions::fromPropertyList(const QVariantMap& p)
 
 QString RVBatchOptions::engineFormat(const QString& t)
 {
-    if (t == kRVBatchTypeJPEG)
-        return QStringLiteral("jpeg");
-    if (t == kRVBatchTypePNG)
-        return QStringLiteral("png");
-    if (t == kRVBatchTypeTIFF)
-        return QStringLiteral("tiff");
-    if (t == kRVBatchTypePhotoshop)
-        return QStringLiteral("psd");
-    return {};
+    const RVSaveType* type = RVBatchProcessing::saveTypeWithIdentifier(t);
+    return type ? type->format : QString();
 }
 
 QString RVBatchOptions::preferredExtension(const QString& t)
@@ -227,22 +222,10 @@ QString RVBatchOptions::engineTiffCompression(std::int64_t tag)
 
 QStringList RVBatchOptions::saveTypes()
 {
-    QStringList out;
-    for (const QString& t : {kRVBatchTypeJPEG, kRVBatchTypePNG, kRVBatchTypeTIFF, kRVBatchTypeJPEG2000, kRVBatchTypePhotoshop, kRVBatchTypePDF})
-        if (!engineFormat(t).isEmpty())
-            out << t;
-    return out;
+    return RVBatchProcessing::saveTypes();
 }
 
 QString RVBatchOptions::readableSaveType(const QString& t)
 {
-    if (t == kRVBatchTypeJPEG)
-        return QStringLiteral("JPEG");
-    if (t == kRVBatchTypePNG)
-        return QStringLiteral("PNG");
-    if (t == kRVBatchTypeTIFF)
-        return QStringLiteral("TIFF");
-    if (t == kRVBatchTypePhotoshop)
-        return QStringLiteral("Photoshop");
-    return t;
+    return RVBatchProcessing::readableSaveTypesForSaveTypes({t}).value(0, t);
 }

@@ -1,4 +1,5 @@
 #include "Application/UserStories/HDRMerge/RVQueInfoViewController.h"
+#include "Application/UserStories/HDRMerge/RVHDRFormatting.h"
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/HDRMerge/RVQueDocument.h"
@@ -72,21 +73,17 @@ void RVQueInfoViewController::setupImagesCountWithEXIFLoadFlag(bool exifLoaded)
 void RVQueInfoViewController::setupEVTextFieldForHDRValues(const QList<double>& values)
 {
     view();
-    const float min = values.isEmpty() ? 0.f : float(*std::min_element(values.begin(), values.end()));
-    const float max = values.isEmpty() ? 0.f : float(*std::max_element(values.begin(), values.end()));
-    const float avg = values.isEmpty() ? 0.f : float(std::accumulate(values.begin(), values.end(), 0.0) / values.size());
-    if (std::isinf(min) || std::isinf(max)) {
-        m_evLabel->setText(QString::asprintf("EV  %+.1f....%+.1f", min, max));
-        return;
-    }
-    const auto tenths = [](float v) { return int(10 * v); };
-    const bool equal = values.size() < 2 || (tenths(min) == tenths(max) && tenths(min) == tenths(avg));
-    if (equal) {
+    const std::optional<QString> range = RVHDRFormatting::exposureRange(values);
+    if (!range) {
+        // The values count as equal: the following fields move into the label's place.
         m_evLeadingConstraint = -m_evLabel->width();
         m_evLabel->hide();
         return;
     }
-    m_evLabel->setText(QString::asprintf("EV  %+.1f....%.1f....%+.1f", min, avg, max));
+    m_evLabel->setText(*range);
+    // An infinite end only changes the text.
+    if (std::any_of(values.begin(), values.end(), [](double v) { return std::isinf(float(v)); }))
+        return;
     m_evLabel->setMinimumWidth(m_evLabel->sizeHint().width());   // the range is never cut short
     m_evLabel->show();
     m_evLeadingConstraint = 0;

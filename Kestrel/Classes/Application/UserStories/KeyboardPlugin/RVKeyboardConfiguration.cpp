@@ -3,6 +3,8 @@
 #include "RVFoundation/RVBundle.h"
 #include "RVFoundation/RVPropertyList.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 RVKeyboardConfiguration RVKeyboardConfiguration::fromDictionary(const QVariantMap& d)
@@ -25,7 +27,15 @@ const RVKeyboardConfiguration& RVKeyboardConfiguration::bundleConfiguration()
 {
     static const RVKeyboardConfiguration configuration = [] {
         const QString path = RVBundle::pathForResource(QStringLiteral("TCPKeyboardPluginConfiguration"), QStringLiteral("plist"));
-        return fromDictionary(path.isEmpty() ? QVariantMap() : RVPropertyList::readDictionary(path));
+        RVKeyboardConfiguration c = fromDictionary(path.isEmpty() ? QVariantMap() : RVPropertyList::readDictionary(path));
+        // Another port for this run (a second editor, a test); only a port number is taken.
+        if (c.isPluginEnable() && qEnvironmentVariableIsSet("RV_KEYBOARD_PLUGIN_PORT")) {
+            bool ok = false;
+            const uint port = qEnvironmentVariable("RV_KEYBOARD_PLUGIN_PORT").toUInt(&ok);
+            if (ok && port > 0 && port <= 65535)
+                c.servicePort = port;
+        }
+        return c;
     }();
     return configuration;
 }

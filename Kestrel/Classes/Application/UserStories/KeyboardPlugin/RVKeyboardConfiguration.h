@@ -19,6 +19,7 @@ struct RVKeyboardConfiguration {
 
     bool isPluginEnable() const { return servicePort > 0 && servicePort <= 65535; }
     static RVKeyboardConfiguration fromDictionary(const QVariantMap& dictionary);
-    // Read once from the bundle; the link is off when the file is missing.
+    // Read once from the bundle; the link is off when the file is missing. $RV_KEYBOARD_PLUGIN_PORT
+    // moves an enabled link to another port.
     static const RVKeyboardConfiguration& bundleConfiguration();
 };

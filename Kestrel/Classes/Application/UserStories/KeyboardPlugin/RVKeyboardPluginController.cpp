@@ -1,5 +1,6 @@
 #include "RVKeyboardPluginController.h"
 
+#include "RVLoopbackPeer.h"
 #include "RVPluginCommand.h"
 #include "RVPluginModeModel.h"
 
@@ -69,11 +70,19 @@ bool RVKeyboardPluginController::start()
         RV_LOG_ERROR(QStringLiteral("Server didFailWithError : %1").arg(m_server->errorString()));
         return false;
     }
+    RV_LOG_INFO(QStringLiteral("console link listening on 127.0.0.1:%1").arg(m_server->serverPort()));
     if (m_configuration.advertise)
         RV_LOG_WARNING(QStringLiteral("the console link is not advertised: no service discovery is built in"));
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server->nextPendingConnection()) {
             if (m_pending.size() >= kMaximumConnections) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            // Only the user running the editor may drive it, as a local socket's peer check allows.
+            if (!RVLoopbackPeer::isThisUser(*socket)) {
+                RV_LOG_WARNING(QStringLiteral("console connection from port %1 refused: not this user's").arg(socket->peerPort()));
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -86,6 +95,7 @@ bool RVKeyboardPluginController::start()
                 m_authorized.remove(socket);
                 socket->deleteLater();
             });
+            RV_LOG_DEBUG(QStringLiteral("console connected from port %1").arg(socket->peerPort()));
             serverDidConnect(socket);
         }
     });
@@ -143,8 +153,10 @@ void RVKeyboardPluginController::serverDidReceiveString(const QString& text, QTc
     for (const QString& piece : pieces) {
         if (piece.trimmed().isEmpty() || !acceptsMessage(piece, connection))
             continue;
-        if (auto command = RVPluginCommand::commandFromJSON(piece, m_delegate->currentReactionForPluginController()))
+        if (auto command = RVPluginCommand::commandFromJSON(piece, m_delegate->currentReactionForPluginController())) {
+            RV_LOG_DEBUG(QStringLiteral("console message %1 %2").arg(command->type(), command->name()));
             command->executeCommand();
+        }
         if (!m_delegate)
             return;
     }
@@ -168,8 +180,10 @@ void RVKeyboardPluginController::serverDidConnect(QTcpSocket* connection)
 
 void RVKeyboardPluginController::updateMode(std::uint64_t mode)
 {
-    if (auto message = RVPluginModeModel::pluginModeFromModeType(mode))
+    if (auto message = RVPluginModeModel::pluginModeFromModeType(mode)) {
+        RV_LOG_DEBUG(QStringLiteral("console mode message %1").arg(message->json()));
         sendData(message->jsonData() + RVTCPDefaultMessageTerminator);
+    }
 }
 
 void RVKeyboardPluginController::sendData(const QByteArray& data)

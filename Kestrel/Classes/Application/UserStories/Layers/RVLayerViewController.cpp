@@ -15,6 +15,16 @@
 #include <QMouseEvent>
 
 namespace {
+// The controller watches `watched` until its teardown begins. A widget's own destructor deletes its
+// children first and then still sends it events; by then a line edit's internals are gone, so the
+// filter must have let go of it. A child made here goes with the others and ends the watch.
+void watchUntilTeardown(QWidget* watched, QObject* filter)
+{
+    watched->installEventFilter(filter);
+    auto* teardown = new QObject(watched);
+    QObject::connect(teardown, &QObject::destroyed, filter, [watched, filter] { watched->removeEventFilter(filter); });
+}
+
 QString rowStyle(const QString& background, bool bordered)
 {
     return QStringLiteral("#RVLayerRow { background: %1; border: %2; }")
@@ -36,7 +46,7 @@ QWidget* RVLayerViewController::loadView()
     row->setObjectName(QStringLiteral("RVLayerRow"));
     row->setAttribute(Qt::WA_StyledBackground);
     row->setFixedHeight(28);
-    row->installEventFilter(this);
+    watchUntilTeardown(row, this);
     m_background = row;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 2, 4, 2);
@@ -51,7 +61,7 @@ QWidget* RVLayerViewController::loadView()
         if (m_viewModel)
             m_viewModel->enableButtonClick();
     });
-    m_stateButton->installEventFilter(this);
+    watchUntilTeardown(m_stateButton, this);
     line->addWidget(m_stateButton);
 
     m_settingsIcon = new QLabel(QStringLiteral("\u2699"), row);
@@ -74,7 +84,7 @@ QWidget* RVLayerViewController::loadView()
     m_nameField->setReadOnly(true);
     m_nameField->setFrame(false);
     m_nameField->setFocusPolicy(Qt::ClickFocus);
-    m_nameField->installEventFilter(this);
+    watchUntilTeardown(m_nameField, this);
     connect(m_nameField, &QLineEdit::editingFinished, this, [this] { endTextEditing(); });
     line->addWidget(m_nameField, 1);
 
@@ -83,7 +93,7 @@ QWidget* RVLayerViewController::loadView()
     m_brushButton->setAutoRaise(true);
     m_brushButton->setFixedSize(22, 20);
     m_brushButton->setStyleSheet(QStringLiteral("QToolButton { color: #c8c9cb; border: none; }"));
-    m_brushButton->installEventFilter(this);
+    watchUntilTeardown(m_brushButton, this);
     connect(m_brushButton, &QToolButton::clicked, this, [this] {
         if (m_viewModel)
             m_viewModel->brushButtonClick(m_brushButton, QApplication::keyboardModifiers() & Qt::ShiftModifier);

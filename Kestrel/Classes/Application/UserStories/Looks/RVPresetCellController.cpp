@@ -272,8 +272,13 @@ void RVPresetCellController::itemSelected(int tag)
         break;
     }
     case Update: {
-        QMessageBox box(QMessageBox::Warning, QString(), loc("Overwrite Look"), QMessageBox::NoButton, window());
-        box.setInformativeText(QStringLiteral("This action will overwrite \"%1\" look settings. Continue?").arg(name));
+        const QString product = loc("Corvane");
+        QMessageBox box(QMessageBox::Warning, QString(), loc("Overwrite %@ Look").replace(QStringLiteral("%@"), product),
+                        QMessageBox::NoButton, window());
+        QString informative = loc("This action will overwrite \"%@ \" %@ look settings. Continue?");
+        // The product word last, so that a look's name is never read as a place to fill.
+        informative.replace(informative.lastIndexOf(QStringLiteral("%@")), 2, product);
+        box.setInformativeText(informative.replace(informative.indexOf(QStringLiteral("%@")), 2, name));
         darkAlert(box);
         QPushButton* ok = box.addButton(loc("OK"), QMessageBox::AcceptRole);
         box.addButton(loc("Cancel"), QMessageBox::RejectRole);

@@ -46,6 +46,17 @@
 namespace {
 constexpr QSizeF kThumbnailSize(340, 230);
 QString loc(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); }
+// The text with its "%@" places filled in order.
+QString filled(QString text, const QStringList& values)
+{
+    for (const QString& value : values) {
+        const int at = text.indexOf(QStringLiteral("%@"));
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+    }
+    return text;
+}
 } // namespace
 
 RVPresetViewController::RVPresetViewController(QObject* parent)
@@ -168,7 +179,9 @@ void RVPresetViewController::setMainModel(const std::shared_ptr<RVMainModelProto
     // Start-up: the remembered group (4 + the pack groups when none is).
     reloadGroups();
     const QVariant stored = RVUserDefaults::standard().value(RVPresetGroupIndex::kSelectedIndexKey);
-    const int64_t wanted = stored.isValid() ? stored.toLongLong() : RVPresetGroupIndex::defaultIndex(m_groups);
+    int64_t wanted = stored.isValid() ? stored.toLongLong() : RVPresetGroupIndex::defaultIndex(m_groups);
+    if (m_viewModel->isFromOnboarding())
+        wanted = RVPresetGroupIndex::kFirstGroup;   // right after onboarding, the first group
     m_viewModel->selectPreset(nullptr);
     m_presetGroupIndex = -1;
     setPresetGroupIndex(wanted);
@@ -302,7 +315,10 @@ void RVPresetViewController::deleteGroupAtIndex(int64_t index)
     const RVPresetGroupPtr group = without[int(position)];
     QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("%1 '%2'?").arg(loc("Are you sure you want to remove"), group->name()),
                     QMessageBox::NoButton, view()->window());
-    box.setInformativeText(loc("The collection and all of its looks will be removed."));
+    const QString product = loc("Corvane");
+    box.setInformativeText(filled(loc("The collection and all of the %@ looks will be removed."), {product}) + QLatin1Char('\n')
+                           + filled(loc("You can always add these %@ looks again by moving .%@ over the %@ icon."),
+                                    {product, RVPresetConstants::presetPackFileExtension(), RVServiceUtils::applicationName()}));
     box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
     QPushButton* yes = box.addButton(loc("Yes"), QMessageBox::AcceptRole);
     box.addButton(loc("Cancel"), QMessageBox::RejectRole);
@@ -351,9 +367,9 @@ void RVPresetViewController::rebuildList()
     });
     const QList<RVPresetModelPtr> presets = RVPresetGroupIndex::presetsForIndex(m_presetGroupIndex, m_groups);
     if (m_presetGroupIndex == RVPresetGroupIndex::kFavorites)
-        m_alertTextField->setText(loc("You have no favorite looks"));
+        m_alertTextField->setText(QStringLiteral("%1 %2").arg(loc("You have no favorite"), loc("looks")));
     else if (m_presetGroupIndex == RVPresetGroupIndex::kUser)
-        m_alertTextField->setText(loc("You have no looks of your own yet: save the current edit as a look"));
+        m_alertTextField->setText(QStringLiteral("%1 %2").arg(loc("You have no custom user"), loc("looks")));
     setPresets(presets);
 }
 
@@ -462,11 +478,25 @@ void RVPresetViewController::revalidateActiveLayer()
     const auto processor = m_viewModel->imageProcessor();
     if (processor) {
         m_viewModel->setActiveLayer(processor->activeLayer());
-        if (const auto active = processor->activeLayer())
-            m_viewModel->setSelectedPresetUUID(active->presetUUID());
+        const auto active = processor->activeLayer();
+        // The layer's look is shown in its own group, marked and scrolled into view.
+        if (const auto look = active ? RVPresetService::extractPresetWithUUID(active->presetUUID()) : nullptr) {
+            selectGroupByIdentifier(look->groupIdentifier());
+            m_viewModel->selectPreset(look);
+        }
     }
     markCells();
+    scrollToSelectedPreset();
     refreshThumbnails(true);
+}
+
+void RVPresetViewController::scrollToSelectedPreset()
+{
+    const QString uuid = m_viewModel->selectedPresetUUID();
+    for (int i = 0; i < m_presets.size(); ++i)
+        if (m_presets[i]->isAssociatedWithUUID(uuid))
+            if (auto* cell = cellAt(i))
+                m_scroll->ensureWidgetVisible(cell);
 }
 
 void RVPresetViewController::refreshThumbnails(bool clearCache)
@@ -507,9 +537,28 @@ void RVPresetViewController::historyStateDidRestore()
     markCells();
 }
 
-void RVPresetViewController::layerPresetDidChange()
+void RVPresetViewController::layerPresetDidChange(bool validateGroup)
 {
+    const QString uuid = m_viewModel->selectedPresetUUID();
+    if (validateGroup)
+        for (const auto& preset : std::as_const(m_presets))
+            if (preset->isAssociatedWithUUID(uuid)) {
+                selectGroupByIdentifier(preset->groupIdentifier());
+                break;
+            }
     markCells();
+    scrollToSelectedPreset();
+}
+
+void RVPresetViewController::selectPresetByGroupID(const QString& identifier)
+{
+    selectGroupByIdentifier(identifier);
+}
+
+void RVPresetViewController::showGroupsPopover()
+{
+    if (!m_groupsPopover)
+        groupAction();
 }
 
 void RVPresetViewController::layerPresetAmountDidChange()
@@ -662,8 +711,7 @@ void RVPresetViewController::createPresetFromActiveLayer()
     QPointer<RVPresetViewController> self(this);
     std::weak_ptr<RVLayerProtocol> weakLayer = layer;
     RVPresetCreationWindow::executeForWindow(
-        view()->window(), loc("RVCustKeyNewPresetName"), RVPresetHelpers::nameWithIndexIfNeeded(loc("Untitled")),
-        loc("RVCustKeyCreateNewPreset"), option,
+        view()->window(), loc("RVCustKeyNewPresetName"), loc("Untitled"), loc("RVCustKeyCreateNewPreset"), option,
         [self, weakLayer](bool, const QString& name, uint64_t chosen) {
             const auto layer = weakLayer.lock();
             if (!layer)

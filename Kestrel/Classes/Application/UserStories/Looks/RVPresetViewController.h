@@ -53,6 +53,7 @@ public:
     void groupAction();
     RVPresetGroupSelectionController* groupPicker() const;   // while open
     RVPresetGroupView* groupButton() const { return m_groupButton; }
+    RVThumbnailManager* thumbnailManager() const { return m_thumbnailManager.get(); }
 
     // RVPresetViewModelObserving
     void presetPanelVisibilityChanged() override;
@@ -60,13 +61,14 @@ public:
     void processorDidUpdate() override;
     void processorDidChangeActiveLayer() override;
     void historyStateDidRestore() override;
-    void layerPresetDidChange() override;
+    void layerPresetDidChange(bool validateGroup) override;
     void layerPresetAmountDidChange() override;
     void selectPresetByIndex(int64_t index) override;
+    void selectPresetByGroupID(const QString& identifier) override;
+    void showGroupsPopover() override;
     void leftOrRightArrowDidPress(bool left) override;
     void presetAmountStep(double step) override;
     void presetAmountReset() override;
-    void selectPresetGroupByIdentifier(const QString& identifier) override { selectGroupByIdentifier(identifier); }
     void createNewPreset() override;
 
     // RVThumbnailManagerDelegate
@@ -92,6 +94,7 @@ private:
     void fillCells();
     void markCells();
     void revalidateActiveLayer();
+    void scrollToSelectedPreset();
     void refreshThumbnails(bool clearCache);
     void groupCountCheck();
     void openGetMorePresets();

@@ -40,6 +40,18 @@ bool RVPresetViewModel::isPresetsVisible() const
     return state && state->isPresetsVisible();
 }
 
+bool RVPresetViewModel::isNeedValidatePresetGroup() const
+{
+    const auto state = appState();
+    return state && state->isNeedValidatePresetGroup();
+}
+
+bool RVPresetViewModel::isFromOnboarding() const
+{
+    const auto state = appState();
+    return state && state->fromMode() == RVModeOnboarding && state->userLevel() != 0;
+}
+
 bool RVPresetViewModel::shouldUpdateThumbnails() const
 {
     const auto processor = imageProcessor();
@@ -125,18 +137,22 @@ void RVPresetViewModel::bind()
     }));
     m_registrations.push_back(center.observe(RVUIReactionNotification::kSelectPresetGroupByID, state, [this](const RVNotification& n) {
         if (m_observer)
-            m_observer->selectPresetGroupByIdentifier(n.userInfo.value(RVUIReactionNotification::kPresetGroupIDKey).toString());
+            m_observer->selectPresetByGroupID(n.userInfo.value(RVUIReactionNotification::kPresetGroupIDKey).toString());
     }));
+    // Posted when a user level has been chosen: the group picker invites a first choice.
+    m_registrations.push_back(center.observe(RVPresetsShowGroupsPopoverNotification, state,
+                                             relay(&RVPresetViewModelObserving::showGroupsPopover)));
     m_registrations.push_back(center.observe(kArrow, state, [this](const RVNotification& n) {
         if (m_observer)
             m_observer->leftOrRightArrowDidPress(n.userInfo.value(QStringLiteral("kRVNotificationUserInfo")).toBool());
     }));
-    m_registrations.push_back(center.observe(RVUIReactionNotification::kPresetAmountDidChange, nullptr, [this](const RVNotification& n) {
-        if (m_observer && n.sender == appState().get())
+    // The amount commands of this window's document.
+    m_registrations.push_back(center.observe(RVUIReactionNotification::kPresetAmountDidChange, state, [this](const RVNotification& n) {
+        if (m_observer)
             m_observer->presetAmountStep(n.userInfo.value(RVUIReactionNotification::kStepKey).toDouble());
     }));
-    m_registrations.push_back(center.observe(RVUIReactionNotification::kPresetAmountDidReset, nullptr, [this](const RVNotification& n) {
-        if (m_observer && n.sender == appState().get())
+    m_registrations.push_back(center.observe(RVUIReactionNotification::kPresetAmountDidReset, state, [this](const RVNotification&) {
+        if (m_observer)
             m_observer->presetAmountReset();
     }));
     m_registrations.push_back(center.observe(kRVToolbarCreateNewPresetNotification, state,
@@ -160,13 +176,14 @@ void RVPresetViewModel::setActiveLayer(const RVLayerPtr& layer)
     // The layer names its look after its filters change; read it once the change is complete.
     auto alive = std::weak_ptr<int>(m_alive);
     m_layerRegistrations.push_back(center.observe(RVLayerDidChangeSublayersNotification, sender, [this, alive](const RVNotification&) {
-        RVScheduler::main().async([this, alive] {
+        const bool validateGroup = isNeedValidatePresetGroup();
+        RVScheduler::main().async([this, alive, validateGroup] {
             if (!alive.lock())
                 return;
             if (const auto active = activeLayer())
                 m_selectedPresetUUID = active->presetUUID();
             if (m_observer)
-                m_observer->layerPresetDidChange();
+                m_observer->layerPresetDidChange(validateGroup);
         });
     }));
 }

@@ -22,13 +22,15 @@ public:
     virtual void processorDidUpdate() {}
     virtual void processorDidChangeActiveLayer() {}
     virtual void historyStateDidRestore() {}
-    virtual void layerPresetDidChange() {}
+    // `validateGroup`: the document asked, while the look was set, that its group be shown.
+    virtual void layerPresetDidChange(bool validateGroup) { (void)validateGroup; }
     virtual void layerPresetAmountDidChange() {}
     virtual void selectPresetByIndex(int64_t index) { (void)index; }
+    virtual void selectPresetByGroupID(const QString& identifier) { (void)identifier; }
+    virtual void showGroupsPopover() {}
     virtual void leftOrRightArrowDidPress(bool left) { (void)left; }
     virtual void presetAmountStep(double step) { (void)step; }
     virtual void presetAmountReset() {}
-    virtual void selectPresetGroupByIdentifier(const QString& identifier) { (void)identifier; }
     virtual void createNewPreset() {}
 };
 
@@ -46,6 +48,9 @@ public:
     RVImageProcessorPtr imageProcessor() const;
     bool isAnimating() const;
     bool isPresetsVisible() const;
+    bool isNeedValidatePresetGroup() const;
+    // The window has just left the onboarding screen with a user level chosen.
+    bool isFromOnboarding() const;
     bool shouldUpdateThumbnails() const;
     bool allowThumbnailUpdating() const { return isPresetsVisible() && shouldUpdateThumbnails(); }
 

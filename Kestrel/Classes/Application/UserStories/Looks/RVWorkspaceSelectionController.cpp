@@ -3,6 +3,7 @@
 #include "RVPresetCreationWindow.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,18 +26,28 @@ const QString kName = QStringLiteral("RVWorkspaceInfoNameKey");
 const QString kLayers = QStringLiteral("RVWorkspaceInfoLayersKey");
 QString loc(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
 
-// The filters a workspace names: the layer's visible ones without the image's develop filter,
-// which every workspace leaves in place.
+const QString kDevelop = QStringLiteral("DevelopAdjustmentLayer");
+
+// The filters a layer shows: its visible sublayers but the image's own develop filter, which every
+// image layer carries and no workspace lists.
 QStringList visibleIdentifiers(const RVLayerPtr& layer)
 {
     QStringList ids;
-    if (!layer)
-        return ids;
-    const RVLayerPtr develop = layer->developLayer();
-    for (const auto& l : layer->visibleLayers())
-        if (l != develop)
-            ids << l->identifier();
+    if (layer)
+        for (const auto& l : layer->visibleLayers())
+            if (l->identifier() != kDevelop)
+                ids << l->identifier();
     return ids;
+}
+
+// Whether the layer has filters at all, shown or hidden.
+bool hasFilters(const RVLayerPtr& layer)
+{
+    if (layer)
+        for (const auto& l : layer->subLayers())
+            if (l->identifier() != kDevelop)
+                return true;
+    return false;
 }
 
 bool isBuiltIn(const QString& identifier)
@@ -94,21 +106,45 @@ void RVWorkspaceSelectionController::setMainModel(const std::shared_ptr<RVMainMo
         return;
     RVViewController::setMainModel(model);
     m_documentRegistrations.clear();
-    // The processor comes with the load: follow it from the load's start, and its layer once loaded.
-    if (const auto doc = std::dynamic_pointer_cast<RVDocument>(model)) {
-        auto& center = RVNotificationCenter::defaultCenter();
-        m_documentRegistrations.push_back(center.observe(RVDocumentNotification::loadStarted(), doc->notificationSender(),
-                                                         [this](const RVNotification&) { configureNotifications(); }));
+    m_processorRegistrations.clear();
+    m_layerRegistrations.clear();
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    if (!doc)
+        return;
+    auto& center = RVNotificationCenter::defaultCenter();
+    m_documentRegistrations.push_back(center.observe(RVDocumentNotification::loadStarted(), doc->notificationSender(),
+                                                     [this](const RVNotification&) { configureNotifications(); }));
+    configureNotifications();
+    reloadWorkspaces();
+    const auto p = processor();
+    if (p && !p->layers().isEmpty()) {
+        reconfigureNotifications();
+        filterCheck();
+    } else {
         m_documentRegistrations.push_back(center.observe(kRVDocumentDidLoad, doc->notificationSender(), [this](const RVNotification&) {
-            configureNotifications();
-            reconfigureNotifications();
-            filterCheck();
+            RVScheduler::main().async([self = QPointer<RVWorkspaceSelectionController>(this)] {
+                if (self)
+                    self->documentDidLoad();
+            });
         }));
     }
+}
+
+void RVWorkspaceSelectionController::documentDidLoad()
+{
+    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    if (!doc)
+        return;
+    // What the selector chooses for the loaded image is no step of its own.
+    const auto history = doc->historyManager();
+    if (history)
+        history->setDisableHistoryRegistration(true);
     configureNotifications();
-    RVWorkspaceService::reloadLocalWorkspaceInfos();
     reconfigureNotifications();
     filterCheck();
+    m_documentRegistrations.resize(std::min<size_t>(m_documentRegistrations.size(), 1));   // load started stays
+    if (history)
+        history->setDisableHistoryRegistration(false);
 }
 
 void RVWorkspaceSelectionController::configureNotifications()
@@ -117,43 +153,78 @@ void RVWorkspaceSelectionController::configureNotifications()
     const auto p = processor();
     if (!p)
         return;
-    m_processorRegistrations.push_back(RVNotificationCenter::defaultCenter().observe(
-        kRVImageProcessorActiveLayerDidChange, p.get(), [this](const RVNotification&) {
-            reconfigureNotifications();
-            filterCheck();
-            RVWorkspaceService::reloadLocalWorkspaceInfos();
-        }));
+    auto& center = RVNotificationCenter::defaultCenter();
+    m_processorRegistrations.push_back(center.observe(kRVImageProcessorActiveLayerDidChange, p.get(), [this](const RVNotification&) {
+        reconfigureNotifications();
+        filterCheck();
+        reloadWorkspaces();
+    }));
+    m_processorRegistrations.push_back(center.observe(kRVImageProcessorDidUpdate, p.get(), [](const RVNotification&) {
+        RVWorkspaceService::reloadLocalWorkspaceInfos();
+    }));
 }
 
 void RVWorkspaceSelectionController::reconfigureNotifications()
 {
     m_layerRegistrations.clear();
     const RVLayerPtr layer = activeLayer();
-    if (!layer)
+    const auto p = processor();
+    if (!layer || !p)
         return;
-    const void* sender = static_cast<const RVLayerProtocol*>(layer.get());
     auto& center = RVNotificationCenter::defaultCenter();
-    for (const QString& name : {RVLayerDidChangeSublayersNotification, QStringLiteral("RVLayerWorkspaceDidChangeNotification")})
-        m_layerRegistrations.push_back(center.observe(name, sender, [this](const RVNotification&) { filterCheck(); }));
-    // A filter added by other means leaves the workspace: the layer shows a custom set of filters.
-    m_layerRegistrations.push_back(center.observe(RVLayerDidAddAdjustLayerNotification, sender, [this](const RVNotification&) {
-        if (const RVLayerPtr active = activeLayer(); active && active->workspace().isValid()
-            && visibleIdentifiers(active) != active->workspace().layers) {
+    const void* sender = static_cast<const RVLayerProtocol*>(layer.get());
+    m_layerRegistrations.push_back(center.observe(RVLayerDidChangeSublayersNotification, sender,
+                                                  [this](const RVNotification&) { filterCheck(); }));
+    // A filter added or moved by other means leaves the workspace.
+    auto leave = [this](const RVNotification&) {
+        if (const RVLayerPtr active = activeLayer())
             active->setWorkspace(RVWorkspace{});
-            setCurrentIdentifier(QString());
-        }
-    }));
+        setCurrentIdentifier(QString());
+    };
+    m_layerRegistrations.push_back(center.observe(QStringLiteral("kRVImageLayerPositionDidChange"), sender, leave));
+    m_layerRegistrations.push_back(center.observe(RVLayerDidAddAdjustLayerNotification, sender, leave));
+    m_layerRegistrations.push_back(center.observe(kRVImageProcessorImageDidLoad, p.get(),
+                                                  [this](const RVNotification&) { applyDefaultWorkspace(); }));
+    m_layerRegistrations.push_back(center.observe(QStringLiteral("RVLayerWorkspaceDidChangeNotification"), sender,
+                                                  [this](const RVNotification&) {
+                                                      if (const RVLayerPtr active = activeLayer())
+                                                          setCurrentIdentifier(active->workspace().identifier);
+                                                  }));
+}
+
+void RVWorkspaceSelectionController::reloadWorkspaces()
+{
+    RVWorkspaceService::reloadLocalWorkspaceInfos();
+}
+
+void RVWorkspaceSelectionController::applyDefaultWorkspace()
+{
+    const auto p = processor();
+    const RVLayerPtr layer = activeLayer();
+    // A loaded image's own filters and look (a restored edit) are never replaced.
+    if (!p || !layer || !visibleIdentifiers(layer).isEmpty() || !layer->presetUUID().isEmpty())
+        return;
+    RVWorkspaceService::resetActiveLayerToDefaultWorkspaceInProcessor(p.get());
+    setCurrentIdentifier(layer->workspace().identifier);
 }
 
 void RVWorkspaceSelectionController::setCurrentIdentifier(const QString& identifier)
 {
+    setCurrentIdentifier(identifier, currentWorkspaceTitle());
+}
+
+void RVWorkspaceSelectionController::setCurrentIdentifier(const QString& identifier, const QString& title)
+{
     m_currentIdentifier = identifier;
-    if (!m_button)
-        return;
-    const QString title = currentWorkspaceTitle();
-    if (title != m_button->text())
-        RV_LOG_DEBUG(QStringLiteral("workspace button reads \"%1\"").arg(title));
-    m_button->setText(title);
+    m_title = title;
+    if (m_button)
+        m_button->setText(title);
+    RV_LOG_DEBUG(QStringLiteral("workspace shown: \"%1\" (%2)").arg(title, identifier));
+}
+
+QString RVWorkspaceSelectionController::buttonTitle() const
+{
+    return m_button ? m_button->text() : m_title;
 }
 
 void RVWorkspaceSelectionController::filterCheck()
@@ -161,46 +232,46 @@ void RVWorkspaceSelectionController::filterCheck()
     const RVLayerPtr layer = activeLayer();
     if (!layer)
         return;
-    const QStringList shown = visibleIdentifiers(layer);
-    const RVWorkspace workspace = layer->workspace();
-    if (shown.isEmpty() && layer->presetUUID().isEmpty()) {
-        // No filters and no look: the empty workspace.
-        if (workspace.identifier != QLatin1String("empty")) {
+    if (!layer->workspace().isValid() && hasFilters(layer)) {
+        // A burst of changes is recognised once.
+        m_recognition.arm(0.1, [this] { historyDidChangeHandler(); });
+        return;
+    }
+    if (visibleIdentifiers(layer).isEmpty() && layer->presetUUID().isEmpty()) {
+        if (layer->workspace().identifier != QLatin1String("empty")) {
             const auto p = processor();
-            const RVWorkspace empty = RVWorkspaceService::loadWorkspaceWithIdentifier(QStringLiteral("empty"), p.get());
-            if (empty.isValid())
-                layer->setWorkspace(empty);
+            layer->setWorkspace(RVWorkspaceService::loadWorkspaceWithIdentifier(QStringLiteral("empty"), p.get()));
+            setCurrentIdentifier(QStringLiteral("empty"));
         }
-        setCurrentIdentifier(QStringLiteral("empty"));
         return;
     }
-    if (workspace.isValid() && workspace.layers == shown) {
-        setCurrentIdentifier(workspace.identifier);
-        return;
-    }
-    // The filters differ from the layer's workspace (or it has none): a burst of changes is
-    // recognised once, so the button names the workspace the filters are.
-    m_recognition.arm(0.1, [this] { historyDidChangeHandler(); });
+    if (layer->workspace().isValid())
+        setCurrentIdentifier(layer->workspace().identifier);
 }
 
 void RVWorkspaceSelectionController::historyDidChangeHandler()
 {
     const QStringList ids = visibleIdentifiers(activeLayer());
     QVariantMap info = workspaceInfoFromInfos(RVWorkspaceService::bundleWorkspaceInfos(), ids);
-    if (info.isEmpty())
+    QString title;
+    if (!info.isEmpty()) {
+        title = loc(info.value(kName).toString());
+    } else {
         info = workspaceInfoFromInfos(RVWorkspaceService::localWorkspaceInfos(), ids);
-    setCurrentIdentifier(info.value(kId).toString());
+        title = info.isEmpty() ? customWorkspaceLocalizedName() : info.value(kName).toString();
+    }
+    setCurrentIdentifier(info.value(kId).toString(), title);
+    RV_LOG_DEBUG(QStringLiteral("workspace recognised: \"%1\"").arg(title));
 }
 
 QString RVWorkspaceSelectionController::currentWorkspaceTitle() const
 {
     const RVLayerPtr layer = activeLayer();
-    const QString current = m_currentIdentifier;
-    for (const QVariantList& infos : {RVWorkspaceService::bundleWorkspaceInfos(), RVWorkspaceService::localWorkspaceInfos()})
-        for (const QVariant& v : infos)
-            if (!current.isEmpty() && v.toMap().value(kId).toString() == current)
-                return isBuiltIn(current) ? loc(v.toMap().value(kName).toString()) : v.toMap().value(kName).toString();
-    if (layer && visibleIdentifiers(layer).isEmpty())
+    if (layer && layer->workspace().isValid()) {
+        const RVWorkspace workspace = layer->workspace();
+        return isBuiltIn(workspace.identifier) ? loc(workspace.name) : workspace.name;
+    }
+    if (!layer || visibleIdentifiers(layer).isEmpty())
         return loc(QStringLiteral("Clear Workspace"));
     return customWorkspaceLocalizedName();
 }
@@ -211,46 +282,82 @@ QMenu* RVWorkspaceSelectionController::workspaceMenu()
     (void)view();
     QMenu* menu = m_button->menu();
     menu->clear();
-    qDeleteAll(menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));   // the last opening's submenu
     auto addItems = [&](const QVariantList& infos, bool builtIn) {
         for (const QVariant& v : infos) {
             const QVariantMap info = v.toMap();
             const QString id = info.value(kId).toString();
-            const QString title = builtIn ? loc(info.value(kName).toString()) : info.value(kName).toString();
-            QAction* action = menu->addAction(menuLabel(title), this, [this, id] { selectWorkspace(id); });
-            action->setCheckable(true);
-            action->setChecked(id == m_currentIdentifier);
-            if (id == QLatin1String("empty"))
-                menu->addSeparator();
+            if (builtIn) {
+                QAction* action = menu->addAction(menuLabel(loc(info.value(kName).toString())), this, [this, id] { selectWorkspace(id); });
+                action->setCheckable(true);
+                action->setChecked(id == m_currentIdentifier);
+                if (id == QLatin1String("empty"))
+                    menu->addSeparator();
+            } else {
+                auto* row = new RVWorkspaceMenuItem(info.value(kName).toString(), id, menu);
+                row->setDelegate(this);
+                row->setOn(id == m_currentIdentifier);
+                connect(row, &QAction::triggered, this, [this, id] { selectWorkspace(id); });
+                menu->addAction(row);
+            }
         }
     };
     addItems(RVWorkspaceService::bundleWorkspaceInfos(), true);
     menu->addSeparator();
     const QVariantList local = RVWorkspaceService::localWorkspaceInfos();
     addItems(local, false);
-    if (!local.isEmpty()) {
-        QMenu* remove = menu->addMenu(loc(QStringLiteral("Delete Workspace")));
-        for (const QVariant& v : local) {
-            const QString id = v.toMap().value(kId).toString(), name = v.toMap().value(kName).toString();
-            remove->addAction(menuLabel(name), this, [this, id, name] {
-                QMessageBox box(QMessageBox::Warning, QString(),
-                                QStringLiteral("%1 '%2'?").arg(loc(QStringLiteral("Are you sure you want to delete the workspace")), name),
-                                QMessageBox::NoButton, view()->window());
-                QPushButton* yes = box.addButton(loc(QStringLiteral("Delete")), QMessageBox::AcceptRole);
-                box.addButton(loc(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-                box.exec();
-                if (box.clickedButton() == static_cast<QAbstractButton*>(yes))
-                    deleteWorkspace(id);
-            });
-        }
+    if (!local.isEmpty())
         menu->addSeparator();
-    }
+    QAction* heading = menu->addAction(QStringLiteral("CURRENT WORKSPACE"));
+    heading->setEnabled(false);
     QAction* save = menu->addAction(QStringLiteral("Save As New Workspace..."), this, [this] { createNewWorkspace(); });
     const RVLayerPtr layer = activeLayer();
-    save->setEnabled(layer && !layer->subLayers().isEmpty());
+    save->setEnabled(hasFilters(layer));
     QAction* setDefault = menu->addAction(QStringLiteral("Set as Default"), this, [this] { setDefaultWorkspace(); });
     setDefault->setEnabled(!m_currentIdentifier.isEmpty());
+    logMenuRows();
     return menu;
+}
+
+void RVWorkspaceSelectionController::logMenuRows()
+{
+    QPointer<QMenu> menu = m_button->menu();
+    QTimer::singleShot(400, this, [menu] {
+        if (!menu || !menu->isVisible())
+            return;
+        QStringList rows;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) {
+                const QRect r(menu->mapToGlobal(menu->actionGeometry(action).topLeft()), menu->actionGeometry(action).size());
+                rows << QStringLiteral("%1%2 [%3,%4 %5x%6]")
+                            .arg(action->text(), action->isEnabled() ? QString() : QStringLiteral(" (disabled)"))
+                            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            }
+        RV_LOG_DEBUG(QStringLiteral("workspace menu: ") + rows.join(QStringLiteral("; ")));
+    });
+}
+
+void RVWorkspaceSelectionController::workspaceMenuItemDeleteWorkspace(RVWorkspaceMenuItem* item, const QString& identifier)
+{
+    const QString name = item ? item->label() : QString();
+    if (m_button && m_button->menu())
+        m_button->menu()->hide();
+    QPointer<RVWorkspaceSelectionController> self(this);
+    // After the click has returned: the menu that holds the row goes first.
+    QMetaObject::invokeMethod(this, [self, identifier, name] {
+        if (!self)
+            return;
+        QMessageBox box(QMessageBox::Warning, QString(),
+                        QStringLiteral("%1 '%2'?").arg(loc(QStringLiteral("Are you sure you want to delete the workspace")), name),
+                        QMessageBox::NoButton, self->view()->window());
+        box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
+        QPushButton* yes = box.addButton(loc(QStringLiteral("Delete")), QMessageBox::AcceptRole);
+        box.addButton(loc(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        RV_LOG_DEBUG(QStringLiteral("workspace: asking to delete %1").arg(name));
+        box.exec();
+        if (self && box.clickedButton() == static_cast<QAbstractButton*>(yes) && self->deleteWorkspace(identifier))
+            RV_LOG_INFO(QStringLiteral("workspace %1 deleted").arg(name));
+    }, Qt::QueuedConnection);
 }
 
 void RVWorkspaceSelectionController::selectWorkspace(const QString& identifier)
@@ -319,6 +426,9 @@ bool RVWorkspaceSelectionController::deleteWorkspace(const QString& identifier)
 {
     if (!RVWorkspaceService::deleteById(identifier))
         return false;
+    // A deleted workspace is no longer named as the layer's: its filters stay, as a custom set.
+    if (const RVLayerPtr layer = activeLayer(); layer && layer->workspace().identifier == identifier)
+        layer->setWorkspace(RVWorkspace{});
     if (identifier == m_currentIdentifier)
         setCurrentIdentifier(QString());
     RVWorkspaceService::reloadLocalWorkspaceInfos();
@@ -345,9 +455,14 @@ bool RVWorkspaceSelectionController::hasWorkspaceName(const QString& name)
 
 QVariantMap RVWorkspaceSelectionController::workspaceInfoFromInfos(const QVariantList& infos, const QStringList& layers)
 {
-    for (const QVariant& v : infos)
-        if (v.toMap().value(kLayers).toStringList() == layers)
+    QStringList wanted = layers;
+    wanted.removeAll(kDevelop);
+    for (const QVariant& v : infos) {
+        QStringList listed = v.toMap().value(kLayers).toStringList();
+        listed.removeAll(kDevelop);
+        if (listed == wanted)
             return v.toMap();
+    }
     return {};
 }
 

@@ -2,12 +2,15 @@
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Actions/RVPackageFileDialog.h"
+#include "Application/Document/Actions/RVRecentDocuments.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Application/Window/Window/RVWindow.h"
 
 #include "RVCore/RVPresetService.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
+#include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QApplication>
@@ -15,36 +18,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <algorithm>
-
-namespace {
-
-// A saved document is a folder package: choosing one opens it instead of entering it.
-class RVPackageOpenPanel : public QFileDialog {
-public:
-    using QFileDialog::QFileDialog;
-    QList<QUrl> chosenPackages;
-
-    static bool isPackage(const QString& path)
-    {
-        const QFileInfo info(path);
-        return info.isDir() && info.suffix().compare(QStringLiteral("crvn"), Qt::CaseInsensitive) == 0;
-    }
-
-    void accept() override
-    {
-        const QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty() && std::all_of(chosen.cbegin(), chosen.cend(), isPackage)) {
-            for (const QString& path : chosen)
-                chosenPackages << QUrl::fromLocalFile(path);
-            QDialog::accept();
-            return;
-        }
-        QFileDialog::accept();
-    }
-};
-
-} // namespace
 
 RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
 {
@@ -66,21 +39,12 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
         QStringList patterns;
         for (const QString& extension : extensions)
             patterns << QStringLiteral("*.") + extension;
-        RVPackageOpenPanel dialog(QApplication::activeWindow());
+        RVPackageFileDialog dialog(QApplication::activeWindow(), QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
         if (startFolder.isValid())
             dialog.setDirectoryUrl(startFolder);
-        // Entering a package from the list opens it.
-        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog](const QString& path) {
-            if (RVPackageOpenPanel::isPackage(path)) {
-                dialog.chosenPackages = {QUrl::fromLocalFile(path)};
-                dialog.QDialog::accept();
-            }
-        });
-        if (dialog.exec() != QDialog::Accepted)
-            return QList<QUrl>();
-        return dialog.chosenPackages.isEmpty() ? dialog.selectedUrls() : dialog.chosenPackages;
+        return dialog.exec() == QDialog::Accepted ? dialog.chosenUrls() : QList<QUrl>();
     };
     // The user hears what was added, or why not, as from the looks panel's own import.
     f.processPresetPack = [](const QUrl& url) { RVPresetPackImport::processPresetPackWithURL(url, QApplication::activeWindow()); };
@@ -89,7 +53,11 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
         if (look.isEmpty() || RVPresetService::createPresetWithDic(look).isEmpty())
             RV_LOG_ERROR(QStringLiteral("!importPresetWithPath(%1)").arg(path));
     };
-    f.noteRecentDocument = [](const QUrl&) {};
+    // A host's temporary file is no document of the user's.
+    f.noteRecentDocument = [](const QUrl& url) {
+        if (RVSApplication::launchMode() != RVLaunchModePlugin)
+            RVRecentDocuments::noteNewRecentDocumentURL(url);
+    };
     f.showCouldNotOpen = [](const QUrl& url, const RVDocumentPackageResult& failure) {
         QMessageBox alert(QApplication::activeWindow());
         alert.setIcon(QMessageBox::Warning);

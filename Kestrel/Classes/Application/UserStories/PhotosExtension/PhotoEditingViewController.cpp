@@ -1,6 +1,8 @@
 #include "Application/UserStories/PhotosExtension/PhotoEditingViewController.h"
 
 #include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
+#include "Application/Document/Actions/RVExportHelper.h"
+#include "Application/Document/Export/RVExportService.h"
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Document/Validation/RVContentValidationService.h"
 #include "Application/UserStories/HDRMerge/RVQueDocument.h"
@@ -338,36 +340,37 @@ void PhotoEditingViewController::finishContentEditingWithCompletionHandler(
     request.path = output->renderedContentURL().toLocalFile();
     request.format = QStringLiteral("tiff");
     request.depth = 16;
-    request.colorSpace = QStringLiteral("srgb");
-    request.size = processor->imageSize();
     request.tiffCompression = QStringLiteral("none");
     request.keepMetadata = true;
     request.keepLocation = true;   // the host's own photo keeps what it had
     request.metadataPath = input->fullSizeImageURL().toLocalFile();
     const QPointer<QWidget> progressWindow(window);
-    processor->obtainSyncronizedCopyForExport([request, output, weak, progressWindow, fail, completion](RVImageProcessorPtr copy) {
-        const auto done = [weak, progressWindow] {
-            RVScheduler::main().async([weak, progressWindow] {
-                RVProgress::endProgressForWindow(progressWindow);
-                if (weak)
-                    weak->clearContent();
-            });
-        };
-        if (!copy) {
-            done();
-            fail(localized("The photo could not be rendered."));
-            return;
-        }
-        copy->setExportMode(true);
-        copy->exportToFile(request, [output, done, fail, completion, copy](const RVRenderResult& result) {
-            done();
-            if (!result.error.isEmpty() || !QFileInfo::exists(output->renderedContentURL().toLocalFile())) {
-                fail(result.error.isEmpty() ? localized("The photo could not be rendered.") : result.error);
+    const auto done = [weak, progressWindow] {
+        RVScheduler::main().async([weak, progressWindow] {
+            RVProgress::endProgressForWindow(progressWindow);
+            if (weak)
+                weak->clearContent();
+        });
+    };
+    // The document's export renderer: full size, sRGB (code 1), 16 bits; then a TIFF with the
+    // input's metadata.
+    model->exportService()->generateImageForExport(
+        [request, output, done, fail, completion](const RVImagePtr& image) {
+            if (!image) {
+                done();
+                fail(localized("The photo could not be rendered."));
                 return;
             }
-            completion(output);
-        });
-    });
+            RVExportHelper::saveImage(image, request, [output, done, fail, completion](const QString& error) {
+                done();
+                if (!error.isEmpty() || !QFileInfo::exists(output->renderedContentURL().toLocalFile())) {
+                    fail(error.isEmpty() ? localized("The photo could not be rendered.") : error);
+                    return;
+                }
+                completion(output);
+            });
+        },
+        processor->imageSize(), 1, 16, 0, true, nullptr);
 }
 
 void PhotoEditingViewController::cancelContentEditing()

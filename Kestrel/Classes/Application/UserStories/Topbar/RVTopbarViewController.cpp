@@ -22,6 +22,7 @@
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
@@ -265,6 +266,7 @@ RVNotificationObserverList RVTopbarViewController::notificationObserversForMainM
         validateUI();
     });
     add(kRVZoomChangeNotification, model, [this](const RVNotification&) { validateZoom(); });
+    add(kRVMainModelOriginalImageNameDidChange, model, [this](const RVNotification&) { validateFileTitle(); });
     return records;
 }
 
@@ -352,7 +354,11 @@ void RVTopbarViewController::validateFileTitle()
     }
     const QFileInfo info(m_imagePath);
     m_fileIcon->setPixmap(QFileIconProvider().icon(info).pixmap(16, 16));
-    m_fileName->setText(info.fileName());
+    // A host's image is a temporary file: the host's name for it is shown instead.
+    const auto doc = document();
+    const QString hostName = RVSApplication::launchMode() == RVLaunchModePlugin && doc ? doc->originalImageName() : QString();
+    m_fileName->setText(hostName.isEmpty() ? info.fileName() : hostName);
+    RV_LOG_DEBUG(QStringLiteral("top bar file title: %1").arg(m_fileName->text()));
 }
 
 void RVTopbarViewController::validateLayerAndHistogramButtons()

@@ -226,21 +226,17 @@ bool RVWindow::performKeyEquivalent(const QKeyEvent& event)
     return false;
 }
 
-bool RVWindow::takesEscape(const QWidget* widget)
+// A field being typed into keeps its own Return, Escape and Backspace.
+static bool focusTakesTyping()
 {
-    return widget && widget->property(kTakesEscapeProperty).toBool();
-}
-
-bool RVWindow::isTextField(const QWidget* widget)
-{
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
-           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+    const QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus);
 }
 
 bool RVWindow::performKeyCommand(const QKeyEvent& event)
 {
-    // Typing into a field keeps its own Return, Escape and Backspace.
-    if (isTextField(QApplication::focusWidget()))
+    if (focusTakesTyping())
         return false;
     const auto doc = document();
     return doc && doc->performKeyCommand(event);
@@ -269,6 +265,15 @@ bool RVWindow::cancelOperation(const QKeyEvent& event)
     return true;
 }
 
+void RVWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && cancelOperation(*event)) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 bool RVWindow::routesEventsOf(QObject* watched) const
 {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -285,9 +290,9 @@ bool RVWindow::eventFilter(QObject* watched, QEvent* event)
                 return true;
             if (performKeyCommand(key))
                 return true;
-            // A field that answers Escape itself (the catalogue's search field closes the
-            // catalogue) takes it first; elsewhere Escape is the window's cancel command.
-            if (key.key() == Qt::Key_Escape && !takesEscape(QApplication::focusWidget()))
+            // A field answers Escape first (the catalogue's search closes it); what it leaves comes
+            // back up to the window (keyPressEvent).
+            if (key.key() == Qt::Key_Escape && !focusTakesTyping())
                 return cancelOperation(key);
         }
         break;
@@ -360,9 +365,11 @@ void RVWindow::changeEvent(QEvent* event)
         else
             resignMainWindow();
     } else if (event->type() == QEvent::WindowStateChange) {
-        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowFullScreen);
-        if (was != isSystemFullScreen())
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (old.testFlag(Qt::WindowFullScreen) != isSystemFullScreen())
             emit fullScreenChanged(isSystemFullScreen());
+        if (isMinimized() && !old.testFlag(Qt::WindowMinimized))
+            emit willMiniaturize();
     }
     QMainWindow::changeEvent(event);
 }

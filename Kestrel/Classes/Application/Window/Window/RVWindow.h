@@ -62,10 +62,6 @@ public:
     // Key routing; each answers whether the key was handled.
     bool performKeyEquivalent(const QKeyEvent& event);
     // The document's key table (Return, Escape, Backspace); false when it leaves the key alone.
-    static bool isTextField(const QWidget* widget);
-    // A widget with this property set answers Escape itself, before the window's cancel command.
-    static constexpr const char* kTakesEscapeProperty = "rvTakesEscape";
-    static bool takesEscape(const QWidget* widget);
     bool performKeyCommand(const QKeyEvent& event);
     bool keyUp(const QKeyEvent& event);
     bool cancelOperation(const QKeyEvent& event);
@@ -106,11 +102,14 @@ public:
 
 signals:
     void fullScreenChanged(bool entered);
+    void willMiniaturize();
     void becameMain();
     void willClose();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape that no field took.
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -8,6 +8,9 @@
 #include "Common/Progress/RVProgress.h"
 
 #include "RVServices/RVSApplication.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
+
+#include <QApplication>
 
 #include <QVBoxLayout>
 
@@ -70,6 +73,7 @@ void RVWindowController::awakeFromNib()
         entered ? windowDidEnterFullScreen() : windowDidExitFullScreen();
     });
     connect(m_window, &RVWindow::becameMain, this, &RVWindowController::windowDidBecomeMain);
+    connect(m_window, &RVWindow::willMiniaturize, this, &RVWindowController::windowWillMiniaturize);
     connect(m_window, &RVWindow::willClose, this, &RVWindowController::windowWillClose);
 
     auto& center = RVNotificationCenter::defaultCenter();
@@ -106,10 +110,12 @@ void RVWindowController::setMainModel(const std::shared_ptr<RVMainModelProtocol>
         if (m_topbarController)
             m_topbarContainer->addContentWithFitToSize(m_topbarController->contentView());
     }
-    if (m_contentViewController)
-        m_contentViewController->setMainModel(model);
+    // The window follows the model's transitions before the main view starts the first one, which
+    // may end within its start when the image is already there.
     if (m_window)
         m_window->setMainModel(model);
+    if (m_contentViewController)
+        m_contentViewController->setMainModel(model);
 }
 
 void RVWindowController::updateContentControllerImmediately(bool immediately)
@@ -166,6 +172,13 @@ void RVWindowController::windowWillClose()
         m_window->saveInfo();
     if (m_delegate)
         m_delegate->windowWillClose(m_window);
+}
+
+void RVWindowController::windowWillMiniaturize()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (RVSuperPopoverController* popover = RVSuperPopoverController::popoverControllerIfAvailable(window); popover && popover->isShown())
+            popover->closePopover();
 }
 
 void RVWindowController::windowDidBecomeMain()

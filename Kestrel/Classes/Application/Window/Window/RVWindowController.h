@@ -55,6 +55,8 @@ public:
     void windowDidExitFullScreen();
     void windowWillClose();
     void windowDidBecomeMain();
+    // Every window of the application closes the popover it shows.
+    void windowWillMiniaturize();
 
 private:
     std::shared_ptr<RVAppStateProtocol> appState() const;

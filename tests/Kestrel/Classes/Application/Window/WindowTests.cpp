@@ -8,6 +8,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/Views/RVSuperPopoverController.h"
 #include "RVScreenshot.h"
 #include "TestPaths.h"
 
@@ -103,7 +104,38 @@ TEST_F(DocumentWindow, KeysOfAnyWidgetInTheWindowAreRoutedFirst)
     EXPECT_EQ(document->executedKeys, (std::vector<std::uint16_t>{9}));
     QTest::keyRelease(field, Qt::Key_Backslash);
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_EQ(document->reactions, (std::vector<std::int64_t>{131, 77}));
+    EXPECT_EQ(document->reactions, (std::vector<std::int64_t>{131, 77})) << "Escape the field leaves reaches the window";
+}
+
+// A field that answers Escape itself (the filter catalogue's search closes the catalogue) keeps it.
+class EscapeTaker : public QObject {
+public:
+    int taken = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            ++taken;
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(DocumentWindow, AFieldAnswersEscapeBeforeTheWindow)
+{
+    auto* field = new QLineEdit(&window);
+    window.setCentralWidget(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    document->escapeMark = 77;
+    EscapeTaker taker;
+    field->installEventFilter(&taker);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(taker.taken, 1);
+    EXPECT_TRUE(document->reactions.empty()) << "the window ran its Escape mark as well";
 }
 
 TEST_F(DocumentWindow, ZoomTogglesBetweenTheVisibleFrameAndTheRememberedOne)
@@ -401,6 +433,37 @@ TEST_F(WindowController, FillsTheWindowAndOpensTheOpenImageScreenForANewDocument
     QString path;
     EXPECT_FALSE(rvtest::renderWidget(controller.window(), "document-window-open-image", &path).isNull());
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(WindowController, TheWindowSeesTheEndOfTheFirstTransitionAndBringsBackTheTabBar)
+{
+    // An image is there: the main view's first transition into editing runs to its end at once.
+    RVUserDefaults::standard().setValue(kRVTabbarStateKey, true);
+    document->imagePath = QStringLiteral("/photos/harbour.jpg");
+    RVCorWindowController controller;
+    controller.awakeFromNib();
+    controller.setMainModel(document);
+    RVScheduler::main().runUntilIdle();
+    ASSERT_EQ(document->state->currentMode(), RVModeHand);
+    EXPECT_GT(controller.window()->tabbedWindowCount(), 0) << "the remembered tab bar waits for a later transition";
+}
+
+TEST_F(WindowController, MinimizingAWindowClosesThePopoversOfEveryWindow)
+{
+    RVCorWindowController controller;
+    controller.awakeFromNib();
+    controller.window()->show();
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    auto* content = new QWidget;
+    content->resize(80, 40);
+    RVSuperPopoverController popover(content, &other);
+    popover.presentPopover(QRectF(10, 10, 20, 20), &other, RVPopoverArrowUp, false);
+    ASSERT_TRUE(popover.isShown());
+    controller.window()->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popover.isShown());
 }
 
 TEST_F(WindowController, AContentUpdateWaitsAFifthOfASecondUnlessImmediate)

@@ -284,7 +284,7 @@ void RVLayerMenuController::resetAllFilters(const RVLayerPtr& layer)
 void RVLayerMenuController::deleteAllFilters(const RVLayerPtr& layer)
 {
     if (layer)
-        layer->setWorkspace(RVWorkspaceService::loadEmptyWorkspace());
+        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), layer->processor(), layer);
 }
 
 void RVLayerMenuController::selectTextureScaleMode(const RVLayerPtr& layer, int64_t mode)

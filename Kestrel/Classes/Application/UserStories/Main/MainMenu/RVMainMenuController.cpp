@@ -9,6 +9,7 @@
 #include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/Document/Actions/RVDocumentMaskMenus.h"
 #include "Application/Document/Actions/RVDocumentSaveCommands.h"
+#include "Application/Document/Actions/RVRecentDocuments.h"
 #include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
@@ -30,7 +31,6 @@
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVWorkspaceService.h"
-#include "RVFoundation/RVScheduler.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -308,6 +308,10 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
         m_shareModel->fillShareMenu(menu);
         return;
     }
+    if (menu->menuAction() && RVMainMenuItem::tag(menu->menuAction()) == kOnboardingDisabled) {
+        updateOpenRecentMenu(menu);
+        return;
+    }
     if (menu == menuWithTag(kFile)) {
         if (QAction* item = itemWithTag(menu, kOnboardingDisabled))
             item->setEnabled(!(state && state->currentMode() == RVModeOnboarding));
@@ -514,6 +518,28 @@ void RVMainMenuController::updateLayersMenu(QMenu* menu)
     }
 }
 
+void RVMainMenuController::updateOpenRecentMenu(QMenu* menu)
+{
+    // The recent documents, then "Clear Menu"; an item opens its file as Open does.
+    menu->clear();
+    const QList<QUrl> urls = RVRecentDocuments::recentDocumentURLs();
+    const QStringList titles = RVRecentDocuments::menuTitles(urls);
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        QAction* item = menu->addAction(titles[i]);
+        RVMainMenuItem::setAction(item, "openRecentDocument:");
+        item->setToolTip(urls[i].toLocalFile());
+        connect(item, &QAction::triggered, this, [url = urls[i]] {
+            if (RVDocumentController* documents = RVDocumentController::sharedDocumentController())
+                documents->openDocumentsWithContentsOfURLs({url});
+        });
+    }
+    if (!urls.isEmpty())
+        menu->addSeparator();
+    QAction* clear = menu->addAction(localized(QStringLiteral("Clear Menu")));
+    RVMainMenuItem::setAction(clear, "clearRecentDocuments:");
+    connect(clear, &QAction::triggered, this, [] { RVRecentDocuments::clearRecentDocuments(); });
+}
+
 void RVMainMenuController::updatePluginsMenu(QMenu* menu)
 {
     // The maker's products, the recent plug-ins inline, then "Other" with "Open Plugin..." and the
@@ -527,10 +553,8 @@ void RVMainMenuController::updatePluginsMenu(QMenu* menu)
             RVPSPluginsHelper::setSelectedRecentPluginMenuIndex(index);
         else if (tag == RVDocumentFilterPlugin::kOtherPluginTag)
             RVPSPluginsHelper::setSelectedPhotoshopPluginMenuIndex(index);
-        // The commands wait for editing mode; the last one is kept until the next.
-        static std::shared_ptr<RVDocumentSaveCommands> commands;
-        commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
-        commands->launchPlugin(tag);
+        // The document's commands keep the run while they wait for editing mode.
+        RVDocumentSaveCommands::forDocument(doc)->launchPlugin(tag);
     };
     std::function<void(QMenu*, const QList<RVPSPluginsHelper::MenuEntry>&)> fill =
         [&](QMenu* into, const QList<RVPSPluginsHelper::MenuEntry>& entries) {
@@ -624,8 +648,20 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
         item->setVisible(present);
         return answer(present && (action == "checkForUpdates:" || documents->validateMenuItem(own)));
     }
-    if (action == "openDocument:" || tag == kOnboardingDisabled)
+    if (action == "openDocument:" || tag == kOnboardingDisabled || action == "openRecentDocument:")
         return answer(!isCurrentMode({99, 200}));
+    if (action == "clearRecentDocuments:")
+        return answer(!isCurrentMode({99, 200}) && !RVRecentDocuments::recentDocumentURLs().isEmpty());
+    if (action == "toggleTabBar:") {
+        // The title says what the item does now, as the bar is.
+        RVWindow* window = nullptr;
+        for (QWidget* w : doc ? doc->windowControllers() : QList<QWidget*>())
+            if ((window = qobject_cast<RVWindow*>(w)))
+                break;
+        item->setText(localized(window && window->tabbedWindowCount() > 0 ? QStringLiteral("Hide Tab Bar")
+                                                                         : QStringLiteral("Show Tab Bar")));
+        return answer(window && !progress && window->validateToggleTabBar());
+    }
     if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
         return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
@@ -774,11 +810,10 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     }
     const RVImageProcessorPtr processor = doc->imageProcessor();
     if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
-        auto commands = std::make_shared<RVDocumentSaveCommands>(doc->weak_from_this());
+        // The document's commands keep an action that waits for editing mode until it runs.
+        const auto commands = RVDocumentSaveCommands::forDocument(doc);
         if (action == "saveDocument:") {
-            commands->saveDocument([commands](bool) mutable {
-                RVScheduler::main().async([held = std::move(commands)] {});
-            });
+            commands->saveDocument();
         } else if (action == "saveDocumentAs:") {
             commands->saveDocumentAs();
         } else {
@@ -812,7 +847,7 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     } else if (action == "resetFilters:") {
         RVMenuCommandPath::reactionMark(*doc, 144);
     } else if (action == "deleteAllFilters:" && processor && processor->activeLayer()) {
-        processor->activeLayer()->setWorkspace(RVWorkspaceService::loadEmptyWorkspace());
+        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), processor.get());
     } else if (action == "createNewPreset:") {
         RVMenuCommandPath::reactionMark(*doc, 195);
         state->createNewPreset();

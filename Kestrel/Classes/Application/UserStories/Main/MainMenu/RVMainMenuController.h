@@ -124,6 +124,7 @@ private:
     void updateLensMenu(QMenu* menu);
     void updateLayersMenu(QMenu* menu);
     void updatePluginsMenu(QMenu* menu);
+    void updateOpenRecentMenu(QMenu* menu);
     void addBackgroundSubMenuIfNeeded(QMenu* menu);
     void onToolSubmenuItemClick(QAction* item);
     void runAction(const QByteArray& action, QAction* item);

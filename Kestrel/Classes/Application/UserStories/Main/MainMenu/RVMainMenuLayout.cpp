@@ -81,6 +81,7 @@ QList<Menu> menus()
         }},
         {QStringLiteral("File"), kFile, {
             action(QStringLiteral("Open..."), "openDocument:", key("Ctrl+O")),
+            submenu(QStringLiteral("Open Recent"), kOnboardingDisabled),
             action(QStringLiteral("New Tab"), "newWindowForTab:", {}, kOnboardingDisabled),
             replay(QStringLiteral("Batch Processing..."), "batchProcessingAction:", key("Ctrl+B")),
             action(QStringLiteral("Import Look Pack..."), "addCustomPresetAction:"),

@@ -8,6 +8,8 @@
 #include "RVFoundation/RVUserDefaults.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+
+#include "RVCore/RVBatchProcessing.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +103,7 @@ struct DepthCase {
 
 class ExportDepth : public ExportOptions, public testing::WithParamInterface<DepthCase> {};
 
-TEST_P(ExportDepth, OnlyTypesThatHoldSixteenBitsAnswerThem)
+TEST_P(ExportDepth, TiffAnswersItsPopupJpeg2000SixteenAndEveryOtherTypeEight)
 {
     const auto view = makeView();
     chooseType(*view, GetParam().type);
@@ -110,8 +114,24 @@ TEST_P(ExportDepth, OnlyTypesThatHoldSixteenBitsAnswerThem)
 
 INSTANTIATE_TEST_SUITE_P(, ExportDepth,
                          testing::Values(DepthCase{"public.tiff", 1, 16}, DepthCase{"public.tiff", 0, 8},
-                                         DepthCase{"public.jpeg", 1, 8}, DepthCase{"org.webmproject.webp", 1, 8},
-                                         DepthCase{"public.png", 1, 16}, DepthCase{"com.adobe.photoshop-image", 1, 16}));
+                                         DepthCase{"public.jpeg", 1, 8}, DepthCase{"public.jpeg-2000", 0, 16},
+                                         DepthCase{"public.png", 1, 8}, DepthCase{"com.adobe.photoshop-image", 1, 8}));
+
+// Export offers the batch's one list of output types, in its order, with their readable names.
+TEST_F(ExportOptions, TheFormatPopupOffersTheOneListOfSaveTypes)
+{
+    const auto view = makeView();
+    QStringList offered, names;
+    for (int i = 0; i < view->typePopUp()->count(); ++i) {
+        offered << view->typePopUp()->itemData(i).toString();
+        names << view->typePopUp()->itemText(i);
+    }
+    EXPECT_EQ(offered, RVBatchProcessing::saveTypes());
+    EXPECT_EQ(offered, (QStringList{"public.jpeg", "public.png", "public.tiff", "public.jpeg-2000", "com.adobe.photoshop-image"}));
+    EXPECT_EQ(names, (QStringList{"JPEG", "PNG", "TIFF", "JPEG 2000", "Photoshop"}));
+    chooseType(*view, "public.jpeg-2000");
+    EXPECT_EQ(view->tabView()->currentIndex(), 1);
+}
 
 TEST_F(ExportOptions, TheLongSideShowsTheOriginalsOrTheStoredLengthWithinBounds)
 {
@@ -256,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(, ExportPath,
                                          PathCase{"public.tiff", "/p/a.tif", "/p/a.tif"},
                                          PathCase{"public.png", "/p/a.jpg", "/p/a.jpg.png"},
                                          PathCase{"com.adobe.photoshop-image", "/p/a", "/p/a.psd"},
-                                         PathCase{"org.webmproject.webp", "/p/a.webp", "/p/a.webp"}));
+                                         PathCase{"public.jpeg-2000", "/p/a", "/p/a.jp2"}));
 
 TEST_F(ExportOptions, TheViewsChoicesBecomeTheEngineOptions)
 {
@@ -343,6 +363,35 @@ TEST(ExportToImage, NoLinkBesideTheTargetIsFollowed)
     seen.sort();
     EXPECT_EQ(seen.join(' ').toStdString(), expected.join(' ').toStdString());   // nothing else was left
     EXPECT_EQ(vips::VImage::new_from_file(target.toUtf8().constData()).width(), 32);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExportOptions, ASizeFieldSelectsItsWholeTextWhenItGetsTheKeyboard)
+{
+    RVUserDefaults::standard().setValue("kPreviousExportDimensionTypeKey", 3);
+    const auto view = makeView({}, 4000, 3000);
+    QLineEdit* field = view->widthField();
+    ASSERT_NE(dynamic_cast<RVExportOptionsSizeTextField*>(field), nullptr);
+    field->setCursorPosition(1);
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(field, &focus);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), "4000");
+}
+
+TEST(ExportHelperProperties, TheBaseHasATiffDictionaryOfItsOwnAndQuality85)
+{
+    EXPECT_EQ(RVExportHelper::mutableImagePropertiesForProperties({}),
+              (QVariantMap{{"{TIFF}", QVariantMap()}, {"kCGImageDestinationLossyCompressionQuality", 0.85}}));
+    const QVariantMap given{{"{TIFF}", QVariantMap{{"Make", "Corvane"}}}, {"kCGImageDestinationLossyCompressionQuality", 0.3},
+                            {"DPIWidth", 300}};
+    const QVariantMap base = RVExportHelper::mutableImagePropertiesForProperties(given);
+    EXPECT_EQ(base.value("kCGImageDestinationLossyCompressionQuality").toDouble(), 0.85);
+    EXPECT_EQ(base.value("{TIFF}").toMap().value("Make").toString(), "Corvane");
+    EXPECT_EQ(base.value("DPIWidth").toInt(), 300);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "Application/Document/Actions/RVSavePanelAccessory.h"
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
+#include "Application/Document/Package/RVDocumentPackageWriter.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
 
+#include "RVCoreFakes.h"
 #include "RVCoreMocks.h"
 #include "TestPaths.h"
 
@@ -106,6 +108,60 @@ TEST_F(SaveAccessory, TheEstimateFollowsTheBoxesAndDropsAnswersOfEarlierChoices)
     EXPECT_TRUE(current.contains("3.0")) << current.toStdString();
     answers[0](10);   // the first estimate arrives late
     EXPECT_EQ(label->text(), current);
+}
+
+TEST_F(SaveAccessory, TheEstimateCountsThePackagesThumbnailOnce)
+{
+    // The thumbnail is a JPEG of the processor's low-resolution picture, as the package stores it.
+    auto processor = std::make_shared<rvtest::ScriptedImageProcessor>();
+    QImage picture(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    processor->setPicture(picture);
+    processor->setImageSize(picture.size());
+    document->setImageProcessor(processor);
+    document->setHistoryManager(history);
+    RVExportDocumentAccessoryController accessory(document, RVLaunchModeStandalone);
+    qint64 shown = -1;
+    QObject::connect(&accessory, &RVExportDocumentAccessoryController::estimatedSizeChanged, [&](qint64 b) { shown = b; });
+    accessory.sizeLabel();
+    ASSERT_EQ(answers.size(), 1u);
+    answers[0](1000);
+    RVScheduler::main().runUntilIdle();
+    const QImage thumbnail = document->quickLookThumbnail();
+    ASSERT_FALSE(thumbnail.isNull()) << "the thumbnail is handed to the document";
+    const qint64 jpeg = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
+    EXPECT_GT(jpeg, 1000);
+    EXPECT_EQ(shown, 1000 + jpeg);
+
+    // Another choice: the history again, the thumbnail's length as it was.
+    EXPECT_CALL(*processor, processLowResWithCompletionHandler(_)).Times(0);
+    accessory.fullHistoryCheckBox()->setChecked(true);
+    ASSERT_EQ(answers.size(), 2u);
+    answers[1](5000);
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(shown, 5000 + jpeg);
+}
+
+TEST_F(SaveAccessory, TheOriginalThePackageKeepsIsInTheHistoryBeforeThePanelEstimates)
+{
+    document->appState()->forceTransit(RVModeHand);
+    const QString original = home.path() + "/photo.jpg";
+    QImage(60, 60, QImage::Format_RGB32).save(original);
+    document->setOriginalImagePath(original);
+    testing::InSequence order;
+    EXPECT_CALL(*history, updateCacheTextureWithPath(original)).WillOnce(testing::Return(home.path() + "/cached.jpg"));
+    EXPECT_CALL(*history, historySizeInBytesAllSteps(_, _, _));
+    RVDocumentSaveCommands::Hooks hooks;
+    hooks.showAlertBeforeSaving = [](const QString&) { return true; };
+    hooks.runSavePanel = [](const QString&, const QUrl&, QWidget* accessory) {
+        accessory->findChildren<QLabel*>();   // shown: the estimate starts
+        return QUrl();
+    };
+    RVDocumentSaveCommands commands(document, hooks);
+    commands.saveDocumentAs();
+    RVScheduler::main().runUntilIdle();
 }
 
 TEST_F(SaveAccessory, ChoicesReachTheDocumentOnlyWhenThePanelIsConfirmed)

@@ -92,6 +92,16 @@ TEST_F(Dispatch, AWrongObjectFallsBackToTheDefault)
     EXPECT_EQ(presets.count, 0);
     EXPECT_TRUE(reaction().reactionMarkWithObject(RVUIIdApplyPreset, 2));
     EXPECT_EQ(presets.count, 1);
+    // The look commands name the window they are for: its application state is the sender.
+    for (const auto& [mark, name] : {std::pair{RVUIIdApplyPresetGroup, RVUIReactionNotification::kSelectPresetGroupByID},
+                                     std::pair{RVUIIdChangePresetAmount, RVUIReactionNotification::kPresetAmountDidChange},
+                                     std::pair{RVUIIdResetPresetAmount, RVUIReactionNotification::kPresetAmountDidReset}}) {
+        int fromThisWindow = 0;
+        RVObserverRegistration watch = RVNotificationCenter::defaultCenter().observe(
+            name, state.get(), [&](const RVNotification&) { ++fromThisWindow; });
+        reaction().reactionMarkForMode(mark, RVModeHand, true, mark == RVUIIdApplyPresetGroup ? QVariant("Favorite") : QVariant(0.1));
+        EXPECT_EQ(fromThisWindow, 1) << name.toStdString();
+    }
 
     // The looks commands reach the looks panel with their values.
     PostCounter group(RVUIReactionNotification::kSelectPresetGroupByID);

@@ -10,6 +10,9 @@
 #include "Controllers/RVEffectSelection/RVFiltersCatalogModel.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 #include "Controllers/RVEffectViewController/RVEffectViewController.h"
+#include "Controllers/RVParamViewController/RVParamViewController.h"
+#include "RVCore/Protocols/RVToneCurveOptionalData.h"
+#include "RVServices/Views/RVSSliderView.h"
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVFiltersVCFactory/RVReusableFiltersVCRepository.h"
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
@@ -197,6 +200,56 @@ TEST_F(EditorPanelTest, ReboundEditorFollowsTheNewEffect)
     EXPECT_NE(b->effects().first()->parameterWithIdentifier("Exposure")->value(), 0.0);
     EXPECT_EQ(a->effects().first()->parameterWithIdentifier("Exposure")->value(), 0.0);
     RVFiltersVCFactory::deactivateFilterViewControllersForOwnerIdentifier(owner);
+}
+
+TEST_F(EditorPanelTest, AnEditorReboundToAnotherLayoutShowsOnlyTheNewRows)
+{
+    const RVLayerPtr exposure = addFilter();
+    const RVLayerPtr highlights = addFilter(QStringLiteral("HighlightsShadowsAdjustmentLayer"));
+    RVEffectViewController editor;
+    editor.setViewModel(viewModelFor(highlights));
+    editor.view()->show();
+    auto shownTitles = [&editor] {
+        QCoreApplication::processEvents();   // a layout shows the widgets it takes on the next turn
+        QStringList titles;
+        for (RVSSliderView* slider : editor.view()->findChildren<RVSSliderView*>())
+            if (slider->isVisibleTo(editor.view()))
+                titles << slider->title();
+        return titles;
+    };
+    ASSERT_TRUE(shownTitles().contains(QStringLiteral("Shadows")));
+    // The rows of the layout left go with their views: none stays under the new ones.
+    editor.setViewModel(viewModelFor(exposure));
+    EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Exposure")});
+}
+
+namespace {
+// A control that counts what its base hands to the optional-data hook and the value hook.
+class CountingParamControl : public RVParamViewController {
+public:
+    explicit CountingParamControl(const RVEffectParameterPtr& parameter)
+        : RVParamViewController(parameter, QStringLiteral("CountingParamControl")) {}
+    int optionalData = 0, values = 0;
+
+protected:
+    void parameterOptionalDataDidChange(const RVNotification&) override { ++optionalData; }
+    void parameterValueDidChange(const RVNotification&) override { ++values; }
+};
+} // namespace
+
+TEST_F(EditorPanelTest, AControlHearsOfItsParametersNewOptionalData)
+{
+    const RVLayerPtr filter = addFilter(QStringLiteral("CurvesAdjustmentLayer"));
+    const RVEffectParameterPtr curve = filter->effects().first()->parameters().first();
+    const RVEffectParameterPtr other = filter->effects().first()->parameters().last();
+    ASSERT_NE(curve, other);
+    CountingParamControl control(curve);
+    curve->setOptionalData(QVariantList{0.5, 0.0, 0.2, 1.0, 0.9}, kRVOptionalDataTypeToneCurve);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.optionalData, 1);
+    other->setOptionalData(QVariantList{0.5, 0.0, 0.1, 1.0, 1.0}, kRVOptionalDataTypeToneCurve);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control.optionalData, 1) << "another parameter's data is not this control's";
 }
 
 TEST_F(EditorPanelTest, SliderDragIsOneUndoStep)
@@ -441,8 +494,12 @@ TEST_F(CatalogPanelTest, TheTooltipFollowsTheHighlightedRowAndItsButton)
     RVUserDefaults::standard().setValue(RVFiltersCatalogTooltip::kEnabledKey, QVariant());
     RVEffectSelectionController catalogue;
     catalogue.setMainModel(document);
-    catalogue.view()->resize(260, 500);
-    catalogue.view()->show();
+    // At the left edge of its window, as the main view places it.
+    QWidget window;
+    window.resize(900, 600);
+    catalogue.view()->setParent(&window);
+    catalogue.view()->setGeometry(0, 40, 260, 500);
+    window.show();
     catalogue.searchFieldController()->searchField()->setText("expo");
     QCoreApplication::processEvents();   // the new rows show once the layout has run
     ASSERT_FALSE(catalogue.visibleCells().isEmpty());
@@ -456,7 +513,14 @@ TEST_F(CatalogPanelTest, TheTooltipFollowsTheHighlightedRowAndItsButton)
     send(row, QEvent::Enter);
     EXPECT_TRUE(tooltip->isVisible());
     EXPECT_EQ(catalogue.tooltip()->tooltipTitleLabel()->text(), QStringLiteral("EXPOSURE"));
-    EXPECT_FALSE(catalogue.tooltip()->tooltipDescField()->text().isEmpty());
+    EXPECT_EQ(catalogue.tooltip()->tooltipDescField()->text(), QStringLiteral("Brightens or darkens the whole image."));
+    // In the window, beside the catalogue over the canvas, and centred on the row.
+    ASSERT_EQ(tooltip->window(), &window);
+    const QRect shown(tooltip->mapTo(&window, QPoint()), tooltip->size());
+    const QRect rowBox(row->mapTo(&window, QPoint()), row->size());
+    EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "," << shown.y();
+    EXPECT_GE(shown.left(), catalogue.view()->geometry().right()) << "the tooltip covers the rows";
+    EXPECT_NEAR(shown.center().y(), rowBox.center().y(), 1);
     send(row, QEvent::Leave);
     EXPECT_FALSE(tooltip->isVisible()) << "off the rows, no tooltip";
 

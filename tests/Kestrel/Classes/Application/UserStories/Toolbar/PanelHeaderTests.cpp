@@ -5,6 +5,7 @@
 #include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 
 #include "Common/Menus/RVASuperMenu.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "Service/Services/RVAppStateService.h"
 
 namespace {
@@ -47,6 +48,23 @@ TEST_F(PanelTest, AllFiltersMenuFollowsFiltersAndMode)
     EXPECT_TRUE(header.restartEffectsButton()->isEnabled());
 }
 
+TEST_F(PanelTest, TheProductsHeaderLeavesTheLensModeWhenTheActiveLayerChanges)
+{
+    RVCorAdjustHeaderViewController header;
+    header.setMainModel(document);
+    header.view();
+    const auto state = document->appState();
+    state->forceTransit(2);
+    state->forceTransit(1007);
+    RVNotificationCenter::defaultCenter().post(kRVImageProcessorActiveLayerDidChange, processor().get());
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(state->currentMode(), 2u) << "back to the mode the lens correction was entered from";
+    // In the ordinary mode a new active layer changes no mode.
+    RVNotificationCenter::defaultCenter().post(kRVImageProcessorActiveLayerDidChange, processor().get());
+    RVScheduler::main().runUntilIdle();
+    EXPECT_EQ(state->currentMode(), 2u);
+}
+
 TEST_F(PanelTest, AddFiltersButtonOpensClosesAndFollowsTheCatalogue)
 {
     RVCorAdjustHeaderViewController header;
@@ -70,7 +88,7 @@ TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
     tools.view();
     tools.updateLabels();
     EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
-    EXPECT_TRUE(tools.bitsLabel()->text().endsWith(QStringLiteral("-bit")));
+    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("8-bit")) << "the fixture is an 8-bit picture";
     const auto state = document->appState();
     const bool shown = state->histogramVisible();
     tools.histogramButton()->click();
@@ -79,4 +97,24 @@ TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
     tools.histogramButton()->click();
     EXPECT_EQ(state->histogramVisible(), shown);
     EXPECT_EQ(tools.histogramButton()->pushed(), shown);
+}
+
+namespace {
+
+// The same photo with 16 bits a channel.
+class DeepPhotoPanelTest : public PanelTest {
+protected:
+    QImage photoPixels() const override { return PanelTest::photoPixels().convertToFormat(QImage::Format_RGBX64); }
+};
+
+} // namespace
+
+TEST_F(DeepPhotoPanelTest, HeaderToolsShowTheFilesOwnDepth)
+{
+    RVHeaderToolsController tools;
+    tools.setMainModel(document);
+    tools.view();
+    tools.updateLabels();
+    EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
+    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("16-bit"));
 }

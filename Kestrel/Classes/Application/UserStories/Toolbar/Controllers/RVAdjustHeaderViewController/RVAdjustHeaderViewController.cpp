@@ -2,6 +2,7 @@
 
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 
+#include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
@@ -12,11 +13,13 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVPresetHelpers.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
+#include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVLog.h"
 
 #include <QEvent>
 #include <QTimer>
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/Views/RVSuperMenuView.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
@@ -25,6 +28,7 @@
 #include "Service/Services/RVUIConst.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 
 RVAdjustHeaderViewController::RVAdjustHeaderViewController(QObject* parent) : RVViewController(parent) {}
 
@@ -109,6 +113,10 @@ RVNotificationObserverList RVAdjustHeaderViewController::notificationObserversFo
                                                           kRVTransitEndNotification, state.get())
             << RVNotificationObserver::instanceWithTarget(this, [this](const RVNotification&) { validateFiltersButton(); },
                                                           kRVFilterCatalogDidChangeVisibility, state.get());
+    if (const RVImageProcessorPtr processor = doc->imageProcessor())
+        records << RVNotificationObserver::instanceWithTarget(
+            this, [this](const RVNotification&) { observeActiveLayerDidChange(); }, kRVImageProcessorActiveLayerDidChange,
+            processor.get());
     return records;
 }
 
@@ -130,6 +138,15 @@ bool RVAdjustHeaderViewController::activeLayerHasLensAndTransform() const
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     return active && dynamic_cast<RVLayerWithLensProtocol*>(active.get());
+}
+
+void RVAdjustHeaderViewController::observeActiveLayerDidChange()
+{
+    const auto doc = document();
+    const auto state = doc ? doc->appState() : nullptr;
+    if (state && (state->currentMode() == 1007 || state->currentMode() == 1008) && !activeLayerHasLensAndTransform())
+        state->transitStartWithRelease(state->modeService().revertMode());
+    validateButtons();
 }
 
 void RVAdjustHeaderViewController::addFilters()
@@ -168,6 +185,13 @@ bool RVAdjustHeaderViewController::validModeForFiltersMenu() const
     return modes.contains(state->currentMode());
 }
 
+bool RVAdjustHeaderViewController::hiddenMark(std::int64_t mark) const
+{
+    const auto doc = document();
+    const auto validator = doc ? doc->validator() : nullptr;
+    return validator && validator->hiddenMarkForMode(mark, validator->currentMode());
+}
+
 bool RVAdjustHeaderViewController::hasFilters() const
 {
     const auto doc = document();
@@ -200,7 +224,14 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
         return item;
     };
     add(QStringLiteral("Reset All"), RVUIIdAllFiltersReset, menuMode && filters);
-    add(QStringLiteral("Delete All"), RVUIIdAllFiltersRemove, menuMode && filters);
+    if (!hiddenMark(RVUIIdAllFiltersRemove)) {
+        auto* remove = RVAppStyleMenuItem::itemWithTitle(RVSLocalization::localizedStringForKey(QStringLiteral("Delete All")),
+                                                         [layer = std::weak_ptr(active)](RVSuperMenuItem*) {
+                                                             deleteAllFilters(layer.lock());
+                                                         });
+        remove->setEnabled(menuMode && filters);
+        menu->addItem(remove);
+    }
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     auto* single = RVAppStyleMenuItem::itemWithTitle(RVSLocalization::localizedStringForKey(QStringLiteral("Single View Mode")),
                                                      [this](RVSuperMenuItem*) {
@@ -219,10 +250,20 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
         [this](RVSuperMenuItem*) { createNewPreset(); });
     save->setEnabled(menuMode && filters);
     menu->addItem(save);
+    if (hiddenMark(RVUIIdLayerRasterize))
+        return menu;
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     const bool initial = processor && active && !processor->layers().isEmpty() && processor->layers().first() == active;
-    add(QStringLiteral("Rasterize All"), RVUIIdLayerRasterize,
-        menuMode && active && !initial && !active->subLayers().isEmpty());
+    std::weak_ptr<RVDocument> weakDocument = doc;
+    auto* rasterize = RVAppStyleMenuItem::itemWithTitle(
+        RVSLocalization::localizedStringForKey(QStringLiteral("Rasterize All")),
+        [weakDocument, layer = std::weak_ptr(active)](RVSuperMenuItem*) {
+            const auto document = weakDocument.lock();
+            if (const RVLayerPtr target = layer.lock(); document && target)
+                RVDocumentRasterize::rasterizeLayer(*document, target);
+        });
+    rasterize->setEnabled(menuMode && active && !initial && !active->subLayers().isEmpty());
+    menu->addItem(rasterize);
     return menu;
 }
 
@@ -233,9 +274,16 @@ void RVAdjustHeaderViewController::createNewPreset()
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     if (!active || active->subLayers().isEmpty())
         return;
-    // The window's looks panel asks for the name on its name sheet and saves the look.
+    // The window's look creation asks for the name and saves on confirmation.
     if (const auto state = doc->appState())
         state->createNewPreset();
+}
+
+void RVAdjustHeaderViewController::deleteAllFilters(const RVLayerPtr& layer)
+{
+    // The empty workspace replaces the layer's filters; its develop filter stays.
+    if (layer)
+        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), layer->processor(), layer);
 }
 
 void RVAdjustHeaderViewController::btnNamePressed()
@@ -248,6 +296,36 @@ void RVAdjustHeaderViewController::btnNamePressed()
     });
     m_menu->show(m_titleButton);
     QTimer::singleShot(300, m_menu.get(), [menu = m_menu.get()] { menu->logRows(); });
+    logAllFiltersMenu(20);
+}
+
+void RVAdjustHeaderViewController::logAllFiltersMenu(int tries)
+{
+    // Where each row stands on the screen, once the popover has placed them (for the on-screen tests).
+    RVSuperPopoverController* popover = m_menu ? m_menu->popoverController() : nullptr;
+    QWidget* content = popover ? popover->content() : nullptr;
+    auto* rows = qobject_cast<RVSuperMenuView*>(content);
+    if (!rows && content)
+        rows = content->findChild<RVSuperMenuView*>();
+    if (!rows)
+        return;
+    QStringList items;
+    for (const RVSuperMenuItem* item : m_menu->itemArray()) {
+        if (item->title().isEmpty())
+            continue;
+        const QRect box = rows->rectForItem(item);
+        if (box.isEmpty() || !rows->isVisible()) {
+            // Not laid out yet: asked again a little later.
+            if (tries > 0)
+                QTimer::singleShot(50, this, [this, tries] { logAllFiltersMenu(tries - 1); });
+            return;
+        }
+        const QPoint at = rows->mapToGlobal(box.topLeft());
+        items << QStringLiteral("%1%2 [%3,%4 %5x%6]")
+                     .arg(item->title(), item->isEnabled() ? QString() : QStringLiteral(" (disabled)"))
+                     .arg(at.x()).arg(at.y()).arg(box.width()).arg(box.height());
+    }
+    RV_LOG_DEBUG(QStringLiteral("all filters menu: ") + items.join(QStringLiteral("; ")));
 }
 
 void RVAdjustHeaderViewController::onLayersHaveBeenChanged()

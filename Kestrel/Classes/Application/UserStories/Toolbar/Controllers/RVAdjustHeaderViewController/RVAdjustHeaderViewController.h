@@ -4,6 +4,8 @@
 // add button open and close the catalogue and hides the lens and transform buttons.
 #include "Models/RVToolbarStateModel.h"
 
+#include "RVCore/Protocols/RVCoreTypes.h"
+
 #include "Common/Controllers/RVViewController.h"
 #include "RVServices/Views/RVAbstractButton.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
@@ -43,8 +45,12 @@ public:
     // The all-filters menu as the title button shows it (made afresh each time).
     std::unique_ptr<RVASuperMenu> makeAllFiltersMenu();
     void btnNamePressed();
-    // Saves the active layer's filters as a new look.
+    // Asks the window's look creation for a look of the active layer's filters.
     void createNewPreset();
+    // The filters of `layer` go: it takes the empty workspace.
+    static void deleteAllFilters(const RVLayerPtr& layer);
+    // Leaves the lens or transform mode when the new active layer cannot be tuned there.
+    void observeActiveLayerDidChange();
     void onLayersHaveBeenChanged();
     void validateFiltersButton();
     void validateButtons();
@@ -58,6 +64,9 @@ protected:
 private:
     bool validModeForFiltersMenu() const;
     bool hasFilters() const;
+    bool hiddenMark(std::int64_t mark) const;
+    // Logs where the open menu's rows are once they are laid out (retried up to `tries` times).
+    void logAllFiltersMenu(int tries);
     void executeMark(std::int64_t mark);
 
     std::shared_ptr<RVToolbarStateModel> m_toolbarStateModel;

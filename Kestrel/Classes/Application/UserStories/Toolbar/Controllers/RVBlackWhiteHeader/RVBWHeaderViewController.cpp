@@ -19,14 +19,6 @@ RVBWHeaderViewController::~RVBWHeaderViewController()
     delete m_presetsViewController;
 }
 
-void RVBWHeaderViewController::dropController(RVSViewController* controller)
-{
-    // Its view sits in a container of this header, over which the next one would be laid.
-    if (controller && controller->isViewLoaded())
-        delete controller->view();
-    delete controller;
-}
-
 QWidget* RVBWHeaderViewController::loadView()
 {
     auto* view = new QWidget;
@@ -84,7 +76,7 @@ void RVBWHeaderViewController::setTabGroupsViewController(RVEffectParametersTabG
 {
     if (controller == m_tabGroupsViewController)
         return;
-    dropController(m_tabGroupsViewController);
+    RVSViewController::deleteWithView(m_tabGroupsViewController);
     m_tabGroupsViewController = controller;
     if (controller && m_tabGroupsView)
         m_tabGroupsView->addContentWithFitToSize(controller->view());
@@ -94,7 +86,7 @@ void RVBWHeaderViewController::setPresetsViewController(RVEffectParametersPreset
 {
     if (controller == m_presetsViewController)
         return;
-    dropController(m_presetsViewController);
+    RVSViewController::deleteWithView(m_presetsViewController);
     m_presetsViewController = controller;
     if (controller && m_presetsView)
         m_presetsView->addContentWithFitToSize(controller->view());

@@ -54,7 +54,6 @@ protected:
 private:
     void configure();
     void validateHeightConstraint();
-    static void dropController(RVSViewController* controller);
 
     RVImageEffectPtr m_effect;
     RVBWHeaderViewControllerProtocol* m_delegate = nullptr;

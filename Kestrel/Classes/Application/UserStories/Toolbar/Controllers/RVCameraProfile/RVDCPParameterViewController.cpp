@@ -543,6 +543,12 @@ void RVDCPParameterViewController::parameterValueReset(const RVNotification&)
     refresh();
 }
 
+void RVDCPParameterViewController::parameterOptionalDataDidChange(const RVNotification&)
+{
+    // A chosen profile is the parameter's optional data.
+    refresh();
+}
+
 void RVDCPParameterViewController::parameterDidChange()
 {
     if (isViewLoaded())

@@ -77,6 +77,7 @@ protected:
     void viewDidLoad() override;
     void parameterValueDidChange(const RVNotification&) override;
     void parameterValueReset(const RVNotification&) override;
+    void parameterOptionalDataDidChange(const RVNotification&) override;
     void parameterDidChange() override;
 
 private:

@@ -20,7 +20,8 @@ RVEffectParametersPopupMenuGroupsViewController::RVEffectParametersPopupMenuGrou
 
 RVEffectParametersPopupMenuGroupsViewController::~RVEffectParametersPopupMenuGroupsViewController()
 {
-    qDeleteAll(m_controllers);
+    for (RVSViewController* control : std::as_const(m_controllers))
+        RVSViewController::deleteWithView(control);
 }
 
 QWidget* RVEffectParametersPopupMenuGroupsViewController::loadView()
@@ -141,7 +142,8 @@ void RVEffectParametersPopupMenuGroupsViewController::configure()
     const int index = selectedGroupIndex();
     m_button->setText(index < m_groups.size() ? m_groups[index]->name() : QString());
     m_label->setText(m_groupsMenuTitle + QLatin1Char(':'));
-    qDeleteAll(m_controllers);
+    for (RVSViewController* control : std::as_const(m_controllers))
+        RVSViewController::deleteWithView(control);
     m_controllers.clear();
     if (index < m_groups.size())
         for (const auto& parameter : m_groups[index]->parameters())

@@ -22,11 +22,8 @@ RVEffectParametersTabGroupsViewController::~RVEffectParametersTabGroupsViewContr
 void RVEffectParametersTabGroupsViewController::dropControllers()
 {
     // A control's view sits in the list, which would keep it under the next tab's controls.
-    for (RVSViewController* control : std::as_const(m_controllers)) {
-        if (control->isViewLoaded())
-            delete control->view();
-        delete control;
-    }
+    for (RVSViewController* control : std::as_const(m_controllers))
+        RVSViewController::deleteWithView(control);
     m_controllers.clear();
 }
 

@@ -13,7 +13,8 @@ RVEffectParametersPresetCellController::RVEffectParametersPresetCellController(Q
     setObjectName(QStringLiteral("RVEffectParametersPresetCellController"));
     setFixedWidth(kWidth);
     setCursor(Qt::PointingHandCursor);
-    m_bgView = new QWidget(this);
+    m_bgView = new QLabel(this);
+    m_bgView->setAlignment(Qt::AlignCenter);
     m_bgView->setObjectName(QStringLiteral("bgView"));
     m_bgView->setAttribute(Qt::WA_StyledBackground);
     m_bgView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -24,7 +25,7 @@ RVEffectParametersPresetCellController::RVEffectParametersPresetCellController(Q
     m_selectedView->setStyleSheet(QStringLiteral("border: 2px solid #FDB841; background: transparent;"));
     auto* stack = new QStackedLayout(this);
     stack->setStackingMode(QStackedLayout::StackAll);
-    stack->setContentsMargins(3, 4, 3, 4);
+    stack->setContentsMargins(kMarginX, kMarginY, kMarginX, kMarginY);
     stack->addWidget(m_selectedView);
     stack->addWidget(m_bgView);
     m_selectedView->hide();
@@ -32,7 +33,20 @@ RVEffectParametersPresetCellController::RVEffectParametersPresetCellController(Q
 
 void RVEffectParametersPresetCellController::setColor(const QColor& color)
 {
-    m_bgView->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color.name()));
+    m_bgView->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px; padding: %2px;").arg(color.name()).arg(kFrame));
+}
+
+QSize RVEffectParametersPresetCellController::pictureSize()
+{
+    // The swatch less its margins and the colour's frame.
+    return QSize(kWidth - 2 * kMarginX - 2 * kFrame, RVEffectParametersPresetsViewController::kPreferredHeight - 2 * kMarginY - 2 * kFrame);
+}
+
+void RVEffectParametersPresetCellController::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    m_bgView->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture.scaled(pictureSize(), Qt::IgnoreAspectRatio,
+                                                                                         Qt::SmoothTransformation)));
 }
 
 void RVEffectParametersPresetCellController::selectedAction()
@@ -133,6 +147,10 @@ void RVEffectParametersPresetsViewController::configCollectionView()
         m_row->addWidget(cell);
     }
     m_row->addStretch(1);
+    m_pictures.request(m_effect, RVEffectParametersPresetCellController::pictureSize(), [self](int index, const QImage& picture) {
+        if (self && index >= 0 && index < self->m_cells.size())
+            self->m_cells[index]->setPicture(picture);
+    });
 }
 
 void RVEffectParametersPresetsViewController::activatePreset(int index)

@@ -64,7 +64,6 @@ QWidget* RVEffectSelectionController::loadView()
     m_searchFieldController = new RVSearchFieldController(this, this);
     searchLayout->addWidget(m_searchFieldController->view());
     m_searchFieldController->searchField()->installEventFilter(this);
-    m_searchFieldController->searchField()->setProperty("rvTakesEscape", true);   // Escape closes the catalogue
     layout->addWidget(searchFieldContainer);
     m_scroll = new QScrollArea(view);
     m_scroll->setObjectName(QStringLiteral("tableView"));

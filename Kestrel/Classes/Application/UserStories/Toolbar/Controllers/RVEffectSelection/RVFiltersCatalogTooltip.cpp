@@ -101,23 +101,26 @@ void RVFiltersCatalogTooltip::tune(QWidget* row, const std::optional<QVariantMap
     const QPixmap preview = previewFor(record->value(QStringLiteral("InfoImageName")).toString());
     m_image->setPixmap(preview.isNull() ? QPixmap() : preview.scaledToWidth(kWidth - 20, Qt::SmoothTransformation));
     m_image->setVisible(!preview.isNull());
+    // In the catalogue's window, which it may have joined after the tooltip was made.
+    QWidget* host = m_catalogue->window();
+    if (m_container->parentWidget() != host)
+        m_container->setParent(host);
     m_container->adjustSize();
-    QWidget* host = m_container->parentWidget();
     const QPoint catalogueAt = host ? m_catalogue->mapTo(host, QPoint(0, 0)) : QPoint();
     const int rowTop = row->mapTo(m_catalogue, QPoint(0, 0)).y();
     const int top = tooltipTop(m_catalogue->height(), rowTop, row->height(), m_container->height());
-    // Beside the catalogue on the side with room, and always inside the window.
-    const int hostWidth = host ? host->width() : kWidth;
-    const int hostHeight = host ? host->height() : m_container->height();
+    // Beside the catalogue on the side the window has room for: a catalogue at the window's left
+    // edge has its tooltip over the canvas to its right.
     int x = catalogueAt.x() - kWidth - 4;
-    if (x < 0)
-        x = catalogueAt.x() + m_catalogue->width() + 4;
-    x = std::clamp(x, 0, std::max(0, hostWidth - kWidth));
-    const int y = std::clamp(catalogueAt.y() + top, 0, std::max(0, hostHeight - m_container->height()));
-    m_container->move(x, y);
+    if (x < 0 && host)
+        x = std::min(catalogueAt.x() + m_catalogue->width() + 4, host->width() - kWidth);
+    m_container->move(x, catalogueAt.y() + top);
     m_container->show();
     m_container->raise();
-    RV_LOG_DEBUG(QStringLiteral("catalogue tooltip %1 at [%2,%3 %4x%5] in a window of %6x%7")
-                     .arg(m_title->text()).arg(x).arg(y).arg(m_container->width()).arg(m_container->height())
-                     .arg(hostWidth).arg(hostHeight));
+    RV_LOG_DEBUG(QStringLiteral("catalogue tooltip: %1 [%2,%3 %4x%5]")
+                     .arg(m_title->text())
+                     .arg(m_container->mapToGlobal(QPoint()).x())
+                     .arg(m_container->mapToGlobal(QPoint()).y())
+                     .arg(m_container->width())
+                     .arg(m_container->height()));
 }

@@ -28,7 +28,8 @@ RVEffectViewController::~RVEffectViewController()
 {
     if (m_viewModel)
         m_viewModel->removeListener(this);
-    qDeleteAll(m_controllers);
+    for (RVSViewController* c : std::as_const(m_controllers))
+        RVSViewController::deleteWithView(c);
 }
 
 QWidget* RVEffectViewController::loadView()
@@ -142,9 +143,7 @@ void RVEffectViewController::invalidateControllersForEffectItems(const QList<Ite
     // Tabs, pop-ups and presets belong to one effect's layout; they are re-bound when kept.
     if (!same) {
         for (RVSViewController* c : std::as_const(m_controllers))
-            if (c->isViewLoaded() && m_layout)
-                m_layout->removeWidget(c->view());
-        qDeleteAll(m_controllers);
+            RVSViewController::deleteWithView(c);
         m_controllers.clear();
     }
 }
@@ -158,7 +157,7 @@ void RVEffectViewController::configureOutlineView()
     // Rows that were kept stay in place; new ones are laid out in item order.
     for (RVSViewController* c : std::as_const(m_controllers))
         if (!controllers.contains(c))
-            delete c;
+            RVSViewController::deleteWithView(c);
     m_controllers = controllers;
     for (int i = 0; i < m_controllers.size(); ++i) {
         QWidget* row = m_controllers[i]->view();

@@ -41,6 +41,8 @@ void RVParamViewController::observeNotificationsFromParameter(const RVEffectPara
         m_observations.push_back(center.observe(kRVEffectResetParams, effect,
                                                 [this](const RVNotification& n) { parameterValueReset(n); }));
     }
+    m_observations.push_back(center.observe(RVEffectPramaDidChangeOptionalData, self,
+                                            [this](const RVNotification& n) { parameterOptionalDataDidChange(n); }));
     m_observations.push_back(center.observe(kRVEffectParamDisableNotificationName, self,
                                             [this](const RVNotification& n) { parameterDisable(n); }));
 }

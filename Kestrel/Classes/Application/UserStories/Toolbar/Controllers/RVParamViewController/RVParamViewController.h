@@ -1,7 +1,8 @@
 #pragma once
 // The base of every control of one effect parameter. It follows its parameter through the effect's
-// notifications (a change of this parameter, a reset of the effect) and the view model's disable
-// notification, and hands them to the hooks subclasses override.
+// notifications (a change of this parameter, a reset of the effect), the parameter's own notice of
+// new optional data and the view model's disable notification, and hands them to the hooks
+// subclasses override.
 #include "Common/Controllers/RVMainModelProtocol.h"
 #include "RVCore/Protocols/RVCoreTypes.h"
 #include "RVFoundation/RVNotificationCenter.h"
@@ -30,6 +31,7 @@ public:
 protected:
     virtual void parameterValueDidChange(const RVNotification&) {}
     virtual void parameterValueReset(const RVNotification&) {}
+    virtual void parameterOptionalDataDidChange(const RVNotification&) {}
     virtual void parameterDisable(const RVNotification&) {}
     virtual void parameterDidChange() {}
 

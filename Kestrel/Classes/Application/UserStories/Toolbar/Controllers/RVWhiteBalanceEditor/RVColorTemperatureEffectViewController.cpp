@@ -151,13 +151,14 @@ void RVColorTemperatureEffectViewController::viewDidLoad()
     RVSegmentModeEffectViewController::viewDidLoad();
     QWidget* content = contentView();
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(8, 2, 8, 2);
-    column->setSpacing(0);
+    column->setContentsMargins(8, kMargin, 8, kMargin);
+    column->setSpacing(kSpacing);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(2, 0, 0, 0);
     m_collectionButton = new RVButton(content);
     m_collectionButton->setObjectName(QStringLiteral("collectionButton"));
     m_collectionButton->setMinimumWidth(120);
+    m_collectionButton->setFixedHeight(kButtonRowHeight);
     connect(m_collectionButton, &QAbstractButton::clicked, this, [this] { onCollectionButton(); });
     top->addWidget(m_collectionButton);
     top->addStretch(1);
@@ -173,10 +174,23 @@ void RVColorTemperatureEffectViewController::viewDidLoad()
     m_temperatureSlider->setObjectName(QStringLiteral("temperatureSlider"));
     m_tintSlider = new RVCorvaneSliderView(content);
     m_tintSlider->setObjectName(QStringLiteral("tintSlider"));
-    column->addWidget(m_temperatureSlider);
-    column->addWidget(m_tintSlider);
+    // Each slider as tall as its title and read-out need above the track, so that neither runs
+    // into the row above.
+    for (RVCorvaneSliderView* slider : {m_temperatureSlider.data(), m_tintSlider.data()}) {
+        slider->setFixedHeight(slider->titledHeight());
+        column->addWidget(slider);
+    }
     configureView();
     validateSelectedPreset();
+}
+
+QSize RVColorTemperatureEffectViewController::preferredContentSize()
+{
+    view();
+    const int sliders = m_temperatureSlider && m_tintSlider
+        ? m_temperatureSlider->titledHeight() + m_tintSlider->titledHeight()
+        : 0;
+    return QSize(0, 2 * kMargin + kButtonRowHeight + 2 * kSpacing + sliders);
 }
 
 // ---- Sliders ------------------------------------------------------------------------------------

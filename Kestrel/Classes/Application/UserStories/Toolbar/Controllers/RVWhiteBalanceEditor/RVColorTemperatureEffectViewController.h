@@ -34,7 +34,8 @@ public:
     std::uint64_t modeForEffect() const override { return 1006; }
     std::shared_ptr<RVFilterSettingsProtocol> makeEffectSettings() const override;
     QString effectSettingsPropertyName() const override { return QStringLiteral("pipetSettings"); }
-    QSize preferredContentSize() override { return QSize(0, 71); }
+    // The preset row and the two sliders at the heights they need.
+    QSize preferredContentSize() override;
 
     void setViewModel(const std::shared_ptr<RVEffectViewModel>& viewModel) override;
 
@@ -87,6 +88,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    static constexpr int kMargin = 2, kSpacing = 3, kButtonRowHeight = 20;
     void configureSlider(RVCorvaneSliderView* slider, const RVEffectParameterPtr& parameter);
     void sliderMoved(const RVEffectParameterPtr& parameter, double sliderValue);
     void sliderReleased();
