@@ -1,0 +1,150 @@
+// The editing tools' panels on an X display: the clone bar's brush presets paint with the chosen
+// brush, and every control of the denoise bar changes the picture or leaves it as it was.
+#include "EditorProcess.h"
+#include "Screenshots.h"
+#include "TestPaths.h"
+
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace screenshots;
+
+class EditorLayersAudit : public EditorOnScreenTest {
+};
+
+bool near(QRgb p, int r, int g, int b)
+{
+    return std::abs(qRed(p) - r) < 14 && std::abs(qGreen(p) - g) < 14 && std::abs(qBlue(p) - b) < 14;
+}
+bool isOrange(QRgb p) { return near(p, 0xd0, 0x90, 0x40); }
+bool isNavy(QRgb p) { return near(p, 0x40, 0x60, 0xa0); }
+
+// Spread of the grey in a box: high on noise, low on a smoothed picture.
+double noiseIn(const QImage& shot, const QRect& box)
+{
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const double g = qGray(shot.pixel(x, y));
+            sum += g;
+            squares += g * g;
+            ++n;
+        }
+    const double mean = n ? sum / n : 0;
+    return n ? std::sqrt(std::max(0.0, squares / n - mean * mean)) : 0;
+}
+
+TEST_F(EditorLayersAudit, TheCloneBarsBrushPresetPaintsWithItsDiameterAndHardEdge)
+{
+    const QString path = home.path() + QStringLiteral("/halves.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#4060a0"),
+                                 QStringLiteral("-fill"), QStringLiteral("#d09040"), QStringLiteral("-draw"),
+                                 QStringLiteral("rectangle 0,0 599,799"), path}),
+              0);
+    ASSERT_TRUE(editor.openOnScreen({path})) << editor.log().toStdString();
+    const QRect light = solidBoxOf(QImage(editor.screenshot(QStringLiteral("clone-presets-opened.png"))), isOrange, 0.15);
+    ASSERT_FALSE(light.isEmpty());
+    ASSERT_TRUE(editor.enterMode(light.center(), QStringLiteral("ctrl+j"), 3)) << editor.log().toStdString();
+    const auto brush = editor.waitForBox(QStringLiteral("clone bar: "), QStringLiteral("brushButton"));
+    ASSERT_TRUE(brush) << editor.log().toStdString();
+    editor.clickAt(brush->center(), {}, 0.8);
+    // The bottom-left preset: diameter 270, softness 0, opacity 100.
+    const auto preset = editor.waitForBox(QStringLiteral("brush panel: "), QStringLiteral("br_13"));
+    ASSERT_TRUE(preset) << "the brush button opens the brush panel\n" << editor.log().toStdString();
+    editor.clickAt(preset->center(), {}, 0.8);
+    editor.screenshot(QStringLiteral("clone-presets-panel.png"));
+    editor.key(QStringLiteral("Escape"), 0.8);
+    editor.settle(1.0);
+    const QImage entered(editor.screenshot(QStringLiteral("clone-presets-mode.png")));
+    const QRect lightHalf = solidBoxOf(entered, isOrange, 0.15), darkHalf = solidBoxOf(entered, isNavy, 0.15);
+    ASSERT_FALSE(lightHalf.isEmpty());
+    ASSERT_FALSE(darkHalf.isEmpty());
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 2 to mode 3 ended"), 1)) << "the mode stayed";
+
+    const int y = lightHalf.center().y();
+    editor.clickAt(QPoint(lightHalf.center().x(), y), {}, 0.5);
+    const QPoint from(darkHalf.left() + darkHalf.width() / 4, y), to(darkHalf.right() - darkHalf.width() / 4, y);
+    QList<QPoint> stroke;
+    for (int i = 0; i <= 12; ++i)
+        stroke << from + (to - from) * i / 12;
+    editor.dragThrough(stroke);
+    editor.xdotool({QStringLiteral("mousemove"), QString::number(darkHalf.center().x()), QString::number(darkHalf.bottom() - 10)});
+    editor.settle(2.5);
+    const QImage painted(editor.screenshot(QStringLiteral("clone-presets-painted.png")));
+    // 80 to 95 points off the stroke's line: inside a 270-point hard brush, outside the default one.
+    const int length = (to.x() - from.x()) / 2;
+    for (const int offset : {-95, 80}) {
+        const QRect band(from.x() + 20, y + offset, length - 20, 15);
+        EXPECT_GT(shareOf(painted.copy(band), isOrange), 0.8) << "band at " << offset;
+    }
+    editor.terminate(3);
+}
+
+TEST_F(EditorLayersAudit, DenoiseStrengthAmountUndoAndCancelEachShowOnTheCanvas)
+{
+    const QString photo = home.path() + QStringLiteral("/noisy.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("800x600"), QStringLiteral("xc:#808080"),
+                                 QStringLiteral("+noise"), QStringLiteral("Gaussian"), photo}),
+              0);
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
+    const QStringList windows = editor.visibleWindows();
+    ASSERT_FALSE(windows.isEmpty());
+    const QRect frame = editor.windowGeometry(windows.first());
+    const QRect middle(frame.center().x() - 150, frame.center().y() - 100, 300, 200);
+    const double original = noiseIn(QImage(editor.screenshot(QStringLiteral("denoise-controls-opened.png"))), middle);
+    ASSERT_TRUE(editor.enterMode(frame.center(), QStringLiteral("ctrl+d"), 6)) << editor.log().toStdString();
+    // Without an ISO speed the photo starts on the first preset.
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("denoise strength preset chosen: Low"), 15)) << editor.log().toStdString();
+    const QString bar = QStringLiteral("denoise bar controls: ");
+    const auto strength = editor.waitForBox(bar, QStringLiteral("btnStrenthPresets"));
+    auto slider = editor.waitForBox(bar, QStringLiteral("amountSlider"));
+    const auto cancel = editor.waitForBox(bar, QStringLiteral("cancelButton"));
+    ASSERT_TRUE(strength && slider && cancel) << editor.log().toStdString();
+    editor.settle(2.0);
+    const double low = noiseIn(QImage(editor.screenshot(QStringLiteral("denoise-controls-low.png"))), middle);
+
+    editor.clickAt(strength->center(), {}, 0.8);
+    const auto veryHigh = editor.waitForBox(QStringLiteral("denoise preset rows: "), QStringLiteral("Very High"));
+    ASSERT_TRUE(veryHigh) << editor.log().toStdString();
+    editor.screenshot(QStringLiteral("denoise-controls-menu.png"));
+    const int logged = editor.logCount(bar);
+    editor.clickAt(veryHigh->center(), {}, 0.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("denoise strength preset chosen: Very High"), 10));
+    editor.settle(3.0);
+    const double strong = noiseIn(QImage(editor.screenshot(QStringLiteral("denoise-controls-very-high.png"))), middle);
+    EXPECT_LT(strong, low * 0.8) << "the strongest preset smooths more than the weakest";
+
+    // The longer title moved the slider.
+    ASSERT_TRUE(editor.waitForLogCount(bar, logged + 1, 5));
+    slider = editor.waitForBox(bar, QStringLiteral("amountSlider"));
+    ASSERT_TRUE(slider);
+    editor.clickAt(QPoint(slider->left() + 1, slider->center().y()), {}, 0.5);
+    editor.settle(3.0);
+    const double none = noiseIn(QImage(editor.screenshot(QStringLiteral("denoise-controls-none.png"))), middle);
+    EXPECT_GT(none, strong * 1.25) << "amount 0 shows the noise again";
+
+    editor.key(QStringLiteral("ctrl+z"), 0.5);
+    editor.settle(3.0);
+    const double undone = noiseIn(QImage(editor.screenshot(QStringLiteral("denoise-controls-undone.png"))), middle);
+    EXPECT_LT(undone, none * 0.8) << "undo inside the mode brings the full amount back";
+
+    editor.clickAt(cancel->center(), {}, 0.5);
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 6 to mode 2 ended"), 30)) << editor.log().toStdString();
+    editor.settle(2.0);
+    const QImage cancelled(editor.screenshot(QStringLiteral("denoise-controls-cancelled.png")));
+    EXPECT_FALSE(editor.log().contains(QStringLiteral("denoise layer added")));
+    EXPECT_NEAR(noiseIn(cancelled, middle), original, original * 0.15) << "after Cancel the canvas shows the photo as it was";
+    editor.terminate(3);
+}
+
+} // namespace
