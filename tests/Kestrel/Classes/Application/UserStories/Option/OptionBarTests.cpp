@@ -240,6 +240,7 @@ TEST_F(MockedDocument, MaskFunctionsReachTheEditedMask)
     EXPECT_DOUBLE_EQ(functions.sliderViewDensity()->value(), 80);
     EXPECT_CALL(*mask, setFeather(70.0));
     functions.sliderViewFeather()->userSetValue(7);
+    EXPECT_EQ(functions.sliderViewFeather()->displayedValueText(), QStringLiteral("70"));
     EXPECT_CALL(*mask, setDensity(40.0));
     functions.sliderViewDensity()->userSetValue(40);
 
