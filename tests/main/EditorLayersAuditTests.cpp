@@ -1,5 +1,6 @@
 // The editing tools' panels on an X display: the clone bar's brush presets paint with the chosen
-// brush, and every control of the denoise bar changes the picture or leaves it as it was.
+// brush, every control of the denoise bar changes the picture or leaves it as it was, and the
+// bi-colour presets menu shows each pair's colours.
 #include "EditorProcess.h"
 #include "Screenshots.h"
 #include "TestPaths.h"
@@ -144,6 +145,56 @@ TEST_F(EditorLayersAudit, DenoiseStrengthAmountUndoAndCancelEachShowOnTheCanvas)
     const QImage cancelled(editor.screenshot(QStringLiteral("denoise-controls-cancelled.png")));
     EXPECT_FALSE(editor.log().contains(QStringLiteral("denoise layer added")));
     EXPECT_NEAR(noiseIn(cancelled, middle), original, original * 0.15) << "after Cancel the canvas shows the photo as it was";
+    editor.terminate(3);
+}
+
+// Each pair of the bi-colour presets menu shows its two colours in its row.
+TEST_F(EditorLayersAudit, TheBiColourPresetRowsShowTheirColourPairs)
+{
+    const QString photo = home.path() + QStringLiteral("/photo.jpg");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {QStringLiteral("-size"), QStringLiteral("1200x800"), QStringLiteral("xc:#707070"), photo}),
+              0);
+    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
+    const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
+    const QString catalogue = QStringLiteral("catalogue rows: "), filters = QStringLiteral("filter rows: "),
+                  toning = QStringLiteral("toning controls: "), presetRows = QStringLiteral("bi-colour preset rows: ");
+    const auto filterRows = editor.lastLoggedBoxes(filters);
+    ASSERT_FALSE(filterRows.isEmpty()) << editor.log().right(3000).toStdString();
+    const QRect first = filterRows.first().second;
+    const int catalogueLines = editor.logCount(catalogue);
+    editor.clickAt(addFiltersPoint(editor, first));
+    ASSERT_TRUE(editor.waitForLogCount(catalogue, catalogueLines + 1, 10));
+    editor.type(QStringLiteral("bi-col"), 60);
+    std::optional<QRect> row;
+    for (int i = 0; i < 40 && !row; ++i, editor.settle(0.25))
+        row = lastNamed(editor.lastLoggedBoxes(catalogue), QStringLiteral("Bi-Color"));
+    ASSERT_TRUE(row) << editor.log().right(3000).toStdString();
+    const int rows = editor.logCount(filters);
+    editor.clickAt(row->center());
+    ASSERT_TRUE(editor.waitForLogCount(filters, rows + 1, 15));
+    editor.key(QStringLiteral("Escape"));
+    editor.settle(1.0);
+    const int logged = editor.logCount(toning);
+    editor.moveTo(QPoint(first.center().x(), frame.y() + frame.height() * 6 / 10));
+    for (int i = 0; i < 25; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    editor.waitForLogCount(toning, logged + 1, 10);
+    editor.settle(1.0);
+    const auto presets = lastNamed(editor.lastLoggedBoxes(toning), QStringLiteral("Bi-Color/presets"));
+    ASSERT_TRUE(presets) << editor.log().right(3000).toStdString();
+    const int menus = editor.logCount(presetRows);
+    editor.clickAt(presets->center());
+    ASSERT_TRUE(editor.waitForLogCount(presetRows, menus + 1, 10));
+    const QImage menu(editor.screenshot(QStringLiteral("bicolour-pairs-menu.png")));
+    const auto colourful = [](QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 30; };
+    const auto pairs = editor.lastLoggedBoxes(presetRows);
+    ASSERT_GE(pairs.size(), 16) << "fifteen pairs and Custom";
+    for (const auto& [tag, box] : pairs) {
+        if (tag != QStringLiteral("0")) {   // Custom has no pair
+            EXPECT_GT(shareOf(menu.copy(box), colourful), 0.1) << "the row of pair " << tag.toStdString() << " shows its colours";
+        }
+    }
     editor.terminate(3);
 }
 

@@ -7,7 +7,18 @@
 
 namespace {
 constexpr int kRowHeight = 22;
+constexpr int kImageGap = 8;
+
+// The size an item's picture is drawn at: its own, no taller than a row.
+QSize imageSize(const RVSuperMenuItem* item)
+{
+    const QIcon image = item->image();
+    if (image.isNull())
+        return {};
+    const QList<QSize> sizes = image.availableSizes();
+    return image.actualSize(sizes.isEmpty() ? QSize(kRowHeight, kRowHeight) : sizes.first()).boundedTo(QSize(200, kRowHeight - 4));
 }
+} // namespace
 
 RVSuperMenuView::RVSuperMenuView(RVSuperMenu* menu, QWidget* parent) : QWidget(parent), m_menu(menu)
 {
@@ -46,7 +57,7 @@ QSize RVSuperMenuView::sizeHint() const
         const QFontMetrics metrics(s.font);
         if (!item->isSeparatorItem() && !item->isHidden())
             width = qMax(width, int(s.leftMargin + metrics.horizontalAdvance(item->title()) + s.rightMargin
-                                   + (item->submenu() ? 12 : 0)));
+                                   + (item->submenu() ? 12 : 0) + (item->image().isNull() ? 0 : kImageGap + imageSize(item).width())));
         height += rowHeight(item) + int(m_menu->settings().itemsSpacing);
     }
     return QSize(width, height);
@@ -111,6 +122,12 @@ void RVSuperMenuView::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(row.left() + s.leftMargin, row.top(), row.width() - s.leftMargin - s.rightMargin,
                                 row.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, item->title());
+        // The picture stands at the row's right end, after the title.
+        if (const QSize picture = imageSize(item); !picture.isEmpty()) {
+            const QRect at(row.right() - int(s.rightMargin) - picture.width(), row.center().y() - picture.height() / 2, picture.width(),
+                           picture.height());
+            item->image().paint(&painter, at, Qt::AlignCenter, item->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        }
         if (item->submenu())
             painter.drawText(QRectF(row.right() - s.rightMargin, row.top(), s.rightMargin - 4, row.height()),
                              Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u203a"));
