@@ -198,4 +198,47 @@ TEST_F(EditorLayersAudit, TheBiColourPresetRowsShowTheirColourPairs)
     editor.terminate(3);
 }
 
+// The layer row's Mask submenu on the red layer over a blue photo: Invert empties the filled mask
+// (the layer hides), Copy keeps that, Invert fills it again and Paste brings the empty copy back.
+TEST_F(EditorLayersAudit, TheLayerRowsMaskMenuCopiesAndPastesTheMask)
+{
+    ASSERT_TRUE(openBlueWithRedLayer(editor, home.path())) << editor.log().right(3000).toStdString();
+    editor.settle(1.5);
+    const QImage opened(editor.screenshot(QStringLiteral("mask-menu-opened.png")));
+    const QRect picture = solidBoxOf(opened, isRed, 0.25);   // not the row's red thumbnail
+    ASSERT_FALSE(picture.isEmpty()) << "the red layer covers the photo";
+    const auto rows = editor.lastLoggedBoxes(QStringLiteral("layer rows: "));
+    ASSERT_EQ(rows.size(), 2) << editor.lastLoggedLine(QStringLiteral("layer rows: ")).toStdString();
+    const QRect redRow = rows.first().second;   // the top row
+    // The mask exists once filled; the main menu's Fill acts on the active layer.
+    ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("Mask"), QStringLiteral("Fill")));
+    editor.settle(1.0);
+    struct Step {
+        const char* item;
+        int downs;   // from the submenu's first row, Fill: Invert, Clear, Copy, Paste follow
+        bool red;    // the red layer shows afterwards
+    } steps[] = {{"invert", 1, false}, {"copy", 3, false}, {"invert-again", 1, true}, {"paste", 4, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        editor.moveTo(redRow.center() + QPoint(redRow.width() / 6, 0), 0.3);
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("3")});
+        editor.settle(0.8);
+        editor.key(QStringLiteral("Up"), 0.3);      // the last row: Mask
+        editor.key(QStringLiteral("Right"), 0.5);   // its submenu, on Fill
+        for (int i = 0; i < step.downs; ++i)
+            editor.key(QStringLiteral("Down"), 0.2);
+        editor.screenshot(QStringLiteral("mask-menu-%1-chosen.png").arg(QString::fromLatin1(step.item)));
+        editor.key(QStringLiteral("Return"), 0.5);
+        editor.settle(2.0);
+        const double share = shareOf(QImage(editor.screenshot(QStringLiteral("mask-menu-%1.png").arg(QString::fromLatin1(step.item))))
+                                         .copy(picture),
+                                     isRed);
+        if (step.red)
+            EXPECT_GT(share, 0.9);
+        else
+            EXPECT_LT(share, 0.1);
+    }
+    editor.terminate(3);
+}
+
 } // namespace
