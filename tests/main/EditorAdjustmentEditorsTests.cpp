@@ -177,7 +177,11 @@ TEST_F(AdjustmentEditors, AUserFindsAddsAndAdjustsFilters)
     const QImage told = QImage(editor.screenshot(QStringLiteral("editors-catalogue-tooltip.png")));
     EXPECT_TRUE(frame.contains(*tooltip)) << "the tooltip is in the window";
     EXPECT_GE(tooltip->left(), pointed->right()) << "the tooltip covers the rows it describes";
-    EXPECT_LE(std::abs(tooltip->center().y() - pointed->center().y()), 2) << "centred on the row";
+    // Centred on the row, unless that would lift it above the catalogue's top, where it then stays.
+    if (tooltip->top() > searchBox->top())
+        EXPECT_LE(std::abs(tooltip->center().y() - pointed->center().y()), 2) << "centred on the row";
+    else
+        EXPECT_GT(tooltip->bottom(), pointed->bottom()) << "held at the catalogue's top, it still reaches past the row";
     const double before = screenshots::meanBrightness(untold, *tooltip);
     EXPECT_GT(std::abs(screenshots::meanBrightness(told, *tooltip) - before), 30) << "the tooltip is drawn there";
     EXPECT_GT(brightestIn(told, tooltip->adjusted(8, 8, -8, -8)), 180) << "its title and text are drawn";

@@ -155,7 +155,7 @@ TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
 TEST_F(EditorBatch, FromTheFileMenuStopAtTheCutFile)
 {
     EditorProcess editor;
-    editor.start({}, QStringLiteral("xcb"));
+    editor.start({}, QStringLiteral("xcb"), QStringLiteral("debug"));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("to mode 100 ended"), 60)) << editor.log().toStdString();
     editor.settle(1.5);
     ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Batch Processing..."))) << editor.log().toStdString();

@@ -160,7 +160,7 @@ TEST_F(EditorCanvas, ALinearGradientIsDrawnAndItsHandlesDrag)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvas, FreeTransformWithoutAnImageLayerSaysSoAndGoesBackToTheHand)
+TEST_F(EditorCanvas, FreeTransformWithoutAnImageLayerSaysSoAndKeepsTheHand)
 {
     // The frame itself is driven on an image layer by EditorTransform.
     EditorProcess editor;
@@ -171,8 +171,8 @@ TEST_F(EditorCanvas, FreeTransformWithoutAnImageLayerSaysSoAndGoesBackToTheHand)
     ASSERT_TRUE(editor.waitForWindowCount(2)) << "the alert";
     editor.screenshot(QStringLiteral("canvas-transform-alert.png"));
     editor.key(QStringLiteral("Return"));
-    EXPECT_TRUE(editor.waitForLog(QStringLiteral("from mode 4 to mode 2 ended"), 15)) << editor.log().right(2000).toStdString();
     EXPECT_TRUE(editor.waitForWindowCount(1));
+    EXPECT_EQ(editor.logCount(QStringLiteral("to mode 4")), 0) << "the hand mode is kept";
     editor.terminate(3);
 }
 

@@ -154,13 +154,14 @@ TEST_F(EditorCanvasThree, TheCompareSplitIsDraggedClampedAndCentred)
     editor.xdotool(mouseAt(QPoint(button.captured(1).toInt(), button.captured(2).toInt())));
     editor.settle(0.3);
     editor.screenshot(QStringLiteral("compare-button.png"));
+    const int ons = editor.logCount(QStringLiteral("compare mode 1"));
     editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
     // The button may have stood pushed already: then this click turned compare off.
-    if (!editor.waitForLog(QStringLiteral("compare mode 1"), 2)) {
+    if (!editor.waitForLogCount(QStringLiteral("compare mode 1"), ons + 1, 2)) {
         editor.settle(0.5);
         editor.xdotool({QStringLiteral("click"), QStringLiteral("1")});
     }
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("compare mode 1"), 10)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("compare mode 1"), ons + 1, 10)) << editor.log().toStdString();
     editor.settle(2.0);
     const QImage shown(editor.screenshot(QStringLiteral("compare-split.png")));
     const QRect line = splitLine(shown, box);
@@ -229,7 +230,8 @@ TEST_F(EditorCanvasThree, TheBackgroundMenuChangesTheCanvasAndTheChoiceIsKept)
         EditorProcess editor;
         box = open(editor, QStringLiteral("background-opened.png"));
         ASSERT_FALSE(box.isEmpty()) << editor.log().toStdString();
-        editor.xdotool(mouseAt(box.center()));
+        // Beside the picture, where the canvas's background shows.
+        editor.xdotool(mouseAt(QPoint(box.left() - 30, box.center().y())));
         editor.xdotool({QStringLiteral("click"), QStringLiteral("3")});
         editor.settle(0.8);
         editor.screenshot(QStringLiteral("background-menu.png"));

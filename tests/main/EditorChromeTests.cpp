@@ -228,7 +228,7 @@ TEST_F(EditorChrome, LaunchedByPhotoshopTheFileMenuHoldsSaveAndCloseAndThereIsNo
     key(editor, QStringLiteral("Escape"));
     editor.settle(0.5);
     ASSERT_TRUE(click(editor, QStringLiteral("toolsButton")));
-    ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu row Free Transform at"), 5));
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu row Free Transform at"), 5)) << editor.log().toStdString();
     editor.settle(0.5);
     editor.screenshot(QStringLiteral("chrome-plugin-tools.png"));
     const QRegularExpression crop(QStringLiteral("menu Tools holds[^\\n]*\\bCrop\\b|control menu row Crop at"));

@@ -114,10 +114,9 @@ TEST_F(EditorDocumentAudit, SaveAsFromAToolTellsThePackageSizeKeepsTheOriginalsP
     // The package says where the original is, whatever folder it is opened from later.
     const QVariantMap written = RVPropertyList::readDictionary(info);
     EXPECT_EQ(written.value(QStringLiteral("RVOriginalImagePath")).toString(), home.path() + QStringLiteral("/img/harbour.jpg"));
-    // What the panel told is what the package holds beside its information file: the history
-    // with the copy of the original, and the thumbnail.
-    const qint64 held = bytesUnder(package + QStringLiteral("/Contents/History"))
-                        + QFileInfo(package + QStringLiteral("/Contents/Thumbnail")).size();
+    // What the panel told is what the package holds: its information file with the history's
+    // dictionary, the history's files with the copy of the original, and the thumbnail.
+    const qint64 held = bytesUnder(package);
     EXPECT_GT(held, 20000);
     EXPECT_NEAR(double(estimate), double(held), held * 0.2) << "the panel told " << estimate << " bytes";
 

@@ -142,7 +142,7 @@ TEST_F(EditorPanelAudit, TheAllFiltersMenuFoldsSavesAndEmptiesTheFilters)
 
     // The save-look item asks for the look's name first; Return saves it under that name.
     const int windows = int(editor.visibleWindows().size());
-    const auto save = lastNamed(openAllFiltersMenu(first), QStringLiteral("RVCustKeySaveFiltersPreset"));
+    const auto save = lastNamed(openAllFiltersMenu(first), QStringLiteral("Save as Look..."));
     ASSERT_TRUE(save) << editor.lastLoggedLine(kMenu).toStdString();
     editor.clickAt(save->center(), {}, 1.0);
     EXPECT_TRUE(editor.waitForWindowCount(windows + 1, 5)) << "no window asks for the look's name";

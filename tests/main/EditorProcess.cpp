@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <csignal>
 
+#ifdef RV_TESTS_HAVE_XFIXES
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#endif
+
 EditorProcess::EditorProcess() = default;
 
 EditorProcess::~EditorProcess()
@@ -310,7 +315,9 @@ bool EditorProcess::openOnScreen(const QStringList& files, const QStringList& li
         if (!waitForLog(line, 20))
             return false;
     settle(1.5);
-    return true;
+    // A first launch turns side-by-side compare on, whose Before half shows the unedited picture:
+    // the cases start from the whole edited picture.
+    return turnCompareOff();
 }
 
 bool writePhoto(const QString& path, const QStringList& drawing, QSize size)
@@ -466,6 +473,39 @@ QImage EditorProcess::exportTo(const QString& target, const QString& shot)
     return QImage(target);
 }
 
+bool canReadCursor()
+{
+#ifdef RV_TESTS_HAVE_XFIXES
+    return true;
+#else
+    return false;
+#endif
+}
+
+QImage EditorProcess::cursorImage(QPoint* hotSpot)
+{
+#ifdef RV_TESTS_HAVE_XFIXES
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    QImage image;
+    if (XFixesCursorImage* cursor = XFixesGetCursorImage(display)) {
+        image = QImage(cursor->width, cursor->height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < cursor->height; ++y)
+            for (int x = 0; x < cursor->width; ++x)
+                image.setPixel(x, y, QRgb(cursor->pixels[y * cursor->width + x] & 0xffffffffu));
+        if (hotSpot)
+            *hotSpot = QPoint(cursor->xhot, cursor->yhot);
+        XFree(cursor);
+    }
+    XCloseDisplay(display);
+    return image;
+#else
+    (void)hotSpot;
+    return {};
+#endif
+}
+
 bool EditorProcess::turnCompareOff()
 {
     if (!lastLoggedLine(QStringLiteral("compare mode ")).endsWith(QLatin1Char('1')))
@@ -473,9 +513,15 @@ bool EditorProcess::turnCompareOff()
     const QStringList at = lastLoggedLine(QStringLiteral("control toggleCompareButton at ")).trimmed().split(QLatin1Char(','));
     if (at.size() != 2)
         return false;
-    clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
+    // A window without the keyboard may take the first click for itself.
+    const QString off = QStringLiteral("compare mode 0");
+    const int offs = logCount(off);
+    for (int attempt = 0; attempt < 2 && logCount(off) == offs; ++attempt) {
+        clickAt(QPoint(at[0].toInt(), at[1].toInt()), {}, 1.0);
+        waitForLogCount(off, offs + 1, 3);
+    }
     settle(1.5);
-    return true;
+    return logCount(off) > offs;
 }
 
 bool EditorProcess::addFilter(const QString& search, const QString& filter)

@@ -38,8 +38,8 @@ public:
     // Waits until the log has a line containing `text`; false after `seconds`.
     bool waitForLog(const QString& text, double seconds = 30);
     // Starts the editor on screen with debug logging on `files`, and waits for its first window's
-    // full preview and then for each of `lines` (20 s each); false (the log says why) when one does
-    // not come.
+    // full preview and then for each of `lines` (20 s each), then turns the first launch's
+    // side-by-side compare off; false (the log says why) when a step does not come.
     bool openOnScreen(const QStringList& files, const QStringList& lines = {});
     // Lets the event loop of the editor run for `seconds` of real time (for painting).
     void settle(double seconds);
@@ -95,6 +95,9 @@ public:
     // Lets the editor run until `done` holds; false when it does not within `seconds`.
     bool waitUntil(const std::function<bool()>& done, double seconds);
 
+    // The pointer's cursor as the display shows it, with its hot spot; a null image without the
+    // means to read it (see canReadCursor()).
+    QImage cursorImage(QPoint* hotSpot = nullptr);
     // The frame of the editor's first visible window on the screen; empty when none shows.
     QRect mainFrame();
     // A slow drag with the button held, as a hand drags: a rest before the press, after each step
@@ -119,7 +122,7 @@ public:
     // written picture, null when none came within 60 s.
     QImage exportTo(const QString& target, const QString& shot);
     // Side-by-side compare (on at some user levels) shows a Before half: the top bar's Compare
-    // turns it off. False when compare is on and the top bar logs no Compare button.
+    // turns it off. False when compare is on and it cannot be turned off.
     bool turnCompareOff();
     // Points of the looks strip along the window's bottom, from the window's left edge and the
     // strip's top; a look of the strip by its place, and the strip's settings button.
@@ -223,6 +226,8 @@ void rememberFullSizePngExport();
 bool hasDisplay();
 // Whether windows can be asked to close (built with the X protocol library).
 bool canCloseWindows();
+// Whether the pointer's cursor can be read (built with the X fixes library).
+bool canReadCursor();
 
 // A case of the editor on screen: it skips without a display and runs in a home of its own.
 class EditorOnScreenTest : public testing::Test {

@@ -145,10 +145,11 @@ TEST_F(EditorShare, TheSharePopupAndFileShare500pxUploadThePhotoWithItsExifButNo
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu title File at")));
     editor.settle(1.5);
 
-    // The top bar's share button: Export to Image..., the shares, Open In.
+    // The top bar's share button: Export to Image..., the shares (no e-mail: this desktop has no
+    // mail program), Open In.
     ASSERT_TRUE(click(editor, QStringLiteral("shareButton")));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control menu row 500px at"), 5)) << editor.log().toStdString();
-    for (const char* row : {"Export to Image...", "Email", "Open In"})
+    for (const char* row : {"Export to Image...", "500px", "Open In"})
         EXPECT_FALSE(position(editor, QStringLiteral("menu row ") + QLatin1String(row)).isEmpty()) << row;
     editor.settle(0.5);
     editor.screenshot(QStringLiteral("share-popup.png"));

@@ -112,14 +112,23 @@ TEST_F(EditorStaleState, TheFilterPanelFollowsOpeningAddingTabsAndTheLayerRowsMe
     ASSERT_TRUE(writeFlatPhoto(photo));
     ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
 
-    // Right after opening the Filters Amount slider shows below the last filter.
-    const QImage opened(editor.screenshot(QStringLiteral("stale-footer-opened.png")));
+    // Right after opening the Filters Amount slider shows below the last filter (the list
+    // scrolled to its end, where the small window leaves it under the Save as Look row).
     const auto rows = editor.lastLoggedBoxes(kRows);
     ASSERT_FALSE(rows.isEmpty()) << editor.log().toStdString();
     const QRect last = rows.last().second;
-    const QRect belowLast(last.left(), last.bottom() + 2, last.width(), 60);
-    EXPECT_GT(shareIn(opened, belowLast, isAmber), 0.01)
-        << "no Filters Amount slider under " << rows.last().first.toStdString() << " at " << describe(belowLast).toStdString();
+    const QString footerLine = QStringLiteral("eventFilter: footer: Filters Amount");
+    const int footerLines = editor.logCount(footerLine);
+    editor.moveTo(last.center(), 0.3);
+    for (int i = 0; i < 3; ++i)
+        editor.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+    editor.waitForLogCount(footerLine, footerLines + 1, 3);
+    editor.settle(0.5);
+    const QImage opened(editor.screenshot(QStringLiteral("stale-footer-opened.png")));
+    const auto footer = lastNamed(editor.lastLoggedBoxes(QStringLiteral("eventFilter: footer: ")), QStringLiteral("Filters Amount"));
+    ASSERT_TRUE(footer) << editor.log().right(3000).toStdString();
+    EXPECT_GT(shareIn(opened, *footer, isAmber), 0.01)
+        << "no Filters Amount slider at " << describe(*footer).toStdString() << ", rows " << editor.lastLoggedLine(kRows).toStdString();
 
     // A filter added at once is the one open and in view: its sliders show.
     ASSERT_TRUE(editor.addFilter(QStringLiteral("black"), QStringLiteral("Black & White"))) << editor.log().toStdString();
@@ -196,8 +205,13 @@ TEST_F(EditorStaleState, QuickCompareShowsTheUneditedPictureAtTheZoomOfTheMoment
     const double cloneZoom = loggedZoom();
     ASSERT_GT(cloneZoom, zoomed * 1.2) << editor.lastLoggedLine(kZoom).toStdString();
     editor.xdotool({QStringLiteral("keydown"), QStringLiteral("backslash")});
-    editor.settle(0.8);
-    const QRect cloneHeld = redSquare(QStringLiteral("stale-compare-clone-held.png"));
+    // The copy renders the region at the new zoom first: a busy machine takes a while.
+    QRect cloneHeld;
+    const double cloneWidth = square.width() * cloneZoom / fitted;
+    editor.waitUntil([&] {
+        cloneHeld = redSquare(QStringLiteral("stale-compare-clone-held.png"));
+        return std::abs(cloneHeld.width() - cloneWidth) <= cloneWidth * 0.04;
+    }, 8);
     editor.xdotool({QStringLiteral("keyup"), QStringLiteral("backslash")});
     editor.settle(0.5);
     EXPECT_NEAR(cloneHeld.width(), square.width() * cloneZoom / fitted, square.width() * cloneZoom / fitted * 0.04)

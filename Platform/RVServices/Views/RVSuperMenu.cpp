@@ -134,6 +134,8 @@ void RVSuperMenu::logRows() const
             continue;
         const QPoint centre = view->mapToGlobal(view->rectForItem(item).center());
         RV_LOG_DEBUG(QStringLiteral("control menu row %1 at %2,%3").arg(item->title()).arg(centre.x()).arg(centre.y()));
+        if (const QString hint = item->keyHint(); !hint.isEmpty())
+            RV_LOG_DEBUG(QStringLiteral("menu row %1 shows the key %2").arg(item->title(), hint));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "RVServices/Views/RVSuperMenuItem.h"
 
 #include "RVServices/Views/RVSuperMenu.h"
+#include "RVServices/RVUnicodeService.h"
+
+#include <QKeySequence>
 
 RVSuperMenuItem::RVSuperMenuItem(const QString& title, Action action, QObject* parent)
     : QObject(parent), m_title(title), m_action(std::move(action))
@@ -29,4 +32,24 @@ bool RVSuperMenuItem::perform()
         return false;
     m_action(this);
     return true;
+}
+
+QString RVSuperMenuItem::keyHint() const
+{
+    if (m_valueTitle.isEmpty())
+        return {};
+    // Command is the Ctrl key here, Option the Alt key.
+    Qt::KeyboardModifiers modifiers;
+    if (m_modifierFlags & RVModifierCommand)
+        modifiers |= Qt::ControlModifier;
+    if (m_modifierFlags & RVModifierShift)
+        modifiers |= Qt::ShiftModifier;
+    if (m_modifierFlags & RVModifierOption)
+        modifiers |= Qt::AltModifier;
+    if (m_modifierFlags & RVModifierControl)
+        modifiers |= Qt::MetaModifier;
+    const QKeySequence key(m_valueTitle);
+    if (key.isEmpty())
+        return m_valueTitle;
+    return QKeySequence(QKeyCombination(modifiers, key[0].key())).toString(QKeySequence::NativeText);
 }

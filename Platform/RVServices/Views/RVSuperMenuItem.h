@@ -35,6 +35,13 @@ public:
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
     bool isSeparatorItem() const { return m_separator; }
+    // A key hint shown at the row's right end: the key's character and the modifier mask of the
+    // services' key pairs (RVModifierFlag), shown as this platform writes keys ("Ctrl+T").
+    QString valueTitle() const { return m_valueTitle; }
+    void setValueTitle(const QString& title) { m_valueTitle = title; }
+    std::uint64_t modifierFlags() const { return m_modifierFlags; }
+    void setModifierFlags(std::uint64_t flags) { m_modifierFlags = flags; }
+    QString keyHint() const;
     QVariant representedObject() const { return m_representedObject; }
     void setRepresentedObject(const QVariant& object) { m_representedObject = object; }
     QString rvIdentifier() const { return m_identifier; }
@@ -72,6 +79,8 @@ private:
     bool m_enabled = true;
     bool m_hidden = false;
     bool m_separator = false;
+    QString m_valueTitle;
+    std::uint64_t m_modifierFlags = 0;
     QVariant m_representedObject;
     QString m_identifier;
     Action m_action;

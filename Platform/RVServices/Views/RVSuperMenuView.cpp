@@ -7,18 +7,17 @@
 
 namespace {
 constexpr int kRowHeight = 22;
-constexpr int kImageGap = 8;
+constexpr int kHintGap = 24;   // between a title and its key hint
+constexpr int kIconSize = 16;
 
-// The size an item's picture is drawn at: its own, no taller than a row.
-QSize imageSize(const RVSuperMenuItem* item)
+// An item's picture at no more than the icon height, its width following (a colour pair is wide).
+QSize iconSize(const RVSuperMenuItem* item)
 {
-    const QIcon image = item->image();
-    if (image.isNull())
-        return {};
-    const QList<QSize> sizes = image.availableSizes();
-    return image.actualSize(sizes.isEmpty() ? QSize(kRowHeight, kRowHeight) : sizes.first()).boundedTo(QSize(200, kRowHeight - 4));
+    const QList<QSize> sizes = item->image().availableSizes();
+    const QSize natural = sizes.isEmpty() ? QSize(kIconSize, kIconSize) : sizes.first();
+    return natural.height() <= kIconSize ? natural : natural.scaled(QSize(10 * kIconSize, kIconSize), Qt::KeepAspectRatio);
 }
-} // namespace
+}
 
 RVSuperMenuView::RVSuperMenuView(RVSuperMenu* menu, QWidget* parent) : QWidget(parent), m_menu(menu)
 {
@@ -55,9 +54,13 @@ QSize RVSuperMenuView::sizeHint() const
     for (const RVSuperMenuItem* item : m_menu->itemArray()) {
         const RVSuperMenuItemSettings& s = item->settings();
         const QFontMetrics metrics(s.font);
-        if (!item->isSeparatorItem() && !item->isHidden())
-            width = qMax(width, int(s.leftMargin + metrics.horizontalAdvance(item->title()) + s.rightMargin
-                                   + (item->submenu() ? 12 : 0) + (item->image().isNull() ? 0 : kImageGap + imageSize(item).width())));
+        if (!item->isSeparatorItem() && !item->isHidden()) {
+            const QString hint = item->keyHint();
+            width = qMax(width, int(s.leftMargin + (item->image().isNull() ? 0 : iconSize(item).width() + 4)
+                                   + metrics.horizontalAdvance(item->title()) + s.rightMargin
+                                   + (item->submenu() ? 12 : 0)
+                                   + (hint.isEmpty() ? 0 : kHintGap + metrics.horizontalAdvance(hint))));
+        }
         height += rowHeight(item) + int(m_menu->settings().itemsSpacing);
     }
     return QSize(width, height);
@@ -119,18 +122,26 @@ void RVSuperMenuView::paintEvent(QPaintEvent*)
         if (item->state())
             painter.drawText(QRectF(row.left() + 4, row.top(), s.leftMargin - 4, row.height()), Qt::AlignCenter,
                              QStringLiteral("\u2713"));
-        painter.drawText(QRectF(row.left() + s.leftMargin, row.top(), row.width() - s.leftMargin - s.rightMargin,
-                                row.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, item->title());
-        // The picture stands at the row's right end, after the title.
-        if (const QSize picture = imageSize(item); !picture.isEmpty()) {
-            const QRect at(row.right() - int(s.rightMargin) - picture.width(), row.center().y() - picture.height() / 2, picture.width(),
-                           picture.height());
-            item->image().paint(&painter, at, Qt::AlignCenter, item->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        double titleLeft = row.left() + s.leftMargin;
+        if (!item->image().isNull()) {
+            const QSize size = iconSize(item);
+            const QRect icon(int(titleLeft), row.top() + (row.height() - size.height()) / 2, size.width(), size.height());
+            item->image().paint(&painter, icon, Qt::AlignCenter, item->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            titleLeft += size.width() + 4;
         }
+        painter.drawText(QRectF(titleLeft, row.top(), row.right() - s.rightMargin - titleLeft, row.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, item->title());
         if (item->submenu())
             painter.drawText(QRectF(row.right() - s.rightMargin, row.top(), s.rightMargin - 4, row.height()),
                              Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u203a"));
+        if (const QString hint = item->keyHint(); !hint.isEmpty()) {
+            QColor dim = text;
+            dim.setAlphaF(dim.alphaF() * 0.6f);
+            painter.setPen(dim);
+            painter.drawText(QRectF(row.left() + s.leftMargin, row.top(), row.width() - s.leftMargin - s.rightMargin,
+                                    row.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, hint);
+        }
     }
 }
 

@@ -158,6 +158,9 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
     params.gamm[1] = 1.0;
     params.output_color = 1;   // sRGB primaries, the engine's working primaries
     params.use_camera_wb = 1;
+    // The camera's exposure as shot: an automatic stretch to the brightest pixels would make the
+    // exposure depend on each picture's content.
+    params.no_auto_bright = 1;
     params.half_size = halfSize ? 1 : 0;
     bool corrupted = false;
     raw->set_dataerror_handler(noteDataError, &corrupted);

@@ -1,6 +1,10 @@
 #include "vesk/Blend.h"
 
 #include "ColorMath.h"
+#include "SrgbEncoding.h"
+
+#include <cstring>
+#include <vector>
 
 namespace vesk {
 
@@ -97,6 +101,54 @@ VImage blend(const VImage& base, const VImage& top, BlendMode mode)
         return setLum(setSat(b, sat(a)), lum(a));
     }
     return b;
+}
+
+
+namespace {
+
+// The picture's pixels as an image, rows copied tight when the picture's rows are padded; the
+// buffer (when one is needed) lives in `keep`.
+VImage viewOf(const Picture& picture, int bands, std::vector<unsigned char>& keep)
+{
+    const size_t row = size_t(picture.width()) * size_t(bands);
+    const unsigned char* data = picture.constBits();
+    if (picture.stride() != std::ptrdiff_t(row)) {
+        keep.resize(row * size_t(picture.height()));
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(keep.data() + row * size_t(y), picture.constRow(y), row);
+        data = keep.data();
+    }
+    return VImage::new_from_memory(const_cast<unsigned char*>(data), row * size_t(picture.height()), picture.width(),
+                                   picture.height(), bands, VIPS_FORMAT_UCHAR);
+}
+
+} // namespace
+
+Picture blendPictures(const Picture& below, const Picture& top, const Picture& weight, BlendMode mode)
+{
+    const int w = below.width(), h = below.height();
+    if (below.isNull() || top.isNull() || weight.isNull() || top.width() != w || top.height() != h || weight.width() != w
+        || weight.height() != h || below.format() != Picture::Format::Rgb8 || top.format() != Picture::Format::Rgb8
+        || weight.format() != Picture::Format::Gray8)
+        return {};
+    try {
+        std::vector<unsigned char> b, t, m;
+        const VImage base = srgbToLinear(viewOf(below, 3, b));
+        const VImage layer = srgbToLinear(viewOf(top, 3, t));
+        const VImage amount = viewOf(weight, 1, m).cast(VIPS_FORMAT_FLOAT) / 255.0;
+        const VImage blended = blend(base, layer, mode);
+        const VImage mixed = px::mix(base, blended.format() == VIPS_FORMAT_FLOAT ? blended : blended.cast(VIPS_FORMAT_FLOAT), amount);
+        Picture out(w, h, Picture::Format::Rgb8);
+        if (out.isNull())
+            return {};
+        VImage target = VImage::new_from_memory(out.bits(), out.sizeInBytes(), w, h, 3, VIPS_FORMAT_UCHAR);
+        linearToSrgb8(mixed).write(target);
+        out.setSrgb();
+        return out;
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return {};
+    }
 }
 
 } // namespace vesk

@@ -1,5 +1,7 @@
 #include "vesk/LayerImage.h"
 
+#include "LinearResample.h"
+
 #include <vips/vips8>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ LayerImage layerImageFromFile(const QString& path, int width, int height, const 
         // Cover: the larger of the two scales, so the picture's edges are reached both ways.
         const double scale = std::max(double(width) / pixels.width(), double(height) / pixels.height());
         if (std::abs(scale - 1.0) > 1e-9)
-            pixels = pixels.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3));
+            pixels = resampleLinear(pixels, scale, scale);
         // Rounding may leave the scaled picture a pixel short: the edge is repeated.
         if (pixels.width() < width || pixels.height() < height)
             pixels = pixels.embed(0, 0, std::max(pixels.width(), width), std::max(pixels.height(), height),

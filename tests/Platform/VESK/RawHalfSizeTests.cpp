@@ -33,6 +33,7 @@ Picture libRawHalfSize(const std::string& file)
     params.gamm[0] = params.gamm[1] = 1.0;
     params.output_color = 1;
     params.use_camera_wb = 1;
+    params.no_auto_bright = 1;
     params.half_size = 1;
     Picture p;
     if (raw->open_file(file.c_str()) != LIBRAW_SUCCESS || raw->unpack() != LIBRAW_SUCCESS

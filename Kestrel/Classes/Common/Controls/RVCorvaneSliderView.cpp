@@ -1,5 +1,6 @@
 #include "Common/Controls/RVCorvaneSliderView.h"
 
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 RVCorvaneSliderView::RVCorvaneSliderView(QWidget* parent) : RVSSliderView(parent)
@@ -24,4 +25,24 @@ void RVCorvaneSliderView::sliderDidChangeValue()
 {
     RVSSliderView::sliderDidChangeValue();
     m_changed = true;
+}
+
+void RVCorvaneSliderView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && !m_held) {
+        m_held = true;
+        if (m_highlighted)
+            m_highlighted(true);
+    }
+    RVSSliderView::mousePressEvent(event);
+}
+
+void RVCorvaneSliderView::mouseReleaseEvent(QMouseEvent* event)
+{
+    RVSSliderView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && m_held) {
+        m_held = false;
+        if (m_highlighted)
+            m_highlighted(false);
+    }
 }

@@ -2,15 +2,11 @@
 
 #include "Service/Protocols/RVAppStateNotifications.h"
 
+#include "RVFoundation/RVLog.h"
 #include "RVServices/RVSApplication.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-
-namespace {
-// Held according to the keyboard's modifiers, though no press of it was seen.
-constexpr std::uint64_t kUnseenOptionKey = ~std::uint64_t(0);
-} // namespace
 
 RVKeyboardListener& RVKeyboardListener::sharedInstance()
 {
@@ -36,6 +32,7 @@ void RVKeyboardListener::setOptionKeyPressed(bool pressed)
 {
     if (m_optionKeyPressed.exchange(pressed) == pressed)
         return;
+    RV_LOG_DEBUG(pressed ? QStringLiteral("Option key down") : QStringLiteral("Option key up"));
     RVNotificationCenter::defaultCenter().postOnMainThread(kOptionKeyDidChangeStateNotification, this,
                                                            {{kOptionKeyDidChangeStateKey, pressed}});
 }
@@ -47,27 +44,25 @@ void RVKeyboardListener::optionKeyEvent(const QKeyEvent& event)
     if (RVSApplication::launchMode() == RVLaunchModePhotosExtension) {
         // Option alone counts; with any other modifier it does not.
         const Qt::KeyboardModifiers others = event.modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier);
+        m_keySeen = true;
         setOptionKeyPressed(event.type() == QEvent::KeyPress && others == Qt::NoModifier);
         return;
     }
-    const std::uint64_t key = event.nativeVirtualKey() ? event.nativeVirtualKey() : event.nativeScanCode();
-    if (event.type() == QEvent::KeyPress) {
-        m_heldOptionKeys.insert(key);
-    } else {
-        m_heldOptionKeys.remove(key);
-        // A key whose press came before the listener was watching.
-        m_heldOptionKeys.remove(kUnseenOptionKey);
-    }
-    setOptionKeyPressed(!m_heldOptionKeys.isEmpty());
+    // As the keyboard reports each key: a press of either Option key is down, a release of either
+    // is up, though the other may still be held.
+    m_keySeen = true;
+    setOptionKeyPressed(event.type() == QEvent::KeyPress);
 }
 
 void RVKeyboardListener::resynchronize()
 {
-    if (!(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier))
-        m_heldOptionKeys.clear();
-    else if (m_heldOptionKeys.isEmpty())
-        m_heldOptionKeys.insert(kUnseenOptionKey);
-    setOptionKeyPressed(!m_heldOptionKeys.isEmpty());
+    // A release while another application had the focus was never seen; a press is taken from the
+    // keyboard only when no key of its own was seen since the window came forward.
+    const bool held = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+    if (!held)
+        setOptionKeyPressed(false);
+    else if (!m_keySeen)
+        setOptionKeyPressed(true);
 }
 
 bool RVKeyboardListener::eventFilter(QObject* watched, QEvent* event)
@@ -80,12 +75,16 @@ bool RVKeyboardListener::eventFilter(QObject* watched, QEvent* event)
             optionKeyEvent(*static_cast<QKeyEvent*>(event));
         break;
     case QEvent::ApplicationStateChange:
-        if (watched == QCoreApplication::instance())
+        if (watched == QCoreApplication::instance()) {
+            m_keySeen = false;
             resynchronize();
+        }
         break;
     case QEvent::WindowActivate:
-        if (watched->isWindowType())
+        if (watched->isWindowType()) {
+            m_keySeen = false;
             resynchronize();
+        }
         break;
     default:
         break;

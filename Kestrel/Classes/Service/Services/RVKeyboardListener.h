@@ -1,14 +1,14 @@
 #pragma once
 // Whether an Option (Alt) key is held, for the whole application: one event filter on the
-// application object follows the key presses and releases of both Option keys and is set right
-// again from the keyboard's modifiers whenever a window is activated or a mode is entered (keys
-// let go while another application had the focus are never seen). Each change posts
-// "RVOptionKeyDidChangeStateNotification" on the main thread, with the listener as sender. Nothing
-// outside the application's own windows is watched.
+// application object follows the key presses and releases of both Option keys, as the keyboard
+// reports them (a release of either is up, though the other may still be held). When a window
+// comes forward the keyboard's modifiers set it right (keys let go while another application had
+// the focus are never seen), and a check from the modifiers before a key of its own was seen takes
+// a press the window missed. Each change posts "RVOptionKeyDidChangeStateNotification" on the main
+// thread, with the listener as sender. Nothing outside the application's own windows is watched.
 #include "RVFoundation/RVNotificationCenter.h"
 
 #include <QObject>
-#include <QSet>
 
 #include <atomic>
 #include <cstdint>
@@ -32,10 +32,10 @@ public:
     // Stores the state and posts when it changed; any thread.
     void setOptionKeyPressed(bool pressed);
 
-    // A press or release of an Option key, told apart by its native key so that letting go of one
-    // of two held keys keeps the state down.
+    // A press or release of an Option key.
     void optionKeyEvent(const QKeyEvent& event);
-    // Sets the state from the keyboard's current modifiers.
+    // Up when the keyboard's modifiers hold no Option key; down when they do and no Option key
+    // event was seen since a window came forward.
     void resynchronize();
 
 protected:
@@ -43,6 +43,6 @@ protected:
 
 private:
     std::atomic<bool> m_optionKeyPressed{false};
-    QSet<std::uint64_t> m_heldOptionKeys;   // main thread
+    bool m_keySeen = false;   // main thread
     RVObserverRegistration m_transitEnd;
 };

@@ -1,7 +1,10 @@
 // The host plug-ins install window and its installer, over a fake plug-in in a temporary bundle
 // and a temporary plug-in folder.
 #include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
+#include "Application/UserStories/PluginsInstall/RVPluginsInstallCheck.h"
 #include "Application/UserStories/PluginsInstall/RVSPluginsInstaller.h"
+
+#include "RVFoundation/RVScheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +122,22 @@ TEST_F(PluginsInstall, TheWindowMarksAnInstalledHostLeftOfItsCentredStatus)
     window.updateUI();
     EXPECT_TRUE(window.photoshopInstalledIcon()->isHidden());
     EXPECT_EQ(status->text(), "Not installed");
+}
+
+TEST(PluginsInstallCheck, WaitsInStepsOfAFifthOfASecondUntilNoProgressShows)
+{
+    RVScheduler::main().setManualClock(true);
+    int asked = 0, checked = 0;
+    RVPluginsInstallCheck::checkWhenIdle([&] { return ++asked < 3; }, [&] { ++checked; });
+    RVScheduler::main().advance(0.5);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(checked, 0) << "a progress sheet still shows";
+    RVScheduler::main().advance(0.15);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(checked, 1);
+    RVScheduler::main().advance(1.0);
+    EXPECT_EQ(checked, 1) << "one check per load";
+    RVScheduler::main().setManualClock(false);
 }
 
 } // namespace

@@ -134,45 +134,78 @@ TEST_F(SharePreparation, MailGetsAJpegAndOtherServicesATiffNamedAfterTheOriginal
     EXPECT_EQ(vips::VImage::new_from_file(jpeg.toUtf8().constData()).width(), 64);
 }
 
-TEST_F(SharePreparation, TheMenuOffersMailOpenInAndTheBoundServicesOnlyWhenExportIsPossible)
+// The desktop's applications: a viewer for TIFF files, and a mail program when `mail`.
+RVCorShareModel::Hooks desktopWith(bool mail)
 {
     RVCorShareModel::Hooks hooks = RVCorShareModel::standardHooks();
-    hooks.applications = [](const QString&) { return QList<RVDesktopApplication>{{"v.desktop", "Viewer", {"viewer", "%f"}}}; };
-    model.setHooks(hooks);
-    RVShareManager::addSharingWithIdentifier("500px", "500px", {}, [](const RVShareRequest&) {});
-    QMenu menu;
-    model.fillShareMenu(&menu);
+    hooks.applications = [mail](const QString& type) {
+        if (type == "x-scheme-handler/mailto")
+            return mail ? QList<RVDesktopApplication>{{"m.desktop", "Mailer", {"mailer", "%u"}}} : QList<RVDesktopApplication>();
+        return QList<RVDesktopApplication>{{"v.desktop", "Viewer", {"viewer", "%f"}}, {"g.desktop", "Gimp", {"gimp", "%f"}}};
+    };
+    return hooks;
+}
+
+QStringList titlesOf(const QMenu& menu)
+{
     QStringList titles;
     for (QAction* item : menu.actions())
         titles << (item->isSeparator() ? "-" : item->text());
-    EXPECT_EQ(titles, (QStringList{"Email", "Open In", "-", "500px"}));
-    // The document has not loaded: nothing can be shared yet.
-    for (QAction* item : menu.actions()) {
-        if (!item->isSeparator()) {
-            EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
-        }
+    return titles;
+}
+
+QStringList titlesOf(RVSuperMenu& menu)
+{
+    QStringList titles;
+    for (RVSuperMenuItem* item : menu.itemArray())
+        titles << (item->isSeparatorItem() ? "-" : item->title());
+    return titles;
+}
+
+TEST_F(SharePreparation, TheFileMenusOfferTheApplicationsAndMailOnlyWithAMailProgramAndOnlyWhenExportIsPossible)
+{
+    RVShareManager::addSharingWithIdentifier("500px", "500px", {}, [](const RVShareRequest&) {});
+    for (const bool mail : {true, false}) {
+        model.setHooks(desktopWith(mail));
+        EXPECT_EQ(model.isDefaultMailApp(), mail);
+        QMenu share, openIn;
+        model.fillShareMenu(&share);
+        model.fillOpenInMenu(&openIn);
+        EXPECT_EQ(titlesOf(share), mail ? QStringList({"Email", "500px"}) : QStringList({"500px"}));
+        EXPECT_EQ(titlesOf(openIn), (QStringList{"Viewer", "Gimp"}));
+        EXPECT_EQ(openIn.actions().first()->data().toString(), "v.desktop");
+        // The document has not loaded: nothing can be shared yet.
+        for (QMenu* menu : {&share, &openIn})
+            for (QAction* item : menu->actions())
+                EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     }
     RVShareManager::removeSharingWithIdentifier("500px");
 }
 
+TEST_F(SharePreparation, ThePopupHasASeparatorBeforeTheSharesOnlyWhenThereAreAny)
+{
+    anchor.resize(80, 24);
+    model.setHooks(desktopWith(false));
+    model.showSharePopupFromView(&anchor, {});
+    EXPECT_EQ(titlesOf(*model.sharePopup()), (QStringList{"Export to Image...", "-", "Open In"}));
+    model.sharePopup()->close();
+    model.setHooks(desktopWith(true));
+    model.showSharePopupFromView(&anchor, {});
+    EXPECT_EQ(titlesOf(*model.sharePopup()), (QStringList{"Export to Image...", "-", "Email", "-", "Open In"}));
+    model.sharePopup()->close();
+}
+
 TEST_F(SharePreparation, ThePopupStartsWithExportThenTheServicesThenOpenInWithTheApplications)
 {
-    RVCorShareModel::Hooks hooks = RVCorShareModel::standardHooks();
-    hooks.applications = [](const QString&) {
-        return QList<RVDesktopApplication>{{"v.desktop", "Viewer", {"viewer", "%f"}}, {"g.desktop", "Gimp", {"gimp", "%f"}}};
-    };
-    model.setHooks(hooks);
+    model.setHooks(desktopWith(true));
     RVShareManager::addSharingWithIdentifier("500px", "500px", {}, [](const RVShareRequest&) {});
     anchor.resize(80, 24);
     bool closed = false;
     model.showSharePopupFromView(&anchor, [&] { closed = true; });
     RVASuperMenu* popup = model.sharePopup();
     ASSERT_NE(popup, nullptr);
-    QStringList titles;
-    for (RVSuperMenuItem* item : popup->itemArray())
-        titles << (item->isSeparatorItem() ? "-" : item->title());
     // No SmugMug entry: the share menus hold the desktop's shares and the bound services only.
-    EXPECT_EQ(titles, (QStringList{"Export to Image...", "-", "Email", "500px", "-", "Open In"}));
+    EXPECT_EQ(titlesOf(*popup), (QStringList{"Export to Image...", "-", "Email", "500px", "-", "Open In"}));
     RVSuperMenuItem* openIn = popup->itemArray().last();
     ASSERT_NE(openIn->submenu(), nullptr);
     QStringList apps;

@@ -1,4 +1,5 @@
-// The Option-key state: both keys counted apart, one post per change, posts on the main thread.
+// The Option-key state: each press is down and each release up, one post per change, posts on the
+// main thread.
 #include "Service/Services/RVKeyboardListener.h"
 
 #include "RVFoundation/RVScheduler.h"
@@ -57,15 +58,19 @@ TEST_F(OptionKey, PressAndReleasePostOnceEachAndARepeatedStatePostsNothing)
     EXPECT_EQ(posts, (QList<bool>{true, false}));
 }
 
-TEST_F(OptionKey, ReleasingOneOfTwoHeldOptionKeysKeepsItDown)
+TEST_F(OptionKey, ReleasingOneOfTwoHeldOptionKeysIsUpAndAPressDownAgain)
 {
     send(QEvent::KeyPress, kLeftAlt);
     send(QEvent::KeyPress, kRightAlt);
     send(QEvent::KeyRelease, kLeftAlt);
-    EXPECT_TRUE(listener.optionKeyPressed());
-    send(QEvent::KeyRelease, kRightAlt);
+    EXPECT_FALSE(listener.optionKeyPressed()) << "the keyboard reported a release";
+    // Checking the keyboard's modifiers takes no press back once a key of the listener's own was seen.
+    listener.resynchronize();
+    RVScheduler::main().runUntilIdle();
     EXPECT_FALSE(listener.optionKeyPressed());
-    EXPECT_EQ(posts, (QList<bool>{true, false}));
+    send(QEvent::KeyPress, kLeftAlt);
+    send(QEvent::KeyRelease, kRightAlt);
+    EXPECT_EQ(posts, (QList<bool>{true, false, true, false}));
 }
 
 TEST_F(OptionKey, TheKeyboardsModifiersSetItRightWhenAWindowIsActivated)

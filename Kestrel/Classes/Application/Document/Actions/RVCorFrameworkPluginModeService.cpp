@@ -56,12 +56,18 @@ RVCorFrameworkPluginModeService::Hooks RVCorFrameworkPluginModeService::standard
 {
     Hooks hooks;
     hooks.showError = [](QWidget* window, const QString& error) {
-        RVToolFailureAlert::show(window, localized(QStringLiteral("Image cannot be saved")),
-                                 error + QStringLiteral("\n\n")
-                                     + localized(QStringLiteral("The host's file is left as it was. You can try Apply again.")));
+        const QString next = hasHostFile()
+            ? localized(QStringLiteral("The host's file is left as it was. You can try Apply again."))
+            : localized(QStringLiteral("The edit can still be kept with File > Save, or left with Cancel."));
+        RVToolFailureAlert::show(window, localized(QStringLiteral("Image cannot be saved")), error + QStringLiteral("\n\n") + next);
     };
     hooks.terminate = [] { QApplication::quit(); };
     return hooks;
+}
+
+bool RVCorFrameworkPluginModeService::hasHostFile()
+{
+    return !RVSPluginModeManager::sharedManager().savePath().isEmpty();
 }
 
 void RVCorFrameworkPluginModeService::applyPluginWithDocument(const std::shared_ptr<RVDocument>& document, const Hooks& hooks)

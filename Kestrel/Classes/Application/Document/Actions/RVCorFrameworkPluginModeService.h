@@ -25,6 +25,10 @@ public:
     };
     static Hooks standardHooks();
 
+    // The host handed in a file for the result; without one (a launch without an image) Apply
+    // cannot succeed, and its alert says what is left to do.
+    static bool hasHostFile();
+
     // The Apply button: on success the application ends; on failure the error is shown and the
     // editor stays with the document and its edit.
     static void applyPluginWithDocument(const std::shared_ptr<RVDocument>& document, const Hooks& hooks = standardHooks());

@@ -139,7 +139,8 @@ Hooks standardHooks()
         QMessageBox alert(QApplication::activeWindow());
         alert.setIcon(QMessageBox::Information);
         alert.setText(localized("It doesn't look like you have %1, so you can't use it as the plug-in.").arg(productName));
-        alert.addButton(localized("OK"), QMessageBox::AcceptRole);
+        QPushButton* ok = alert.addButton(localized("OK"), QMessageBox::AcceptRole);
+        alert.setEscapeButton(ok);
         QPushButton* discover = alert.addButton(localized("Discover %1").arg(productName), QMessageBox::ActionRole);
         discover->setEnabled(!link.isEmpty());
         alert.exec();

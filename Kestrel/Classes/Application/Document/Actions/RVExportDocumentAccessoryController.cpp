@@ -14,9 +14,12 @@
 #include "RVServices/RVSLocalization.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,19 +63,31 @@ QWidget* RVExportDocumentAccessoryController::view()
         return m_view;
     m_view = new QWidget;
     m_view->setObjectName(QStringLiteral("RVExportDocumentAccessoryView"));
+    m_view->installEventFilter(this);
     auto* layout = new QVBoxLayout(m_view);
     m_fullHistoryBox = new QCheckBox(localized("Save full history"), m_view);
+    m_fullHistoryBox->setObjectName(QStringLiteral("saveHistoryButton"));
     m_originalResourcesBox = new QCheckBox(localized("Save original resources"), m_view);
+    m_originalResourcesBox->setObjectName(QStringLiteral("saveOrigResButton"));
     m_winCompatibleBox = new QCheckBox(localized("Compatible with the Windows version"), m_view);
+    m_winCompatibleBox->setObjectName(QStringLiteral("winCompatibleButton"));
     m_sizeLabel = new QLabel(m_view);
+    m_sizeLabel->setObjectName(QStringLiteral("documentSizeTextField"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_fullHistoryBox, m_originalResourcesBox, m_winCompatibleBox,
                                                       m_sizeLabel})
         layout->addWidget(w);
 
+    // A host's file must reopen on its own, and so must a package for the other platform: both
+    // keep the original's resources, and the next panel starts so.
+    if (!canLeaveOutOriginalResources()) {
+        m_keepOriginalResources = true;
+        rememberOriginalResources();
+    }
     m_fullHistoryBox->setChecked(m_fullHistory);
     m_winCompatibleBox->setChecked(m_winCompatible);
     connect(m_fullHistoryBox, &QCheckBox::toggled, this, [this](bool on) {
         m_fullHistory = on;
+        rememberFullHistory();
         estimateSize();
     });
     connect(m_originalResourcesBox, &QCheckBox::toggled, this, [this](bool on) {
@@ -81,16 +96,70 @@ QWidget* RVExportDocumentAccessoryController::view()
             return;
         }
         m_keepOriginalResources = on;
+        rememberOriginalResources();
         estimateSize();
     });
     connect(m_winCompatibleBox, &QCheckBox::toggled, this, [this](bool on) {
         m_winCompatible = on;
+        rememberWinCompatible();
+        if (on) {
+            m_keepOriginalResources = true;
+            rememberOriginalResources();
+        }
         updateControls();
         estimateSize();
     });
     updateControls();
     estimateSize();
     return m_view;
+}
+
+void RVExportDocumentAccessoryController::rememberFullHistory()
+{
+    if (const auto document = m_document.lock())
+        document->setNeedSaveFullHistory(m_fullHistory);
+    RVUserDefaults& defaults = RVUserDefaults::standard();
+    defaults.setValue(RVDocumentPackage::kSaveHistoryKey, m_fullHistory);
+    defaults.synchronize();
+}
+
+void RVExportDocumentAccessoryController::rememberOriginalResources()
+{
+    if (const auto document = m_document.lock())
+        document->setDeleteOrigResources(!m_keepOriginalResources);
+    RVUserDefaults& defaults = RVUserDefaults::standard();
+    defaults.setValue(RVDocumentPackage::kDeleteOrigResourcesKey, !m_keepOriginalResources);
+    defaults.synchronize();
+}
+
+void RVExportDocumentAccessoryController::rememberWinCompatible()
+{
+    RVUserDefaults& defaults = RVUserDefaults::standard();
+    defaults.setValue(RVDocumentPackage::kWinCompatibleDocumentKey, m_winCompatible);
+    defaults.synchronize();
+}
+
+bool RVExportDocumentAccessoryController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, [this] { logControls(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void RVExportDocumentAccessoryController::logControls() const
+{
+    for (const QCheckBox* box : {m_fullHistoryBox.data(), m_originalResourcesBox.data(), m_winCompatibleBox.data()}) {
+        if (!box || !box->isVisible())
+            continue;
+        // The box's tick, which a click toggles (the row is wider than its label).
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QPoint centre = box->mapToGlobal(box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+        RV_LOG_DEBUG(QStringLiteral("control %1 at %2,%3").arg(box->objectName()).arg(centre.x()).arg(centre.y()));
+        RV_LOG_DEBUG(QStringLiteral("save accessory %1 %2%3")
+                         .arg(box->objectName(), box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked"),
+                              box->isEnabled() ? QString() : QStringLiteral(" disabled")));
+    }
 }
 
 QCheckBox* RVExportDocumentAccessoryController::fullHistoryCheckBox()
@@ -146,7 +215,7 @@ void RVExportDocumentAccessoryController::estimateSize()
         const int64_t bytes = history + original;
         self->withThumbnailBytes([self, estimate, bytes](int64_t thumbnail) {
             if (self && estimate == self->m_estimate)
-                self->showEstimate(bytes + thumbnail);
+                self->showEstimate(bytes + thumbnail + self->infoFileBytes());
         });
     });
 }
@@ -178,10 +247,27 @@ void RVExportDocumentAccessoryController::withThumbnailBytes(std::function<void(
                 const QImage thumbnail = oriented->CGImage();
                 document->setQuickLookThumbnail(thumbnail);
                 self->m_thumbnailBytes = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
+                if (self->m_thumbnailBytes > 0)
+                    self->m_thumbnailSize = thumbnail.size();
             }
             done(self->m_thumbnailBytes);
         });
     });
+}
+
+qint64 RVExportDocumentAccessoryController::infoFileBytes() const
+{
+    // The package's information file carries the history's dictionary.
+    const auto document = m_document.lock();
+    if (!document)
+        return 0;
+    RVDocumentPackageContent content;
+    content.historyManager = document->historyManager();
+    content.originalImagePath = document->originalImagePath();
+    RVDocumentPackageOptions options;
+    options.saveHistory = m_fullHistory;
+    options.removeOriginalCachedTextures = !keepsOriginalResources();
+    return RVDocumentPackageWriter::infoPlistSize(content, options, QSizeF(m_thumbnailSize));
 }
 
 void RVExportDocumentAccessoryController::showEstimate(int64_t bytes)
@@ -194,9 +280,7 @@ void RVExportDocumentAccessoryController::showEstimate(int64_t bytes)
 
 void RVExportDocumentAccessoryController::applyToDocument()
 {
-    RVUserDefaults::standard().setValue(RVDocumentPackage::kWinCompatibleDocumentKey, m_winCompatible);
-    if (const auto document = m_document.lock()) {
-        document->setNeedSaveFullHistory(m_fullHistory);
-        document->setDeleteOrigResources(!keepsOriginalResources());
-    }
+    rememberFullHistory();
+    rememberOriginalResources();
+    rememberWinCompatible();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The save panel's options for a document package: the full history, the original resources and
-// the form the other platform opens, with the package size they give. The choices reach the
-// document (and the other-platform setting) only when the panel is confirmed.
+// the form the other platform opens, with the package size they give. A click is remembered at
+// once, in the document and in the user defaults the next panel starts from, also when the panel
+// is then cancelled.
 #include <QCheckBox>
 #include <QLabel>
 #include <QObject>
@@ -35,18 +36,29 @@ public:
     bool keepsOriginalResources() const { return m_keepOriginalResources || !canLeaveOutOriginalResources(); }
     bool canLeaveOutOriginalResources() const;
 
-    // The confirmed choices: the document's needSaveFullHistory and deleteOrigResources, and the
-    // "RVWinCompatibleDocumentKey" setting.
+    // The choices as they stand: the document's needSaveFullHistory and deleteOrigResources, and
+    // the "RVWinCompatibleDocumentKey" setting (the boxes write them when clicked as well).
     void applyToDocument();
 
 signals:
     void estimatedSizeChanged(qint64 bytes);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateControls();
     void estimateSize();
+    // Stores a box's choice in the document and in the user defaults, written out at once.
+    void rememberFullHistory();
+    void rememberOriginalResources();
+    void rememberWinCompatible();
+    // Where the boxes sit and what they show, for a session driven from outside.
+    void logControls() const;
     // The thumbnail's JPEG length, once known; `done` may run later, on the main thread.
     void withThumbnailBytes(std::function<void(int64_t bytes)> done);
+    // The bytes of the package's information file for the choices as they stand.
+    qint64 infoFileBytes() const;
     void showEstimate(int64_t bytes);
 
     std::weak_ptr<RVDocument> m_document;
@@ -56,6 +68,7 @@ private:
     bool m_winCompatible = false;
     int m_estimate = 0;   // answers of an older estimate are dropped
     int64_t m_thumbnailBytes = -1;   // not encoded yet
+    QSize m_thumbnailSize;           // of the encoded thumbnail, empty without one
     QPointer<QWidget> m_view;
     QPointer<QCheckBox> m_fullHistoryBox;
     QPointer<QCheckBox> m_originalResourcesBox;

@@ -125,16 +125,23 @@ void RVDocument::addWindowController(QWidget* window)
     });
 }
 
+namespace {
+
+// A notification handler that calls `method` on the document for as long as it lives.
+std::function<void(const RVNotification&)> whileAlive(const std::weak_ptr<RVDocument>& weak, void (RVDocument::*method)())
+{
+    return [weak, method](const RVNotification&) {
+        if (auto self = weak.lock())
+            ((*self).*method)();
+    };
+}
+
+} // namespace
+
 void RVDocument::observeTransitions()
 {
     const auto state = appState();
-    std::weak_ptr<RVDocument> weak = weak_from_this();
-    auto call = [weak](void (RVDocument::*method)()) {
-        return [weak, method](const RVNotification&) {
-            if (auto self = weak.lock())
-                ((*self).*method)();
-        };
-    };
+    auto call = [weak = weak_from_this()](void (RVDocument::*method)()) { return whileAlive(weak, method); };
     auto& center = RVNotificationCenter::defaultCenter();
     m_postEscapeObserver = center.observe(kRVTransitPostEscapeNotification, state.get(), call(&RVDocument::appTransitPostEscape));
     observeModeChanges();
@@ -143,13 +150,7 @@ void RVDocument::observeTransitions()
 void RVDocument::observeModeChanges()
 {
     const auto state = appState();
-    std::weak_ptr<RVDocument> weak = weak_from_this();
-    auto call = [weak](void (RVDocument::*method)()) {
-        return [weak, method](const RVNotification&) {
-            if (auto self = weak.lock())
-                ((*self).*method)();
-        };
-    };
+    auto call = [weak = weak_from_this()](void (RVDocument::*method)()) { return whileAlive(weak, method); };
     auto& center = RVNotificationCenter::defaultCenter();
     if (!m_transitEndObserver)
         m_transitEndObserver = center.observe(kRVTransitEndNotification, state.get(), call(&RVDocument::appTransitEnd));

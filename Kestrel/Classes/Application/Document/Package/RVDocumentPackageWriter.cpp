@@ -211,3 +211,11 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     return RVDocumentPackageResult::success();
 }
 
+qint64 RVDocumentPackageWriter::infoPlistSize(const RVDocumentPackageContent& content, const RVDocumentPackageOptions& options,
+                                              const QSizeF& thumbnailSize)
+{
+    if (!content.historyManager)
+        return 0;
+    const QVariantMap historyDict = content.historyManager->historyDictWithResourcesData(false, options.saveHistory);
+    return RVPropertyList::toData(infoDictionary(content, options, historyDict, thumbnailSize), RVPropertyListFormat::Xml).size();
+}

@@ -54,4 +54,8 @@ public:
 
     // The user default "RVWinCompatibleDocumentKey".
     static bool isWinCompatibleEnabled();
+    // The bytes of the "Info.plist" a package of `content` written now would hold (the history's
+    // dictionary is inside it), for an estimate of the package's size; 0 without a history.
+    static qint64 infoPlistSize(const RVDocumentPackageContent& content, const RVDocumentPackageOptions& options,
+                                const QSizeF& thumbnailSize);
 };

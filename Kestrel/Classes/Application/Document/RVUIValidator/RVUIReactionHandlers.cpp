@@ -161,14 +161,13 @@ void RVUIReaction::reactionCropRotateChange(double change)
     if (!state)
         return;
     const auto& description = state->cropModeSettings().cropDescription();
-    // Kept as the crop layer keeps it: 0 to π/4 and 7π/4 to 2π, turns below zero included.
-    double a = std::fmod((description ? description->rotation() : 0) + change, kTurn);
-    if (a < 0)
-        a += kTurn;
-    if (a > kRotationLimit && a <= std::numbers::pi)
-        a = kRotationLimit;
-    else if (a > std::numbers::pi && a < kTurn - kRotationLimit)
-        a = kTurn - kRotationLimit;
+    // Angles between π/4 and π come down to π/4, those between π and 7π/4 up to 7π/4; a turn below
+    // zero and exactly π pass as they are.
+    double a = (description ? description->rotation() : 0) + change;
+    if (a < std::numbers::pi)
+        a = std::min(a, kRotationLimit);
+    if (a > std::numbers::pi)
+        a = std::max(a, kTurn - kRotationLimit);
     reactionSetCropRotationAngle(a);
 }
 

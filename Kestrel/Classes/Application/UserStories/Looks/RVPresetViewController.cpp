@@ -20,6 +20,7 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/RVStatistics.h"
 #include "RVServices/RVServiceUtils.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Common/Helpers/GXCommon.h"
@@ -462,6 +463,7 @@ void RVPresetViewController::applyPresetAtIndex(int index)
     if (!processor)
         return;
     m_viewModel->reactionPresetSelect();
+    RVStatistics::presetAppliedWithName(preset->name(), preset->groupIdentifier());
     RVEditImageScreenAction::presetSelected(preset->name()).fire();
     if (const auto active = processor->activeLayer())
         active->setWorkspace(RVWorkspace{});
@@ -686,6 +688,10 @@ void RVPresetViewController::presetCellOpacityDidChange(RVPresetCellController* 
                                                    {{QStringLiteral("kRVChangeTypeStateInfoKey"), kRVImageLayerEffectsAmountDidChange}});
     if (cell->viewModel())
         cell->viewModel()->preset()->setAmount(double(float(value)));
+    if (lastChange && cell->viewModel() && cell->viewModel()->preset()) {
+        const auto look = cell->viewModel()->preset();
+        RVStatistics::presetAmoundChanged(double(float(value)), look->name(), look->groupIdentifier());
+    }
     if (lastChange && m_amountDragging && history) {
         history->endContinuousChange();
         m_amountDragging = false;
@@ -716,10 +722,10 @@ void RVPresetViewController::createPresetFromActiveLayer()
             const auto layer = weakLayer.lock();
             if (!layer)
                 return true;
-            RVEditImageScreenAction::presetCreation().fire();
             const QVariantMap options = RVPresetHelpers::serializationOptionsForSaveDCPOption(chosen);
             if (!RVPresetHelpers::createPresetWithName(name, {}, layer, options, false, {}))
                 return false;   // taken, or not a name a file can carry
+            RVEditImageScreenAction::presetCreation().fire();
             RV_LOG_INFO(QStringLiteral("look \"%1\" saved").arg(name));
             if (self) {
                 self->m_viewModel->setSelectedPresetUUID(layer->presetUUID());

@@ -8,6 +8,7 @@
 #include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Injector/RVInjectorService.h"
+#include "Application/UserStories/PluginsInstall/RVPluginsInstallCheck.h"
 #include "Application/UserStories/Batch/RVCorvaneBatchProcessingWindowController.h"
 #include "Application/UserStories/AuxiliaryWindows/RVEmailCollectorWindow.h"
 #include "Service/Looks/RVPresetToLookMigrationService.h"
@@ -155,6 +156,7 @@ void RVDocumentController::applicationDidFinishLaunching()
             RVUserDefaults::standard().registerDefaults(defaults.value.toMap());
     }
     RVEmailCollectorWindow::handleApplicationLaunch();
+    RVPluginsInstallCheck::startWatchingLoads();
 }
 
 RVKeyboardPluginController* RVDocumentController::sharedKeyboardPluginController()

@@ -100,36 +100,44 @@ QString RVCorShareModel::activeImageName() const
     return name.isEmpty() ? QStringLiteral("Untitled") : name;
 }
 
+bool RVCorShareModel::isDefaultMailApp() const
+{
+    return m_hooks.applications && !m_hooks.applications(QStringLiteral("x-scheme-handler/mailto")).isEmpty();
+}
+
 void RVCorShareModel::fillShareMenu(QMenu* menu)
 {
     menu->clear();
     const bool enabled = canExport();
     // The menu's own validation leaves these as they are made here.
     const auto mark = [](QAction* item) { item->setProperty("rvShareItem", true); };
-    QAction* mail = menu->addAction(localized(QStringLiteral("Email")));
-    mail->setObjectName(QStringLiteral("RVShareMail"));
-    mail->setEnabled(enabled);
-    mark(mail);
-    connect(mail, &QAction::triggered, this, [this] { shareByMail(); });
-    QMenu* openInMenu = menu->addMenu(localized(QStringLiteral("Open In")));
-    openInMenu->menuAction()->setObjectName(QStringLiteral("RVShareOpenIn"));
-    const QList<RVDesktopApplication> apps = m_hooks.applications ? m_hooks.applications(QStringLiteral("image/tiff")) : QList<RVDesktopApplication>();
-    for (const RVDesktopApplication& app : apps) {
-        QAction* item = openInMenu->addAction(app.name);
-        item->setEnabled(enabled);
-        connect(item, &QAction::triggered, this, [this, app] { openIn(app); });
+    if (isDefaultMailApp()) {
+        QAction* mail = menu->addAction(localized(QStringLiteral("Email")));
+        mail->setObjectName(QStringLiteral("RVShareMail"));
+        mail->setEnabled(enabled);
+        mark(mail);
+        connect(mail, &QAction::triggered, this, [this] { shareByMail(); });
     }
-    openInMenu->setEnabled(enabled && !apps.isEmpty());
-    mark(openInMenu->menuAction());
-    const QList<RVSharingService> services = RVShareManager::sharingServices();
-    if (!services.isEmpty())
-        menu->addSeparator();
-    for (const RVSharingService& service : services) {
+    for (const RVSharingService& service : RVShareManager::sharingServices()) {
         QAction* item = menu->addAction(service.title);
         item->setObjectName(service.identifier);
         item->setEnabled(enabled && bool(service.handler));
         mark(item);
         connect(item, &QAction::triggered, this, [this, service] { shareWithService(service); });
+    }
+}
+
+void RVCorShareModel::fillOpenInMenu(QMenu* menu)
+{
+    menu->clear();
+    const bool enabled = canExport();
+    const QList<RVDesktopApplication> apps = m_hooks.applications ? m_hooks.applications(QStringLiteral("image/tiff")) : QList<RVDesktopApplication>();
+    for (const RVDesktopApplication& app : apps) {
+        QAction* item = menu->addAction(app.name);
+        item->setData(app.desktopFile);
+        item->setEnabled(enabled);
+        item->setProperty("rvShareItem", true);
+        connect(item, &QAction::triggered, this, [this, app] { openIn(app); });
     }
 }
 
@@ -152,9 +160,13 @@ void RVCorShareModel::showSharePopupFromView(QWidget* view, std::function<void()
         return item;
     };
     add(*m_popup, localized(QStringLiteral("Export to Image...")), enabled, [this] { exportToImage(); });
-    m_popup->addItem(RVAppStyleMenuItem::separatorItem());
-    add(*m_popup, localized(QStringLiteral("Email")), enabled, [this] { shareByMail(); });
-    for (const RVSharingService& service : RVShareManager::sharingServices())
+    const bool mail = isDefaultMailApp();
+    const QList<RVSharingService> services = RVShareManager::sharingServices();
+    if (mail || !services.isEmpty())
+        m_popup->addItem(RVAppStyleMenuItem::separatorItem());
+    if (mail)
+        add(*m_popup, localized(QStringLiteral("Email")), enabled, [this] { shareByMail(); });
+    for (const RVSharingService& service : services)
         add(*m_popup, service.title, enabled && bool(service.handler), [this, service] { shareWithService(service); });
     m_popup->addItem(RVAppStyleMenuItem::separatorItem());
     const QList<RVDesktopApplication> apps = m_hooks.applications ? m_hooks.applications(QStringLiteral("image/tiff")) : QList<RVDesktopApplication>();

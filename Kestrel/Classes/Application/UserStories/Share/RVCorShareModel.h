@@ -1,8 +1,10 @@
 #pragma once
-// The File menu's "Share" submenu and the top bar's share pop-up: e-mail with the edited image
-// attached (`xdg-email`), "Open In" the desktop's applications for TIFF files, and the services
-// registered with `RVShareManager` (500px); the pop-up starts with "Export to Image...". Choosing one renders the full-size image on a copy of the document's processor into a
-// private folder ("<name>_edit.tiff", or ".jpeg" for e-mail and the services that ask for JPEG)
+// The File menu's "Open In" and "Share" submenus and the top bar's share pop-up: "Open In" the
+// desktop's applications for TIFF files; e-mail with the edited image attached (`xdg-email`),
+// offered only while the desktop has an e-mail program, and the services registered with
+// `RVShareManager` (500px). The pop-up starts with "Export to Image...", then the shares, then
+// "Open In". Choosing one renders the full-size image on a copy of the document's processor into
+// a private folder ("<name>_edit.tiff", or ".jpeg" for e-mail and the services that ask for JPEG)
 // and hands that file on. The original's metadata go along without its location.
 #include "Application/UserStories/Share/RVDesktopApplications.h"
 #include "Application/UserStories/Share/RVShareManager.h"
@@ -38,10 +40,16 @@ public:
     ~RVCorShareModel() override;
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
-    // Fills the share submenu anew (its items depend on the desktop and the registered services).
+    // Fill the File menu's submenus anew (their items depend on the desktop and the registered
+    // services): "Share" with e-mail and the services, "Open In" with the applications.
     void fillShareMenu(QMenu* menu);
-    // The top bar's pop-up under `view`: "Export to Image...", e-mail and the services, then the
-    // "Open In" submenu; `closeCallback` runs when it closes.
+    void fillOpenInMenu(QMenu* menu);
+    // The desktop has an e-mail program (an application for "mailto" addresses), which `xdg-email`
+    // hands the image to; without one e-mail is not offered.
+    bool isDefaultMailApp() const;
+    // The top bar's pop-up under `view`: "Export to Image...", e-mail and the services (after a
+    // separator when there are any), a separator, the "Open In" submenu; `closeCallback` runs
+    // when it closes.
     void showSharePopupFromView(QWidget* view, std::function<void()> closeCallback);
     RVASuperMenu* sharePopup() const { return m_popup.get(); }
     // A share is possible: a loaded document in mode 1 or 2 whose window shows no progress.

@@ -12,6 +12,8 @@
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVServices/RVSApplication.h"
+#include "RVServices/RVSImageAdditions.h"
+#include "RVServices/RVUnicodeService.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
 
@@ -51,10 +53,10 @@ QList<RVToolsSelectionController::Entry> RVToolsSelectionController::menuItems()
     const bool photoshop = RVSApplication::launchMode() == RVLaunchModePlugin
         && (owner == RVPluginOwnerPhotoshop || owner == RVPluginOwnerPhotoshopElements);
     if (!photoshop)
-        items.push_back({QStringLiteral("Crop"), RVModeCrop, QStringLiteral("C")});
-    items.push_back({QStringLiteral("Free Transform"), RVModeTransform, QStringLiteral("\u2318T")});
-    items.push_back({QStringLiteral("Clone & Stamp"), RVModeClone, QStringLiteral("\u2318J")});
-    items.push_back({QStringLiteral("Erase"), RVModeErase, QStringLiteral("\u2318E")});
+        items.push_back({QStringLiteral("Crop"), RVModeCrop, QStringLiteral("crop"), QStringLiteral("C"), 0});
+    items.push_back({QStringLiteral("Free Transform"), RVModeTransform, QStringLiteral("transform"), QStringLiteral("T"), RVModifierCommand});
+    items.push_back({QStringLiteral("Clone & Stamp"), RVModeClone, QStringLiteral("clone"), QStringLiteral("J"), RVModifierCommand});
+    items.push_back({QStringLiteral("Erase"), RVModeErase, QStringLiteral("erase"), QStringLiteral("E"), RVModifierCommand});
     return items;
 }
 
@@ -62,13 +64,18 @@ std::unique_ptr<RVToolsSelectionController> RVToolsSelectionController::selectio
 {
     auto controller = std::make_unique<RVToolsSelectionController>();
     RVSuperMenuSettings settings = RVSuperMenuSettingsApplicationStyle::applicationToolBarStyle();
+    settings.itemSettings.onStateImageName.clear();
+    settings.itemSettings.highlightedOnStateImageName.clear();
     controller->setSettings(settings);
     controller->setMainModel(model);
     RVToolsSelectionController* self = controller.get();
     for (const Entry& entry : menuItems()) {
+        const QImage image = properImageNamed(entry.image);
         auto* item = new RVAppStyleMenuItem(localized(entry.title), [self, mode = entry.mode](RVSuperMenuItem*) {
             startAndRelease(self->mainModel(), mode);
-        });
+        }, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+        item->setValueTitle(entry.keyHint);
+        item->setModifierFlags(entry.hintModifiers);
         item->setTag(qint64(entry.mode));
         item->setTarget(self);
         controller->addItem(item);
@@ -171,10 +178,12 @@ std::unique_ptr<RVOpenSelectionController> RVOpenSelectionController::selectionC
     controller->m_mainModel = model;
     RVOpenSelectionController* self = controller.get();
     const QStringList titles = {QStringLiteral("Open Images..."), QStringLiteral("Batch Processing...")};
+    const QStringList images = {QStringLiteral("openIcon"), QStringLiteral("batchIcon")};
     for (int tag = 0; tag < titles.size(); ++tag) {
+        const QImage image = properImageNamed(images[tag]);
         auto* item = new RVAppStyleMenuItem(localized(titles[tag]), [self](RVSuperMenuItem* chosen) {
             self->handleActionWithOpenSelectionItem(chosen->tag());
-        });
+        }, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
         item->setTag(tag);
         item->setTarget(self);
         controller->addItem(item);

@@ -29,7 +29,9 @@ public:
     struct Entry {
         QString title;
         std::uint64_t mode;
-        QString keyHint;
+        QString image;               // the image's name in the bundle
+        QString keyHint;             // the key's character, shown as the row's value title
+        std::uint64_t hintModifiers; // RVModifierFlag mask of the hint
     };
     // The items, Crop left out in a Photoshop or Photoshop Elements launch.
     static QList<Entry> menuItems();

@@ -20,6 +20,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUserInterfaceService.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVFoundation/RVLog.h"
@@ -32,11 +33,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +51,8 @@ const QString kRVTouchBarShowAdjustersNotification = QStringLiteral("kRVTouchBar
 const QString kRVTopbarHistoryOpenNotification = QStringLiteral("kRVTopbarHistoryOpenNotification");
 const QString kRVTopbarHistoryCloseNotification = QStringLiteral("kRVTopbarHistoryCloseNotification");
 const QString kRVZoomChangeNotification = QStringLiteral("RVZoomChangeNotification");
+constexpr int kButtonSpacing = 2;
+constexpr int kGroupSpacing = 8;
 
 QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
 
@@ -67,8 +73,33 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
-        if (onShown)
-            QMetaObject::invokeMethod(this, [this] { onShown(); }, Qt::QueuedConnection);
+        placed();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (isVisible())
+            placed();
+    }
+    // The layout places the controls again (a button shown or hidden, a new file name).
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            placed();
+        return handled;
+    }
+
+    // Once the layout has settled, however many moves came at once.
+    void placed()
+    {
+        if (!onShown || m_placedPending)
+            return;
+        m_placedPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_placedPending = false;
+            onShown();
+        }, Qt::QueuedConnection);
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
@@ -81,6 +112,41 @@ protected:
         }
         QWidget::mouseDoubleClickEvent(event);
     }
+
+private:
+    bool m_placedPending = false;
+};
+
+// The file name: as much of it as the bar leaves room for, elided in the middle, the whole name
+// in its tool tip.
+class RVFileNameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setFullText(const QString& text)
+    {
+        m_fullText = text;
+        setToolTip(text);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_fullText) + 4, QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    // The text as the room allows it.
+    QString shownText() const { return fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, width()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    }
+
+private:
+    QString m_fullText;
 };
 
 } // namespace
@@ -125,6 +191,8 @@ RVAbstractButton* RVTopbarViewController::addButton(QHBoxLayout* row, const QStr
     button->setObjectName(name);
     button->setText(localized(title));
     button->setMinimumHeight(28);
+    // Never narrower than its title: the file name gives way instead.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     row->addWidget(button);
@@ -135,45 +203,52 @@ RVAbstractButton* RVTopbarViewController::addButton(QHBoxLayout* row, const QStr
 QWidget* RVTopbarViewController::loadView()
 {
     auto* bar = new RVTopbarView;
-    bar->onShown = [this] { logControls(); };
+    bar->onShown = [this] {
+        keepWindowWideEnoughForBar();
+        logControls();
+    };
     bar->setObjectName(QStringLiteral("RVTopbarView"));
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, QColor(38, 38, 42));
     bar->setPalette(palette);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(4);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(kButtonSpacing);
 
     addButton(row, QStringLiteral("openButton"), QStringLiteral("Open"), [this] { openDocumentPressed(); });
     addButton(row, QStringLiteral("batchButton"), QStringLiteral("Batch"),
               [] { RVWindowEnvironment::shared().showBatchProcessing(); });
     addButton(row, QStringLiteral("shareButton"), QStringLiteral("Export"), [this] { exportToImage(); });
-    row->addSpacing(12);
+    row->addSpacing(kGroupSpacing);
     m_fileIcon = new QLabel(bar);
-    m_fileName = new QLabel(bar);
+    m_fileName = new RVFileNameLabel(bar);
     m_fileName->setObjectName(QStringLiteral("fileNameField"));
     m_fileName->setStyleSheet(QStringLiteral("color: #dcdcdc;"));
+    m_fileName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(m_fileIcon);
+    // No stretch of its own: a stretch would share the room with the spacer and cut the name early.
     row->addWidget(m_fileName);
     row->addStretch(1);
+    row->addSpacing(kGroupSpacing);
 
     addProductButtons(row);
     addButton(row, QStringLiteral("cropButton"), QStringLiteral("Crop"), [this] { onCropClick(); });
-    row->addSpacing(12);
+    row->addSpacing(kGroupSpacing);
     addButton(row, QStringLiteral("fitButton"), QStringLiteral("Fit"), [this] { sendMark(119); });
     addButton(row, QStringLiteral("originalSizeButton"), QStringLiteral("1:1"), [this] { sendMark(118); });
     addButton(row, QStringLiteral("zoomOutButton"), QStringLiteral("\u2212"), [this] { sendMark(117); });
     addButton(row, QStringLiteral("zoomPercentButton"), QStringLiteral("100%"), [this] { btnZoomPressed(); })->setMinimumWidth(56);
     addButton(row, QStringLiteral("zoomInButton"), QStringLiteral("+"), [this] { sendMark(116); });
-    row->addSpacing(12);
+    row->addSpacing(kGroupSpacing);
     addButton(row, QStringLiteral("quickCompareButton"), QStringLiteral("Quick Compare"), [this] { sendMark(132); });
     addButton(row, QStringLiteral("toggleCompareButton"), QStringLiteral("Compare"), [this] { sendMark(133); });
-    row->addSpacing(12);
+    row->addSpacing(kGroupSpacing);
     addButton(row, QStringLiteral("undoButton"), QStringLiteral("Undo"), [this] { sendMark(134); });
     addButton(row, QStringLiteral("redoButton"), QStringLiteral("Redo"), [this] { sendMark(135); });
     addButton(row, QStringLiteral("historyButton"), QStringLiteral("History"), [this] { btnHistoryPressed(); });
     row->addStretch(1);
+    row->addSpacing(kGroupSpacing);
     addButton(row, QStringLiteral("presetsVisibleButton"), QStringLiteral("Looks"), [this] {
         button(QStringLiteral("presetsVisibleButton"))->setPushed(!button(QStringLiteral("presetsVisibleButton"))->pushed());
         presetsVisibleButtonClick();
@@ -349,7 +424,7 @@ void RVTopbarViewController::validateFileTitle()
         return;
     if (m_imagePath.isEmpty()) {
         m_fileIcon->clear();
-        m_fileName->clear();
+        static_cast<RVFileNameLabel*>(m_fileName.data())->setFullText(QString());
         return;
     }
     const QFileInfo info(m_imagePath);
@@ -357,8 +432,8 @@ void RVTopbarViewController::validateFileTitle()
     // A host's image is a temporary file: the host's name for it is shown instead.
     const auto doc = document();
     const QString hostName = RVSApplication::launchMode() == RVLaunchModePlugin && doc ? doc->originalImageName() : QString();
-    m_fileName->setText(hostName.isEmpty() ? info.fileName() : hostName);
-    RV_LOG_DEBUG(QStringLiteral("top bar file title: %1").arg(m_fileName->text()));
+    static_cast<RVFileNameLabel*>(m_fileName.data())->setFullText(hostName.isEmpty() ? info.fileName() : hostName);
+    RV_LOG_DEBUG(QStringLiteral("top bar file title: %1").arg(m_fileName->toolTip()));
 }
 
 void RVTopbarViewController::validateLayerAndHistogramButtons()
@@ -454,7 +529,7 @@ void RVTopbarViewController::appTransitEnd()
     const bool screen = m == 200 || m == 99;
     button(QStringLiteral("openButton"))->setEnabled(!screen);
     button(QStringLiteral("batchButton"))->setEnabled(!screen);
-    button(QStringLiteral("shareButton"))->setEnabled(!screen && m != 100);
+    button(QStringLiteral("shareButton"))->setEnabled(RVUserInterfaceService::sharedInstance().enabled(115, m));
     validateHistoryButtons();
     validateCompareButtons();
     const bool panelsHidden = RVModeIsIn(m, modeArray({3, 4, 5, 6, 7, 99, 100, 200}));
@@ -465,6 +540,18 @@ void RVTopbarViewController::appTransitEnd()
         button(QStringLiteral("pluginCancelButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, 245));
         button(QStringLiteral("pluginApplyButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, 244));
         button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 245));
+        button(QStringLiteral("pluginApplyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 244));
+    }
+    // The File menu offers export and share only where there is a picture to send.
+    if (auto* window = qobject_cast<QMainWindow*>(view()->window()); window && window->menuBar()) {
+        const bool offered = launch != RVLaunchModePlugin && !RVModeIsIn(m, modeArray({99, 100, 200}));
+        QMenu* file = nullptr;
+        for (QAction* item : window->menuBar()->actions())
+            if (RVMainMenuItem::tag(item) == RVMainMenuTag::kFile)
+                file = item->menu();
+        for (qint64 tag : {RVMainMenuTag::kExport, RVMainMenuTag::kShare})
+            if (QAction* item = RVMainMenuController::itemWithTag(file, tag))
+                item->setVisible(offered);
     }
     logControls();
 }
@@ -484,10 +571,48 @@ void RVTopbarViewController::exportToImage()
     });
 }
 
+void RVTopbarViewController::keepWindowWideEnoughForBar()
+{
+    // The bar sits in a container without a layout, so its minimum does not reach the window by itself.
+    QWidget* bar = isViewLoaded() ? view() : nullptr;
+    QWidget* window = bar ? bar->window() : nullptr;
+    if (!window || window == bar || !bar->layout())
+        return;
+    const int needed = bar->layout()->minimumSize().width() + (window->width() - bar->width());
+    if (needed > window->minimumWidth())
+        window->setMinimumWidth(needed);
+    // A window made narrower from outside the toolkit (no window manager keeps the minimum) comes back.
+    if (window->width() < needed)
+        window->resize(needed, window->height());
+}
+
 void RVTopbarViewController::logControls() const
 {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         RVChromeGeometryLog::logControl(it.key(), it.value());
+    if (!isViewLoaded())
+        return;
+    // The shown controls left to right, and those narrower than their titles or past the bar's end.
+    QList<QWidget*> shown;
+    for (const auto& b : m_buttons)
+        if (b && b->isVisible())
+            shown << b.data();
+    if (m_fileName && m_fileName->isVisible())
+        shown << m_fileName.data();
+    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+    QStringList boxes, cut;
+    const QWidget* barView = m_fileName ? m_fileName->parentWidget() : nullptr;
+    const QRect bar = barView ? QRect(barView->mapToGlobal(QPoint()), barView->size()) : QRect();
+    for (QWidget* w : shown) {
+        const QRect box(w->mapToGlobal(QPoint()), w->size());
+        boxes << QStringLiteral("%1 [%2,%3 %4x%5]").arg(w->objectName()).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        if (w != m_fileName && (box.width() < w->sizeHint().width() || !bar.contains(box)))
+            cut << w->objectName();
+    }
+    RV_LOG_DEBUG(QStringLiteral("top bar controls: %1").arg(boxes.join(QStringLiteral("; "))));
+    RV_LOG_DEBUG(QStringLiteral("top bar cut controls: %1").arg(cut.join(u',')));
+    if (m_fileName)
+        RV_LOG_DEBUG(QStringLiteral("top bar file name shown: %1").arg(static_cast<RVFileNameLabel*>(m_fileName.data())->shownText()));
 }
 
 // Panel toggles

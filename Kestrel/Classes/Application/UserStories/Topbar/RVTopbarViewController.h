@@ -40,6 +40,8 @@ public:
     void validateCompareButtons();
     // Debug lines with where each button is on the screen.
     void logControls() const;
+    // The window is never made narrower than the bar's buttons need.
+    void keepWindowWideEnoughForBar();
 
     // The "%lu%%" title of a scale, rounded to the nearest whole percent.
     static QString zoomTitleForScale(double scale);

@@ -14,4 +14,10 @@ QImage toQImage(const Picture& picture);
 // formats are converted to RGB888 first); it keeps them alive.
 Picture fromQImage(const QImage& image);
 
+enum class BlendMode;
+// A layer's picture `top` (premultiplied alpha: its colour and where it lies) laid on `below` of
+// the same size by `mode`, as a render lays a layer (blendPictures), at `opacity`; opaque RGB.
+// A null image when the sizes differ.
+QImage blendOver(const QImage& below, const QImage& top, BlendMode mode, double opacity = 1.0);
+
 } // namespace vesk

@@ -1,13 +1,13 @@
 #include "RVDocumentUsageEvents.h"
 
-#include "RVServices/RVAnalytics.h"
+#include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 
 void RVDocumentUsageEvents::filterResetAll()
 {
-    RVAnalytics::send(RVNamedUserTracking(QStringLiteral("Edit IS_Edit Panel_Reset Filters"), QStringLiteral("Reset All")));
+    RVEditImageScreenAction::filterResetAll().fire();
 }
 
 void RVDocumentUsageEvents::luminosityMaskCreation()
 {
-    RVAnalytics::send(RVNamedUserTracking(QStringLiteral("Edit IS_Edit Panel_Create LuminosityMask"), {}));
+    RVEditImageScreenAction::luminosityMaskCreation().fire();
 }

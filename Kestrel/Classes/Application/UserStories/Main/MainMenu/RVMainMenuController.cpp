@@ -16,7 +16,7 @@
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 #include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
-#include "Application/Window/Backgrounds/RVBackgroundColors.h"
+#include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/GXCommonLayers.h"
@@ -188,7 +188,10 @@ void RVMainMenuController::build()
             if (!entry.identifier.isEmpty())
                 RVMainMenuItem::setIdentifier(item, entry.identifier);
             if (!entry.key.isEmpty()) {
-                item->setShortcut(entry.key);
+                if (entry.alternateKey.isEmpty())
+                    item->setShortcut(entry.key);
+                else
+                    item->setShortcuts({entry.key, entry.alternateKey});
                 if (entry.keyShownOnly)
                     item->setShortcutContext(Qt::WidgetShortcut);
             }
@@ -258,6 +261,13 @@ QAction* RVMainMenuController::itemWithTag(const QMenu* menu, qint64 tag)
     return nullptr;
 }
 
+RVCorShareModel* RVMainMenuController::shareModel()
+{
+    if (!m_shareModel)
+        m_shareModel = new RVCorShareModel(m_currentDocument, this);
+    return m_shareModel;
+}
+
 void RVMainMenuController::configureFileMenuForPluginMode()
 {
     QMenu* file = menuWithTag(kFile);
@@ -302,11 +312,14 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
     if (!menu)
         return;
     const auto state = appState();
-    if (QAction* share = itemWithTag(menuWithTag(kFile), kShare); share && share->menu() == menu) {
-        if (!m_shareModel)
-            m_shareModel = new RVCorShareModel(m_currentDocument, this);
-        m_shareModel->fillShareMenu(menu);
-        return;
+    for (const qint64 tag : {kExport, kShare}) {
+        if (QAction* item = itemWithTag(menuWithTag(kFile), tag); item && item->menu() == menu) {
+            if (tag == kExport)
+                shareModel()->fillOpenInMenu(menu);
+            else
+                shareModel()->fillShareMenu(menu);
+            return;
+        }
     }
     if (menu->menuAction() && RVMainMenuItem::tag(menu->menuAction()) == kOnboardingDisabled) {
         updateOpenRecentMenu(menu);
@@ -383,21 +396,12 @@ void RVMainMenuController::addBackgroundSubMenuIfNeeded(QMenu* menu)
             anchor = i;
     if (anchor < 1)
         return;
-    auto* background = new QMenu(itemTitle(QStringLiteral("Background")), menu);
-    const qint64 selected = doc->appState()->selectedBackgroundColorIdx();
-    const QList<RVColorSelectionMenuItem>& colors = RVBackgroundColors::colorItems();
-    for (int i = 0; i < colors.size(); ++i) {
-        QAction* color = background->addAction(itemTitle(colors[i].name));
-        color->setCheckable(true);
-        color->setChecked(i == selected);
-        std::weak_ptr<RVDocument> weak = doc;
-        connect(color, &QAction::triggered, this, [weak, i] {
-            if (const auto d = weak.lock()) {
-                d->appState()->setSelectedBackgroundColorIdx(i);
-                RVBackgroundColors::saveSelectedColorIndex(i);
-            }
-        });
-    }
+    // The canvas's own background menu, with the canvas as its delegate: a choice paints it. With
+    // no canvas yet, a choice is only remembered.
+    RVColorSelectionMenuDelegate* canvas = RVPreviewViewController::backgroundMenuDelegateOfWindow(doc->appState()->currentWindow());
+    RVColorSelectionMenu* background = RVBackgroundColorSelectionMenu::menuWithType(0, canvas, menu);
+    background->setTitle(itemTitle(QStringLiteral("Background")));
+    background->selectItemWithIndex(canvas ? doc->appState()->selectedBackgroundColorIdx() : RVColorSelectionMenu::kSavedIndex);
     QAction* before = items[anchor - 1];
     QAction* item = menu->insertMenu(before, background);
     RVMainMenuItem::setTag(item, kBackground);
@@ -662,11 +666,10 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
                                                                          : QStringLiteral("Show Tab Bar")));
         return answer(window && !progress && window->validateToggleTabBar());
     }
-    if (action == "batchProcessingAction:")   // also on the open-image screen, without a picture
-        return answer(doc && !progress && !isCurrentMode({99, 200}));
     if (reduced) {
-        if (action == "addCustomPresetAction:")
-            return answer(doc && !progress && isCurrentMode({100, 200}));
+        // Batch and look packs need no picture: the open-image and HDR screens offer them.
+        if (action == "batchProcessingAction:" || action == "addCustomPresetAction:")
+            return answer(isCurrentMode({100, 200}));
         if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
             || (tag >= kAccountFirst && tag <= kAccountLast))
             return answer(true);
@@ -679,19 +682,25 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     if (action == "onRotateLeft:" || action == "onRotateRight:" || action == "flipHorizontalItemClick:"
         || action == "flipVerticalItemClick:") {
         v = isCurrentMode({1, 2, 7}) && processor;
+    } else if (action == "rasterizeLayer:") {
+        // Its own rule first, though it sits in the layers menu: the photo's own layer and a layer
+        // without filters have nothing to rasterize.
+        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
     } else if (QMenu* holder = menuOf(item); holder && holder == menuWithTag(kLayers)) {
         v = !isCurrentMode({4, 3, 5, 6, 7});
     } else if (action == "showEffectsPopover:") {
         v = processor && processor->canAddNewFilters() && validModeForFiltersMenu();
-    } else if (action == "rasterizeLayer:") {
-        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
     } else if (action == "resetFilters:" || action == "deleteAllFilters:" || action == "createNewPreset:") {
         const auto filters = doc->imageProcessorWrapper();
         v = validModeForFiltersMenu() && filters && filters->filtersCount() > 0;
     } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
         v = doc->documentLoaded();
-    } else if (action == "exportToImage:" || action == "share:") {
+    } else if (action == "exportToImage:") {
         v = RVDocumentExportToImage::canExportToImage(*doc);
+    } else if (action == "openIn:") {
+        v = shareModel()->canExport();
+    } else if (action == "share:") {
+        v = RVDocumentExportToImage::canExportToImage(*doc) && RVMenuCommandPath::enabledMark(*doc, 115);
     }
 
     if (action == "onCompare:") {

@@ -26,8 +26,8 @@ class RVAppStateService;
 namespace RVMainMenuTag {
 inline constexpr qint64 kApplication = 100;
 inline constexpr qint64 kFile = 200;
-inline constexpr qint64 kExport = 210;
-inline constexpr qint64 kShare = 211;
+inline constexpr qint64 kExport = 210;   // "Open In", filled by the share model
+inline constexpr qint64 kShare = 211;    // "Share", filled by the share model
 inline constexpr qint64 kLayers = 400;
 inline constexpr qint64 kHDRBrackets = 465;
 inline constexpr qint64 kCurrentLayer = 470;
@@ -110,6 +110,8 @@ protected:
 private:
     std::shared_ptr<RVDocument> document() const;
     std::shared_ptr<RVAppStateService> appState() const;
+    // The model of the File menu's "Open In" and "Share" submenus, made on first use.
+    RVCorShareModel* shareModel();
     void build();
     void connectMenu(QMenu* menu);
     void configureFileMenuForPluginMode();

@@ -38,6 +38,13 @@ Item command(const QString& title, const QString& identifier, const QKeySequence
     return item;
 }
 
+// Redo also answers Ctrl+Y, the redo key of desktop editors on this platform.
+Item redo(Item item, const QKeySequence& alternate)
+{
+    item.alternateKey = alternate;
+    return item;
+}
+
 Item checkable(Item item)
 {
     item.checkable = true;
@@ -88,7 +95,8 @@ QList<Menu> menus()
             separator(),
             action(QStringLiteral("Save"), "saveDocument:", key("Ctrl+S")),
             action(QStringLiteral("Save As..."), "saveDocumentAs:", key("Ctrl+Shift+S")),
-            action(QStringLiteral("Export..."), "exportToImage:", {}, kExport),
+            action(QStringLiteral("Export..."), "exportToImage:"),
+            submenu(QStringLiteral("Open In"), kExport, "openIn:"),
             submenu(QStringLiteral("Share"), kShare, "share:"),
             action(QStringLiteral("Print..."), "printDocument:", key("Ctrl+P")),
             separator(),
@@ -96,7 +104,7 @@ QList<Menu> menus()
         }},
         {QStringLiteral("Edit"), 300, {
             command(QStringLiteral("Undo"), QStringLiteral("RVUIIdUndo"), key("Ctrl+Z")),
-            command(QStringLiteral("Redo"), QStringLiteral("RVUIIdRedo"), key("Ctrl+Shift+Z")),
+            redo(command(QStringLiteral("Redo"), QStringLiteral("RVUIIdRedo"), key("Ctrl+Shift+Z")), key("Ctrl+Y")),
             separator(),
             action(QStringLiteral("Add Adjustment..."), "showEffectsPopover:"),
             action(QStringLiteral("Reset All Adjustments"), "resetFilters:"),

@@ -13,6 +13,7 @@ struct Item {
     QByteArray action;          // the controller's action, or empty
     QString identifier;         // a command's "RVUI…" identifier, or empty
     QKeySequence key;
+    QKeySequence alternateKey;  // a second key for the same item, or empty
     bool checkable = false;
     QList<Item> submenu;        // a submenu item when not empty (or when `hasSubmenu`)
     bool hasSubmenu = false;

@@ -183,6 +183,7 @@ void RVGradientModeController::cancelGradient()
         m_layer->applyMask(m_mask, [] {});
     if (doc)
         RVNotificationCenter::defaultCenter().post(RVDocumentMaskCommands::kRadialGradientMaskClearNotification, doc->appStateSender());
+    RVEditImageScreenAction::gradientMaskCancelled().fire();
 }
 
 void RVRadialGradientModeController::addModeButtons(QWidget* bar, QHBoxLayout* row)

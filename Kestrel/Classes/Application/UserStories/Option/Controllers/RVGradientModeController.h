@@ -19,8 +19,8 @@ public:
     explicit RVGradientModeController(QObject* parent = nullptr) : RVViewController(parent) {}
 
     virtual QString modeApplyHistoryName() const { return QStringLiteral("Gradient Mask: Apply"); }
-    // Records the usage event of an applied mask (the radial tool records none).
-    virtual void fireAppliedUsageEvent() const;
+    // Records the usage event of an applied mask; the radial bar reports the same event.
+    void fireAppliedUsageEvent() const;
 
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override;
     RVNotificationObserverList notificationObserversForMainModel() override;
@@ -64,7 +64,6 @@ class RVRadialGradientModeController : public RVGradientModeController {
 public:
     using RVGradientModeController::RVGradientModeController;
     QString modeApplyHistoryName() const override { return QStringLiteral("Radial Mask: Apply"); }
-    void fireAppliedUsageEvent() const override {}
     // Never leaves the button disabled or pushed.
     void invertButtonClicked(RVAbstractButton* sender);
 

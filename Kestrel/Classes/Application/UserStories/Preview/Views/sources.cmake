@@ -16,6 +16,7 @@ set(RV_PREVIEW_VIEW_SOURCES
   Views/RVPolygonView/RVPolygonView.cpp
   Views/RVSunLightRaysControlView/RVSunLightRaysControlView.cpp
   Views/RVBlurProgressView/RVBlurProgressView.cpp
+  Views/RVGridView/RVGridView.cpp
   Views/RVControlCursors/RVControlCursors.cpp
   Views/RVImageView/RVImageViewLayers/RVCropLayer.cpp
   Views/RVImageView/RVImageViewLayers/RVTransformedImageMaskLayer.cpp

@@ -80,8 +80,10 @@ TEST_P(SaveAccessoryResources, OriginalResourcesAreLeftOutOnlyWhereThePackageSti
         accessory.winCompatibleCheckBox()->setChecked(true);
     EXPECT_EQ(accessory.originalResourcesCheckBox()->isEnabled(), c.resourcesBoxEnabled);
     EXPECT_EQ(accessory.originalResourcesCheckBox()->isChecked(), !c.deleteOrigResources);
-    accessory.applyToDocument();
+    // Remembered before any confirmation, for the document and for the next panel.
     EXPECT_EQ(document->deleteOrigResources(), c.deleteOrigResources);
+    RVUserDefaults::standard().reload();
+    EXPECT_EQ(RVUserDefaults::standard().boolForKey(RVDocumentPackage::kDeleteOrigResourcesKey), c.deleteOrigResources);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +135,12 @@ TEST_F(SaveAccessory, TheEstimateCountsThePackagesThumbnailOnce)
     ASSERT_FALSE(thumbnail.isNull()) << "the thumbnail is handed to the document";
     const qint64 jpeg = RVDocumentPackageWriter::thumbnailData(thumbnail).size();
     EXPECT_GT(jpeg, 1000);
-    EXPECT_EQ(shown, 1000 + jpeg);
+    // Beside them the package's information file, which names the thumbnail's size.
+    RVDocumentPackageContent content;
+    content.historyManager = history;
+    RVDocumentPackageOptions options;
+    const auto info = [&] { return RVDocumentPackageWriter::infoPlistSize(content, options, QSizeF(thumbnail.size())); };
+    EXPECT_EQ(shown, 1000 + jpeg + info());
 
     // Another choice: the history again, the thumbnail's length as it was.
     EXPECT_CALL(*processor, processLowResWithCompletionHandler(_)).Times(0);
@@ -141,7 +148,8 @@ TEST_F(SaveAccessory, TheEstimateCountsThePackagesThumbnailOnce)
     ASSERT_EQ(answers.size(), 2u);
     answers[1](5000);
     RVScheduler::main().runUntilIdle();
-    EXPECT_EQ(shown, 5000 + jpeg);
+    options.saveHistory = true;
+    EXPECT_EQ(shown, 5000 + jpeg + info());
 }
 
 TEST_F(SaveAccessory, TheOriginalThePackageKeepsIsInTheHistoryBeforeThePanelEstimates)
@@ -164,37 +172,38 @@ TEST_F(SaveAccessory, TheOriginalThePackageKeepsIsInTheHistoryBeforeThePanelEsti
     RVScheduler::main().runUntilIdle();
 }
 
-TEST_F(SaveAccessory, ChoicesReachTheDocumentOnlyWhenThePanelIsConfirmed)
+TEST_F(SaveAccessory, AClickIsRememberedAlsoWhenThePanelIsCancelled)
 {
     document->appState()->forceTransit(RVModeHand);
-    const QUrl target = QUrl::fromLocalFile(home.path() + "/edit.crvn");
-    QUrl answer;
+    RVUserDefaults::standard().setValue(RVDocumentPackage::kSaveHistoryKey, true);
+    QList<bool> shown;   // the history box as each panel opens
     int written = 0;
     RVDocumentSaveCommands::Hooks hooks;
     hooks.showAlertBeforeSaving = [](const QString&) { return true; };
     hooks.runSavePanel = [&](const QString&, const QUrl&, QWidget* accessory) {
-        EXPECT_NE(accessory, nullptr);
-        accessory->findChildren<QCheckBox*>().at(0)->setChecked(true);   // full history
-        accessory->findChildren<QCheckBox*>().at(2)->setChecked(true);   // other platform
-        return answer;
+        auto* history = accessory->findChild<QCheckBox*>(QStringLiteral("saveHistoryButton"));
+        shown << history->isChecked();
+        history->setChecked(false);
+        accessory->findChild<QCheckBox*>(QStringLiteral("winCompatibleButton"))->setChecked(true);
+        return QUrl();   // cancelled
     };
     hooks.write = [&](RVDocument&, const QUrl&, RVSaveOperation, const RVDocumentSaving::SaveCompletion& done) {
         ++written;
         done({});
     };
     RVDocumentSaveCommands commands(document, hooks);
-
-    commands.saveDocumentAs();   // cancelled
-    RVScheduler::main().runUntilIdle();
-    EXPECT_FALSE(document->needSaveFullHistory());
-    EXPECT_FALSE(RVUserDefaults::standard().boolForKey(RVDocumentPackage::kWinCompatibleDocumentKey));
-
-    answer = target;
     commands.saveDocumentAs();
     RVScheduler::main().runUntilIdle();
-    EXPECT_TRUE(document->needSaveFullHistory());
+    commands.saveDocumentAs();
+    RVScheduler::main().runUntilIdle();
+
+    EXPECT_EQ(shown, (QList<bool>{true, false}));
+    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(document->needSaveFullHistory());
+    RVUserDefaults::standard().reload();   // as the next start reads them
+    EXPECT_FALSE(RVUserDefaults::standard().boolForKey(RVDocumentPackage::kSaveHistoryKey));
     EXPECT_TRUE(RVUserDefaults::standard().boolForKey(RVDocumentPackage::kWinCompatibleDocumentKey));
-    EXPECT_EQ(written, 1);
+    EXPECT_FALSE(RVUserDefaults::standard().boolForKey(RVDocumentPackage::kDeleteOrigResourcesKey));
 }
 
 TEST(SavePanelAccessory, SitsInsideQtsOwnDialog)

@@ -53,14 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
                     CropRow{"ShrinkBelowTheMinimum", RVUIIdAdjustCropSize, -40, QRectF(80, 60, 50, 50)}),
     [](const testing::TestParamInfo<CropRow>& info) { return info.param.name; });
 
-TEST_F(Handlers, RotationStaysWithinFortyFiveDegreesEitherWay)
+TEST_F(Handlers, RotationStepsArePulledIntoTheirBandsAndNeverWrapped)
 {
     struct Row {
         double from, change, expected;
     };
-    for (const Row& row : {Row{0, 0.8, kPi / 4}, Row{0, 0.5, 0.5}, Row{0, -0.8, 7 * kPi / 4},
-                           Row{0, -0.5, 2 * kPi - 0.5}, Row{0, 4.0, 7 * kPi / 4}, Row{0, kPi, kPi / 4},
-                           Row{7 * kPi / 4, 0.5, 7 * kPi / 4 + 0.5}, Row{0.2, -10 * kPi, 0.2}}) {
+    // Between π/4 and π down to π/4, between π and 7π/4 up to 7π/4; below zero and π itself stay.
+    for (const Row& row : {Row{0, 0.8, kPi / 4}, Row{0, 0.5, 0.5}, Row{0, -0.8, -0.8},
+                           Row{0, -0.5, -0.5}, Row{0, 4.0, 7 * kPi / 4}, Row{0, kPi, kPi},
+                           Row{7 * kPi / 4, 0.5, 7 * kPi / 4 + 0.5}, Row{0.2, -10 * kPi, 0.2 - 10 * kPi}}) {
         RVTCropDescription crop;
         crop.setRotation(row.from);
         state->cropModeSettings().setCropDescription(crop);

@@ -2,6 +2,8 @@
 
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
 
+#include "Common/Progress/RVProgress.h"
+#include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSBundleAdditions.h"
 #include "RVServices/RVSLocalization.h"
@@ -89,6 +91,34 @@ TEST_F(MainMenu, WithNoDocumentOnlyAboutTheLinksAndTheAccountItemsAreEnabled)
         EXPECT_EQ(enabled(action), on) << action;
 }
 
+// A progress sheet reduces the menu: About and Batch wait for it in editing; the open-image screen
+// still offers Batch and the look packs.
+TEST_F(MainMenu, AProgressSheetLeavesBatchOnlyOnTheOpenImageScreen)
+{
+    build(document);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    state->setCurrentWindow(&window);
+    RVProgress::beginProgressForWindow(&window, QStringLiteral("Loading..."));
+    RVScheduler::main().runUntilIdle();
+    ASSERT_TRUE(RVProgress::isProgressActive(&window));
+    struct Case {
+        RVMode mode;
+        const char* action;
+        bool on;
+    };
+    const Case cases[] = {{RVModeHand, "onAbout:", false}, {RVModeHand, "batchProcessingAction:", false},
+                          {RVModeLoad, "batchProcessingAction:", true}, {RVModeLoad, "addCustomPresetAction:", true}};
+    for (const Case& c : cases) {
+        state->forceTransit(c.mode);
+        EXPECT_EQ(enabled(c.action), c.on) << c.action << " in mode " << c.mode;
+    }
+    RVProgress::resetForTesting();
+    RVScheduler::main().runUntilIdle();
+    state->setCurrentWindow(nullptr);
+}
+
 TEST_F(MainMenu, ItemsFollowTheMode)
 {
     build(document);
@@ -108,6 +138,8 @@ TEST_F(MainMenu, ItemsFollowTheMode)
         {RVModeLoad, "addCustomPresetAction:", true}, {RVModeHand, "addCustomPresetAction:", true},
         {RVModeOnboarding, "addCustomPresetAction:", false}, {RVModeHand, "onDefringe:", true},
         {RVModeHand, "onFixLensDistortion:", true},  {RVModeHand, "createNewPreset:", false},
+        // Rasterize has its own rule in the layers menu: the photo's own layer has nothing to bake.
+        {RVModeHand, "rasterizeLayer:", false},
     };
     for (const Case& c : cases) {
         state->forceTransit(c.mode);

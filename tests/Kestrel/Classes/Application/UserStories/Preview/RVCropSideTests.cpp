@@ -1,5 +1,6 @@
 // Where a point lies against the crop rectangle, and how a side looks on screen for an orientation.
 #include "RVCropSide.h"
+#include "RVImageViewLayers/RVCropLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -53,3 +54,16 @@ TEST(RVCropSide, ReplacesOnlyTheListedBitsAtOnce)
 }
 
 } // namespace
+
+// The crop overlay's measures: its thumbs' length, its fine grid's lines and its guides.
+TEST(RVCropLayerDrawing, ThumbsGridAndGuidesKeepTheirMeasures)
+{
+    const struct { double side, thumb; } thumbs[] = {{200, 16}, {84, 16}, {80, 15}, {44, 6}, {30, 6}};
+    for (const auto& t : thumbs)
+        EXPECT_EQ(RVCropLayer::thumbLength(t.side), t.thumb) << t.side;
+    // 20 points either side of the middle, then every 40, strictly inside the frame.
+    EXPECT_EQ(RVCropLayer::narrowGridLines(0, 100, 200), (std::vector<double>{40, 80, 120, 160}));
+    EXPECT_EQ(RVCropLayer::narrowGridLines(0, 20, 40), (std::vector<double>{}));
+    EXPECT_EQ(RVCropLayer::guideFractions(0), (std::vector<double>{1.0 / 3, 2.0 / 3}));
+    EXPECT_EQ(RVCropLayer::guideFractions(1), (std::vector<double>{3.0 / 8, 5.0 / 8}));
+}

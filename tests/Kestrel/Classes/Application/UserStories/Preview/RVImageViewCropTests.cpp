@@ -8,7 +8,9 @@
 #include "Layers/RVLayerCompositor.h"
 #include "RVImageViewLayers/RVTransformedLayerGeometry.h"
 
+#include "RVCore/RVBlendMode.h"
 #include "RVCore/RVCoreNotifications.h"
+#include "vesk/QtImage.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSApplication.h"
 
@@ -247,7 +249,40 @@ TEST(RVLayerCompositor, AppliesABlendFilterOnlyWhenTheTreeUsesFilters)
     root->addSublayer(top);
     EXPECT_EQ(qRed(compositeCentre(root.get())), 128);
     root->setAppliesCompositingFilters(true);
-    EXPECT_NEAR(qRed(compositeCentre(root.get())), 192, 1);   // screen: 1 - (1 - a)(1 - b)
+    // Screen in linear light, as a render lays it: 1 - (1 - a)(1 - b) of 0.216 is 0.385, sRGB 166
+    // (not the 192 of a screen on the encoded values).
+    EXPECT_NEAR(qRed(compositeCentre(root.get())), 166, 1);
+}
+
+// Every blend mode of a layer shows on the canvas as the engine lays it.
+TEST(RVLayerCompositor, LaysEachBlendModeAsTheEngineDoes)
+{
+    const QColor below(40, 70, 200), above(210, 40, 40);
+    QImage belowPixel(1, 1, QImage::Format_ARGB32_Premultiplied), abovePixel = belowPixel;
+    belowPixel.fill(below);
+    abovePixel.fill(above);
+    for (RVBlendModeType mode : RVBlendMode::allModes()) {
+        if (mode == RVBlendModeType::Normal)
+            continue;
+        const QString filter = RVTransformedImageMaskLayer::compositingFilterForBlendMode(RVBlendMode::identifierForBlendMode(mode));
+        ASSERT_FALSE(filter.isEmpty()) << RVBlendMode::identifierForBlendMode(mode).toStdString();
+        auto root = RVLayer::layer();
+        root->setAnchorPoint(QPointF(0, 0));
+        root->setBounds(QRectF(0, 0, 10, 10));
+        root->setBackgroundColor(below);
+        auto top = RVLayer::layer();
+        top->setFrame(QRectF(0, 0, 10, 10));
+        top->setBackgroundColor(above);
+        top->setCompositingFilter(filter);
+        root->addSublayer(top);
+        root->setAppliesCompositingFilters(true);
+        const QRgb shown = compositeCentre(root.get());
+        const QRgb engine = vesk::blendOver(belowPixel, abovePixel, RVBlendMode::toEngine(mode)).pixel(0, 0);
+        EXPECT_NEAR(qRed(shown), qRed(engine), 1) << filter.toStdString();
+        EXPECT_NEAR(qGreen(shown), qGreen(engine), 1) << filter.toStdString();
+        EXPECT_NEAR(qBlue(shown), qBlue(engine), 1) << filter.toStdString();
+        EXPECT_NE(shown, qRgb(210, 40, 40)) << filter.toStdString() << " is not laid on as Normal";
+    }
 }
 
 TEST_F(RVFreeTransformTest, TheLensShowsTheViewAroundAPointInsideTheImageOnly)

@@ -514,13 +514,22 @@ TEST_F(CatalogPanelTest, TheTooltipFollowsTheHighlightedRowAndItsButton)
     EXPECT_TRUE(tooltip->isVisible());
     EXPECT_EQ(catalogue.tooltip()->tooltipTitleLabel()->text(), QStringLiteral("EXPOSURE"));
     EXPECT_EQ(catalogue.tooltip()->tooltipDescField()->text(), QStringLiteral("Brightens or darkens the whole image."));
+    // Above them, the bundle's picture of the filter.
+    const QLabel* picture = catalogue.tooltip()->tooltipImageView();
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_FALSE(picture->pixmap().isNull()) << "no picture of Exposure";
     // In the window, beside the catalogue over the canvas, and centred on the row.
     ASSERT_EQ(tooltip->window(), &window);
     const QRect shown(tooltip->mapTo(&window, QPoint()), tooltip->size());
     const QRect rowBox(row->mapTo(&window, QPoint()), row->size());
     EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "," << shown.y();
     EXPECT_GE(shown.left(), catalogue.view()->geometry().right()) << "the tooltip covers the rows";
-    EXPECT_NEAR(shown.center().y(), rowBox.center().y(), 1);
+    // Centred on the row, unless that would lift it above the catalogue's top, where it then stays.
+    const int catalogueTop = catalogue.view()->geometry().top();
+    if (rowBox.center().y() - shown.height() / 2 > catalogueTop)
+        EXPECT_NEAR(shown.center().y(), rowBox.center().y(), 1);
+    else
+        EXPECT_EQ(shown.top(), catalogueTop);
     send(row, QEvent::Leave);
     EXPECT_FALSE(tooltip->isVisible()) << "off the rows, no tooltip";
 

@@ -20,7 +20,8 @@ void RVPreviewBackgroundColor::showMenu(QWidget* view, QPoint globalPosition)
 {
     if (!m_menu)
         m_menu = RVBackgroundColorSelectionMenu::menuWithType(0, this);
-    m_menu->selectItemWithIndex(RVColorSelectionMenu::kSavedIndex);
+    const auto state = m_controller->appState();
+    m_menu->selectItemWithIndex(state ? state->selectedBackgroundColorIdx() : RVColorSelectionMenu::kSavedIndex);
     m_menu->showForView(view, globalPosition);
 }
 

@@ -38,6 +38,7 @@ RVPreviewCanvasControls::~RVPreviewCanvasControls()
 {
     delete m_gradient.data();
     delete m_transform.data();
+    delete m_grid.data();
     delete m_beginDraw.data();
     delete m_blur.data();
 }
@@ -52,6 +53,63 @@ void RVPreviewCanvasControls::layoutControlViews()
         adjustTransformView();
     if (m_erase)
         m_erase->updatePolygonFrame();
+    if (m_grid && !m_grid->isHidden())
+        layoutGridView();
+}
+
+// The alignment grid
+
+RVGridView* RVPreviewCanvasControls::gridView()
+{
+    if (!m_grid) {
+        m_grid = new RVGridView(m_controller->imageView());
+        m_grid->hide();
+    }
+    return m_grid;
+}
+
+void RVPreviewCanvasControls::layoutGridView()
+{
+    RVImageView* view = m_controller->imageView();
+    const QRectF visible = view->frameForImageVisiblePart();
+    gridView()->setGeometry(visible.isEmpty() ? view->rect() : widgetRect(visible, view->height()));
+}
+
+void RVPreviewCanvasControls::showGridView()
+{
+    RVGridView* grid = gridView();
+    if (!grid->isHidden())
+        return;
+    layoutGridView();
+    grid->show();
+    grid->raise();
+    RV_LOG_DEBUG(QStringLiteral("canvas grid shown at %1,%2 %3x%4")
+                     .arg(grid->mapToGlobal(QPoint(0, 0)).x()).arg(grid->mapToGlobal(QPoint(0, 0)).y())
+                     .arg(grid->width()).arg(grid->height()));
+}
+
+void RVPreviewCanvasControls::hideGridView()
+{
+    if (m_grid && !m_grid->isHidden()) {
+        m_grid->hide();
+        RV_LOG_DEBUG(QStringLiteral("canvas grid hidden"));
+    }
+}
+
+void RVPreviewCanvasControls::hideGridViewForZoom()
+{
+    if (!m_grid)
+        return;
+    m_grid->setIsVisibleBeforeZoom(!m_grid->isHidden() || m_grid->isVisibleBeforeZoom());
+    hideGridView();
+}
+
+void RVPreviewCanvasControls::showGridViewAfterZoom()
+{
+    if (!m_grid || !m_grid->isVisibleBeforeZoom())
+        return;
+    m_grid->setIsVisibleBeforeZoom(false);
+    showGridView();
 }
 
 void RVPreviewCanvasControls::openEraseMode()
@@ -83,7 +141,7 @@ RVSCompareViewController* RVPreviewCanvasControls::compareViewController()
     return m_compare;
 }
 
-void RVPreviewCanvasControls::validateSegmentMode(uint64_t mode)
+void RVPreviewCanvasControls::validateCompareMode(uint64_t mode)
 {
     const auto state = m_controller->appState();
     changeCompareModeTo(mode == RVModeHand && state && state->compareEnabled() ? 1 : 0);

@@ -16,6 +16,7 @@
 #include "Views/RVBlurProgressView/RVBlurProgressView.h"
 #include "Views/RVCompareView/RVSCompareViewController.h"
 #include "Views/RVGradientControlView/RVGradientControlView.h"
+#include "Views/RVGridView/RVGridView.h"
 #include "Views/RVTransformView/RVTransformView.h"
 
 #include <QPointer>
@@ -51,9 +52,14 @@ public:
         return true;
     }
     void applyBackgroundColor() override { m_background.applySavedColor(); }
+    void selectBackgroundColor(RVColorSelectionMenu* menu, const RVColorSelectionMenuItem& item, qint64 index) override
+    {
+        m_background.colorSelectionMenuDidSelectItem(menu, item, index);
+    }
     RVPreviewBackgroundColor& backgroundColor() { return m_background; }
 
-    void validateSegmentMode(uint64_t mode) override;
+    void validateSegmentMode(uint64_t mode) override { validateCompareMode(mode); }
+    void validateCompareMode(uint64_t mode) override;
     void changeCompareModeTo(uint64_t mode) override;
     void setCompareMainViewContentFrame(const QRectF& visiblePart) override;
     void setBeforeAfterLabelsVisible(bool visible) override { compareViewController()->setBeforeAfterLabelsVisible(visible); }
@@ -69,6 +75,12 @@ public:
     void transformParamChange(const QVariantMap& change) override;
     // The frame's corners as the layer's placement.
     void updateTransform();
+
+    void showGridView() override;
+    void hideGridView() override;
+    void hideGridViewForZoom() override;
+    void showGridViewAfterZoom() override;
+    RVGridView* gridView();
 
     void showSunLightRaysControlView() override { m_sun.show(); }
     void hideSunLightRaysControlView() override { m_sun.hide(); }
@@ -112,12 +124,14 @@ public:
 private:
     void gradientDidChange(bool lowRes, double tilt, double relativeHeight);
     void layoutGradientView();
+    void layoutGridView();
     RVTransformView* makeTransformView();
 
     RVPreviewViewController* m_controller;
     QPointer<RVGradientControlView> m_gradient;
     std::unique_ptr<RVGradientMaskController> m_gradientMask;
     QPointer<RVTransformView> m_transform;
+    QPointer<RVGridView> m_grid;
     QPointer<QLabel> m_beginDraw;
     QPointer<RVBlurProgressView> m_blur;
     RVPreviewCloneAndStamp m_clone;

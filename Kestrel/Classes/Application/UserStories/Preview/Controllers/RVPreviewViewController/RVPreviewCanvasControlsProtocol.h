@@ -9,6 +9,8 @@
 #include <QString>
 
 class QWidget;
+class RVColorSelectionMenu;
+struct RVColorSelectionMenuItem;
 
 #include <cstdint>
 #include <functional>
@@ -30,10 +32,17 @@ public:
     virtual void hideTopBottomToningControlView() {}
     virtual void showSunLightRaysControlView() {}
     virtual void hideSunLightRaysControlView() {}
+    // The alignment grid over the visible picture (a lens or transform slider held).
+    virtual void showGridView() {}
     virtual void hideGridView() {}
+    // A zoom hides the grid; its end shows it again when it was shown before.
+    virtual void hideGridViewForZoom() {}
+    virtual void showGridViewAfterZoom() {}
     virtual void startListenLayerDidChangeSublayers() {}
     virtual void stopListenLayerDidChangeSublayers() {}
     virtual void validateSegmentMode(uint64_t mode) { (void)mode; }
+    // The split as the mode shows it: on in the hand mode while compare is on, off in every other.
+    virtual void validateCompareMode(uint64_t mode) { (void)mode; }
     virtual void validateCloneAndStampViewVisibility() {}
     virtual void validateProgressInfoVisibility() {}
     virtual void brushSettingsStateDidChange() {}
@@ -42,6 +51,10 @@ public:
     // The background colour menu of a right click at `globalPosition`; false when there is none.
     virtual bool showBackgroundColorMenu(QWidget* view, QPoint globalPosition) { (void)view, (void)globalPosition; return false; }
     virtual void applyBackgroundColor() {}
+    virtual void selectBackgroundColor(RVColorSelectionMenu* menu, const RVColorSelectionMenuItem& item, qint64 index)
+    {
+        (void)menu, (void)item, (void)index;
+    }
     // 0 compare off, 1 the before picture beside the after one, split by a line the user drags.
     virtual void changeCompareModeTo(uint64_t mode) { (void)mode; }
     // Where the picture now lies on the main view (view space, y up): the split line keeps to it.

@@ -134,6 +134,11 @@ void RVPreviewTools::prepareDodgeLayer()
 
 RVPreviewCropSettingsProtocol* RVPreviewTools::cropSettings() { return m_cropSettings.get(); }
 
+bool RVPreviewTools::refusesTransform(const std::shared_ptr<RVMainModelProtocol>& mainModel)
+{
+    return RVTransformConfigurator::refusesWithoutImageLayer(std::dynamic_pointer_cast<RVDocument>(mainModel));
+}
+
 std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVToolConfiguratorKind kind,
                                                                              const std::shared_ptr<RVMainModelProtocol>& mainModel)
 {

@@ -11,6 +11,7 @@ class RVAppStateService;
 class RVPreviewTools : public RVPreviewToolsProtocol {
 public:
     // Clone and stamp paints on a copy of the document's processor; the other tools bring their own.
+    bool refusesTransform(const std::shared_ptr<RVMainModelProtocol>& mainModel) override;
     std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind kind,
                                                                  const std::shared_ptr<RVMainModelProtocol>& mainModel) override;
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel) override;

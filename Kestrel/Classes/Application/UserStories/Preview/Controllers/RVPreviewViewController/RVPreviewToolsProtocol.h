@@ -62,6 +62,9 @@ public:
                                                                          const std::shared_ptr<RVMainModelProtocol>& mainModel) = 0;
     virtual RVPreviewCropSettingsProtocol* cropSettings() = 0;
     virtual RVPreviewTransformSettingsProtocol* transformSettings() = 0;
+    // Free transform asked for on a loaded image without an image layer: says so to the user and
+    // answers YES, and the transition into the mode is called off.
+    virtual bool refusesTransform(const std::shared_ptr<RVMainModelProtocol>& mainModel) { (void)mainModel; return false; }
 
     // The brush: whether a stroke of the edited layer's mask is under way, its brush controller,
     // and the end of drawing on the working processor.

@@ -33,6 +33,8 @@ const QString kShowApplyingCropProgressKey = QStringLiteral("kRVImageProcessorSh
 constexpr double kRegionRenderDelay = 0.1;
 constexpr double kCloneAdjustDelay = 0.1;
 constexpr std::int64_t kBrushContextMenuMark = 174;
+// Posted by the develop and the lens and transform editors (object: the document).
+const QString kSliderViewHighlightedNotification = QStringLiteral("kRVSliderViewHighlightedNotification");
 } // namespace
 
 RVPreviewViewController::RVPreviewViewController(QObject* parent)
@@ -192,6 +194,10 @@ void RVPreviewViewController::setMainModel(const std::shared_ptr<RVMainModelProt
     }
     // A new document brings its own processor, or none until its image loads.
     setWorkingProcessor(appState() ? appState()->workingProcessor() : nullptr);
+    // Compare may have been turned on before this canvas was bound (the first launch turns it on
+    // for the user's level): the split shows as the mode has it.
+    if (const auto state = appState())
+        controls().validateCompareMode(state->toMode());
 }
 
 RVNotificationObserverList RVPreviewViewController::notificationObserversForMainModel()
@@ -221,6 +227,7 @@ RVNotificationObserverList RVPreviewViewController::notificationObserversForMain
         record(&RVPreviewViewController::previewDidSelectedZoom, kRVPreviewDidSelectedZoomNotification, state),
         record(&RVPreviewViewController::quickCompareDidClick, kRVTopbarQuickCompareNotification, state),
         record(&RVPreviewViewController::compareDidClick, kRVTopbarCompareNotification, state),
+        record(&RVPreviewViewController::sliderViewHighlighted, kSliderViewHighlightedNotification, doc),
     };
     if (const auto appStateService = appState()) {
         // The mask display of the brush settings is the engine's overlay of the edited layer.
@@ -550,14 +557,17 @@ void RVPreviewViewController::imageViewDidEventSpaceBar(RVImageView*, QInputEven
 
 void RVPreviewViewController::imageViewDidReceiveRightClick(RVImageView* view, QInputEvent* event, bool insidePreview)
 {
-    const auto state = appState();
-    const auto window = windowDocument();
-    if (!state || !window || !insidePreview || !view)
+    if (!view)
         return;
-    if (!state->isCurrentMode(modeArray({RVModeBrush, RVModeClone}))) {
+    // Beside the picture: the canvas background's menu.
+    if (!insidePreview) {
         controls().showBackgroundColorMenu(view, QCursor::pos());
         return;
     }
+    const auto state = appState();
+    const auto window = windowDocument();
+    if (!state || !window || !state->isCurrentMode(modeArray({RVModeBrush, RVModeClone})))
+        return;
     QPointF at = view->mapFromGlobal(QCursor::pos());
     if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
         at = mouse->position();
@@ -574,6 +584,7 @@ void RVPreviewViewController::imageViewWillChangeZoom(RVImageView*)
 void RVPreviewViewController::imageViewDidEndAnimation(RVImageView*)
 {
     controls().setCloneAndStampMirrorpointHidden(false);
+    controls().showGridViewAfterZoom();
 }
 
 bool RVPreviewViewController::isImageViewPassMouseEvent(RVImageView*)
@@ -624,6 +635,26 @@ void RVPreviewViewController::imageViewDidChangeImageScale(RVImageView* view, do
     state->setZoomInAvailable(view->isZoomInAvailable());
     state->setZoomOutAvailable(view->isZoomOutAvailable());
     controls().showImageScale(scale);
+    controls().hideGridViewForZoom();
     if (const auto model = mainModel())
         RVNotificationCenter::defaultCenter().post(QStringLiteral("RVZoomChangeNotification"), model->notificationSender());
+}
+
+RVColorSelectionMenuDelegate* RVPreviewViewController::backgroundMenuDelegateOfWindow(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    for (RVImageView* view : window->findChildren<RVImageView*>())
+        if (auto* controller = dynamic_cast<RVPreviewViewController*>(view->delegate()))
+            return controller;
+    return nullptr;
+}
+
+void RVPreviewViewController::sliderViewHighlighted(const RVNotification& notification)
+{
+    // A lens or transform slider held: the grid helps to line the picture up.
+    if (notification.userInfo.value(QStringLiteral("highlighted")).toBool())
+        controls().showGridView();
+    else
+        controls().hideGridView();
 }

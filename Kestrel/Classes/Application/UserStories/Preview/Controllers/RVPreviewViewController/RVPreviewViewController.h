@@ -10,6 +10,7 @@
 #include "RVPreviewToolsProtocol.h"
 
 #include "RVImageView.h"
+#include "Views/RVBackgroundColorSelectionMenu/RVBackgroundColorSelectionMenu.h"
 
 #include "Common/Controllers/RVViewController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
@@ -23,7 +24,10 @@ class RVDocumentProtocol;
 class RVWindowDocumentProtocol;
 class RVTransitHold;
 
-class RVPreviewViewController : public RVViewController, public RVPreviewProtocol, public RVImageViewDelegate {
+class RVPreviewViewController : public RVViewController,
+                                public RVPreviewProtocol,
+                                public RVImageViewDelegate,
+                                public RVColorSelectionMenuDelegate {
     Q_OBJECT
 public:
     explicit RVPreviewViewController(QObject* parent = nullptr);
@@ -97,7 +101,8 @@ public:
     bool isImageViewActionRectEqualToImage(RVImageView*) override { return m_segmentMode == 5; }
     void imageViewDidScrollWheelUp(RVImageView*, bool up) override;
     void imageViewDidEventSpaceBar(RVImageView*, QInputEvent* event) override;
-    // Inside the picture in brush and clone modes: the brush context menu.
+    // Inside the picture in brush and clone modes: the brush context menu; beside the picture: the
+    // background colour menu.
     void imageViewDidReceiveRightClick(RVImageView* view, QInputEvent* event, bool insidePreview) override;
     void imageViewWillChangeZoom(RVImageView*) override;
     void imageViewDidEndAnimation(RVImageView*) override;
@@ -115,6 +120,15 @@ public:
     QCursor cursorForDrawingInImageView(RVImageView*) override;
     RVImagePtr originalPreviewImageForImageView(RVImageView*) override { return m_comparePreviewImage; }
 
+    // RVColorSelectionMenuDelegate: a colour chosen from a background menu (the canvas's own or
+    // the main menu's) paints both canvases.
+    void colorSelectionMenuDidSelectItem(RVColorSelectionMenu* menu, const RVColorSelectionMenuItem& item, qint64 index) override
+    {
+        controls().selectBackgroundColor(menu, item, index);
+    }
+    // The canvas of `window` as the delegate of a background menu; null without one.
+    static RVColorSelectionMenuDelegate* backgroundMenuDelegateOfWindow(QWidget* window);
+
     // One brush event of a painting mode (state 0 begin, 1 move, 2 end).
     void drawAtPoint(QPointF point, double scale, double pressure, RVPreviewBrushStroke::DrawingState state);
     bool strokeInProgress() const { return m_strokeInProgress; }
@@ -126,6 +140,8 @@ public:
     void editedLayerDidChange(const RVNotification& notification);
     void maskVisibilityDidChange(const RVNotification& notification);
     void orientationDidChange(const RVNotification& notification);
+    // A slider of the develop or lens and transform editor pressed ("highlighted" YES) or let go.
+    void sliderViewHighlighted(const RVNotification& notification);
 
     // The mask overlay: one render 0.1 s after the last of a burst of changes.
     void updateMaskPreviewIfNeeded();

@@ -166,6 +166,13 @@ void RVPreviewViewController::quickCompareDidClick(const RVNotification& notific
 {
     const bool flag = notification.userInfo.value(kRVFlagKey).toBool();
     RV_LOG_DEBUG(flag ? QStringLiteral("compare: the unedited picture") : QStringLiteral("compare: the edited picture"));
+    // While held, the whole canvas shows the unedited picture: the split gives way, and comes back
+    // on release where the mode shows it.
+    const auto state = appState();
+    if (state && state->quickCompareEnabled())
+        controls().changeCompareModeTo(0);
+    else if (state && state->compareEnabled())
+        controls().validateCompareMode(state->toMode());
     if (flag && !m_comparePreviewImage && workingProcessor()) {
         // A render of the region brings its unedited picture; clone and stamp renders its own copy.
         if (m_segmentMode == RVModeClone)
@@ -192,7 +199,12 @@ void RVPreviewViewController::compareDidClick(const RVNotification& notification
     }
     if (flag && !m_comparePreviewImage && working)
         m_renderer->updatePreview();   // brings the unedited picture of the region with it
-    controls().changeCompareModeTo(flag && state && state->isCurrentMode(modeArray({RVModeHand})) ? 1 : 0);
+    // Denoise shows its before picture without the labels. In a mode without the split the next
+    // entry into the hand mode shows it.
+    const uint64_t mode = state ? state->toMode() : 0;
+    if (flag && mode == RVModeDenoise)
+        controls().setBeforeAfterLabelsVisible(false);
+    controls().changeCompareModeTo(flag && RVModeIsIn(mode, modeArray({RVModeHand, RVModeDenoise})) ? 1 : 0);
     imageView()->setFocus();
 }
 

@@ -74,6 +74,11 @@ void RVPreviewViewController::appTransitStart(const RVNotification&)
     const auto state = appState();
     if (!state)
         return;
+    // Free transform without an image layer: the user is told, and the mode is not entered.
+    if (state->toMode() == RVModeTransform && m_tools && m_tools->refusesTransform(mainModel())) {
+        state->transitCancel();
+        return;
+    }
     controls().configureControlViews();
     switch (state->fromMode()) {
     case RVModeRadial: controls().escapeModeRadial(); break;

@@ -34,6 +34,7 @@ void showNoImageLayer(QWidget* window, std::function<void()> closed)
     alert->addButton(localized("OK"), QMessageBox::AcceptRole);
     QObject::connect(alert, &QDialog::finished, alert, [closed = std::move(closed)] { closed(); });
     alert->open();
+    RV_LOG_INFO(QStringLiteral("free transform alert: \"%1\" %2").arg(alert->text(), alert->informativeText()));
 }
 RVLayerPtr imageLayerOf(const RVImageProcessorPtr& processor)
 {
@@ -55,6 +56,17 @@ void refuseWithoutImageLayer(const std::shared_ptr<RVAppStateService>& state)
     RVScheduler::main().async(backToHand);
 }
 } // namespace
+
+bool RVTransformConfigurator::refusesWithoutImageLayer(const std::shared_ptr<RVDocument>& document)
+{
+    const auto state = document ? document->appState() : nullptr;
+    const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
+    if (!state || !processor || !processor->isLoaded() || imageLayerOf(processor))
+        return false;
+    RV_LOG_INFO(QStringLiteral("free transform: no image layer"));
+    showNoImageLayer(state->currentWindow(), [] {});
+    return true;
+}
 
 RVTransformConfigurator::~RVTransformConfigurator()
 {

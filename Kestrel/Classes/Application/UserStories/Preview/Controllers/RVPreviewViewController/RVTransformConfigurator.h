@@ -3,7 +3,8 @@
 // waits for the image to load, takes the topmost image layer of the document's processor as the
 // layer to place, opens the temporary history that the tool's bar applies or cancels on leaving,
 // and announces the end with the transform settings' kConfigurationDidFinish. Without an image
-// layer it says so and goes back to the hand.
+// layer it says so: before the mode is entered when the image is loaded, else once it loads, and
+// goes back to the hand.
 #include "RVPreviewToolsProtocol.h"
 
 #include "RVFoundation/RVNotificationCenter.h"
@@ -17,6 +18,8 @@ public:
     explicit RVTransformConfigurator(std::weak_ptr<RVDocument> document) : m_document(std::move(document)) {}
     ~RVTransformConfigurator() override;
     void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override;
+    // Whether the document's loaded image has no image layer to place; when so, an alert says so.
+    static bool refusesWithoutImageLayer(const std::shared_ptr<RVDocument>& document);
 
 private:
     void obtainImageProcessor();

@@ -55,6 +55,22 @@ QImage named(const QString& name)
         }
         return drawn;
     }
+    if (name == QStringLiteral("picker_cursor")) {
+        // An eyedropper whose tip is the bottom-left point (2, 20).
+        QImage drawn(23, 23, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const auto& [colour, width] : {std::pair{QColor(0, 0, 0, 220), 4.5}, std::pair{QColor(Qt::white), 2.5}}) {
+            painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(2.5, 20.5), QPointF(13, 10));
+        }
+        painter.setPen(QPen(QColor(0, 0, 0, 220), 1.5));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(16, 7), 4.5, 4.5);
+        painter.drawLine(QPointF(10.5, 7.5), QPointF(15.5, 12.5));
+        return drawn;
+    }
     return drawnArrow(name == QStringLiteral("gr_rotate_icon"));
 }
 } // namespace
@@ -88,5 +104,13 @@ RVControlCursors::Image RVControlCursors::polygonalImage() { return {named(QStri
 QCursor RVControlCursors::polygonalCursor()
 {
     const Image image = polygonalImage();
+    return QCursor(QPixmap::fromImage(image.image), image.hotSpot.x(), image.hotSpot.y());
+}
+
+RVControlCursors::Image RVControlCursors::pickerImage() { return {named(QStringLiteral("picker_cursor")), QPoint(2, 20)}; }
+
+QCursor RVControlCursors::pickerCursor()
+{
+    const Image image = pickerImage();
     return QCursor(QPixmap::fromImage(image.image), image.hotSpot.x(), image.hotSpot.y());
 }

@@ -23,4 +23,6 @@ public:
     static QCursor rescalingCursor(double radians);   // "cursor-rescale" at the angle plus a quarter turn
     static Image polygonalImage();                    // "poly_lasso_cursor", hot spot (15, 15)
     static QCursor polygonalCursor();
+    static Image pickerImage();                       // "picker_cursor", hot spot (2, 20): the pipette's tip
+    static QCursor pickerCursor();
 };

@@ -1,6 +1,7 @@
 #include "RVImageView.h"
 
 #include "RVCropCursors.h"
+#include "Views/RVControlCursors/RVControlCursors.h"
 #include "RVImageViewScales.h"
 #include "Layers/RVLayerHostWidget.h"
 #include "Layers/RVLayerTransaction.h"
@@ -295,7 +296,18 @@ void RVImageView::setPreviewImage(const RVImagePtr& image, const QRectF& rect)
         return;
     }
     RunNoAnimationBlock([&] { m_previewLayer->updateWithImage(image, rect); });
-    if (rect.isNull() && (!m_dragging || m_mode == Draw))
+    // A whole render is of the region now shown: a render moved with the hand gives way to it.
+    if (rect.isNull() && m_overlaysMoved) {
+        m_overlaysMoved = false;
+        if (RVLayer* preview = previewLayerAsLayer(); preview && preview->superlayer())
+            RunNoAnimationBlock([&] { adjustPreviewLayerGeometry(preview); });
+        hideQuickCompareLayer();
+        showQuickCompareLayer();
+        validateMaskPreviewLayerVisibility();
+        validateCroppedImageLayer();
+    }
+    const RVLayer* shown = previewLayerAsLayer();
+    if (rect.isNull() && (!m_dragging || m_mode == Draw || (shown && shown->superlayer())))
         showPreviewLayer();
 }
 
@@ -382,10 +394,9 @@ void RVImageView::insertOverlay(const std::shared_ptr<RVLayer>& layer)
 void RVImageView::validateCroppedImageLayer()
 {
     RVLayer* preview = previewLayerAsLayer();
-    RunNoAnimationBlock([&] {
-        m_croppedImageLayer->setHidden((preview && preview->superlayer()) || m_quickCompareLayer->superlayer()
-                                       || m_mode == Crop);
-    });
+    // While a moved render covers only part of the view, the low-resolution picture shows around it.
+    const bool covered = !m_overlaysMoved && ((preview && preview->superlayer()) || m_quickCompareLayer->superlayer());
+    RunNoAnimationBlock([&] { m_croppedImageLayer->setHidden(covered || m_mode == Crop); });
 }
 
 void RVImageView::setQuickCompareImage(const RVImagePtr& image)
@@ -789,8 +800,27 @@ void RVImageView::regionDidChangeAdjustPreviewGeometry(bool adjust)
     if (m_sendingSyncEvents && m_syncView && m_syncView->parentWidget())
         m_syncView->regionDidChange();
     m_previewImage = nullptr;
+    m_overlaysMoved = false;
     hidePreviewLayer();
     hideMaskPreviewLayer();
+    if (m_delegate)
+        m_delegate->imageViewDidUpdateRegion(this, croppedImageRegion(), contentsScale() * croppedImageScale());
+    layer->updatePreviuosParameters();
+}
+
+void RVImageView::regionDidMoveWithPreview()
+{
+    auto* layer = m_croppedImageLayer.get();
+    if (m_mode == Crop)
+        return;
+    if (layer->isParametersNotChange()) {
+        // Back where it was rendered: the render fits again.
+        m_overlaysMoved = false;
+        showPreviewLayerForceAdjustGeometry(true);
+        return;
+    }
+    if (m_sendingSyncEvents && m_syncView && m_syncView->parentWidget())
+        m_syncView->regionDidChange();
     if (m_delegate)
         m_delegate->imageViewDidUpdateRegion(this, croppedImageRegion(), contentsScale() * croppedImageScale());
     layer->updatePreviuosParameters();
@@ -807,13 +837,24 @@ QRectF RVImageView::frameForImageVisiblePart() const
 
 void RVImageView::dragImageBy(QPointF widgetDelta)
 {
-    hidePreviewLayer();
     becomeSendingSyncView();
     auto* layer = m_croppedImageLayer.get();
     // Widget y grows downwards: a delta in view space has the opposite sign.
     const QPointF d = layer->adjustedDeltaForDeltaPoint(QPointF(widgetDelta.x(), widgetDelta.y()));
     const QPointF p = layer->position();
     layer->updatePosition(QPointF(p.x() + d.x(), p.y() - d.y()));
+    // The sharp picture of the region moves with the hand; the low-resolution picture fills what
+    // the move uncovers, and the render of the new region replaces both.
+    const QPointF moved = layer->position() - p;
+    if (!moved.isNull()) {
+        RunNoAnimationBlock([&] {
+            for (RVLayer* overlay : {previewLayerAsLayer(), static_cast<RVLayer*>(m_quickCompareLayer.get()), maskPreviewLayerAsLayer()})
+                if (overlay && overlay->superlayer())
+                    overlay->setPosition(overlay->position() + moved);
+        });
+        m_overlaysMoved = true;
+        validateCroppedImageLayer();
+    }
     if (m_showMask) {
         // While the hand moves the image the cheap mask stands in for the full one.
         const bool hand = m_mode == Hand;
@@ -1002,7 +1043,7 @@ QCursor RVImageView::cursorForCurrentState()
             cursor = m_delegate->cursorForDrawingInImageView(this);
         break;
     case Pipette:
-        cursor = QCursor(Qt::CrossCursor);
+        cursor = RVControlCursors::pickerCursor();
         break;
     case Vignette:
         cursor = QCursor(Qt::CrossCursor);
@@ -1146,15 +1187,21 @@ void RVImageView::leftMouseUp(QMouseEvent* event)
         setDragging(false);
         if (m_syncView)
             m_syncView->setDragging(false);
-        if (m_mode == Hand && !m_moveEnabledBySpacebar) {
-            setMode(m_lastMode);
+        // The render moved with the hand stays until the new region's render replaces it.
+        auto renderNewRegion = [this] {
             if (previewLayerHidden())
                 regionDidChange();
+            else
+                regionDidMoveWithPreview();
+        };
+        if (m_mode == Hand && !m_moveEnabledBySpacebar) {
+            setMode(m_lastMode);
+            renderNewRegion();
         } else if (m_mode == Hand) {
             if (m_lastMode == Draw || m_lastMode == Idle)
-                regionDidChange();
-        } else if (previewLayerHidden()) {
-            regionDidChange();
+                renderNewRegion();
+        } else {
+            renderNewRegion();
         }
     }
     const bool moved = (event->position() - m_pressPoint).manhattanLength() > 2;
@@ -1365,6 +1412,7 @@ void RVImageView::showCropLayer(bool show)
             m_cropLayer->setNeedsDisplay();
         } else if (!show && m_cropLayer->superlayer()) {
             m_cropLayer->removeFromSuperlayer();
+            m_cropLayer->stopMarching();
         }
     });
 }

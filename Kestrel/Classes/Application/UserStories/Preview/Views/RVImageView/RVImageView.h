@@ -150,6 +150,9 @@ public:
     void updateAnchorPointForZoomingShouldBeInCenter(bool center);
     void regionDidChange() { regionDidChangeAdjustPreviewGeometry(false); }
     void regionDidChangeAdjustPreviewGeometry(bool adjust);
+    // After a pan that carried the shown render along: asks for the new region's render (as a
+    // region change does) and leaves the moved render on screen until it comes.
+    void regionDidMoveWithPreview();
     QRectF croppedImageRegion() const override;
     QSizeF croppedImageSize() const override;
     double croppedImageLayerSizeScale() const override { return m_croppedImageLayer->visibleSizeScale(); }
@@ -281,6 +284,7 @@ private:
     bool m_isZoomInAvailable = false;
     bool m_isZoomOutAvailable = false;
     bool m_dragging = false;
+    bool m_overlaysMoved = false;   // the shown render was carried along by a pan
     bool m_observing = true;
     std::vector<double> m_availableScales;
     double m_imageScale = 0;

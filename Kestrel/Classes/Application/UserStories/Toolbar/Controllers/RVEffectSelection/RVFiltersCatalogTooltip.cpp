@@ -3,6 +3,7 @@
 #include "Common/Controls/RVButton.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVUserDefaults.h"
+#include "RVServices/RVSImageAdditions.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QLabel>
@@ -12,15 +13,15 @@
 #include <algorithm>
 
 namespace {
-// A preview shipped with the bundle: "<name>_after", else "<name>-after".
+// The bundle's preview image "<name>_after", else "<name>-after".
 QPixmap previewFor(const QString& name)
 {
     if (name.isEmpty())
         return {};
     for (const QString& delimiter : {QStringLiteral("_"), QStringLiteral("-")}) {
-        const QPixmap pixmap(QStringLiteral(":/images/") + name + delimiter + QStringLiteral("after"));
-        if (!pixmap.isNull())
-            return pixmap;
+        const QImage image = properImageNamed(name + delimiter + QStringLiteral("after"));
+        if (!image.isNull())
+            return QPixmap::fromImage(image);
     }
     return {};
 }
@@ -117,10 +118,12 @@ void RVFiltersCatalogTooltip::tune(QWidget* row, const std::optional<QVariantMap
     m_container->move(x, catalogueAt.y() + top);
     m_container->show();
     m_container->raise();
-    RV_LOG_DEBUG(QStringLiteral("catalogue tooltip: %1 [%2,%3 %4x%5]")
-                     .arg(m_title->text())
-                     .arg(m_container->mapToGlobal(QPoint()).x())
-                     .arg(m_container->mapToGlobal(QPoint()).y())
-                     .arg(m_container->width())
-                     .arg(m_container->height()));
+    const auto box = [](const QWidget* w) {
+        const QPoint at = w->mapToGlobal(QPoint());
+        return QStringLiteral("[%1,%2 %3x%4]").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+    };
+    QString line = QStringLiteral("catalogue tooltip: %1 %2").arg(m_title->text(), box(m_container));
+    if (m_image->isVisible())
+        line += QStringLiteral("; picture ") + box(m_image);
+    RV_LOG_DEBUG(line);
 }

@@ -26,6 +26,7 @@ public:
     QWidget* tooltipContainer() const { return m_container; }
     QLabel* tooltipTitleLabel() const { return m_title; }
     QLabel* tooltipDescField() const { return m_description; }
+    QLabel* tooltipImageView() const { return m_image; }
     static bool tooltipsEnabled();
 
     // Shows the record's tooltip beside `row` (a row of the catalogue), or hides it when there is

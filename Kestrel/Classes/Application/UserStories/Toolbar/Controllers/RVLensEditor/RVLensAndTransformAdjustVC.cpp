@@ -187,7 +187,7 @@ void RVLensAndTransformAdjustVC::postHighlighted(bool highlighted)
     if (current != kLensMode && current != kTransformMode)
         return;
     if (const auto doc = document())
-        RVNotificationCenter::defaultCenter().post(kRVSliderViewHighlightedNotification, doc.get(),
+        RVNotificationCenter::defaultCenter().post(kRVSliderViewHighlightedNotification, doc->notificationSender(),
                                                    {{QStringLiteral("highlighted"), highlighted}});
 }
 

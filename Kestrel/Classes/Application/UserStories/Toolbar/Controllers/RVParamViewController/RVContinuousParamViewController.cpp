@@ -115,6 +115,8 @@ void RVContinuousParamViewController::setHandleWhitePixels(bool handle)
 void RVContinuousParamViewController::setHighlightedCallback(std::function<void(bool)> block)
 {
     RVParamViewController::setHighlightedCallback(std::move(block));
+    if (m_slider)
+        m_slider->setHighlightedCallback(highlightedCallback());
 }
 
 void RVContinuousParamViewController::configureSlider()
@@ -137,6 +139,7 @@ void RVContinuousParamViewController::configureSlider()
     m_slider->setGradientColors(p->gradientColors());
     m_slider->setGradientColorsPositions({});
     m_slider->setHotkeyChangeStep(p->identifier() == u"Exposure" ? 1.0 : 0.0);
+    m_slider->setHighlightedCallback(highlightedCallback());
     configureSliderValueBlocks();
 }
 

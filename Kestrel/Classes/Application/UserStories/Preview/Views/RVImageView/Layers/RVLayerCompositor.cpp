@@ -3,6 +3,9 @@
 #include "RVLayer.h"
 #include "RVLayerPaintContext.h"
 
+#include "RVCore/RVBlendMode.h"
+#include "vesk/QtImage.h"
+
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QHash>
@@ -12,19 +15,24 @@
 
 namespace {
 
-// Blend filters the painter can apply; the others lay the layer on normally.
-std::optional<QPainter::CompositionMode> compositionModeForFilter(const QString& filter)
+// The blend filters of layers, by name, as the engine's blend modes; any other name lays the layer
+// on normally.
+std::optional<RVBlendModeType> blendModeForFilter(const QString& filter)
 {
-    static const QHash<QString, QPainter::CompositionMode> modes{
-        {QStringLiteral("CIMultiplyBlendMode"), QPainter::CompositionMode_Multiply},
-        {QStringLiteral("CIColorBurnBlendMode"), QPainter::CompositionMode_ColorBurn},
-        {QStringLiteral("CIScreenBlendMode"), QPainter::CompositionMode_Screen},
-        {QStringLiteral("CIOverlayBlendMode"), QPainter::CompositionMode_Overlay},
-        {QStringLiteral("CISoftLightBlendMode"), QPainter::CompositionMode_SoftLight},
-        {QStringLiteral("CIDarkenBlendMode"), QPainter::CompositionMode_Darken},
-        {QStringLiteral("CIHardLightBlendMode"), QPainter::CompositionMode_HardLight},
-        {QStringLiteral("CILightenBlendMode"), QPainter::CompositionMode_Lighten},
-        {QStringLiteral("CIDifferenceBlendMode"), QPainter::CompositionMode_Difference},
+    static const QHash<QString, RVBlendModeType> modes{
+        {QStringLiteral("CIMultiplyBlendMode"), RVBlendModeType::Multiply},
+        {QStringLiteral("CIColorBurnBlendMode"), RVBlendModeType::ColorBurn},
+        {QStringLiteral("CIScreenBlendMode"), RVBlendModeType::Screen},
+        {QStringLiteral("CIOverlayBlendMode"), RVBlendModeType::Overlay},
+        {QStringLiteral("CISoftLightBlendMode"), RVBlendModeType::SoftLight},
+        {QStringLiteral("CIDarkenBlendMode"), RVBlendModeType::Darken},
+        {QStringLiteral("CIHardLightBlendMode"), RVBlendModeType::HardLight},
+        {QStringLiteral("CILightenBlendMode"), RVBlendModeType::Lighten},
+        {QStringLiteral("CIDifferenceBlendMode"), RVBlendModeType::Difference},
+        {QStringLiteral("CISubtractBlendMode"), RVBlendModeType::Subtract},
+        {QStringLiteral("CILuminosityBlendMode"), RVBlendModeType::Luminosity},
+        {QStringLiteral("CIHueBlendMode"), RVBlendModeType::Hue},
+        {QStringLiteral("CIColorBlendMode"), RVBlendModeType::Color},
     };
     const auto it = modes.find(filter);
     if (it == modes.end())
@@ -32,11 +40,11 @@ std::optional<QPainter::CompositionMode> compositionModeForFilter(const QString&
     return *it;
 }
 
-std::optional<QPainter::CompositionMode> filterModeOf(const RVLayerPaintContext& ctx, const RVLayer* layer)
+std::optional<RVBlendModeType> filterModeOf(const RVLayerPaintContext& ctx, const RVLayer* layer)
 {
-    if (!ctx.compositingFilters || layer->compositingFilter().isEmpty())
+    if (!ctx.compositingFilters || !ctx.frame || layer->compositingFilter().isEmpty())
         return std::nullopt;
-    return compositionModeForFilter(layer->compositingFilter());
+    return blendModeForFilter(layer->compositingFilter());
 }
 
 void compositeLayer(RVLayerPaintContext& parent, RVLayer* layer, const QTransform& superToDevice);
@@ -58,6 +66,7 @@ void compositeGroup(RVLayerPaintContext& ctx, RVLayer* layer, const QTransform& 
         sub.painter = &p;
         sub.glContext = nullptr;
         sub.glHost = nullptr;
+        sub.frame = nullptr;   // what the group holds lays on normally inside it
         sub.opacity = 1.0;
         p.setTransform(layerToDevice);
         sub.layerToDevice = layerToDevice;
@@ -73,6 +82,7 @@ void compositeGroup(RVLayerPaintContext& ctx, RVLayer* layer, const QTransform& 
         sub.painter = &p;
         sub.glContext = nullptr;
         sub.glHost = nullptr;
+        sub.frame = nullptr;   // what the group holds lays on normally inside it
         sub.opacity = 1.0;
         compositeLayer(sub, layer->mask().get(), layerToDevice);
         p.end();
@@ -83,9 +93,17 @@ void compositeGroup(RVLayerPaintContext& ctx, RVLayer* layer, const QTransform& 
     QPainter& p = *ctx.painter;
     p.save();
     p.resetTransform();
+    if (const auto mode = filterModeOf(ctx, layer)) {
+        // The engine lays the layer on what is painted so far, as a render would.
+        const QImage blended = vesk::blendOver(*ctx.frame, content, RVBlendMode::toEngine(*mode), ctx.opacity);
+        if (!blended.isNull()) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QRectF(QPointF(0, 0), QSizeF(ctx.deviceSize)), blended);
+        }
+        p.restore();
+        return;
+    }
     p.setOpacity(ctx.opacity);
-    if (const auto mode = filterModeOf(ctx, layer))
-        p.setCompositionMode(*mode);
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(ctx.deviceSize)), content);
     p.restore();
 }
@@ -137,5 +155,24 @@ void RVLayerCompositor::composite(QPainter& painter, RVLayer* root, QSize size, 
     ctx.compositingFilters = root->appliesCompositingFilters();
     // The one flip: y up in the tree, y down on the widget.
     const QTransform rootSpaceToDevice(1, 0, 0, -1, 0, size.height());
-    compositeLayer(ctx, root, rootSpaceToDevice);
+    if (!ctx.compositingFilters) {
+        compositeLayer(ctx, root, rootSpaceToDevice);
+        return;
+    }
+    // A blend reads what lies below it: the tree is painted into a picture first.
+    const QSize pixels = (QSizeF(size) * devicePixelRatio).toSize();
+    if (pixels.isEmpty())
+        return;
+    QImage frame(pixels, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(devicePixelRatio);
+    frame.fill(Qt::transparent);
+    {
+        QPainter offscreen(&frame);
+        ctx.painter = &offscreen;
+        ctx.glContext = nullptr;
+        ctx.glHost = nullptr;
+        ctx.frame = &frame;
+        compositeLayer(ctx, root, rootSpaceToDevice);
+    }
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), frame);
 }

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QTransform>
 
+class QImage;
 class QPainter;
 class QOpenGLContext;
 class QOpenGLWidget;
@@ -17,4 +18,5 @@ struct RVLayerPaintContext {
     bool compositingFilters = false;       // the root applies layers' blend filters
     QOpenGLContext* glContext = nullptr;   // null on a raster host
     QOpenGLWidget* glHost = nullptr;       // the widget that owns glContext
+    QImage* frame = nullptr;               // the picture painted so far, while blend filters apply
 };

@@ -144,13 +144,18 @@ std::shared_ptr<PSRect> fitTurnedOnImage(const PSRect& proposed, const QRectF& s
     return fitted;
 }
 
-void strokeTwice(QPainter& p, const QLineF& line)
+// One straight line of the overlay, in a pen of its own.
+void strokeLine(QPainter& p, const QPen& pen, QPointF from, QPointF to)
 {
-    // A light line over a dark copy one point off, readable on any picture.
-    p.setPen(QPen(QColor(0, 0, 0, 110), 1));
-    p.drawLine(line.translated(1, -1));
-    p.setPen(QPen(QColor(255, 255, 255, 190), 1));
-    p.drawLine(line);
+    p.setPen(pen);
+    p.drawLine(from, to);
+}
+
+// A line and its shadow `shift` away: the light one first, the dark one over it.
+void strokeWithShadow(QPainter& p, const QPen& light, const QPen& dark, QPointF from, QPointF to, QPointF shift)
+{
+    strokeLine(p, light, from, to);
+    strokeLine(p, dark, from + shift, to + shift);
 }
 } // namespace
 
@@ -334,28 +339,106 @@ QRectF RVCropLayer::boundsInOriginalImageLayer(const RVOriginalImageLayer& origi
     return QRectF(origin, size);
 }
 
+std::vector<double> RVCropLayer::narrowGridLines(double minimum, double middle, double maximum)
+{
+    std::vector<double> lines;
+    const int n = 2 * int(std::ceil((middle + 20 - minimum) / kNarrowGridStep));
+    for (int i = 0; i < n; ++i) {
+        const double at = middle - 20 - (n / 2) * kNarrowGridStep + kNarrowGridStep * i;
+        if (at > minimum && at < maximum)
+            lines.push_back(at);
+    }
+    return lines;
+}
+
+double RVCropLayer::thumbLength(double side)
+{
+    return std::clamp(std::floor((side - 20) / 4), 6.0, 16.0);
+}
+
 void RVCropLayer::drawGrid(QPainter& p, const RVOriginalImageLayer& original) const
 {
-    const QRectF frame = boundsInOriginalImageLayer(original);
-    if (frame.isEmpty())
+    const QRectF bounds = boundsInOriginalImageLayer(original);
+    if (bounds.isEmpty())
         return;
-    QPainterPath outside;
-    outside.setFillRule(Qt::OddEvenFill);
-    outside.addRect(bounds());
-    outside.addRect(frame);
-    p.fillPath(outside, QColor(0, 0, 0, 150));
+    p.save();
+    // Whole points: the origin up, the size down.
+    const QRectF frame(std::ceil(bounds.x()), std::ceil(bounds.y()), std::floor(bounds.width()), std::floor(bounds.height()));
+    // Only the outside is darkened.
+    p.fillRect(this->bounds(), QColor::fromRgbF(0, 0, 0, kOutsideAlpha));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(frame, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const bool retina = contentsScale() > 1;
+    const double half = retina ? 0.5 : 0;
+    // A line at y is to fill the row from y to y + 1, as the rules below count; the painter's
+    // flipped rows would put a one-pixel line at y into the row below it.
+    if (!retina)
+        p.translate(0, 1);
+    const QRectF line(frame.x() + half, frame.y() + half, frame.width() - 1, frame.height() - 1);
+    const double minX = line.left(), maxX = line.right(), minY = line.top(), maxY = line.bottom();
 
-    const int lines = m_isAdjustingRotation ? 8 : 2;
-    for (int i = 1; i <= lines; ++i) {
-        double f = double(i) / (lines + 1);
-        if (!m_isAdjustingRotation && m_guidesType == 1)
-            f = i == 1 ? 0.382 : 0.618;
-        const double x = frame.left() + frame.width() * f;
-        const double y = frame.top() + frame.height() * f;
-        strokeTwice(p, QLineF(x, frame.top(), x, frame.bottom()));
-        strokeTwice(p, QLineF(frame.left(), y, frame.right(), y));
+    // The frame: marching dashes, light, with a dark copy one point inside.
+    auto dashed = [this](const QColor& colour) {
+        QPen pen(colour, 1, Qt::CustomDashLine, Qt::RoundCap);
+        pen.setDashPattern({3, 3});
+        pen.setDashOffset(m_dashPhase);
+        return pen;
+    };
+    const QPen frameLight = dashed(frameLineColor()), frameDark = dashed(frameLineShadowColor());
+    strokeWithShadow(p, frameLight, frameDark, {minX, minY}, {maxX, minY}, {0, 1});    // bottom
+    strokeWithShadow(p, frameLight, frameDark, {maxX, minY}, {maxX, maxY}, {-1, 0});   // right
+    strokeWithShadow(p, frameLight, frameDark, {maxX, maxY}, {minX, maxY}, {0, -1});   // top
+    strokeWithShadow(p, frameLight, frameDark, {minX, maxY}, {minX, minY}, {1, 0});    // left
+
+    // The inner grid: the guides, or the fine grid while the angle is dragged.
+    const QPen gridLight(innerGridLineColor(), 1), gridDark(innerGridLineShadowColor(), 1);
+    const double gx0 = std::round(minX), gx1 = std::round(maxX), gy0 = std::round(minY), gy1 = std::round(maxY);
+    std::vector<double> columns, rows;
+    if (m_isAdjustingRotation) {
+        columns = narrowGridLines(gx0, line.center().x(), gx1);
+        rows = narrowGridLines(gy0, line.center().y(), gy1);
+    } else {
+        for (double f : guideFractions(m_guidesType)) {
+            columns.push_back(gx0 + (gx1 - gx0) * f);
+            rows.push_back(gy0 + (gy1 - gy0) * f);
+        }
     }
-    p.setPen(QPen(QColor(255, 255, 255, 230), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    for (double x : columns)
+        strokeWithShadow(p, gridLight, gridDark, {x, gy0}, {x, gy1}, {1, 0});
+    for (double y : rows)
+        strokeWithShadow(p, gridLight, gridDark, {gx0 + 1, y}, {gx1 - 1, y}, {0, -1});
+
+    // The thumbs on the edges and corners, just outside the line, two points thick.
+    const QPen thumb(frameThumbColor(), 1);
+    const double lx = thumbLength(line.width()), ly = thumbLength(line.height());
+    const double k = retina ? 1.5 : 1;
+    const double midX = line.center().x(), midY = line.center().y();
+    for (const auto& [y, shift] : {std::pair{minY - 1, QPointF(0, -1)}, std::pair{maxY + 1, QPointF(0, 1)}}) {
+        strokeWithShadow(p, thumb, thumb, {minX - 1 - k, y}, {minX - 1 + lx, y}, shift);
+        strokeWithShadow(p, thumb, thumb, {midX - lx, y}, {midX + lx, y}, shift);
+        strokeWithShadow(p, thumb, thumb, {maxX + 1 - lx, y}, {maxX + 2.5, y}, shift);
+    }
+    for (const auto& [x, shift] : {std::pair{minX - 1, QPointF(-1, 0)}, std::pair{maxX + 1, QPointF(1, 0)}}) {
+        strokeWithShadow(p, thumb, thumb, {x, minY - 1}, {x, minY - 1 + ly}, shift);
+        strokeWithShadow(p, thumb, thumb, {x, midY - ly}, {x, midY + ly}, shift);
+        strokeWithShadow(p, thumb, thumb, {x, maxY + 1 - ly}, {x, maxY + 1}, shift);
+    }
+    p.restore();
+
+    // The dashes march while the overlay is drawn.
+    m_dashPhase += 1;
+    std::weak_ptr<const RVLayer> weak = weak_from_this();
+    m_redraw.arm(kDashInterval, [weak] {
+        if (const auto layer = std::const_pointer_cast<RVLayer>(weak.lock()))
+            layer->setNeedsDisplay();
+    });
+}
+
+std::vector<double> RVCropLayer::guideFractions(uint64_t guidesType)
+{
+    if (guidesType == 1)
+        return {3.0 / 8, 5.0 / 8};
+    return {1.0 / 3, 2.0 / 3};
 }

@@ -7,12 +7,14 @@
 
 #include "RVClasses/RVTCropDescription.h"
 #include "RVCore/PSRect.h"
+#include "RVFoundation/RVScheduler.h"
 
 #include <QSizeF>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class RVOriginalImageLayer;
 
@@ -65,8 +67,30 @@ public:
     // The crop rectangle in the rotating layer: the relative rectangle over the uncropped layer's
     // original bounds at its fit scale, centred in the rotating layer (origin rounded).
     QRectF boundsInOriginalImageLayer(const RVOriginalImageLayer& original) const;
-    // The dimmed outside, the frame and the guides (a narrow grid while the angle is dragged).
+    // The dimmed outside, the frame with marching dashes, the guides (a 40-point grid while the
+    // angle is dragged) and the thumbs on the edges and corners. Each drawing advances the dashes
+    // and asks for the next one 0.05 s later.
     void drawGrid(QPainter& painter, const RVOriginalImageLayer& original) const;
+    double dashPhase() const { return m_dashPhase; }
+    // Drawing stops: no further redraw is asked for.
+    void stopMarching() { m_redraw.cancel(); }
+
+    static constexpr double kOutsideAlpha = 0.52;
+    static constexpr double kDashInterval = 0.05;
+    static constexpr double kNarrowGridStep = 40;
+    // The guides' fractions of the frame: 3/8 and 5/8 for type 1, thirds otherwise.
+    static std::vector<double> guideFractions(uint64_t guidesType);
+    // The fine grid's lines between `minimum` and `maximum` (exclusive): 20 points either side of
+    // `middle`, then every 40 points outward; none through the middle itself.
+    static std::vector<double> narrowGridLines(double minimum, double middle, double maximum);
+    // A thumb's length along a side of the frame's line rectangle: a quarter of what exceeds 20
+    // points, between 6 and 16.
+    static double thumbLength(double side);
+    static QColor frameThumbColor() { return Qt::white; }
+    static QColor frameLineColor() { return QColor::fromRgbF(1, 1, 1, 0.75); }
+    static QColor frameLineShadowColor() { return QColor::fromRgbF(0, 0, 0, 0.5); }
+    static QColor innerGridLineColor() { return QColor::fromRgbF(1, 1, 1, 0.42); }
+    static QColor innerGridLineShadowColor() { return QColor::fromRgbF(0, 0, 0, 0.25); }
 
     // The PSRect form of a crop description's ratio.
     static PSAspectRatio psAspectRatio(const QSizeF& ratio);
@@ -85,4 +109,6 @@ private:
     std::shared_ptr<PSRect> m_workingRect;
     QSizeF m_originalSize;
     std::optional<double> m_pendingSavedRotation;   // the angle step of the last drag, until applied
+    mutable double m_dashPhase = 0;
+    mutable RVOneShotTimer m_redraw;
 };
