@@ -1,5 +1,6 @@
 #include "RVCore/RVAdjustmentLayer.h"
 #include "RVCore/RVLayerEngineAffine.h"
+#include "vesk/LayerImage.h"
 
 #include "RVCore/RVAdjustmentLayerCatalog.h"
 #include "RVCore/RVCoreNotifications.h"
@@ -413,6 +414,9 @@ QVariantMap RVAdjustmentLayer::serializeWithOptions(const QVariantMap& options) 
         entry.insert(QStringLiteral("MaskFeather"), m_mask->feather());
         if (m_content)
             entry.insert(QStringLiteral("Content"), QVariant::fromValue(m_content));
+        if (m_texture)
+            entry.insert(QStringLiteral("Texture"), QVariantMap{{QStringLiteral("Content"), QVariant::fromValue(m_texture)},
+                                                                {QStringLiteral("TextureScaleMode"), qint64(m_textureScaleMode)}});
         if (!m_affine.isIdentity())
             entry.insert(QStringLiteral("AffineTransform"),
                          QVariantList{m_affine.m11(), m_affine.m12(), m_affine.m21(), m_affine.m22(), m_affine.dx(), m_affine.dy()});
@@ -481,6 +485,10 @@ void RVAdjustmentLayer::restore(const QVariantMap& entry)
         m_mask->setFeather(entry.value(QStringLiteral("MaskFeather"), RVMaskProtocol::kDefaultFeather).toDouble());
         // A history entry: no content means the layer was not rasterized at that step.
         m_content = entry.value(QStringLiteral("Content")).value<RVLayerContentPtr>();
+        const QVariantMap texture = entry.value(QStringLiteral("Texture")).toMap();
+        m_texture = texture.value(QStringLiteral("Content")).value<RVLayerContentPtr>();
+        m_textureScaleMode = std::clamp<int64_t>(texture.value(QStringLiteral("TextureScaleMode"), qint64(RVTextureScaleModeFill)).toLongLong(),
+                                                 RVTextureScaleModeFill, RVTextureScaleModeFit);
         setAffineTransform(affineFromEntry(entry.value(QStringLiteral("AffineTransform"))));
     }
 }
@@ -544,9 +552,71 @@ void RVAdjustmentLayer::rasterizeWithContent(const RVLayerContentPtr& content)
         return;
     asOneStep([&] {
         m_content = content;
+        m_texture = nullptr;   // the pixels are no longer a file's
         setEffects({});
         setSubLayers({});
         changed(RVLayerDidChangeSublayersNotification);
+    });
+}
+
+bool RVAdjustmentLayer::setTexture(const RVLayerContentPtr& texture, QSize size)
+{
+    if (!texture || size.isEmpty())
+        return false;
+    auto content = vesk::layerContentFromTexture(*texture, int(size.width()), int(size.height()), vesk::TextureScaleMode::Fill);
+    if (!content) {
+        RV_LOG_ERROR(QStringLiteral("!vesk::layerContentFromTexture: %1").arg(content.error));
+        return false;
+    }
+    asOneStep([&] {
+        rasterizeWithContent(*content.value);
+        m_texture = texture;
+        m_textureScaleMode = RVTextureScaleModeFill;
+        setAffineTransform(QTransform());
+    });
+    return true;
+}
+
+QTransform RVAdjustmentLayer::placementForTextureScaleMode(int64_t mode) const
+{
+    if (mode != RVTextureScaleModeFit || !m_texture || !m_content)
+        return {};
+    // The content is the whole picture stretched to the image: shrunk back to the picture's
+    // proportions about the image's centre.
+    const double w = m_content->width(), h = m_content->height();
+    const QSizeF fit = vesk::fittedTextureSize(*m_texture, int(w), int(h));
+    if (fit.isEmpty())
+        return {};
+    return QTransform(fit.width() / w, 0, 0, fit.height() / h, (w - fit.width()) / 2, (h - fit.height()) / 2);
+}
+
+void RVAdjustmentLayer::setTextureScaleMode(int64_t mode)
+{
+    if (!m_texture || !m_content || mode < RVTextureScaleModeFill || mode > RVTextureScaleModeFit)
+        return;
+    const bool sameContent = (mode == RVTextureScaleModeFill) == (m_textureScaleMode == RVTextureScaleModeFill);
+    if (mode == m_textureScaleMode && m_affine == placementForTextureScaleMode(mode))
+        return;
+    RVLayerContentPtr content = m_content;
+    if (!sameContent) {
+        auto made = vesk::layerContentFromTexture(*m_texture, m_content->width(), m_content->height(),
+                                                  vesk::TextureScaleMode(mode));
+        if (!made) {
+            RV_LOG_ERROR(QStringLiteral("!vesk::layerContentFromTexture: %1").arg(made.error));
+            return;
+        }
+        content = *made.value;
+    }
+    asOneStep([&] {
+        // The step's name comes first: the placement's own change would name it "Transform".
+        RVEnginePost::recordChange(processor(), RVEnginePost::stepName(this, QStringLiteral("Image Mapping")));
+        m_textureScaleMode = mode;
+        m_content = content;
+        const QTransform placement = placementForTextureScaleMode(mode);
+        if (placement != m_affine)
+            setAffineTransform(placement);
+        else
+            changed(kRVLayerDidChangeTransformNotification);   // the pixels moved: the rows and the canvas follow
     });
 }
 

@@ -41,6 +41,9 @@ public:
     QTransform affineTransform() const override { return m_affine; }
     void setAffineTransform(const QTransform& transform) override;
     QSizeF imageSize() const override;
+    int64_t textureScaleMode() const override { return m_texture ? m_textureScaleMode : RVTextureScaleModeNone; }
+    void setTextureScaleMode(int64_t mode) override;
+    QTransform placementForTextureScaleMode(int64_t mode) const override;
     RVMaskPtr mask() const override { return m_mask; }
     bool hasMask() const override { return !m_mask->isEmpty(); }
     RVMaskBufferPtr getMask() const override { return m_mask->buffer(); }
@@ -97,6 +100,10 @@ public:
     // Bakes the layer: `content` replaces its input, its effects and filters go; amount, blend
     // mode and mask stay.
     void rasterizeWithContent(const RVLayerContentPtr& content);
+    // An image layer from a file: `texture` is the file's picture covering the image, the content
+    // (of the image's size) is made from it in fill mode. One step.
+    bool setTexture(const RVLayerContentPtr& texture, QSize imageSize);
+    RVLayerContentPtr texture() const { return m_texture; }
 
 private:
     RVAdjustmentLayer() = default;
@@ -121,6 +128,8 @@ private:
     QString m_presetUUID;
     RVWorkspace m_workspace;
     RVLayerContentPtr m_content;
+    RVLayerContentPtr m_texture;   // the file's picture, for the scale modes; null for other pixels
+    int64_t m_textureScaleMode = RVTextureScaleModeFill;
     QTransform m_affine;
     RVLayerProtocol* m_superlayer = nullptr;
     RVImageProcessorProtocol* m_processor = nullptr;

@@ -91,6 +91,8 @@ void RVCloneAndStampProcessor::beginStroke(QPointF stampPoint, double pressure)
     m_stroke = {};
     // Cropped-image pixels and source pixels are the same size.
     m_stroke.radius = m_radius / std::min(upright.width(), upright.height());
+    m_stroke.softness = m_softness / 100;
+    m_stroke.opacity = m_opacity / 100;
     m_inStroke = true;
     drawToPoint(stampPoint, pressure);
 }

@@ -5,6 +5,9 @@
 
 #include "RVCore/RVVeskIncludes.h"
 
+#include <algorithm>
+#include <cmath>
+
 class RVImageProcessor;
 
 class RVCloneAndStampProcessor final : public RVCloneAndStampProcessorProtocol {
@@ -16,6 +19,9 @@ public:
     QPointF clonePoint() const override { return m_clonePoint; }
     void setBrushRadius(double radius) override { m_radius = radius > 0 ? radius : m_radius; }
     double brushRadius() const override { return m_radius; }
+    // Kept within 0 to 100; a value that is not a number is ignored.
+    void setSoftness(double percent) override { m_softness = clampedPercent(percent, m_softness); }
+    void setOpacity(double percent) override { m_opacity = clampedPercent(percent, m_opacity); }
     void beginStroke(QPointF stampPoint, double pressure) override;
     void drawToPoint(QPointF point, double pressure) override;
     void endStroke() override;
@@ -29,10 +35,13 @@ public:
     QPointF uprightRelativePoint(QPointF croppedPoint) const;
 
 private:
+    static double clampedPercent(double value, double old) { return std::isnan(value) ? old : std::clamp(value, 0.0, 100.0); }
+
     std::shared_ptr<RVImageProcessor> m_copy;
     RVLayerPtr m_layer;
     QPointF m_clonePoint;
     double m_radius = 50;
+    double m_softness = 100, m_opacity = 100;
     vesk::BrushStroke m_stroke;
     bool m_inStroke = false;
     int m_strokes = 0;

@@ -77,10 +77,10 @@ void RVImageProcessor::setLayerImageFromURL(const RVLayerPtr& layer, const QUrl&
     std::weak_ptr<RVLayerProtocol> weakLayer = layer;
     QThreadPool::globalInstance()->start([path, width, height, cancel, weakSelf, weakLayer, answer] {
         vesk::LayerImage image = vesk::layerImageFromFile(path, width, height, cancel);
-        RVScheduler::main().async([image, weakSelf, weakLayer, answer] {
+        RVScheduler::main().async([image, weakSelf, weakLayer, answer, width, height] {
             auto self = weakSelf.lock();
             auto target = weakLayer.lock();
-            if (!image.content) {
+            if (!image.texture) {
                 RV_LOG_ERROR(QStringLiteral("!vesk::layerImageFromFile: %1").arg(image.message));
                 answer(false, imageError(image.error));
                 return;
@@ -90,7 +90,10 @@ void RVImageProcessor::setLayerImageFromURL(const RVLayerPtr& layer, const QUrl&
                 answer(false, RVLayerImageError::Failed);
                 return;
             }
-            a->rasterizeWithContent(image.content);
+            if (!a->setTexture(image.texture, QSize(width, height))) {
+                answer(false, RVLayerImageError::Failed);
+                return;
+            }
             answer(true, RVLayerImageError::None);
         });
     });

@@ -183,7 +183,9 @@ TEST_F(EditorRetouch, AClonedPatchIsAppliedAsALayer)
     // The panels are back and the picture has moved: the blue half is found again.
     const QRect blue = boxOf(applied, isDark);
     ASSERT_FALSE(blue.isEmpty());
-    EXPECT_GT(shareOf(applied.copy(blue), isLight), 0.03) << "the applied layer shows the orange source in the blue half";
+    // The default clone brush is soft: its stamp blends into the blue towards its rim.
+    const auto leansOrange = [](QRgb p) { return qRed(p) > qBlue(p) + 40; };
+    EXPECT_GT(shareOf(applied.copy(blue), leansOrange), 0.03) << "the applied layer shows the orange source in the blue half";
     editor.terminate(3);
 }
 

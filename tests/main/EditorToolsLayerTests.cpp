@@ -158,7 +158,9 @@ TEST_F(EditorToolsLayer, UnderATurnedCropEraseAndCloneLandUnderThePointerAndEach
         ASSERT_FALSE(after.isEmpty());
         // Back with the panels, the picture is smaller: the stamps lie in the right part of the grey.
         const QRect right(after.center().x(), after.top(), after.right() - after.center().x(), after.height());
-        EXPECT_GT(shareOf(applied.copy(right), isOrange), 0.01 * (round + 1)) << "the applied stamps show";
+        // The default clone brush is soft: its stamps blend into the grey towards their rims.
+        const auto leansOrange = [](QRgb p) { return qRed(p) > qBlue(p) + 40; };
+        EXPECT_GT(shareOf(applied.copy(right), leansOrange), 0.01 * (round + 1)) << "the applied stamps show";
     }
     editor.terminate(3);
 }

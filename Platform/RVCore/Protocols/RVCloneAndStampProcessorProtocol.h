@@ -14,6 +14,9 @@ public:
     virtual QPointF clonePoint() const = 0;
     virtual void setBrushRadius(double radius) = 0;    // pixels of the cropped image
     virtual double brushRadius() const = 0;
+    // The brush's edge and strength for the next stroke, in percent (0: a hard edge, resp. nothing).
+    virtual void setSoftness(double percent) = 0;
+    virtual void setOpacity(double percent) = 0;
     virtual void beginStroke(QPointF stampPoint, double pressure) = 0;
     virtual void drawToPoint(QPointF point, double pressure) = 0;
     virtual void endStroke() = 0;

@@ -9,6 +9,14 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kHintGap = 24;   // between a title and its key hint
 constexpr int kIconSize = 16;
+
+// An item's picture at no more than the icon height, its width following (a colour pair is wide).
+QSize iconSize(const RVSuperMenuItem* item)
+{
+    const QList<QSize> sizes = item->image().availableSizes();
+    const QSize natural = sizes.isEmpty() ? QSize(kIconSize, kIconSize) : sizes.first();
+    return natural.height() <= kIconSize ? natural : natural.scaled(QSize(10 * kIconSize, kIconSize), Qt::KeepAspectRatio);
+}
 }
 
 RVSuperMenuView::RVSuperMenuView(RVSuperMenu* menu, QWidget* parent) : QWidget(parent), m_menu(menu)
@@ -48,7 +56,7 @@ QSize RVSuperMenuView::sizeHint() const
         const QFontMetrics metrics(s.font);
         if (!item->isSeparatorItem() && !item->isHidden()) {
             const QString hint = item->keyHint();
-            width = qMax(width, int(s.leftMargin + (item->image().isNull() ? 0 : kIconSize + 4)
+            width = qMax(width, int(s.leftMargin + (item->image().isNull() ? 0 : iconSize(item).width() + 4)
                                    + metrics.horizontalAdvance(item->title()) + s.rightMargin
                                    + (item->submenu() ? 12 : 0)
                                    + (hint.isEmpty() ? 0 : kHintGap + metrics.horizontalAdvance(hint))));
@@ -116,9 +124,10 @@ void RVSuperMenuView::paintEvent(QPaintEvent*)
                              QStringLiteral("\u2713"));
         double titleLeft = row.left() + s.leftMargin;
         if (!item->image().isNull()) {
-            const QRect icon(int(titleLeft), row.top() + (row.height() - kIconSize) / 2, kIconSize, kIconSize);
+            const QSize size = iconSize(item);
+            const QRect icon(int(titleLeft), row.top() + (row.height() - size.height()) / 2, size.width(), size.height());
             item->image().paint(&painter, icon, Qt::AlignCenter, item->isEnabled() ? QIcon::Normal : QIcon::Disabled);
-            titleLeft += kIconSize + 4;
+            titleLeft += size.width() + 4;
         }
         painter.drawText(QRectF(titleLeft, row.top(), row.right() - s.rightMargin - titleLeft, row.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, item->title());

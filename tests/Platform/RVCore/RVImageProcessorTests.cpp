@@ -349,6 +349,46 @@ TEST(RVImageProcessor, CloneAndStampCopiesTheSourceToTheStampAndAppliesAsALayer)
     EXPECT_TRUE(isBright(render(*p)));
 }
 
+// The stroke takes the brush's opacity and softness: half opacity stamps half the source, a soft
+// edge fades where a hard one still stamps in full.
+TEST(RVImageProcessor, CloneAndStampStrokesTakeTheBrushOpacityAndSoftness)
+{
+    struct Case {
+        const char* name;
+        double opacity, softness;
+        QPointF probe;   // the stroke runs along y = 24 from x = 40 to 41 with radius 8
+        int low, high;   // the red channel rendered there, grey 0.2 and stripe 0.9 in linear light
+    } cases[] = {
+        {"full opacity, hard", 100, 0, QPointF(40, 24), 230, 256},
+        {"half opacity", 50, 0, QPointF(40, 24), 135, 228},
+        {"hard edge near the rim", 100, 0, QPointF(40, 30), 230, 256},
+        {"soft edge near the rim", 100, 100, QPointF(40, 30), 0, 228},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = makeStripedProcessor(64, 48);
+        std::shared_ptr<RVCloneAndStampProcessorProtocol> clone;
+        p->obtainCloneAndStampProcessor([&](std::shared_ptr<RVCloneAndStampProcessorProtocol> cl) { clone = std::move(cl); });
+        waitForEngine();
+        ASSERT_TRUE(clone);
+        clone->setClonePoint(QPointF(8, 24));
+        clone->setBrushRadius(8);
+        clone->setOpacity(c.opacity);
+        clone->setSoftness(c.softness);
+        clone->beginStroke(QPointF(40, 24), 1);
+        clone->drawToPoint(QPointF(41, 24), 1);
+        clone->endStroke();
+        RenderLog log;
+        clone->processor()->processImageRect(QRectF(c.probe.x() - 1, c.probe.y() - 1, 2, 2), QSizeF(2, 2), false, true,
+                                             log.completion());
+        waitForEngine();
+        ASSERT_TRUE(log.last.image);
+        const int red = qRed(log.last.image->CGImage().pixel(1, 1));
+        EXPECT_GE(red, c.low);
+        EXPECT_LT(red, c.high);
+    }
+}
+
 // A square image keeps its size when turned; the unedited low-resolution picture must not stay as it was.
 TEST(RVImageProcessor, TheUneditedLowResolutionPictureTurnsWithASquareImage)
 {

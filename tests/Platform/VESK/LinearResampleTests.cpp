@@ -112,8 +112,8 @@ TEST_F(VeskTest, PictureLayerReducedWithoutARim)
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
         .pngsave(file.toUtf8().constData());
     const vesk::LayerImage layer = vesk::layerImageFromFile(file, 120, 80);
-    ASSERT_TRUE(layer.content) << layer.message.toStdString();
-    const std::vector<double> row = middleRow(layer.content->linear());
+    ASSERT_TRUE(layer.texture) << layer.message.toStdString();
+    const std::vector<double> row = middleRow(layer.texture->linear());
     EXPECT_GE(*std::min_element(row.begin(), row.end()), kDark - 2) << "a dark rim beside the edge";
 }
 

@@ -270,6 +270,8 @@ public:
     MOCK_METHOD(QPointF, clonePoint, (), (const, override));
     MOCK_METHOD(void, setBrushRadius, (double radius), (override));
     MOCK_METHOD(double, brushRadius, (), (const, override));
+    MOCK_METHOD(void, setSoftness, (double percent), (override));
+    MOCK_METHOD(void, setOpacity, (double percent), (override));
     MOCK_METHOD(void, beginStroke, (QPointF stampPoint, double pressure), (override));
     MOCK_METHOD(void, drawToPoint, (QPointF point, double pressure), (override));
     MOCK_METHOD(void, endStroke, (), (override));

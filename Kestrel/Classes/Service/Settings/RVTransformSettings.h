@@ -159,6 +159,21 @@ public:
         placed->setAffineTransform(transform);
     }
 
+    // Back to where a newly added image layer lies: over the whole picture, a file's picture
+    // filling it.
+    void resetPlacement() const
+    {
+        RVPlacedLayerProtocol* placed = RVPlacedLayer(m_layer);
+        if (!placed)
+            return;
+        if (const RVHistoryManagerPtr history = m_layer->historyManager())
+            history->registerHistoryWithActionName(kApplyStepName);
+        if (placed->textureScaleMode() != RVTextureScaleModeNone)
+            placed->setTextureScaleMode(RVTextureScaleModeFill);
+        else
+            placed->setAffineTransform(QTransform());
+    }
+
     // Asks the canvas for a change: any of "width", "height" (whole pixels) and "angle" (degrees).
     void requestChange(const QVariantMap& change) { RVNotificationCenter::defaultCenter().post(kParamDidChange, this, change); }
 

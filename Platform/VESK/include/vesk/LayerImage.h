@@ -1,7 +1,12 @@
 #pragma once
-// The pixels of an image layer made from another file: that file decoded and scaled to cover the
-// edited picture, centred and cut to its size, so it can stand as the layer's content.
+// The pixels of an image layer made from another file. The file is kept as its texture: decoded
+// and scaled, keeping its proportions, to just cover the edited picture. The layer's content, of
+// the picture's size, is made from the texture by the layer's scale mode: the centred cut of the
+// covering texture (fill), or the whole texture stretched to the picture's size (scale to fit,
+// and fit, which the layer's placement then shrinks back to the texture's proportions).
 #include "vesk/Engine.h"
+
+#include <QSizeF>
 
 namespace vesk {
 
@@ -13,7 +18,7 @@ enum class LayerImageError {
 };
 
 struct LayerImage {
-    std::shared_ptr<const Source> content;   // null on failure
+    std::shared_ptr<const Source> texture;   // null on failure
     LayerImageError error = LayerImageError::None;
     QString message;
 };
@@ -21,5 +26,13 @@ struct LayerImage {
 inline constexpr int kLayerImageMinimumSide = 50;
 
 LayerImage layerImageFromFile(const QString& path, int width, int height, const CancelFlag& cancel = {});
+
+enum class TextureScaleMode { Fill = 1, ScaleToFit = 2, Fit = 3 };
+
+// The content of `width` × `height` for the mode; null when the engine cannot make it.
+Result<std::shared_ptr<const Source>> layerContentFromTexture(const Source& texture, int width, int height, TextureScaleMode mode);
+
+// The size, within `width` × `height` and centred there, that the whole texture takes in fit mode.
+QSizeF fittedTextureSize(const Source& texture, int width, int height);
 
 } // namespace vesk

@@ -7,6 +7,7 @@
 #include "Common/Menus/RVMenuItemSlider.h"
 #include "Common/Menus/RVMenuStyles.h"
 #include "Service/Protocols/RVModes.h"
+#include "Service/Protocols/RVUIValidatorProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVToolSettings.h"
@@ -212,22 +213,49 @@ std::unique_ptr<QMenu> RVDocumentBrushMenus::plainMaskMenuForLayer(const RVLayer
     if (!document)
         return nullptr;
     auto menu = std::make_unique<QMenu>();
+    fillMaskMenu(*menu, document, layer, 0);
+    return menu;
+}
+
+void RVDocumentBrushMenus::fillMaskMenu(QMenu& menu, const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer, int type)
+{
+    if (!document)
+        return;
+    const auto processor = document->imageProcessor();
+    const bool topLevel = processor && layer && processor->layers().contains(layer);
+    const auto entries = RVDocumentMaskMenus::editMaskMenu(type, topLevel);
+    if (!entries)
+        return;
     std::weak_ptr<RVDocument> weakDocument = document;
     std::weak_ptr<RVLayerProtocol> weakLayer = layer;
-    const QList<Entry> entries = RVDocumentMaskMenus::editMaskMenu(0, false).value_or(QList<Entry>{});
-    for (const Entry& entry : entries) {
-        const QString title = titleForMark(entry.mark);
+    const auto validator = document->validator();
+    const QVariant object = RVDocumentReactions::layerObject(layer);
+    for (const Entry& entry : *entries) {
+        if (entry.isSeparator()) {
+            // No separator leads the menu or follows another.
+            if (!menu.actions().isEmpty() && !menu.actions().last()->isSeparator())
+                menu.addSeparator();
+            continue;
+        }
+        QString title = titleForMark(entry.mark);
         if (title.isEmpty() || document->hiddenMark(entry.mark))
             continue;
-        QAction* action = menu->addAction(title);
+        // Show Mask reads "Hide Mask" while the mask shows.
+        if (entry.mark == kMaskShow && validator)
+            if (const QString own = validator->titleMarkWithObject(entry.mark, object); !own.isEmpty())
+                title = localized(own.toUtf8().constData());
+        QAction* action = menu.addAction(title);
         action->setData(QVariant::fromValue(layer));
+        action->setProperty("rvMark", qint64(entry.mark));
+        action->setEnabled(!validator || validator->enabledMarkWithObject(entry.mark, object));
         QObject::connect(action, &QAction::triggered, action, [weakDocument, weakLayer, mark = entry.mark] {
             const auto d = weakDocument.lock();
             if (const RVLayerPtr target = weakLayer.lock(); d && target)
                 RVDocumentReactions::perform(*d, mark, RVDocumentReactions::layerObject(target));
         });
     }
-    return menu;
+    while (!menu.actions().isEmpty() && menu.actions().last()->isSeparator())
+        menu.removeAction(menu.actions().last());
 }
 
 std::unique_ptr<RVASuperMenu> RVDocumentBrushMenus::maskMenuForSubbar()

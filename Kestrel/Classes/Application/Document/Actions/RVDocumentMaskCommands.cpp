@@ -67,13 +67,22 @@ MaskClipboard& clipboard()
     return board;
 }
 
+// The size the layer's mask has, or would have once painted: the image's.
+QSize maskSizeOf(const RVLayerPtr& layer)
+{
+    if (!layer->mask()->size().isEmpty())
+        return layer->mask()->size();
+    const RVImageProcessorProtocol* processor = layer->processor();
+    return processor ? processor->imageSize().toSize() : QSize();
+}
+
 } // namespace
 
 bool copy(const RVLayerPtr& layer)
 {
     if (!layer || !layer->mask())
         return false;
-    clipboard() = {true, layer->getMask(), layer->mask()->size()};
+    clipboard() = {true, layer->getMask(), maskSizeOf(layer)};
     return true;
 }
 
@@ -81,7 +90,7 @@ bool canPaste(const RVLayerPtr& layer)
 {
     const MaskClipboard& board = clipboard();
     // Masks are stored at full image resolution: one of another image does not fit.
-    return board.filled && layer && layer->mask() && layer->mask()->size() == board.imageSize;
+    return board.filled && layer && layer->mask() && !board.imageSize.isEmpty() && maskSizeOf(layer) == board.imageSize;
 }
 
 bool paste(const RVLayerPtr& layer)

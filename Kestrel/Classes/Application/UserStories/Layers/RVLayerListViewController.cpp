@@ -372,8 +372,7 @@ void RVLayerListViewController::dropRow(int from, int to)
     // Both ends must be layers, and the bottom layer stays where it is.
     if (source <= 0 || source >= count || target <= 0 || target >= count)
         return;
-    if (auto h = document() ? document()->historyManager() : nullptr)
-        h->registerHistoryWithActionName(RVSLocalization::localizedStringForKey(QStringLiteral("Move Layer")));
+    // The engine names the step.
     p->moveLayer(p->layers()[source], target);
 }
 

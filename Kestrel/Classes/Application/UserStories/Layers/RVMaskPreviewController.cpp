@@ -1,5 +1,7 @@
 #include "RVMaskPreviewController.h"
 
+#include "Application/Document/Actions/RVDocumentBrushMenus.h"
+#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -60,7 +62,11 @@ bool RVMaskImageView::shiftClick()
     const RVLayerPtr layer = associatedLayer();
     if (!layer || !layer->hasMask() || !layer->mask())
         return false;
-    layer->mask()->setEnabled(!layer->mask()->isEnabled());
+    // The document's command, as the menus' "Enable" and "Disable" give it.
+    if (const auto document = m_document.lock())
+        RVDocumentReactions::perform(*document, RVDocumentReactions::kMaskEnable, RVDocumentReactions::layerObject(layer));
+    else
+        layer->mask()->setEnabled(!layer->mask()->isEnabled());
     updateMaskImage();
     return true;
 }
@@ -68,19 +74,14 @@ bool RVMaskImageView::shiftClick()
 void RVMaskImageView::mousePressEvent(QMouseEvent* event)
 {
     const RVLayerPtr layer = associatedLayer();
-    if (event->button() == Qt::RightButton && layer && layer->mask()) {
+    const auto document = m_document.lock();
+    if (event->button() == Qt::RightButton && layer && document) {
+        // The document's mask menu of the layer.
         QMenu menu;
-        std::weak_ptr<RVLayerProtocol> weak = layer;
-        auto onMask = [weak](auto change) {
-            return [weak, change] {
-                if (auto l = weak.lock(); l && l->mask())
-                    change(*l->mask());
-            };
-        };
-        menu.addAction(tr("Fill Mask"), onMask([](RVMaskProtocol& m) { m.fill(255); }));
-        menu.addAction(tr("Invert Mask"), onMask([](RVMaskProtocol& m) { m.invert(); }));
-        menu.addAction(tr("Clear Mask"), onMask([](RVMaskProtocol& m) { m.clear(); }));
-        menu.exec(event->globalPosition().toPoint());
+        menu.setObjectName(QStringLiteral("RVMaskMenu"));
+        RVDocumentBrushMenus::fillMaskMenu(menu, document, layer, 1);
+        if (!menu.isEmpty())
+            menu.exec(event->globalPosition().toPoint());
         return;
     }
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {

@@ -13,6 +13,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVNotificationCenter.h"
@@ -139,14 +140,7 @@ QString RVLayerMenuController::showHideTitle(const RVLayerPtr& layer)
     return (layer && layer->isEnabled() ? QStringLiteral("Hide") : QStringLiteral("Show")) + QStringLiteral(" Layer");
 }
 
-QString RVLayerMenuController::mergeStepName(int64_t leaveState)
-{
-    switch (leaveState) {
-    case RVMergeLeaveStateAll: return localized(QStringLiteral("Merge All Layers"));
-    case RVMergeLeaveStateVisible: return localized(QStringLiteral("Merge All Visible Layers"));
-    default: return localized(QStringLiteral("New Stamped Layer"));
-    }
-}
+QString RVLayerMenuController::mergeStepName() { return localized(QStringLiteral("New Stamped Layer")); }
 
 bool RVLayerMenuController::validate(Operation operation, const RVLayerPtr& layer) const
 {
@@ -158,6 +152,10 @@ bool RVLayerMenuController::validate(Operation operation, const RVLayerPtr& laye
     case Operation::Blend:
     case Operation::Mask:
         return notBase && inStack;
+    case Operation::ImageMapping:
+        return notBase && inStack && layer->hasPixelContent() && RVPlacedLayer(layer);
+    case Operation::SelectTextureScaleMode:
+        return true;
     case Operation::AddAdjustmentLayer:
     case Operation::AddImageLayer:
     case Operation::AddOriginalImageLayer:
@@ -222,11 +220,15 @@ void RVLayerMenuController::deleteLayers()
     if (!p)
         return;
     const RVLayerList chosen = layers();
-    if (auto h = history(); h && chosen.size() > 1)
-        h->registerHistoryWithActionName(localized(QStringLiteral("Layers Deleted")));
+    // Unnamed: the engine names the step; one step for all of them.
+    const auto h = history();
+    if (h)
+        h->beginContinuousChange();
     for (const RVLayerPtr& layer : chosen)
         if (!isOriginalLayer(layer) && p->canRemoveLayer(layer))
             p->removeLayer(layer);
+    if (h)
+        h->endContinuousChange();
 }
 
 void RVLayerMenuController::duplicateLayer(const RVLayerPtr& layer)
@@ -258,9 +260,16 @@ void RVLayerMenuController::rasterizeLayer(const RVLayerPtr& layer)
 void RVLayerMenuController::createPreset(const RVLayerPtr& layer, QWidget* sender)
 {
     Q_UNUSED(sender);
-    if (!layer)
+    const auto p = processor();
+    const auto doc = document();
+    if (!layer || !p || !doc || !doc->appState())
         return;
     sendMark(kMarkChangeMode);
+    // The looks panel saves the active layer's filters through its name sheet.
+    if (p->activeLayer() != layer && p->layers().contains(layer))
+        p->setActiveLayer(layer);
+    if (p->activeLayer() == layer)
+        doc->appState()->createNewPreset();
 }
 
 void RVLayerMenuController::resetAllFilters(const RVLayerPtr& layer)
@@ -276,6 +285,12 @@ void RVLayerMenuController::deleteAllFilters(const RVLayerPtr& layer)
 {
     if (layer)
         RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), layer->processor(), layer);
+}
+
+void RVLayerMenuController::selectTextureScaleMode(const RVLayerPtr& layer, int64_t mode)
+{
+    if (RVPlacedLayerProtocol* placed = RVPlacedLayer(layer); placed && layer->hasPixelContent())
+        placed->setTextureScaleMode(mode);
 }
 
 void RVLayerMenuController::setBlendMode(const RVLayerPtr& layer, RVBlendModeType mode)
@@ -430,8 +445,8 @@ void RVLayerMenuController::mergeLayersWithLeaveState(int64_t leaveState)
     }
     if (leaveState == RVMergeLeaveStateStamped)
         RVEditImageScreenAction::layerAdded(QStringLiteral("New Stamped Layer")).fire();
-    // The engine applies the merge as one step; it is named by what it did.
-    h->registerHistoryWithActionName(mergeStepName(leaveState));
+    // The engine applies the merge as one step; every merge makes the same kind of layer.
+    h->registerHistoryWithActionName(mergeStepName());
     QWidget* window = doc->appState() ? doc->appState()->currentWindow() : nullptr;
     const auto request = RVProgress::beginProgressForWindow(window, localized(QStringLiteral("Merging...")));
     QPointer<RVLayerMenuController> self(this);

@@ -36,7 +36,7 @@ public:
     enum class Operation {
         ShowHideLayer, DeleteLayer, DeleteLayers, RasterizeLayer, DuplicateLayer, RenameLayer, CreatePreset,
         ResetAllFilters, DeleteAllFilters, Blend, AddAdjustmentLayer, AddImageLayer, AddOriginalImageLayer,
-        MergeToStamped, MergeVisible, MergeAll, Mask,
+        MergeToStamped, MergeVisible, MergeAll, Mask, ImageMapping, SelectTextureScaleMode,
     };
     enum MenuType { MenuTypeMain = 0, MenuTypeContext = 1 };
 
@@ -75,13 +75,15 @@ public:
     void resetAllFilters(const RVLayerPtr& layer);
     void deleteAllFilters(const RVLayerPtr& layer);
     void setBlendMode(const RVLayerPtr& layer, RVBlendModeType mode);
+    // How an image layer's picture lies over the image (RVTextureScaleMode).
+    void selectTextureScaleMode(const RVLayerPtr& layer, int64_t mode);
     void addAdjustmentLayer(bool showFilterCatalog);
     void addCustomTexture();   // asks for a file
     void addOriginalImageLayer();
     void addImage(const QUrl& file, const QString& progressTitle, const QString& layerName, const QString& historyFormat);
     void mergeLayersWithLeaveState(int64_t leaveState);
-    // The step name of each merge.
-    static QString mergeStepName(int64_t leaveState);
+    // The step name of every merge.
+    static QString mergeStepName();
 
     // Menus, made anew for every showing; the caller owns them.
     QMenu* contextMenuForLayers(const RVLayerList& layers, QWidget* parent = nullptr);
@@ -107,6 +109,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& title, Operation operation, const RVLayerPtr& layer,
                      std::function<void()> run);
     void addMaskMenu(QMenu* menu, const RVLayerPtr& layer, int type);
+    void addTextureMappingMenu(QMenu* menu, const RVLayerPtr& layer);
 
     std::weak_ptr<RVDocument> m_document;
     QPointer<QObject> m_list;

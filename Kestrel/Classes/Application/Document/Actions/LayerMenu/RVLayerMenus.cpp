@@ -2,6 +2,7 @@
 // their layer weakly; each is enabled by validate() when the menu is built.
 #include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
 
+#include "Application/Document/Actions/RVDocumentBrushMenus.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 
@@ -9,6 +10,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@ constexpr int kBlendTag = 162;
 
 QString blendStepName() { return localized(QStringLiteral("Blend Mode")); }
 constexpr int kMaskTag = 700;
+constexpr int kImageMappingTag = 4709;
 
 const char* operationName(RVLayerMenuController::Operation operation)
 {
@@ -44,6 +47,8 @@ const char* operationName(RVLayerMenuController::Operation operation)
     case O::MergeVisible: return "menuItemMergeVisibleLayersPressed:";
     case O::MergeAll: return "menuItemMergeAllLayersPressed:";
     case O::Mask: return "mask";
+    case O::ImageMapping: return "imageMapping";
+    case O::SelectTextureScaleMode: return "selectTextureScaleMode:";
     }
     return "";
 }
@@ -110,6 +115,10 @@ QMenu* RVLayerMenuController::contextMenuForLayer(const RVLayerPtr& layer, int t
     addItem(menu, localized(QStringLiteral("Rename Layer…")), Operation::RenameLayer, layer, on(&RVLayerMenuController::renameLayer));
     menu->addSeparator();
     if (type == MenuTypeMain) {
+        addItem(menu, localized(QStringLiteral("RVCustKeySaveFiltersPreset")), Operation::CreatePreset, layer, [self, weak, menu] {
+            if (auto l = weak.lock(); self && l)
+                self->createPreset(l, menu);
+        });
         addItem(menu, localized(QStringLiteral("Reset All Filters")), Operation::ResetAllFilters, layer,
                 on(&RVLayerMenuController::resetAllFilters));
         if (!hidden(147))
@@ -133,28 +142,47 @@ QMenu* RVLayerMenuController::contextMenuForLayer(const RVLayerPtr& layer, int t
     blend->menuAction()->setEnabled(validate(Operation::Blend, layer));
     menu->addMenu(blend);
     menu->addSeparator();
+    addTextureMappingMenu(menu, layer);
+    menu->addSeparator();
     addMaskMenu(menu, layer, type);
     return menu;
+}
+
+void RVLayerMenuController::addTextureMappingMenu(QMenu* menu, const RVLayerPtr& layer)
+{
+    QMenu* mapping = menu->addMenu(localized(QStringLiteral("Image Mapping")));
+    mapping->setObjectName(QStringLiteral("RVImageMappingMenu"));
+    mapping->menuAction()->setData(kImageMappingTag);
+    mapping->menuAction()->setObjectName(QStringLiteral("imageMapping"));
+    mapping->menuAction()->setEnabled(validate(Operation::ImageMapping, layer));
+    const RVPlacedLayerProtocol* placed = RVPlacedLayer(layer);
+    const int64_t current = placed ? placed->textureScaleMode() : 0;
+    std::weak_ptr<RVLayerProtocol> weak = layer;
+    QPointer<RVLayerMenuController> self(this);
+    const std::pair<int64_t, const char*> modes[] = {{RVTextureScaleModeFill, "Fill"},
+                                                     {RVTextureScaleModeScaleToFit, "Scale To Fit"},
+                                                     {RVTextureScaleModeFit, "Fit"}};
+    for (const auto& [mode, title] : modes) {
+        QAction* item = addItem(mapping, localized(QString::fromLatin1(title)), Operation::SelectTextureScaleMode, layer,
+                                [self, weak, mode = mode] {
+                                    if (auto l = weak.lock(); self && l)
+                                        self->selectTextureScaleMode(l, mode);
+                                });
+        item->setData(qint64(mode));
+        item->setCheckable(true);
+        item->setChecked(current == mode);
+    }
 }
 
 void RVLayerMenuController::addMaskMenu(QMenu* menu, const RVLayerPtr& layer, int type)
 {
     QMenu* mask = menu->addMenu(localized(QStringLiteral("Mask")));
+    mask->setObjectName(QStringLiteral("RVMaskMenu"));
     mask->menuAction()->setData(kMaskTag);
     mask->menuAction()->setObjectName(QStringLiteral("mask"));
     mask->menuAction()->setEnabled(validate(Operation::Mask, layer));
-    std::weak_ptr<RVLayerProtocol> weak = layer;
-    auto onMask = [weak](std::function<void(RVMaskProtocol&)> change) {
-        return [weak, change] {
-            if (auto l = weak.lock(); l && l->mask())
-                change(*l->mask());
-        };
-    };
-    mask->addAction(localized(QStringLiteral("Fill Mask")), this, onMask([](RVMaskProtocol& m) { m.fill(255); }));
-    if (type == MenuTypeContext) {
-        mask->addAction(localized(QStringLiteral("Invert Mask")), this, onMask([](RVMaskProtocol& m) { m.invert(); }));
-        mask->addAction(localized(QStringLiteral("Clear Mask")), this, onMask([](RVMaskProtocol& m) { m.clear(); }));
-    }
+    // The document's mask menu, as the mask thumbnail's right click shows it.
+    RVDocumentBrushMenus::fillMaskMenu(*mask, document(), layer, type);
 }
 
 QMenu* RVLayerMenuController::addLayerContextMenu(QWidget* parent)

@@ -222,13 +222,17 @@ void RVMainMenuController::connectMenu(QMenu* menu)
 {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menuNeedsUpdate(menu);
-        for (QAction* item : menu->actions())
-            if (!item->isSeparator())
-                validateMenuItem(item);
+        // The current layer's submenu comes validated by the layer menu controller.
+        if (!menu->property("rvValidatedByItsBuilder").toBool())
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator())
+                    validateMenuItem(item);
         QMetaObject::invokeMethod(menu, [menu] { RVChromeGeometryLog::logMenu(*menu); }, Qt::QueuedConnection);
     });
     // Outside an open menu the key equivalents stay live; each is validated when it is typed.
     connect(menu, &QMenu::aboutToHide, this, [menu] {
+        if (menu->property("rvValidatedByItsBuilder").toBool())
+            return;
         for (QAction* item : menu->actions())
             item->setEnabled(true);
     });
@@ -496,17 +500,26 @@ void RVMainMenuController::updateLayersMenu(QMenu* menu)
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     if (!current)
         return;
-    QMenu* previous = current->menu();
-    QMenu* layerMenu = doc && active ? RVLayerMenuController::forDocument(doc)->menuForLayer(active, menu) : nullptr;
-    if (!layerMenu)
-        layerMenu = new QMenu(menu);
-    layerMenu->setTitle(current->text());
-    connect(layerMenu, &QMenu::aboutToShow, layerMenu, [layerMenu] {
-        QMetaObject::invokeMethod(layerMenu, [layerMenu] { RVChromeGeometryLog::logMenu(*layerMenu); }, Qt::QueuedConnection);
-    });
-    current->setMenu(layerMenu);
-    if (previous && previous != layerMenu)
-        previous->deleteLater();
+    // The item's own submenu holds the built menu's items: replacing the submenu would take the
+    // item with it (a menu deletes its own action).
+    QMenu* holder = current->menu();
+    if (!holder)
+        return;
+    for (QMenu* built : holder->findChildren<QMenu*>(QStringLiteral("RVLayerMenu"), Qt::FindDirectChildrenOnly))
+        delete built;
+    holder->clear();
+    QMenu* layerMenu = doc && active ? RVLayerMenuController::forDocument(doc)->menuForLayer(active, holder) : nullptr;
+    if (layerMenu) {
+        layerMenu->hide();
+        holder->addActions(layerMenu->actions());
+    }
+    holder->setProperty("rvValidatedByItsBuilder", true);
+    if (!holder->property("rvLogsRows").toBool()) {
+        holder->setProperty("rvLogsRows", true);
+        connect(holder, &QMenu::aboutToShow, holder, [holder] {
+            QMetaObject::invokeMethod(holder, [holder] { RVChromeGeometryLog::logMenu(*holder); }, Qt::QueuedConnection);
+        });
+    }
 }
 
 void RVMainMenuController::updateOpenRecentMenu(QMenu* menu)

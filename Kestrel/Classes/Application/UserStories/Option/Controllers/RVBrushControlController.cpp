@@ -13,6 +13,7 @@
 #include "RVServices/RVSImageAdditions.h"
 #include "RVServices/RVSLocalization.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -38,11 +39,19 @@ RVBaseSettings* RVBrushControlController::currentSettings() const
 RVNotificationObserverList RVBrushControlController::notificationObserversForMainModel()
 {
     const auto doc = document();
-    if (!doc)
+    const auto state = doc ? doc->appState() : nullptr;
+    if (!state)
         return {};
-    // The clone and stamp settings announce nothing of their own: the bar's values follow the brush.
-    return {RVNotificationObserver::instanceWithTarget(this, [this](const RVNotification&) { validateSlidersValues(); },
-                                                       kRVBrushSettingsDidChangeNotification, doc->brushSettingsSender())};
+    // The sliders follow whichever settings the panel drives: the brush's or the clone's.
+    auto follow = [this](const QString& name, const void* sender) {
+        return RVNotificationObserver::instanceWithTarget(this, [this](const RVNotification&) { validateSlidersValues(); }, name,
+                                                          sender);
+    };
+    const void* clone = &state->cloneAndStampSettings();
+    return {follow(kRVBrushSettingsDidChangeNotification, doc->brushSettingsSender()),
+            follow(RVCloneAndStampSettings::kBrushRadiusDidChange, clone),
+            follow(RVCloneAndStampSettings::kSoftnessDidChange, clone),
+            follow(RVCloneAndStampSettings::kOpacityDidChange, clone)};
 }
 
 QWidget* RVBrushControlController::loadView()
@@ -202,4 +211,32 @@ void RVBrushControlController::penPressureOpacityButtonClick()
 {
     if (const auto doc = document())
         RVDocumentReactions::perform(*doc, RVDocumentReactions::kPenAdjustOpacity);
+}
+
+bool RVBrushControlLeaveWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        RVNotificationCenter::defaultCenter().post(RVCursorDidChangeNotification, nullptr);
+    return QObject::eventFilter(watched, event);
+}
+
+void RVBrushControlPopup::show(QObject* bar, const std::shared_ptr<RVMainModelProtocol>& mainModel, QWidget* anchor)
+{
+    if (!m_popup) {
+        m_controller = new RVBrushControlController(bar);
+        m_controller->setMainModel(mainModel);
+        m_popup = new QWidget(anchor ? anchor->window() : nullptr, Qt::Popup);
+        m_popup->setObjectName(QStringLiteral("brushControlPopup"));
+        m_popup->setStyleSheet(QStringLiteral("#brushControlPopup { background: #2a2a2a; }"));
+        auto* layout = new QVBoxLayout(m_popup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_controller->contentView());
+        // The canvas sets its tool cursor again once the pointer leaves the panel.
+        auto* leave = new RVBrushControlLeaveWatcher(m_popup);
+        m_popup->installEventFilter(leave);
+    }
+    if (anchor)
+        m_popup->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    m_popup->show();
+    RVOptionBarKit::logControlBoxesWhenShown(m_popup, QStringLiteral("brush panel"));
 }

@@ -57,3 +57,24 @@ private:
     QPointer<RVCorvaneSliderView> m_brushRadiusSlider, m_softnessSlider, m_opacitySlider;
     QPointer<RVAbstractButton> m_penAdjustRadiusButton, m_penAdjustOpacityButton;
 };
+
+// Posts the cursor notification, with no object, each time the pointer leaves the watched panel.
+class RVBrushControlLeaveWatcher : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The brush panel as a bar's brush button opens it: a popup under the button, made on first use
+// (in the mode of that moment) and kept with the bar.
+class RVBrushControlPopup {
+public:
+    void show(QObject* bar, const std::shared_ptr<RVMainModelProtocol>& mainModel, QWidget* anchor);
+    RVBrushControlController* controller() const { return m_controller; }
+    QWidget* popup() const { return m_popup; }
+
+private:
+    QPointer<RVBrushControlController> m_controller;
+    QPointer<QWidget> m_popup;
+};

@@ -77,6 +77,7 @@ QWidget* RVCloneModeViewController::loadView()
     row->addStretch(1);
     row->addWidget(m_applyButton);
     connect(m_applyButton, &QAbstractButton::clicked, this, [this] { onApply(); });
+    connect(m_brushButton, &QAbstractButton::clicked, this, [this] { brushButtonClicked(); });
     return bar;
 }
 
@@ -108,6 +109,11 @@ RVSliderPopoverRow* RVCloneModeViewController::makeRow(const char* caption, cons
                              : std::function<QString(double)>(percent);
     binding.cursor = [self] { return self ? self->adjustCursor() : QCursor(); };
     return new RVSliderPopoverRow(localized(caption), name, buttonName, bar, std::move(binding));
+}
+
+void RVCloneModeViewController::brushButtonClicked()
+{
+    m_brushPanel.show(this, mainModel(), m_brushButton);
 }
 
 RVAbstractButton* RVCloneModeViewController::diameterButton() const { return m_sizeRow ? m_sizeRow->button() : nullptr; }

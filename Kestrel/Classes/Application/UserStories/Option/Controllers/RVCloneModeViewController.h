@@ -1,8 +1,11 @@
 #pragma once
 // The option bar of clone and stamp: the brush picture, size (shown as the diameter), opacity and
-// softness, each with a slider popover and a drag-to-adjust label, and Apply. Leaving the mode with
+// softness, each with a slider popover and a drag-to-adjust label, and Apply; the brush picture opens
+// the brush panel (presets, sliders, pen pressure) on the clone's settings. Leaving the mode with
 // Apply asks the settings to apply, which the canvas turns into a layer; any other way out adds
 // nothing.
+#include "RVBrushControlController.h"
+
 #include "Common/Controllers/RVViewController.h"
 
 #include <QPointer>
@@ -30,6 +33,8 @@ public:
     RVAbstractButton* applyButton() const { return m_applyButton; }
     RVFineTuneTextField* sizeFineTuneTextField() const;
     RVSliderPopoverRow* sizeRow() const;
+    void brushButtonClicked();
+    RVBrushControlController* brushControl() const { return m_brushPanel.controller(); }
 
 protected:
     QWidget* loadView() override;
@@ -49,4 +54,5 @@ private:
 
     QPointer<RVAbstractButton> m_brushButton, m_applyButton;
     QPointer<RVSliderPopoverRow> m_sizeRow, m_opacityRow, m_softnessRow;
+    RVBrushControlPopup m_brushPanel;
 };

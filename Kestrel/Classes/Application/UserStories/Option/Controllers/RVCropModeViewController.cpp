@@ -130,6 +130,8 @@ QWidget* RVCropModeViewController::loadView()
     m_angleSlider->setMaxValue(45);
     m_angleSlider->setDefaultValue(0);
     m_angleSlider->setFixedWidth(140);
+    // The angle reads on the button beside the slider, not a second time above it.
+    m_angleSlider->setNumberFormatter([](double) { return QString(); });
     m_angleValueBtn = makeButton(angleTitle(0), QStringLiteral("angleValueBtn"), bar);
     m_ruleOfThirdsButton = makeButton(tr_("Thirds"), QStringLiteral("ruleOfThirdsButton"), bar);
     m_goldenRationButton = makeButton(tr_("Golden"), QStringLiteral("goldenRationButton"), bar);

@@ -15,11 +15,15 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVLog.h"
+#include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/Views/RVSSliderView.h"
+#include "RVServices/Views/RVSuperMenuView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -184,6 +188,9 @@ void RVDenoiseModeViewController::updateBtnStrenthPresetsTitle()
 {
     if (m_btnStrenthPresets)
         m_btnStrenthPresets->setText(m_selected >= 0 ? m_strengthPresets[m_selected].name : QString());
+    // The title's width moves the controls after it: they are logged again where they now are.
+    if (view() && view()->isVisible())
+        QTimer::singleShot(300, this, [this] { logShownControls(); });
 }
 
 void RVDenoiseModeViewController::setAmountFromSlider(double value)
@@ -234,6 +241,21 @@ void RVDenoiseModeViewController::btnStrengthPressed()
     }
     m_btnStrenthPresets->setPushed(true);
     m_presetMenu->show(m_btnStrenthPresets);
+    // Where the rows are, for the on-screen tests.
+    QTimer::singleShot(300, this, [self] {
+        if (!self || !self->m_presetMenu)
+            return;
+        QStringList rows;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (RVSuperMenuView* view : top->findChildren<RVSuperMenuView*>())
+                if (view->isVisible())
+                    for (RVSuperMenuItem* item : self->m_presetMenu->itemArray()) {
+                        const QRect r = view->rectForItem(item);
+                        const QPoint at = view->mapToGlobal(r.topLeft());
+                        rows << QStringLiteral("%1 [%2,%3 %4x%5]").arg(item->title()).arg(at.x()).arg(at.y()).arg(r.width()).arg(r.height());
+                    }
+        RV_LOG_DEBUG(QStringLiteral("denoise preset rows: ") + rows.join(QStringLiteral("; ")));
+    });
 }
 
 void RVDenoiseModeViewController::btnDonePressed()
@@ -263,6 +285,10 @@ void RVDenoiseModeViewController::cancelAndSetAdjustMode()
 {
     const auto state = appState();
     const auto doc = document();
+    // Inside the Photos extension the sheet would cover the host's own.
+    const bool sheet = state && RVSApplication::launchMode() != RVLaunchModePhotosExtension;
+    const auto progress = sheet ? RVProgress::beginProgressForWindow(state->currentWindow(), tr_("Terminating Denoise process..."))
+                                : RVProgressRequestID{};
     if (state) {
         state->setCompareEnabled(false);
         state->zoomWithType(3);
@@ -270,8 +296,11 @@ void RVDenoiseModeViewController::cancelAndSetAdjustMode()
     if (doc)
         doc->setAlternateHistoryManager(nullptr);
     finishLeaving(false);
+    if (sheet)
+        RVProgress::endProgress(progress);
+    // The window's tools work on the document's processor again.
     if (state)
-        state->setWorkingProcessor(nullptr);
+        state->setWorkingProcessor(doc ? doc->imageProcessor() : nullptr);
 }
 
 void RVDenoiseModeViewController::applyAndSetAdjustMode()
@@ -372,7 +401,7 @@ void RVDenoiseModeViewController::finishLeaving(bool historyOpened)
         if (const RVHistoryManagerPtr history = doc->historyManager())
             history->setDisableHistoryRegistration(false);
     if (state && historyOpened) {
-        state->setWorkingProcessor(nullptr);
+        state->setWorkingProcessor(doc ? doc->imageProcessor() : nullptr);
         RVProgress::endProgressForWindow(state->currentWindow());
     }
     if (std::exchange(m_holding, false) && state)

@@ -203,19 +203,7 @@ void RVDrawingModeController::showMaskClick()
 
 void RVDrawingModeController::brushButtonClicked()
 {
-    if (!m_brushPopup) {
-        m_brushControl = new RVBrushControlController(this);
-        m_brushControl->setMainModel(mainModel());
-        m_brushPopup = new QWidget(view(), Qt::Popup);
-        m_brushPopup->setObjectName(QStringLiteral("brushControlPopup"));
-        m_brushPopup->setStyleSheet(QStringLiteral("#brushControlPopup { background: #2a2a2a; }"));
-        auto* layout = new QVBoxLayout(m_brushPopup);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_brushControl->contentView());
-    }
-    if (m_brushButton)
-        m_brushPopup->move(m_brushButton->mapToGlobal(QPoint(0, m_brushButton->height())));
-    m_brushPopup->show();
+    m_brushPanel.show(this, mainModel(), m_brushButton);
 }
 
 void RVDrawingModeController::selectBrushToolButtonClicked(QWidget* sender)

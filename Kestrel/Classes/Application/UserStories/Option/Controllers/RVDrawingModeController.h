@@ -35,7 +35,7 @@ public:
     void showMaskClick();
     // The brush presets, sliders and pen switches below the brush button.
     void brushButtonClicked();
-    RVBrushControlController* brushControl() const { return m_brushControl; }
+    RVBrushControlController* brushControl() const { return m_brushPanel.controller(); }
     void selectBrushToolButtonClicked(QWidget* sender);
     void btnSizePressed(QWidget* sender);
     void btnSoftnessPressed(QWidget* sender);
@@ -89,7 +89,6 @@ private:
     QPointer<RVSliderPopoverRow> m_sizeRow, m_softnessRow, m_opacityRow;
     QPointer<RVBrushToolSelectionController> m_brushToolSelectionController;
     QPointer<RVMaskFunctionsController> m_maskFunctions;
-    QPointer<RVBrushControlController> m_brushControl;
-    QPointer<QWidget> m_brushPopup;
+    RVBrushControlPopup m_brushPanel;
     RVMaskBufferPtr m_initialMask;
 };

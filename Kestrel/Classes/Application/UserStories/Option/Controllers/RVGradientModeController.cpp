@@ -139,6 +139,16 @@ void RVGradientModeController::apply()
     // Each drag of the canvas left its own steps: they go, and the result comes back as one step.
     if (history && m_startLevel >= 0 && history->currentLevelOfHistory() > m_startLevel)
         history->setCurrentLevelOfHistory(m_startLevel);
+    // A drawing that left no step (the radial mask draws without one) is taken back to the mask
+    // the bar took, unrecorded, so that the apply is the step that changes it.
+    if (layer->getMask() == drawn && drawn != m_mask) {
+        const bool wasDisabled = history && history->isHistoryRegistrationDisabled();
+        if (history)
+            history->setDisableHistoryRegistration(true);
+        layer->applyMask(m_mask, {});
+        if (history)
+            history->setDisableHistoryRegistration(wasDisabled);
+    }
     if (history)
         history->registerHistoryWithActionName(RVSLocalization::localizedStringForKey(modeApplyHistoryName()));
     layer->applyMask(drawn, [] {});

@@ -13,6 +13,8 @@
 #include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 
+#include <cmath>
+
 namespace {
 RVMaskPtr editedMask(const std::shared_ptr<RVDocument>& document)
 {
@@ -138,6 +140,8 @@ void RVMaskFunctionsController::configureSliders()
         return;
     const RVMaskPtr mask = editedMask(document());
     m_sliderViewDensity->setValue(mask ? mask->density() : RVMaskProtocol::kDefaultDensity);
+    // The feather reads on a scale of about 100 while the slider runs to 10.
+    m_sliderViewFeather->setNumberFormatter([](double value) { return QString::number(std::lround(value * 9.99)); });
     m_sliderViewFeather->setValue((mask ? mask->feather() : RVMaskProtocol::kDefaultFeather) / kFeatherScale);
     QPointer<RVMaskFunctionsController> self(this);
     // The edited layer is looked up again on every change.

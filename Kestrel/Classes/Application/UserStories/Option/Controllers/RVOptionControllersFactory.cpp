@@ -1,5 +1,6 @@
 #include "RVOptionControllersFactory.h"
 
+#include "RVBaseModeController.h"
 #include "RVCloneModeViewController.h"
 #include "RVCropModeViewController.h"
 #include "RVDenoiseModeViewController.h"
@@ -29,6 +30,8 @@ RVViewController* RVOptionControllersFactory::optionControllerForMode(std::uint6
     case RVModeErase: bar = new RVEraseModeOptionSegment(parent); break;
     case RVModeDodgeBurn: bar = new RVDodgeBurnOptionSegment(parent); break;
     case RVModeTransform: bar = new RVTransformModeViewController(parent); break;
+    case RVModeVingette: bar = new RVVignetteModeController(parent); break;
+    case RVModeSunLightRays: bar = new RVSunLightRaysModeController(parent); break;
     default: return nullptr;
     }
     bar->setMainModel(mainModel);

@@ -259,8 +259,7 @@ void RVTransformModeViewController::btnResetPressed()
     s->setLocked(false);
     if (m_lockButton)
         m_lockButton->setPushed(false);
-    // A newly added image layer covers the whole picture.
-    s->placeLayer(QTransform());
+    s->resetPlacement();
     adjustTextFieldsMaxValues();
 }
 

@@ -126,10 +126,15 @@ TEST_F(LayersTest, DropsMoveOnlyBetweenLayers)
         {18, 19, {base, made[0], made[1]}},   // onto the bottom layer's place
         {18, 17, {base, made[1], made[0]}},
     };
+    const int64_t level = undo()->currentLevelOfHistory();
     for (const Case& c : cases) {
         list.dropRow(c.from, c.to);
         EXPECT_EQ(processor()->layers(), c.expected) << c.from << " → " << c.to;
     }
+    settle();
+    // The list names no step: the engine's name for a new order.
+    EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+    EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("Layer Order"));
 }
 
 TEST_F(LayersTest, ViewModelFlagsAndCallbacks)

@@ -6,8 +6,11 @@
 
 #include "Service/Services/RVAppStateService.h"
 
+#include "Service/Protocols/RVAppStateNotifications.h"
+
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
+#include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 
 #include <QMenu>
 
@@ -114,20 +117,20 @@ TEST_F(LayersTest, ShiftClickOnTheBottomRowThenDeleteIsOneStep)
     EXPECT_EQ(processor()->layers().size(), 4);
 }
 
-TEST_F(LayersTest, MergesAreOneStepNamedByWhatTheyDid)
+TEST_F(LayersTest, EveryMergeIsOneStepNewStampedLayer)
 {
     struct Case {
         int64_t leaveState;
-        const char* step;
+        const char* merge;
         int remaining;
     };
     const Case cases[] = {
-        {RVMergeLeaveStateVisible, "Merge All Visible Layers", 2},   // the hidden top layer stays
-        {RVMergeLeaveStateAll, "Merge All Layers", 1},
-        {RVMergeLeaveStateStamped, "New Stamped Layer", 5},
+        {RVMergeLeaveStateVisible, "visible layers", 2},   // the hidden top layer stays
+        {RVMergeLeaveStateAll, "all layers", 1},
+        {RVMergeLeaveStateStamped, "stamped layer", 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
+        SCOPED_TRACE(c.merge);
         for (const RVLayerPtr& l : processor()->layers().mid(1))
             processor()->removeLayer(l);
         const RVLayerList made = addLayers(3);
@@ -139,7 +142,7 @@ TEST_F(LayersTest, MergesAreOneStepNamedByWhatTheyDid)
         settle();
         EXPECT_EQ(processor()->layers().size(), c.remaining);
         EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
-        EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QString::fromLatin1(c.step));
+        EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("New Stamped Layer"));
         undo()->undo();
         settle();
         EXPECT_EQ(processor()->layers().size(), 4);
@@ -354,4 +357,148 @@ TEST_F(LayersTest, DuplicateIsACopyDirectlyAbove)
     EXPECT_FALSE(processor()->canDuplicateLayer(processor()->initialLayer()));
     EXPECT_EQ(processor()->incrementedLayerName(QStringLiteral("L1"), 2), QStringLiteral("L1 2"));
     EXPECT_EQ(processor()->incrementedLayerName(QStringLiteral("Fresh"), 2), QStringLiteral("Fresh"));
+}
+
+TEST_F(LayersTest, DeleteLayersOfTheSeveralLayersMenuIsOneUnnamedStep)
+{
+    const RVLayerList made = addLayers(3);
+    QMenu* several = menus()->contextMenuForLayers({made[0], made[2]});
+    const int64_t level = undo()->currentLevelOfHistory();
+    QAction* remove = actionNamed(several, QStringLiteral("Delete Layers"));
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    settle();
+    EXPECT_EQ(processor()->layers(), (RVLayerList{processor()->initialLayer(), made[1]}));
+    EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+    EXPECT_EQ(undo()->actionNameOfLevel(level + 1), QStringLiteral("Layers")) << "the engine's name, no name of the menu's";
+    delete several;
+}
+
+TEST_F(LayersTest, LayerMenusOfferTheDocumentsMaskCommandsImageMappingAndTheLook)
+{
+    const RVLayerList made = addLayers(1);
+    const QString path = writeImage(QStringLiteral("square.png"), {400, 400});
+    RVLayerMenuController::setFileChooser([path] { return QUrl::fromLocalFile(path); });
+    menus()->addCustomTexture();
+    settle();
+    const RVLayerPtr image = processor()->activeLayer();
+    ASSERT_TRUE(image && image->hasPixelContent());
+    auto submenu = [](QMenu* menu, const QString& name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == name)
+                return a->menu();
+        return static_cast<QMenu*>(nullptr);
+    };
+    auto titles = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m ? m->actions() : QList<QAction*>())
+            out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        return out;
+    };
+    QMenu* context = menus()->contextMenuForLayer(image, RVLayerMenuController::MenuTypeContext);
+    QMenu* plain = menus()->menuForLayer(image);
+    QMenu* adjustment = menus()->contextMenuForLayer(made[0], RVLayerMenuController::MenuTypeContext);
+    EXPECT_EQ(titles(submenu(context, QStringLiteral("mask"))),
+              (QStringList{QStringLiteral("Fill Mask"), QStringLiteral("Invert Mask"), QStringLiteral("Clear Mask"), QStringLiteral("|"),
+                           QStringLiteral("Copy Mask"), QStringLiteral("Paste Mask"), QStringLiteral("|"), QStringLiteral("Show Mask")}));
+    EXPECT_EQ(titles(submenu(plain, QStringLiteral("mask"))),
+              (QStringList{QStringLiteral("Fill Mask"), QStringLiteral("Copy Mask"), QStringLiteral("Paste Mask")}));
+    EXPECT_EQ(titles(submenu(context, QStringLiteral("imageMapping"))),
+              (QStringList{QStringLiteral("Fill"), QStringLiteral("Scale To Fit"), QStringLiteral("Fit")}));
+    EXPECT_TRUE(submenu(context, QStringLiteral("imageMapping"))->menuAction()->isEnabled());
+    EXPECT_FALSE(submenu(adjustment, QStringLiteral("imageMapping"))->menuAction()->isEnabled()) << "no picture to map";
+    EXPECT_TRUE(titles(plain).contains(QStringLiteral("Save as Look...")));
+    EXPECT_FALSE(titles(context).contains(QStringLiteral("Save as Look...")));
+
+    // Copy and paste go through the document's commands.
+    image->mask()->invert();   // hides the layer everywhere
+    settle();
+    ASSERT_TRUE(image->hasMask());
+    actionNamed(submenu(context, QStringLiteral("mask")), QStringLiteral("Copy Mask"))->trigger();
+    QMenu* other = menus()->contextMenuForLayer(made[0], RVLayerMenuController::MenuTypeContext);
+    QAction* paste = actionNamed(submenu(other, QStringLiteral("mask")), QStringLiteral("Paste Mask"));
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    settle();
+    EXPECT_TRUE(made[0]->hasMask());
+
+    // Save as Look asks the looks panel for its name sheet, for this layer.
+    processor()->setActiveLayer(made[0]);
+    int sheets = 0;
+    RVObserverRegistration asked = RVNotificationCenter::defaultCenter().observe(
+        kRVToolbarCreateNewPresetNotification, nullptr, [&](const RVNotification&) { ++sheets; });
+    image->insertLayer(processor()->effectsProvider().makeAdjustmentLayerWithIdentifier(QStringLiteral("ExposureAdjustmentLayer"),
+                                                                                      image.get()),
+                       0);
+    QMenu* withFilter = menus()->menuForLayer(image);
+    QAction* look = actionNamed(withFilter, QStringLiteral("Save as Look..."));
+    ASSERT_TRUE(look && look->isEnabled());
+    look->trigger();
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(processor()->activeLayer(), image);
+    for (QMenu* m : {context, plain, adjustment, other, withFilter})
+        delete m;
+}
+
+TEST_F(LayersTest, ImageMappingLaysAFilesPictureOverTheImage)
+{
+    // A square picture over the 3:2 test image: fill cuts its top and bottom, scale to fit
+    // stretches it, fit leaves the image's sides showing.
+    QImage square(300, 300, QImage::Format_RGB32);
+    square.fill(QColor(20, 60, 220));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 300; ++x)
+            square.setPixelColor(x, y, QColor(250, 250, 20));   // a yellow band along the top
+    const QString path = dir.filePath(QStringLiteral("square.png"));
+    ASSERT_TRUE(square.save(path));
+    RVLayerMenuController::setFileChooser([path] { return QUrl::fromLocalFile(path); });
+    menus()->addCustomTexture();
+    settle();
+    const RVLayerPtr image = processor()->activeLayer();
+    RVPlacedLayerProtocol* placed = RVPlacedLayer(image);
+    ASSERT_TRUE(placed && image->hasPixelContent());
+    EXPECT_EQ(placed->textureScaleMode(), RVTextureScaleModeFill);
+    const QSizeF size = processor()->imageSize();
+    auto render = [&] {
+        QImage picture;
+        processor()->processLowResAndClampResultWithCompletionHandler([&](const RVRenderResult& r) { picture = r.image->CGImage(); });
+        settle();
+        return picture;
+    };
+    auto yellow = [](QColor c) { return c.red() > 150 && c.blue() < 130; };
+    auto blue = [](QColor c) { return c.blue() > 150 && c.red() < 100; };
+    struct Case {
+        int64_t mode;
+        bool topIsYellow;   // the picture's top band reaches the image's top
+        bool sidesShowBelow;
+    };
+    const Case cases[] = {
+        {RVTextureScaleModeFit, true, true},
+        {RVTextureScaleModeScaleToFit, true, false},
+        {RVTextureScaleModeFill, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const int64_t level = undo()->currentLevelOfHistory();
+        menus()->selectTextureScaleMode(image, c.mode);
+        settle();
+        EXPECT_EQ(placed->textureScaleMode(), c.mode);
+        EXPECT_EQ(placed->imageSize(), size) << "the content keeps the image's size";
+        EXPECT_EQ(undo()->currentLevelOfHistory(), level + 1);
+        EXPECT_TRUE(undo()->actionNameOfLevel(level + 1).endsWith(QStringLiteral("Image Mapping")));
+        const QImage picture = render();
+        ASSERT_FALSE(picture.isNull());
+        const int midX = picture.width() / 2;
+        EXPECT_EQ(yellow(picture.pixelColor(midX, 2)), c.topIsYellow);
+        EXPECT_TRUE(blue(picture.pixelColor(midX, picture.height() / 2)));
+        EXPECT_EQ(!blue(picture.pixelColor(2, picture.height() / 2)), c.sidesShowBelow);
+    }
+    // Undo brings the fit back, and with it its placement.
+    undo()->undo();
+    settle();
+    EXPECT_EQ(placed->textureScaleMode(), RVTextureScaleModeScaleToFit);
+    undo()->undo();
+    settle();
+    EXPECT_EQ(placed->textureScaleMode(), RVTextureScaleModeFit);
+    EXPECT_FALSE(placed->affineTransform().isIdentity());
 }

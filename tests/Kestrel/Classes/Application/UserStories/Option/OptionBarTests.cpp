@@ -26,6 +26,7 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVGradientMaskController.h"
+#include "RVCore/RVRadialGradientMask.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/Views/RVAbstractButton.h"
 
@@ -83,6 +84,7 @@ TEST_F(MockedDocument, TheFactoryMakesTheBarOfEachMaskMode)
                  {RVModeRadial, "RVRadialGradientModeController"}, {RVModeHand, nullptr},
                  {RVModeBiColor, "RVTopBottomTuningModeViewController"},
                  {RVModeAdjGradient, "RVTopBottomTuningModeViewController"},
+                 {RVModeVingette, "RVVignetteModeController"},    {RVModeSunLightRays, "RVSunLightRaysModeController"},
                  {RVModePipette, nullptr},                        {RVModeUnknown, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -238,6 +240,7 @@ TEST_F(MockedDocument, MaskFunctionsReachTheEditedMask)
     EXPECT_DOUBLE_EQ(functions.sliderViewDensity()->value(), 80);
     EXPECT_CALL(*mask, setFeather(70.0));
     functions.sliderViewFeather()->userSetValue(7);
+    EXPECT_EQ(functions.sliderViewFeather()->displayedValueText(), QStringLiteral("70"));
     EXPECT_CALL(*mask, setDensity(40.0));
     functions.sliderViewDensity()->userSetValue(40);
 
@@ -294,6 +297,17 @@ protected:
         document->setHistoryManager(history);
         document->appState()->forceTransit(RVModeGradient);
     }
+    // The radial control's drawing: no step of its own, the bar's apply is the step.
+    void drawRadial()
+    {
+        RVRadialGradientMask radial(filter);
+        RVRadialGradientGeometry g;
+        g.origin = QPointF(0.5, 0.5);
+        g.innerRadius = 0.2;
+        g.outerRadius = 0.4;
+        radial.apply(g, 1.0, false, false);
+        rvtest::waitForEngine();
+    }
     void drawTwoDrags()
     {
         RVGradientMaskController gradient(filter);
@@ -344,9 +358,15 @@ TEST_F(GradientBar, LeavingTheModeLeavesExactlyOneNamedStep)
         bar->view();
         ASSERT_EQ(bar->layer(), filter);
         const std::int64_t start = history->levelsOfHistory();
-        drawTwoDrags();
-        ASSERT_EQ(history->levelsOfHistory(), start + 2);
+        if (c.radial) {
+            drawRadial();
+            ASSERT_EQ(history->levelsOfHistory(), start);
+        } else {
+            drawTwoDrags();
+            ASSERT_EQ(history->levelsOfHistory(), start + 2);
+        }
         const RVMaskBufferPtr drawn = filter->getMask();
+        ASSERT_TRUE(drawn);
         c.leave(*bar, *document);
         rvtest::waitForEngine();
         EXPECT_EQ(stepsSince(start), QStringList{QString::fromLatin1(c.step)});
@@ -356,6 +376,12 @@ TEST_F(GradientBar, LeavingTheModeLeavesExactlyOneNamedStep)
         // A second exit has nothing left to apply.
         RVNotificationCenter::defaultCenter().post(kRVTransitPreEscapeNotification, document->appStateSender());
         EXPECT_EQ(stepsSince(start).size(), 1);
+        // One undo takes the applied gradient alone back.
+        history->undo();
+        rvtest::waitForEngine();
+        EXPECT_NE(filter->getMask(), drawn);
+        history->redo();
+        rvtest::waitForEngine();
     }
 }
 

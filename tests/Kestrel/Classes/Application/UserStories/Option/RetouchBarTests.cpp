@@ -11,6 +11,8 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateNotifications.h"
+#include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
@@ -273,6 +275,44 @@ TEST(CloneModeBar, TheButtonsShowTheValuesAndOnlyApplyAsksForALayer)
     EXPECT_EQ(bar->diameterButton()->text(), QStringLiteral("400"));
     EXPECT_EQ(countPosts(RVCloneAndStampSettings::kDidApply, &settings, [&] { bar->closeWithApply(false); }), 0);
     EXPECT_EQ(countPosts(RVCloneAndStampSettings::kDidApply, &settings, [&] { bar->closeWithApply(true); }), 1);
+    bar.reset();
+    RVScheduler::main().runUntilIdle();
+    RVScheduler::main().setManualClock(false);
+}
+
+// The bar's brush picture opens the brush panel, which in this mode works on the clone settings.
+TEST(CloneModeBar, TheBrushPanelsPresetsAndSlidersDriveTheCloneSettings)
+{
+    RVScheduler::main().setManualClock(true);
+    auto document = RVCorDocument::newInstance();
+    document->appState()->forceTransit(RVModeClone);
+    RVCloneAndStampSettings& clone = document->appState()->cloneAndStampSettings();
+    RVBrushSettings& brush = document->appState()->brushSettings();
+    const double brushRadius = brush.brushRadius();
+    std::unique_ptr<RVCloneModeViewController> bar(
+        static_cast<RVCloneModeViewController*>(RVOptionControllersFactory().optionControllerForMode(RVModeClone, document)));
+    ASSERT_TRUE(bar);
+    bar->view();
+    bar->brushButtonClicked();
+    RVBrushControlController* panel = bar->brushControl();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->cloneAndStampMode());
+    panel->buttonPushed(12);   // pictogram 1: diameter 75, softness 0, opacity 100
+    EXPECT_EQ(clone.brushRadius(), 38);
+    EXPECT_EQ(clone.softness(), 0);
+    EXPECT_EQ(bar->diameterButton()->text(), QStringLiteral("76"));
+    EXPECT_EQ(bar->softnessButton()->text(), QStringLiteral("0%"));
+    EXPECT_EQ(brush.brushRadius(), brushRadius) << "the mask brush keeps its size";
+    clone.setBrushRadius(60);
+    EXPECT_DOUBLE_EQ(panel->brushRadiusSlider()->value(), 120) << "the panel follows the clone settings";
+
+    // Each exit of the pointer from the panel has the canvas set its cursor again.
+    int cursors = 0;
+    RVObserverRegistration cursor = RVNotificationCenter::defaultCenter().observe(
+        RVCursorDidChangeNotification, nullptr, [&](const RVNotification&) { ++cursors; });
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(panel->contentView()->window(), &leave);
+    EXPECT_EQ(cursors, 1);
     bar.reset();
     RVScheduler::main().runUntilIdle();
     RVScheduler::main().setManualClock(false);

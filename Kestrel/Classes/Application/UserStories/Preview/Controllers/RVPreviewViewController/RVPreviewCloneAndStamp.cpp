@@ -209,6 +209,10 @@ void RVPreviewCloneAndStamp::viewChooseStampPoint(RVCloneAndStampView*, QPointF 
     const double scale = m_controller->imageView()->croppedImageScale();
     if (state && scale > 0)
         processor->setBrushRadius(state->cloneAndStampSettings().brushRadius() / scale);
+    if (state) {
+        processor->setSoftness(state->cloneAndStampSettings().softness());
+        processor->setOpacity(state->cloneAndStampSettings().opacity());
+    }
     m_lastPressure = pressure;
     processor->beginStroke(croppedImagePoint(point), pressure);
 }

@@ -15,6 +15,7 @@
 #include "RVServices/RVSApplication.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -1088,6 +1089,7 @@ void RVImageView::leftMouseDown(QMouseEvent* event)
     const QPointF view = viewPointFromWidget(event->position());
     m_lastDragPoint = event->position();
     m_pressPoint = event->position();
+    m_pressWasTuningClick = false;
     if (m_mode == Crop) {
         cropMouseDown(rotatingPointFromWidget(event->position()));
         return;
@@ -1096,6 +1098,7 @@ void RVImageView::leftMouseDown(QMouseEvent* event)
         const QPointF c = transformPointToCroppedImageCoordinateSystem(view);
         const QSizeF s = m_croppedImageLayer->oBounds().size();
         const QPointF post(c.x() * 200 / s.width() - 100, c.y() * 200 / s.height() - 100);
+        m_pressWasTuningClick = true;
         if (m_delegate)
             m_delegate->imageViewDidVignetteClick(this, post, post);
         return;
@@ -1152,6 +1155,8 @@ void RVImageView::leftMouseDragged(QMouseEvent* event)
 void RVImageView::leftMouseUp(QMouseEvent* event)
 {
     const QPointF view = viewPointFromWidget(event->position());
+    if (std::exchange(m_pressWasTuningClick, false))
+        return;
     if (m_mode == Crop) {
         cropMouseUp(rotatingPointFromWidget(event->position()));
         return;

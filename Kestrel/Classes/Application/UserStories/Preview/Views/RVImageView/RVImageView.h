@@ -291,5 +291,8 @@ private:
     uint64_t m_orientation = 1;
     QPointF m_lastDragPoint;
     QPointF m_pressPoint;
+    // The press was a tuning click (the vignette's centre), whose mode may end before the release:
+    // that release is no click of the mode that follows.
+    bool m_pressWasTuningClick = false;
     std::optional<QCursor> m_cachedDragCursor;
 };
