@@ -196,7 +196,10 @@ TEST_F(EditorDodgeBurnAdded, AnEmptyDodgeAndBurnLeavesThePictureAsItWasAsOneHist
 
     const int renders = editor.logCount(QStringLiteral("full preview shown"));
     ASSERT_TRUE(editor.addFilter(QStringLiteral("dodge"), QStringLiteral("Dodge & Burn"))) << editor.log().right(3000).toStdString();
-    editor.key(QStringLiteral("Escape"), 0.5);   // the catalogue closes
+    // Escape in the search field closes the catalogue (a click on a row may have taken the keys).
+    if (const auto search = lastNamed(editor.lastLoggedBoxes(QStringLiteral("catalogue rows: ")), QStringLiteral("search field")))
+        editor.clickAt(search->center(), {}, 0.3);
+    editor.key(QStringLiteral("Escape"), 0.5);
     const Parts after = partsOf(editor.shotAfterRender(QStringLiteral("dodgeburn-added.png"), renders, 1.5), picture);
     EXPECT_TRUE(near(after.sky, before.sky, 3)) << "sky " << describe(after.sky).toStdString() << ", was "
                                                  << describe(before.sky).toStdString();
