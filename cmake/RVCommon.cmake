@@ -7,9 +7,15 @@ add_link_options(-gz)
 
 # The vptr check is left out: Qt's guarded pointers (QPointer<T>) cast the object they guard to T
 # while it is being destroyed, which every event filter watching a widget subclass then trips on.
+# Instrumented at -O2 with full debug information, a test file with many lambdas takes 3 GB and over
+# two minutes to compile; -O1 with line tables (all a sanitizer report needs) takes 2.2 GB and half
+# the time.
 if(RV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  endforeach()
 endif()
 
 # Processes on the virtual X display load Mesa, which unloads its GL driver before LeakSanitizer

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of scripts/apt-packages.txt that are missing, then configures and builds.
 # Usage: scripts/setup.sh [build-dir]   (environment: RV_BUILD_TYPE, RV_CMAKE_ARGS, RV_JOBS: parallel
-# jobs, default all cores)
+# jobs, default all cores as far as the free memory holds RV_JOB_MEMORY_MB (default 2000) for each)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -20,4 +20,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${RV_BUILD_TYPE:-RelWithDebInfo}" ${RV_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" --parallel "${RV_JOBS:-$(nproc)}"
+# The heaviest test files take close to 2 GB each to compile (more under the sanitizers); a compiler
+# killed for memory fails the whole build.
+jobs=${RV_JOBS:-}
+if [ -z "$jobs" ]; then
+  available_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
+  jobs=$(( available_mb / ${RV_JOB_MEMORY_MB:-2000} ))
+  [ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)
+  [ "$jobs" -ge 1 ] || jobs=1
+fi
+cmake --build "$build" --parallel "$jobs"

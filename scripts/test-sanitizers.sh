@@ -2,7 +2,7 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan and runs every test
 # there; ends with CTest's summary. The fuzz targets (label "fuzz") are left out: they carry their
 # own sanitizers and run in the plain test command.
-# Usage: scripts/test-sanitizers.sh [build-dir]   (environment: RV_JOBS, RV_CMAKE_ARGS)
+# Usage: scripts/test-sanitizers.sh [build-dir]   (environment: RV_JOBS, RV_JOB_MEMORY_MB, RV_CMAKE_ARGS)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-asan}
@@ -15,7 +15,7 @@ export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Our libraries are shared here: instrumented, each test executable would otherwise carry them all,
 # and the build would not fit CI's disk.
-RV_CMAKE_ARGS="-DRV_SANITIZE=ON -DRV_BENCH=OFF -DBUILD_SHARED_LIBS=ON ${RV_CMAKE_ARGS:-}" "$root/scripts/setup.sh" "$build"
+RV_JOB_MEMORY_MB=${RV_JOB_MEMORY_MB:-2800} RV_CMAKE_ARGS="-DRV_SANITIZE=ON -DRV_BENCH=OFF -DBUILD_SHARED_LIBS=ON ${RV_CMAKE_ARGS:-}" "$root/scripts/setup.sh" "$build"
 
 cd "$build"
 ctest --output-on-failure --parallel "${RV_JOBS:-$(nproc)}" --timeout 900 -LE fuzz
