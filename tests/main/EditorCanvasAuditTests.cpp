@@ -16,37 +16,15 @@
 
 namespace {
 
+using screenshots::describe;
+using screenshots::meanColour;
+using screenshots::near;
+using screenshots::SkyAndShore;
+using screenshots::skyAndShoreOf;
+
 using namespace screenshots;
 
 const QString kShown = QStringLiteral("full preview shown");
-
-bool near(QRgb p, QRgb q, int tolerance)
-{
-    return std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance
-        && std::abs(qBlue(p) - qBlue(q)) <= tolerance;
-}
-
-QRgb meanColour(const QImage& shot, const QRect& box)
-{
-    const QImage area = shot.copy(box).convertToFormat(QImage::Format_RGB32);
-    if (area.isNull() || area.width() * area.height() == 0)
-        return 0;
-    qint64 r = 0, g = 0, b = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x) {
-            const QRgb p = area.pixel(x, y);
-            r += qRed(p);
-            g += qGreen(p);
-            b += qBlue(p);
-        }
-    const qint64 n = qint64(area.width()) * area.height();
-    return qRgb(int(r / n), int(g / n), int(b / n));
-}
-
-std::string describe(QRgb p)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)).toStdString();
-}
 
 // The split line's amber (0.9922, 0.7216, 0.2549).
 bool isAmber(QRgb p) { return near(p, qRgb(253, 184, 65), 30); }
@@ -102,7 +80,7 @@ protected:
     }
     QPoint topBarButton(const QString& name)
     {
-        return editor.lastLoggedPoint(QStringLiteral("control %1 at ").arg(name)).value_or(QPoint());
+        return editor.controlAt(name).value_or(QPoint());
     }
     // The split compare on from the top bar when it is not on already.
     bool turnSplitOn()

@@ -45,11 +45,8 @@ protected:
     // The last place the editor gave for the control.
     static QStringList position(const EditorProcess& editor, const QString& name)
     {
-        const QRegularExpression line(QStringLiteral("control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
-        QRegularExpressionMatch last;
-        for (auto it = line.globalMatch(editor.log()); it.hasNext();)
-            last = it.next();
-        return last.hasMatch() ? QStringList{last.captured(1), last.captured(2)} : QStringList();
+        const auto at = editor.controlAt(name);
+        return at ? QStringList{QString::number(at->x()), QString::number(at->y())} : QStringList();
     }
     static bool click(EditorProcess& editor, const QString& control)
     {

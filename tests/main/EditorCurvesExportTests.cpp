@@ -11,48 +11,11 @@
 
 namespace {
 
-// The mean colour of a box of an image.
-QRgb meanColour(const QImage& image, const QRect& box)
-{
-    const QImage area = image.copy(box).convertToFormat(QImage::Format_RGB32);
-    if (area.isNull())
-        return 0;
-    qint64 r = 0, g = 0, b = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x) {
-            const QRgb p = area.pixel(x, y);
-            r += qRed(p);
-            g += qGreen(p);
-            b += qBlue(p);
-        }
-    const qint64 n = qint64(area.width()) * area.height();
-    return qRgb(int(r / n), int(g / n), int(b / n));
-}
-
-// The harbour photo's sky and shore (its bottom 30 %) as mean colours.
-struct Parts {
-    QRgb sky, shore;
-};
-
-Parts partsOf(const QImage& image, const QRect& picture)
-{
-    const QRect sky(picture.left() + picture.width() / 3, picture.top() + picture.height() / 4, picture.width() / 3,
-                    picture.height() / 8);
-    const QRect shore(picture.left() + picture.width() / 3, picture.top() + picture.height() * 82 / 100,
-                      picture.width() / 3, picture.height() / 10);
-    return {meanColour(image, sky), meanColour(image, shore)};
-}
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-std::string describe(QRgb c)
-{
-    return std::to_string(qRed(c)) + "," + std::to_string(qGreen(c)) + "," + std::to_string(qBlue(c));
-}
+using screenshots::describe;
+using screenshots::meanColour;
+using screenshots::near;
+using screenshots::SkyAndShore;
+using screenshots::skyAndShoreOf;
 
 int brightness(QRgb c)
 {
@@ -70,7 +33,7 @@ TEST_F(EditorCurvesExport, TheWrittenFileHoldsTheCurvedPixelsTheCanvasShows)
     editor.settle(1.5);
     const QRect frame = editor.windowGeometry(editor.visibleWindows().value(0));
     const QRect picture = editor.canvasArea();
-    const Parts plain = partsOf(QImage(editor.screenshot(QStringLiteral("curvesexport-opened.png"))), picture);
+    const SkyAndShore plain = skyAndShoreOf(QImage(editor.screenshot(QStringLiteral("curvesexport-opened.png"))), picture);
 
     ASSERT_TRUE(editor.addFilter(QStringLiteral("curves"), QStringLiteral("Curves"))) << editor.log().right(3000).toStdString();
     // The new filter is the last row: the wheel over the panel brings its curve box into view.
@@ -92,14 +55,14 @@ TEST_F(EditorCurvesExport, TheWrittenFileHoldsTheCurvedPixelsTheCanvasShows)
     // A click at (0.5, 0.8) of the box adds a point that lifts the mid-tones.
     const int renders = editor.logCount(QStringLiteral("full preview shown"));
     editor.clickAt(box->topLeft() + QPoint(5 + 100, 222 - (21 + 159)));
-    const Parts shown = partsOf(editor.shotAfterRender(QStringLiteral("curvesexport-curved.png"), renders, 1.5), picture);
+    const SkyAndShore shown = skyAndShoreOf(editor.shotAfterRender(QStringLiteral("curvesexport-curved.png"), renders, 1.5), picture);
     EXPECT_GT(brightness(shown.sky), brightness(plain.sky) + 30) << "sky " << describe(shown.sky) << ", was "
                                                                  << describe(plain.sky);
 
     const QImage exported = editor.exportTo(home.path() + QStringLiteral("/curved.png"), QStringLiteral("curvesexport-exported.png"));
     ASSERT_FALSE(exported.isNull()) << editor.log().right(3000).toStdString();
     ASSERT_EQ(exported.size(), QSize(1200, 800));
-    const Parts written = partsOf(exported, exported.rect());
+    const SkyAndShore written = skyAndShoreOf(exported, exported.rect());
     EXPECT_TRUE(near(written.sky, shown.sky, 6)) << "written sky " << describe(written.sky) << ", canvas "
                                                  << describe(shown.sky);
     EXPECT_TRUE(near(written.shore, shown.shore, 6)) << "written shore " << describe(written.shore) << ", canvas "

@@ -40,11 +40,7 @@ protected:
     // Where the editor last said a control is ("control <name> at x,y"); a null point when it did not.
     QPoint controlAt(const QString& name) const
     {
-        const QRegularExpression line(QStringLiteral("control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
-        QRegularExpressionMatch last;
-        for (auto it = line.globalMatch(editor.log()); it.hasNext();)
-            last = it.next();
-        return last.hasMatch() ? QPoint(last.captured(1).toInt(), last.captured(2).toInt()) : QPoint();
+        return editor.controlAt(name).value_or(QPoint());
     }
     bool clickControl(const QString& name)
     {

@@ -73,11 +73,7 @@ protected:
     }
     static QPoint loggedControl(const EditorProcess& host, const QString& name)
     {
-        const QRegularExpression line(QStringLiteral("control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
-        QRegularExpressionMatch last;
-        for (auto it = line.globalMatch(host.log()); it.hasNext();)
-            last = it.next();
-        return last.hasMatch() ? QPoint(last.captured(1).toInt(), last.captured(2).toInt()) : QPoint();
+        return host.controlAt(name).value_or(QPoint());
     }
     void click(EditorProcess& host, QPoint at)
     {

@@ -69,11 +69,7 @@ protected:
     // The newest centre logged as "control <name> at X,Y" (the window chrome's controls).
     QPoint loggedPoint(const QString& name) const
     {
-        const QRegularExpression line(QStringLiteral("control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
-        QRegularExpressionMatch last;
-        for (auto it = line.globalMatch(editor.log()); it.hasNext();)
-            last = it.next();
-        return last.hasMatch() ? QPoint(last.captured(1).toInt(), last.captured(2).toInt()) : QPoint();
+        return editor.controlAt(name).value_or(QPoint());
     }
     // The panel header's title button, left on the strip that holds "+ Add Filters".
     QPoint titlePoint(const QRect& firstRow) const

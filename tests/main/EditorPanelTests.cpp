@@ -56,11 +56,7 @@ protected:
     }
     QPoint controlAt(const QString& name) const
     {
-        const QRegularExpression line(QStringLiteral("control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
-        QRegularExpressionMatch last;
-        for (auto it = line.globalMatch(editor.log()); it.hasNext();)
-            last = it.next();
-        return last.hasMatch() ? QPoint(last.captured(1).toInt(), last.captured(2).toInt()) : QPoint();
+        return editor.controlAt(name).value_or(QPoint());
     }
     // Adds a filter through the catalogue (typing `query`, clicking `name`) and scrolls the panel
     // to its slider `slider`; the slider's box.

@@ -89,6 +89,11 @@ public:
     std::optional<QRect> waitForBox(const QString& prefix, const QString& name, double seconds = 10);
     // The last point logged as "<prefix>X,Y"; empty when none is.
     std::optional<QPoint> lastLoggedPoint(const QString& prefix) const;
+    // Where the editor last said its control `name` is ("control <name> at x,y").
+    std::optional<QPoint> controlAt(const QString& name) const
+    {
+        return lastLoggedPoint(QStringLiteral("control %1 at ").arg(name));
+    }
     // `item` of the main menu `title`, each clicked where the menu logs it; false when either is
     // not shown. Without a logged title, the File menu is looked for at its place in the window.
     bool chooseFromMainMenu(const QString& title, const QString& item);

@@ -16,29 +16,6 @@ namespace {
 
 using namespace screenshots;
 
-// The mean colour of a box of a shot.
-QRgb meanColour(const QImage& shot, const QRect& box)
-{
-    const QImage area = shot.copy(box).convertToFormat(QImage::Format_RGB32);
-    if (area.isNull())
-        return 0;
-    qint64 r = 0, g = 0, b = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x) {
-            const QRgb p = area.pixel(x, y);
-            r += qRed(p);
-            g += qGreen(p);
-            b += qBlue(p);
-        }
-    const qint64 n = qint64(area.width()) * area.height();
-    return qRgb(int(r / n), int(g / n), int(b / n));
-}
-
-QString describe(QRgb p)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
-}
-
 // The red layer over the blue photo, as a mask lets it through: all of it, none of it, or a part.
 enum class Shows { Layer, Photo, Blend };
 
@@ -125,7 +102,7 @@ TEST_F(EditorRedraw, EveryMaskCommandShowsOnTheCanvasAtOnceWithoutThePointerMovi
         step.give();
         // Nothing more from the pointer: the canvas must show the change by itself.
         const auto [shown, colour] = waitForPicture(step.expected, shot);
-        EXPECT_TRUE(shown) << step.command << ": the canvas shows " << describe(colour).toStdString() << ", not "
+        EXPECT_TRUE(shown) << step.command << ": the canvas shows " << describe(colour) << ", not "
                            << nameOf(step.expected);
     }
     editor.terminate(3);
@@ -163,27 +140,6 @@ protected:
     }
 };
 
-// The mean colours of the harbour photo's sky and shore: each must keep its own.
-struct Parts {
-    QRgb sky, shore;
-};
-
-Parts partsOf(const QImage& image, const QRect& picture)
-{
-    // The sky above, the shore in the bottom 30 %.
-    const QRect sky(picture.left() + picture.width() / 3, picture.top() + picture.height() / 4, picture.width() / 3,
-                    picture.height() / 8);
-    const QRect shore(picture.left() + picture.width() / 3, picture.top() + picture.height() * 82 / 100,
-                      picture.width() / 3, picture.height() / 10);
-    return {meanColour(image, sky), meanColour(image, shore)};
-}
-
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 TEST_F(EditorDodgeBurnAdded, AnEmptyDodgeAndBurnLeavesThePictureAsItWasAsOneHistoryStep)
 {
     const QString photo = home.path() + QStringLiteral("/harbour.png");
@@ -192,7 +148,7 @@ TEST_F(EditorDodgeBurnAdded, AnEmptyDodgeAndBurnLeavesThePictureAsItWasAsOneHist
     ASSERT_TRUE(editor.turnCompareOff());
     editor.settle(1.5);
     const QRect picture = editor.canvasArea();
-    const Parts before = partsOf(QImage(editor.screenshot(QStringLiteral("dodgeburn-added-before.png"))), picture);
+    const SkyAndShore before = skyAndShoreOf(QImage(editor.screenshot(QStringLiteral("dodgeburn-added-before.png"))), picture);
 
     const int renders = editor.logCount(QStringLiteral("full preview shown"));
     ASSERT_TRUE(editor.addFilter(QStringLiteral("dodge"), QStringLiteral("Dodge & Burn"))) << editor.log().right(3000).toStdString();
@@ -200,11 +156,11 @@ TEST_F(EditorDodgeBurnAdded, AnEmptyDodgeAndBurnLeavesThePictureAsItWasAsOneHist
     if (const auto search = lastNamed(editor.lastLoggedBoxes(QStringLiteral("catalogue rows: ")), QStringLiteral("search field")))
         editor.clickAt(search->center(), {}, 0.3);
     editor.key(QStringLiteral("Escape"), 0.5);
-    const Parts after = partsOf(editor.shotAfterRender(QStringLiteral("dodgeburn-added.png"), renders, 1.5), picture);
-    EXPECT_TRUE(near(after.sky, before.sky, 3)) << "sky " << describe(after.sky).toStdString() << ", was "
-                                                 << describe(before.sky).toStdString();
-    EXPECT_TRUE(near(after.shore, before.shore, 3)) << "shore " << describe(after.shore).toStdString() << ", was "
-                                                     << describe(before.shore).toStdString();
+    const SkyAndShore after = skyAndShoreOf(editor.shotAfterRender(QStringLiteral("dodgeburn-added.png"), renders, 1.5), picture);
+    EXPECT_TRUE(near(after.sky, before.sky, 3)) << "sky " << describe(after.sky) << ", was "
+                                                 << describe(before.sky);
+    EXPECT_TRUE(near(after.shore, before.shore, 3)) << "shore " << describe(after.shore) << ", was "
+                                                     << describe(before.shore);
 
     // The opened photo is the history's one level (its button is off until there are two); the
     // filter adds one, and it is the current one.
@@ -217,10 +173,10 @@ TEST_F(EditorDodgeBurnAdded, AnEmptyDodgeAndBurnLeavesThePictureAsItWasAsOneHist
     ASSERT_FALSE(exported.isNull()) << editor.log().right(3000).toStdString();
     const QImage original(photo);
     ASSERT_EQ(exported.size(), original.size());
-    const Parts written = partsOf(exported, exported.rect());
-    const Parts source = partsOf(original, original.rect());
-    EXPECT_TRUE(near(written.sky, source.sky, 2)) << "exported sky " << describe(written.sky).toStdString();
-    EXPECT_TRUE(near(written.shore, source.shore, 2)) << "exported shore " << describe(written.shore).toStdString();
+    const SkyAndShore written = skyAndShoreOf(exported, exported.rect());
+    const SkyAndShore source = skyAndShoreOf(original, original.rect());
+    EXPECT_TRUE(near(written.sky, source.sky, 2)) << "exported sky " << describe(written.sky);
+    EXPECT_TRUE(near(written.shore, source.shore, 2)) << "exported shore " << describe(written.shore);
     editor.terminate(3);
 }
 

@@ -22,7 +22,7 @@ protected:
     // The last place the editor gave for the control ("control <name> at x,y").
     std::optional<QPoint> position(const QString& name) const
     {
-        return editor.lastLoggedPoint(QStringLiteral("control %1 at ").arg(name));
+        return editor.controlAt(name);
     }
     bool click(const QString& control, double settle = 0.5)
     {

@@ -3,7 +3,54 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdlib>
+#include <string>
+
 namespace screenshots {
+
+// Whether every channel of p lies within `tolerance` of q's.
+inline bool near(QRgb p, QRgb q, int tolerance)
+{
+    return std::abs(qRed(p) - qRed(q)) <= tolerance && std::abs(qGreen(p) - qGreen(q)) <= tolerance
+        && std::abs(qBlue(p) - qBlue(q)) <= tolerance;
+}
+
+// The mean colour of a box of the image; black for a box outside it.
+inline QRgb meanColour(const QImage& image, const QRect& box)
+{
+    const QImage area = image.copy(box).convertToFormat(QImage::Format_RGB32);
+    if (area.isNull() || area.width() * area.height() == 0)
+        return qRgb(0, 0, 0);
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb p = area.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    const qint64 n = qint64(area.width()) * area.height();
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
+inline std::string describe(QRgb p)
+{
+    return "rgb(" + std::to_string(qRed(p)) + ", " + std::to_string(qGreen(p)) + ", " + std::to_string(qBlue(p)) + ")";
+}
+
+// The harbour photo's sky and its shore (the bottom 30 %) as mean colours of the picture's box.
+struct SkyAndShore {
+    QRgb sky, shore;
+};
+
+inline SkyAndShore skyAndShoreOf(const QImage& image, const QRect& picture)
+{
+    const QRect sky(picture.left() + picture.width() / 3, picture.top() + picture.height() / 4, picture.width() / 3,
+                    picture.height() / 8);
+    const QRect shore(picture.left() + picture.width() / 3, picture.top() + picture.height() * 82 / 100,
+                      picture.width() / 3, picture.height() / 10);
+    return {meanColour(image, sky), meanColour(image, shore)};
+}
 
 // The share of the image's pixels that `match` accepts.
 template <class Match>
