@@ -32,6 +32,7 @@
 #include "RVImageViewLayers/PreviewLayers/RVOpenGLSupport.h"
 #include "RVImageViewLayers/PreviewLayers/RVPreviewGLLayer.h"
 
+#include "BenchInput.h"
 #include "BenchRun.h"
 
 #include <benchmark/benchmark.h>
@@ -240,40 +241,22 @@ QString inputDir(int argc, char** argv)
 }
 
 // A 6000×4000 Q90 JPEG with some texture, for a machine without the peer inputs.
-bool makeInput(const QString& path)
-{
-    const int status = QProcess::execute(QStringLiteral("convert"),
-                                         {QStringLiteral("-size"), QStringLiteral("6000x4000"),
-                                          QStringLiteral("gradient:#4060a0-#c09060"), QStringLiteral("-attenuate"),
-                                          QStringLiteral("0.3"), QStringLiteral("+noise"), QStringLiteral("Gaussian"),
-                                          QStringLiteral("-quality"), QStringLiteral("90"), path});
-    return status == 0 && QFileInfo::exists(path);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // History steps and caches go to a folder of this run, never to the user's.
     QTemporaryDir home;
-    for (const char* name : {"RV_CONFIG_HOME", "RV_DATA_HOME", "RV_CONTAINER_ROOT"})
-        qputenv(name, home.path().toLocal8Bit());
+    keepRunStateIn(home);
 
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
 
     const QString dir = inputDir(argc, argv);
-    g_input = QDir(dir).filePath(QStringLiteral("in24.jpg"));
-    if (!QFileInfo::exists(g_input)) {
-        g_input = home.filePath(QStringLiteral("in24.jpg"));
-        std::printf("canvas_bench: no in24.jpg in %s; making a 6000x4000 JPEG with ImageMagick\n", qPrintable(dir));
-        if (!makeInput(g_input)) {
-            std::printf("canvas_bench: ImageMagick's convert failed. Skipping.\n");
-            return 0;
-        }
-    }
+    g_input = photo24(dir, home, "canvas_bench");
+    if (g_input.isEmpty())
+        return 0;
     if (!RVVeskService::veskInitWithResourcePath(QString())) {
         std::printf("canvas_bench: the engine did not start\n");
         return 1;

@@ -29,6 +29,8 @@
 #include "RVCore/RVVeskService.h"
 #include "RVFoundation/RVScheduler.h"
 
+#include "BenchInput.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -200,16 +202,6 @@ long optionValue(const std::vector<std::string>& args, const std::string& name, 
     return fallback;
 }
 
-bool makeInput(const QString& path)
-{
-    const int status = QProcess::execute(QStringLiteral("convert"),
-                                         {QStringLiteral("-size"), QStringLiteral("6000x4000"),
-                                          QStringLiteral("gradient:#4060a0-#c09060"), QStringLiteral("-attenuate"),
-                                          QStringLiteral("0.3"), QStringLiteral("+noise"), QStringLiteral("Gaussian"),
-                                          QStringLiteral("-quality"), QStringLiteral("90"), path});
-    return status == 0 && QFileInfo::exists(path);
-}
-
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 } // namespace
@@ -227,23 +219,15 @@ int main(int argc, char** argv)
     const int strokes = int(std::max(2L * kCompared, optionValue(args, "--strokes", 1000)));
     const double rssLimit = double(optionValue(args, "--rss-limit", 4096));
 
-    // History folders and caches go to a folder of this run, never to the user's.
     QTemporaryDir home;
-    for (const char* name : {"RV_CONFIG_HOME", "RV_DATA_HOME", "RV_CONTAINER_ROOT"})
-        qputenv(name, home.path().toLocal8Bit());
+    keepRunStateIn(home);
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
 
     const QString dir = inputDir(positional);
-    QString input = QDir(dir).filePath(QStringLiteral("in24.jpg"));
-    if (!QFileInfo::exists(input)) {
-        input = home.filePath(QStringLiteral("in24.jpg"));
-        std::printf("mask_bench: no in24.jpg in %s; making a 6000x4000 JPEG with ImageMagick\n", qPrintable(dir));
-        if (!makeInput(input)) {
-            std::printf("mask_bench: ImageMagick's convert failed. Skipping.\n");
-            return 0;
-        }
-    }
+    QString input = photo24(dir, home, "mask_bench");
+    if (input.isEmpty())
+        return 0;
     if (!RVVeskService::veskInitWithResourcePath(QString())) {
         std::printf("mask_bench: the engine did not start\n");
         return 1;
