@@ -14,18 +14,6 @@ namespace {
 using namespace vesktest;
 using vips::VImage;
 
-double linearOf(double level)
-{
-    const double v = level / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double levelOf(double linear)
-{
-    const double v = std::clamp(linear, 0.0, 1.0);
-    return 255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
-}
-
 constexpr double kDark = 40, kLight = 220;
 
 // A grey 40|220 step between columns `at - 1` and `at`, `blur` pixels wide (0: hard).
@@ -35,7 +23,7 @@ VImage edgePicture(int width, int height, int at, double blur)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double t = blur > 0 ? 0.5 * std::erfc(-(x + 0.5 - at) / (blur * std::sqrt(2.0))) : x >= at;
-            const double v = linearOf(kDark) + (linearOf(kLight) - linearOf(kDark)) * t;
+            const double v = linearOfLevel(kDark) + (linearOfLevel(kLight) - linearOfLevel(kDark)) * t;
             rgb.insert(rgb.end(), 3, float(v));
         }
     return imageCopy(rgb.data(), rgb.size() * sizeof(float), width, height, 3, VIPS_FORMAT_FLOAT);
@@ -48,7 +36,7 @@ std::vector<double> middleRow(const VImage& image)
     const auto* data = static_cast<const double*>(row.data());
     std::vector<double> levels(std::size_t(row.width()));
     for (std::size_t i = 0; i < levels.size(); ++i)
-        levels[i] = levelOf(data[i]);
+        levels[i] = levelOfLinear(data[i]);
     return levels;
 }
 
@@ -57,7 +45,7 @@ double riseWidth(const VImage& image)
 {
     const VImage row = image.extract_area(0, image.height() / 2, image.width(), 1).extract_band(1).cast(VIPS_FORMAT_DOUBLE).copy_memory();
     const auto* v = static_cast<const double*>(row.data());
-    const double lo = linearOf(kDark), hi = linearOf(kLight);
+    const double lo = linearOfLevel(kDark), hi = linearOfLevel(kLight);
     auto crossing = [&](double share) {
         const double level = lo + (hi - lo) * share;
         for (int x = 1; x < row.width(); ++x)

@@ -15,19 +15,6 @@ namespace {
 using namespace vesktest;
 using vips::VImage;
 
-double linearOf(double level)
-{
-    const double v = level / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-// The level the written file holds: clipped to 0..255 as the encoder does.
-double levelOf(double linear)
-{
-    const double v = std::clamp(linear, 0.0, 1.0);
-    return 255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
-}
-
 // A grey picture from levels (row-major), every band alike.
 VImage greyPicture(const std::vector<double>& levels, int width, int height)
 {
@@ -35,7 +22,7 @@ VImage greyPicture(const std::vector<double>& levels, int width, int height)
     rgb.reserve(levels.size() * 3);
     for (double l : levels)
         for (int c = 0; c < 3; ++c)
-            rgb.push_back(float(linearOf(l)));
+            rgb.push_back(float(linearOfLevel(l)));
     return imageCopy(rgb.data(), rgb.size() * sizeof(float), width, height, 3, VIPS_FORMAT_FLOAT);
 }
 
@@ -46,7 +33,7 @@ std::vector<double> levelsOf(const VImage& image)
     const auto* data = static_cast<const double*>(g.data());
     std::vector<double> levels(std::size_t(g.width()) * g.height());
     for (std::size_t i = 0; i < levels.size(); ++i)
-        levels[i] = levelOf(data[i]);
+        levels[i] = levelOfLinear(data[i]);
     return levels;
 }
 
@@ -64,7 +51,7 @@ std::vector<double> edge(double dark, double light, double blur)
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const double t = blur > 0 ? 0.5 * std::erfc(-(x + 0.5 - kWidth / 2) / (blur * std::sqrt(2.0))) : x >= kWidth / 2;
-            levels.push_back(levelOf(linearOf(dark) + (linearOf(light) - linearOf(dark)) * t));
+            levels.push_back(levelOfLinear(linearOfLevel(dark) + (linearOfLevel(light) - linearOfLevel(dark)) * t));
         }
     return levels;
 }

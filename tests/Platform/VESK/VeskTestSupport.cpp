@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vesktest {
 
 using vips::VImage;
@@ -79,6 +82,18 @@ vesk::Stack singleEffect(const std::string& id, vesk::ParamValues values)
     layer.effects.push_back({id, true, std::move(values)});
     stack.layers.push_back(std::move(layer));
     return stack;
+}
+
+double linearOfLevel(double level)
+{
+    const double v = level / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double levelOfLinear(double linear)
+{
+    const double v = std::clamp(linear, 0.0, 1.0);
+    return 255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
 }
 
 } // namespace vesktest

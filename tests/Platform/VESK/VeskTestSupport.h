@@ -39,4 +39,9 @@ vips::VImage fromQImage(const QImage& image);
 vips::VImage applyStack(const vips::VImage& linear, const vesk::Stack& stack);
 vesk::Stack singleEffect(const std::string& id, vesk::ParamValues values = {});
 
+// An 8-bit sRGB level (0..255) as linear light, and linear light as the level a written file holds
+// (clipped to 0..255 as the encoder does).
+double linearOfLevel(double level);
+double levelOfLinear(double linear);
+
 } // namespace vesktest
