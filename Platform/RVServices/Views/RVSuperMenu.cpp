@@ -7,6 +7,8 @@
 #include "RVClasses/RVBaseInjectorService.h"
 #include "RVFoundation/RVLog.h"
 
+#include <QTimer>
+
 RVSuperMenu::RVSuperMenu(QObject* parent) : QObject(parent) {}
 
 RVSuperMenu::~RVSuperMenu()
@@ -137,6 +139,32 @@ void RVSuperMenu::logRows() const
         if (const QString hint = item->keyHint(); !hint.isEmpty())
             RV_LOG_DEBUG(QStringLiteral("menu row %1 shows the key %2").arg(item->title(), hint));
     }
+}
+
+void RVSuperMenu::logRowBoxes(const QString& prefix, int tries)
+{
+    QWidget* content = m_popover ? m_popover->content() : nullptr;
+    auto* view = qobject_cast<RVSuperMenuView*>(content);
+    if (!view && content)
+        view = content->findChild<RVSuperMenuView*>();
+    if (!view)
+        return;
+    QStringList rows;
+    for (const RVSuperMenuItem* item : m_items) {
+        if (item->title().isEmpty())
+            continue;
+        const QRect box = view->rectForItem(item);
+        if (box.isEmpty() || !view->isVisible()) {
+            if (tries > 0)
+                QTimer::singleShot(50, this, [this, prefix, tries] { logRowBoxes(prefix, tries - 1); });
+            return;
+        }
+        const QPoint at = view->mapToGlobal(box.topLeft());
+        rows << QStringLiteral("%1%2 [%3,%4 %5x%6]")
+                    .arg(item->title(), item->isEnabled() ? QString() : QStringLiteral(" (disabled)"))
+                    .arg(at.x()).arg(at.y()).arg(box.width()).arg(box.height());
+    }
+    RV_LOG_DEBUG(prefix + rows.join(QStringLiteral("; ")));
 }
 
 void RVSuperMenu::close()

@@ -40,6 +40,9 @@ public:
     // A debug line for each shown row ("control menu row <title> at x,y", its centre on the
     // screen), so a session driven from outside can point at it.
     void logRows() const;
+    // Logs "<prefix>title [x,y wxh]; …" for every titled row, marking disabled ones, once the rows are
+    // laid out (asked again every 50 ms, up to `tries` times).
+    void logRowBoxes(const QString& prefix, int tries = 20);
 
 protected:
     // The popover the menu opens in; subclasses choose another kind.

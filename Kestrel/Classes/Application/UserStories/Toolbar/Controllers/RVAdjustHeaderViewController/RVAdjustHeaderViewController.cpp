@@ -296,36 +296,8 @@ void RVAdjustHeaderViewController::btnNamePressed()
     });
     m_menu->show(m_titleButton);
     QTimer::singleShot(300, m_menu.get(), [menu = m_menu.get()] { menu->logRows(); });
-    logAllFiltersMenu(20);
-}
-
-void RVAdjustHeaderViewController::logAllFiltersMenu(int tries)
-{
-    // Where each row stands on the screen, once the popover has placed them (for the on-screen tests).
-    RVSuperPopoverController* popover = m_menu ? m_menu->popoverController() : nullptr;
-    QWidget* content = popover ? popover->content() : nullptr;
-    auto* rows = qobject_cast<RVSuperMenuView*>(content);
-    if (!rows && content)
-        rows = content->findChild<RVSuperMenuView*>();
-    if (!rows)
-        return;
-    QStringList items;
-    for (const RVSuperMenuItem* item : m_menu->itemArray()) {
-        if (item->title().isEmpty())
-            continue;
-        const QRect box = rows->rectForItem(item);
-        if (box.isEmpty() || !rows->isVisible()) {
-            // Not laid out yet: asked again a little later.
-            if (tries > 0)
-                QTimer::singleShot(50, this, [this, tries] { logAllFiltersMenu(tries - 1); });
-            return;
-        }
-        const QPoint at = rows->mapToGlobal(box.topLeft());
-        items << QStringLiteral("%1%2 [%3,%4 %5x%6]")
-                     .arg(item->title(), item->isEnabled() ? QString() : QStringLiteral(" (disabled)"))
-                     .arg(at.x()).arg(at.y()).arg(box.width()).arg(box.height());
-    }
-    RV_LOG_DEBUG(QStringLiteral("all filters menu: ") + items.join(QStringLiteral("; ")));
+    // Where each row stands once the popover has placed them (for the on-screen tests).
+    m_menu->logRowBoxes(QStringLiteral("all filters menu: "));
 }
 
 void RVAdjustHeaderViewController::onLayersHaveBeenChanged()

@@ -65,8 +65,6 @@ private:
     bool validModeForFiltersMenu() const;
     bool hasFilters() const;
     bool hiddenMark(std::int64_t mark) const;
-    // Logs where the open menu's rows are once they are laid out (retried up to `tries` times).
-    void logAllFiltersMenu(int tries);
     void executeMark(std::int64_t mark);
 
     std::shared_ptr<RVToolbarStateModel> m_toolbarStateModel;
