@@ -188,22 +188,23 @@ SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::functi
 
 // A small copy of a raster file, longest side at most `side`, display-encoded and upright. It
 // decodes straight at a reduced scale where the format can (JPEG at any N/8 through libjpeg, else
-// libvips' shrink-on-load), chosen for `side`; a plain JPEG (the common case) takes a cheap
-// resampling kernel, as this copy only feeds low-resolution renders. Anything else (profiles to
+// libvips' shrink-on-load), then resamples with Lanczos: the fitted preview is
+// drawn from this copy, so it must be as sharp as a thumbnailer's. Anything else (profiles to
 // honour, CMYK, other formats) goes through the thumbnailer.
 VImage smallCopyOf(const std::string& loader, const std::string& file, const VImage& header, int side,
                    const CancelFlag& cancel = {}, bool alphaMarked = true)
 {
     const bool unprofiledJpeg = loader == "jpegload" && header.get_typeof(VIPS_META_ICC_NAME) == 0;
     if (unprofiledJpeg) {
-        // Straight at the least DCT scale that covers the side: no pixel decoded that is not needed.
+        // Straight at the least DCT scale that covers twice the side, as a thumbnailer shrinks on load:
+        // the DCT's own reduction is soft, Lanczos from twice the size is as sharp as from the whole.
         VImage scaled;
         std::string failure;
-        switch (decodeJpegScaled(file, side, &scaled, &failure, cancel)) {
+        switch (decodeJpegScaled(file, 2 * side, &scaled, &failure, cancel)) {
         case ScaledJpeg::Decoded: {
             const double scale = double(side) / std::max(scaled.width(), scaled.height());
             if (scale < 1)
-                scaled = withThreadsForSize(scaled.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR))).copy_memory();
+                scaled = withThreadsForSize(scaled.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3))).copy_memory();
             if (header.get_typeof(VIPS_META_ORIENTATION) != 0)
                 scaled.set(VIPS_META_ORIENTATION, header.get_int(VIPS_META_ORIENTATION));
             return scaled.autorot();
@@ -227,7 +228,7 @@ VImage smallCopyOf(const std::string& loader, const std::string& file, const VIm
     if (plainJpeg) {
         const double scale = double(side) / std::max(x.width(), x.height());
         if (scale < 1)
-            x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LINEAR));
+            x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3));
     } else {
         x = x.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)->set("no_rotate", true));
     }

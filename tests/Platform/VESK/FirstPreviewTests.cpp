@@ -1,5 +1,6 @@
 // The first preview: a JPEG decoded at the least DCT scale that covers the side asked, looking as
-// the full decode resized does, and a layer's pointwise tone steps run as one pass.
+// the full decode resized does and as sharp as a thumbnailer's, and a layer's pointwise tone steps
+// run as one pass.
 #include "VeskTestSupport.h"
 
 #include "ColorMath.h"
@@ -220,6 +221,48 @@ INSTANTIATE_TEST_SUITE_P(
                                        {ids::sharpen, true, {{"Amount", 150.0}}},
                                        {ids::exposure, true, {{"Exposure", -1.0}}},
                                        {ids::saturation, true, {{"Saturation", -60.0}}}}));
+
+// ---- the fitted preview as sharp as the thumbnailer's ----
+
+// A 4800 x 3200 JPEG of a grey step, soft as a good lens makes it, against libvips' own thumbnail
+// of the same file at the same side: the contrast of the edge at the preview's scale.
+TEST_F(FirstPreview, TheFittedPreviewIsAsSharpAsTheThumbnailers)
+{
+    constexpr int kWide = 4800, kHigh = 3200, kSide = 1600;
+    const QString file = path("edge.jpg");
+    // A step at 40 % of the width, a Gaussian of sigma 1.2 px wide (in levels: close enough here).
+    std::vector<double> row(kWide);
+    for (int i = 0; i < kWide; ++i)
+        row[i] = 40 + 180 * 0.5 * std::erfc(-(i + 0.5 - kWide * 0.4) / (1.2 * std::sqrt(2.0)));
+    VImage line = VImage::new_from_memory(row.data(), row.size() * sizeof(double), kWide, 1, 1, VIPS_FORMAT_DOUBLE);
+    VImage grey = line.embed(0, 0, kWide, kHigh, VImage::option()->set("extend", VIPS_EXTEND_COPY)).cast(VIPS_FORMAT_UCHAR);
+    grey = VImage::bandjoin(std::vector<VImage>{grey, grey, grey}).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    grey.jpegsave(file.toUtf8().constData(), VImage::option()->set("Q", 95));
+
+    vesk::LoadOptions options;
+    options.previewSide = kSide;
+    auto loaded = vesk::load(file, options);
+    ASSERT_TRUE(loaded) << loaded.error.toStdString();
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kSide, kSide);
+    r.lowResolution = false;
+    auto shown = vesk::render(**loaded.value, {}, r);
+    ASSERT_TRUE(shown) << shown.error.toStdString();
+    const VImage ours = fromQImage(vesk::toQImage(*shown.value));
+    const VImage theirs = VImage::thumbnail(file.toUtf8().constData(), kSide).cast(VIPS_FORMAT_DOUBLE);
+    ASSERT_EQ(ours.width(), theirs.width());
+
+    // The middle row, across the edge only (the flat parts add nothing but JPEG noise).
+    auto edgeRow = [&](const VImage& image) {
+        const VImage g = image.extract_band(1).extract_area(int(kSide * 0.4) - 32, image.height() / 2, 64, 1)
+                             .cast(VIPS_FORMAT_DOUBLE).copy_memory();
+        const auto* data = static_cast<const double*>(g.data());
+        return std::vector<double>(data, data + 64);
+    };
+    const double ourMtf = mtf50OfRow(edgeRow(ours)), theirMtf = mtf50OfRow(edgeRow(theirs));
+    EXPECT_GE(ourMtf, 0.95 * theirMtf) << "MTF50 " << ourMtf << " against the thumbnailer's " << theirMtf;
+    RecordProperty("mtf50", std::to_string(ourMtf) + " against " + std::to_string(theirMtf));
+}
 
 } // namespace
 

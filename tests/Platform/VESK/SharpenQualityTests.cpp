@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <random>
 #include <vector>
 
@@ -56,29 +55,10 @@ std::vector<double> edge(double dark, double light, double blur)
     return levels;
 }
 
-// The frequency (cycles per pixel) where the edge's contrast falls to half, from one row.
+// The MTF50 of the edge's second row.
 double mtf50(const std::vector<double>& levels)
 {
-    const double* row = levels.data() + kWidth;   // the second row
-    std::vector<double> spread(kWidth - 1);
-    for (int x = 0; x + 1 < kWidth; ++x)
-        spread[x] = row[x + 1] - row[x];
-    const int n = int(spread.size());
-    auto response = [&](double f) {
-        std::complex<double> sum;
-        for (int x = 0; x < n; ++x)
-            sum += spread[x] * std::polar(1.0, -2 * M_PI * f * x);
-        return std::abs(sum);
-    };
-    const double dc = response(0);
-    double previous = 1;
-    for (double f = 0.005; f <= 0.5; f += 0.005) {
-        const double m = response(f) / dc;
-        if (m < 0.5)
-            return f - 0.005 * (0.5 - m) / (previous - m);
-        previous = m;
-    }
-    return 0.5;
+    return mtf50OfRow(std::vector<double>(levels.begin() + kWidth, levels.begin() + 2 * kWidth));
 }
 
 double deviation(const std::vector<double>& levels, int width, int height, int border)

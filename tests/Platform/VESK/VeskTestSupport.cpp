@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace vesktest {
 
@@ -94,6 +95,30 @@ double levelOfLinear(double linear)
 {
     const double v = std::clamp(linear, 0.0, 1.0);
     return 255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+}
+
+double mtf50OfRow(const std::vector<double>& row)
+{
+    std::vector<double> spread(row.size() > 1 ? row.size() - 1 : 0);
+    for (std::size_t x = 0; x < spread.size(); ++x)
+        spread[x] = row[x + 1] - row[x];
+    auto response = [&](double f) {
+        std::complex<double> sum;
+        for (std::size_t x = 0; x < spread.size(); ++x)
+            sum += spread[x] * std::polar(1.0, -2 * M_PI * f * double(x));
+        return std::abs(sum);
+    };
+    const double dc = response(0);
+    if (dc <= 0)
+        return 0;
+    double previous = 1;
+    for (double f = 0.005; f <= 0.5; f += 0.005) {
+        const double m = response(f) / dc;
+        if (m < 0.5)
+            return f - 0.005 * (0.5 - m) / (previous - m);
+        previous = m;
+    }
+    return 0.5;
 }
 
 } // namespace vesktest

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <vector>
 
 namespace vesktest {
 
@@ -43,5 +44,7 @@ vesk::Stack singleEffect(const std::string& id, vesk::ParamValues values = {});
 // (clipped to 0..255 as the encoder does).
 double linearOfLevel(double level);
 double levelOfLinear(double linear);
+// The frequency (cycles per pixel) where the contrast of an edge across `row` falls to half.
+double mtf50OfRow(const std::vector<double>& row);
 
 } // namespace vesktest
