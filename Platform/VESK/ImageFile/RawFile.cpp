@@ -1,5 +1,7 @@
 #include "RawFile.h"
 
+#include "FalseColour.h"
+
 #include "CheckedRaw.h"
 #include "RawHalfSize.h"
 
@@ -202,6 +204,9 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
         return fail("not enough memory for its picture.");
     if (raw->copy_mem_image(pixels, int(stride), 0) != LIBRAW_SUCCESS)
         return fail("no picture in it.");
+    // A demosaiced mosaic (a half-size develop has none) keeps false colour on fine detail.
+    if (!halfSize && colors == 3 && raw->imgdata.idata.filters != 0)
+        suppressFalseColour(static_cast<std::uint16_t*>(pixels), width, height);
     *picture = {width, height, colors, exifOrientationOfFlip(raw->imgdata.sizes.flip), halfSize ? fullWidth : width,
                 halfSize ? fullHeight : height};
     return RawOutcome::Decoded;

@@ -1,6 +1,7 @@
 #include "RawHalfSize.h"
 
 #include "CheckedRaw.h"
+#include "RowThreads.h"
 
 #include <algorithm>
 #include <array>
@@ -84,22 +85,6 @@ int clip16(int v)
     return std::clamp(v, 0, 65535);
 }
 
-// Rows [0, rows) split over threads; `work(first, end, slot)`.
-template <typename Work>
-void acrossThreads(int rows, int threads, Work work)
-{
-    std::vector<std::thread> running;
-    const int per = (rows + threads - 1) / threads;
-    for (int t = 1; t < threads; ++t) {
-        const int first = t * per, end = std::min(rows, first + per);
-        if (first < end)
-            running.emplace_back([&work, first, end, t] { work(first, end, t); });
-    }
-    work(0, std::min(rows, per), 0);
-    for (std::thread& thread : running)
-        thread.join();
-}
-
 } // namespace
 
 bool canBinHalfSize(CheckedRaw& raw)
@@ -140,7 +125,7 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
     const int halfWidth = (width + 1) / 2, halfHeight = (height + 1) / 2;
     const std::size_t pitch = sizes.raw_pitch / 2;
     const ushort* mosaic = d.rawdata.raw_image + std::size_t(sizes.top_margin) * pitch + sizes.left_margin;
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int threads = rowThreads();
 
     // White level: the camera's, or the brightest sample when that is close below it.
     int white = int(color.maximum) - *std::min_element(black.begin(), black.end());
