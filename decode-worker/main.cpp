@@ -1,16 +1,20 @@
-// decode-worker: started by the engine with "--channel <number>"; serves that channel's request.
+// decode-worker: started by the engine with "--channel <number>", or ahead of its request with
+// "--standby" and the number then on its standard input; serves that channel's request.
 #include "VESK/ChildProcess/ProcessChildContext.h"
 #include "VESK/ChildProcess/ProgramOptions.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
 int main(int argc, char** argv)
 {
     const auto options = std::make_shared<vesk::ProgramOptions>(argc, argv);
-    const std::string channelText = options->channel;
+    std::string channelText = options->channel;
+    if (options->standby && !std::getline(std::cin, channelText))
+        return 0;   // the engine ended without a request for this worker
     if (channelText.empty())
         return 1;
 

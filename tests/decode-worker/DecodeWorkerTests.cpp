@@ -66,11 +66,15 @@ struct WorkerRun {
     QByteArray output;
 };
 
-WorkerRun runWorker(const QStringList& args)
+WorkerRun runWorker(const QStringList& args, const QByteArray& input = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(workerPath(), args);
+    if (p.waitForStarted(30000)) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
     EXPECT_TRUE(p.waitForFinished(30000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll()};
 }
@@ -89,6 +93,7 @@ TEST(ProgramOptions, CollectsTheChannelText)
         {{"--verbose", "--channel", " -3x", "extra"}, " -3x"},
         {{"--channel"}, ""},               // option without its value
         {{"--channelx=5", "5"}, ""},       // not the option
+        {{"--standby"}, ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> storage{"decode-worker"};
@@ -100,6 +105,7 @@ TEST(ProgramOptions, CollectsTheChannelText)
         const vesk::ProgramOptions options(int(storage.size()), argv.data());
         EXPECT_EQ(options.programName, "decode-worker");
         EXPECT_EQ(options.channel, c.channel) << "first argument: " << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(options.standby, !c.args.empty() && c.args[0] == "--standby");
     }
 }
 
@@ -119,6 +125,37 @@ TEST(DecodeWorkerProcess, RefusesSilentlyWithoutAValidChannel)
         EXPECT_EQ(run.status, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(run.output.isEmpty()) << args.join(' ').toStdString() << ": " << run.output.constData();
     }
+    // Started ahead: the number comes on its input; without one (the engine ended) it leaves quietly.
+    const struct {
+        QByteArray input;
+        int status;
+    } standby[] = {{"", 0}, {"abc\n", 1}, {"424242\n", 1}};
+    for (const auto& c : standby) {
+        const WorkerRun run = runWorker({QStringLiteral("--standby")}, c.input);
+        EXPECT_EQ(run.status, c.status) << "standby given " << c.input.constData();
+        EXPECT_TRUE(run.output.isEmpty()) << run.output.constData();
+    }
+}
+
+// A worker started ahead serves the next request, and another is ready for the one after; a
+// cancel still ends the one that serves.
+TEST(DecodeWorkerClient, AWorkerStartedAheadServesTheNextRequests)
+{
+    QTemporaryDir dir;
+    const std::vector<unsigned char> rgb{9, 8, 7, 6, 5, 4};
+    const QString path = dir.filePath(QStringLiteral("two.tif"));
+    writeFile(path, tiff8(2, 1, rgb));
+    const std::string worker = workerPath().toStdString();
+    vesk::prepareDecodeWorker(worker);
+    for (int i = 0; i < 3; ++i) {
+        const vesk::DecodeWorkerResult result = vesk::decodeInWorker(worker, {path.toStdString(), 0});
+        ASSERT_TRUE(result.ok()) << "request " << i << ": " << result.error;
+        const vesk::DecodedImageView& image = result.channel->image();
+        EXPECT_EQ(std::vector<unsigned char>(image.pixels, image.pixels + rgb.size()), rgb);
+    }
+    const std::atomic<bool> cancelled{true};
+    EXPECT_EQ(vesk::decodeInWorker(worker, {path.toStdString(), 0}, &cancelled).error, "cancelled");
+    EXPECT_TRUE(vesk::decodeInWorker(worker, {path.toStdString(), 0}).ok()) << "after a cancel";
 }
 
 TEST(DecodeWorkerProcess, DecodesEightBitRgbIntoSharedMemory)

@@ -17,8 +17,15 @@ struct DecodeWorkerResult {
 };
 
 // workerPath: the decode-worker executable (an argument vector is built; no shell is involved).
-// Once `cancel` is set the worker is killed and the result says "cancelled".
+// A worker made ready by `prepareDecodeWorker` serves the request when there is one (and another
+// is made ready for the next); else one is started for it. Once `cancel` is set the worker is
+// killed and the result says "cancelled".
 DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeRequest& request,
                                   const std::atomic<bool>* cancel = nullptr);
+
+// Starts a worker that loads and then waits for its request, so that a decode does not wait for
+// a process to start (about 20 ms of loading libraries). At most one waits; it ends by itself
+// when this process does.
+void prepareDecodeWorker(const std::string& workerPath);
 
 } // namespace vesk

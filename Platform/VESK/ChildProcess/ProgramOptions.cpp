@@ -14,7 +14,9 @@ ProgramOptions::ProgramOptions(int argc, char** argv)
     const std::string_view option = kChannelOption;
     for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == option) {
+        if (arg == kStandbyOption) {
+            standby = true;
+        } else if (arg == option) {
             if (i + 1 < argc && argv[i + 1] != nullptr)
                 channel = argv[++i];
         } else if (arg.size() > option.size() && arg.substr(0, option.size()) == option && arg[option.size()] == '=') {

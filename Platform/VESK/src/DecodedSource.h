@@ -97,6 +97,8 @@ struct RawDecode {
     int fullWidth = 0;
     int fullHeight = 0;
 };
+// Starts the decode worker ahead of the first camera file, when there is one.
+void prepareDecoding();
 // False, with `error` set, when the file is not a readable RAW. Stops early, with the error
 // "cancelled", once `cancel` is set.
 bool decodeRaw(const QString& path, bool halfSize, int previewSide, RawDecode* decoded, QString* error,

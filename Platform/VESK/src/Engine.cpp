@@ -1,5 +1,6 @@
 #include "vesk/Engine.h"
 
+#include "DecodedSource.h"
 #include "ImageFile.h"
 #include "ScaledMaskCache.h"
 
@@ -37,6 +38,7 @@ bool initialize(const QString& path)
     vips_cache_set_max_mem(256 * 1024 * 1024);
     vips_cache_set_max(400);
     g_started = true;
+    prepareDecoding();
     return true;
 }
 

@@ -167,9 +167,18 @@ bool decodeInProcess(const QString& path, bool halfSize, int previewSide, RawDec
 
 void setDecodeWorker(const QString& path)
 {
-    std::lock_guard guard(g_workerLock);
-    g_workerChosen = true;
-    g_workerPath = path;
+    {
+        std::lock_guard guard(g_workerLock);
+        g_workerChosen = true;
+        g_workerPath = path;
+    }
+    prepareDecoding();
+}
+
+void prepareDecoding()
+{
+    if (const QString worker = decodeWorker(); !worker.isEmpty())
+        prepareDecodeWorker(QFile::encodeName(worker).toStdString());
 }
 
 bool decodeRaw(const QString& path, bool halfSize, int previewSide, RawDecode* decoded, QString* error, const CancelFlag& cancel)
