@@ -10,9 +10,11 @@
 #include "RVCore/RVHistoryManager.h"
 #include "RVCore/RVIPEffectsProvider.h"
 #include "RVCore/RVImage.h"
+#include "RVCore/RVImagePrefetch.h"
 #include "RVCore/RVTurnedCropRegion.h"
 #include "RVCore/RVUserOrientation.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVStartupTrace.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -170,24 +172,24 @@ void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QU
     const bool exportOnly = m_exportMode;
     if (exportOnly)
         options.previewSide = 0;
+    // A document may have started this very decode while its window was being built.
+    std::optional<RVStartedDecode> ahead;
+    if (!exportOnly)
+        ahead = RVImagePrefetch::take(path, options.precachedJpegPath, useFastRaw);
+    if (ahead)
+        options.cancel = ahead->cancel;
     {
         QMutexLocker lock(&m_cancelLock);
         m_loadCancel = options.cancel;
     }
     std::weak_ptr<RVImageProcessor> weak = weak_from_this();
     post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("loading")}});
-    QThreadPool::globalInstance()->start([weak, path, options, completion, exportOnly] {
-        auto loaded = path.isEmpty() ? vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no file given"))
-                                     : vesk::load(path, options);
-        RVImagePtr initial;
-        if (loaded && !exportOnly) {
-            vesk::RenderRequest request;
-            request.fitSize = QSize(int(kLowResSide), int(kLowResSide));
-            request.lowResolution = true;
-            request.cancel = options.cancel;
-            if (auto r = vesk::render(**loaded.value, vesk::Stack{}, request))
-                initial = RVImage::make(vesk::toQImage(*r.value));
-        }
+    RVStartupTrace::mark(QStringLiteral("first load started"));
+    QThreadPool::globalInstance()->start([weak, path, options, completion, exportOnly, ahead] {
+        const RVDecodedPicture decoded = ahead ? ahead->picture.get()
+                                               : RVImagePrefetch::decode(path, options, !exportOnly, int(kLowResSide));
+        const auto& loaded = *decoded.loaded;
+        const RVImagePtr initial = decoded.initial;
         RVScheduler::main().async([weak, path, options, loaded, initial, completion] {
             auto self = weak.lock();
             if (!self || self->isInvalid()) {

@@ -4,6 +4,7 @@
 
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVHistoryManager.h"
+#include "RVCore/RVImagePrefetch.h"
 #include "RVCore/Protocols/RVCloneAndStampProcessorProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -456,6 +457,36 @@ TEST(RVImageProcessor, StoppingTheQueueCancelsTheLoadButCancellingRendersDoesNot
         EXPECT_EQ(ok, c.loads) << c.name;
         EXPECT_EQ(p->isLoaded(), c.loads) << c.name;
         EXPECT_EQ(error, c.loads ? QString() : QStringLiteral("cancelled")) << c.name;
+    }
+}
+
+// A photo decoded ahead (while a window is built) serves the load of the same file with the same
+// options, even after the file is gone; a load with other options decodes again.
+TEST(RVImageProcessor, ALoadTakesTheDecodeStartedAheadOfItForTheSameFileOnly)
+{
+    startEngine();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.png");
+    struct Case {
+        const char* name;
+        bool fastRawAhead;
+        bool loads;
+    } cases[] = {{"same options", true, true}, {"other options", false, false}};
+    for (const auto& c : cases) {
+        vips::VImage::black(64, 48, vips::VImage::option()->set("bands", 3)).pngsave(path.toUtf8().constData());
+        RVImagePrefetch::start(path, {}, c.fastRawAhead, int(RVImageProcessor::kLowResSide));
+        waitForEngine();
+        ASSERT_TRUE(QFile::remove(path));
+        auto p = RVImageProcessor::make();
+        bool ok = !c.loads;
+        RVImagePtr initial;
+        p->loadImageFromURLs({QUrl::fromLocalFile(path)}, {}, true, true, [&](bool success, RVImagePtr image, QString) {
+            ok = success;
+            initial = image;
+        });
+        waitForEngine();
+        EXPECT_EQ(ok, c.loads) << c.name;
+        EXPECT_EQ(bool(initial), c.loads) << c.name;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVServiceUtils.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVFoundation/RVStartupTrace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,8 +57,10 @@ int run(int argc, char** argv)
     const QString engineResources = QDir(RVBundle::resourcesPath()).filePath(QStringLiteral("VESKResources"));
     if (RVVeskService::veskInitWithResourcePath(engineResources))
         RV_LOG_INFO(QStringLiteral("engine started with %1").arg(engineResources));
+    RVStartupTrace::mark(QStringLiteral("engine started"));
 
     QApplication app(argc, argv);
+    RVStartupTrace::mark(QStringLiteral("application made"));
     RVApplicationAppearance::apply(app);
     QCoreApplication::setApplicationName(QStringLiteral("Corvane Varion"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RV_VERSION));
@@ -88,6 +91,7 @@ int run(int argc, char** argv)
     else
         controller.applicationOpenFiles(paths);
     controller.applicationDidFinishLaunching();
+    RVStartupTrace::mark(QStringLiteral("windows made"));
 
     // With no menu bar of its own to come back to, the editor ends with its last window, unless
     // a new one follows at once (a failed load opens an empty window 0.1 s later).

@@ -4,6 +4,7 @@
 #include "../Protocols/RVAppStateNotifications.h"
 #include "../Protocols/RVTransitTag.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVStartupTrace.h"
 #include "RVFoundation/RVNotificationCenter.h"
 
 bool RVAppStateService::isStartRefused(std::uint64_t mode) const
@@ -163,6 +164,7 @@ void RVAppStateService::runEnd()
 {
     ++m_endStepDepth;
     RV_LOG_INFO(QStringLiteral("transition from mode %1 to mode %2 ended").arg(m_fromMode).arg(m_toMode));
+    RVStartupTrace::mark(QStringLiteral("first mode transition ended"));
     m_currentMode = m_toMode;
     postModes(kRVTransitEndNotification);
     setClippedPixelsModeAvailable(isCurrentMode(modeArray({RVModeHand, RVModeBrush, RVModeGradient, RVModeRadial,

@@ -7,6 +7,8 @@
 #include "Application/Document/Package/RVPackageUnzip.h"
 #include "Service/Protocols/RVModes.h"
 
+#include "RVCore/RVImagePrefetch.h"
+#include "RVCore/RVImageProcessor.h"
 #include "RVCore/RVPresetConstants.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVBundle.h"
@@ -211,6 +213,9 @@ std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::makeDocumentWith
                                                                                 const QString& typeName)
 {
     documents();
+    // The photo decodes while its window is built; the document's load takes what is done.
+    if (typeName == kImageType && QFileInfo(url.toLocalFile()).isFile())
+        RVImagePrefetch::start(url.toLocalFile(), {}, true, int(RVImageProcessor::kLowResSide));
     std::shared_ptr<RVOpenedDocumentProtocol> document;
     // The window still on the open-image or onboarding screen takes the first file opened.
     if (m_documents.size() == 1 && m_documents.first()->originalImagePath().isEmpty()) {

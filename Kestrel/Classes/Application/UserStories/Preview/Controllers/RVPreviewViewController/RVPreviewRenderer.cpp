@@ -5,6 +5,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVStartupTrace.h"
 
 #include <QSet>
 #include <QUuid>
@@ -176,6 +177,7 @@ void RVPreviewRenderer::updatePreviewWithQualityScale(double s, bool compare, co
             return;
         m_target->setPreviewImage(result.image);
         RV_LOG_DEBUG(s < 1 ? QStringLiteral("low-resolution preview shown") : QStringLiteral("full preview shown"));
+        RVStartupTrace::mark(QStringLiteral("first render shown"));
         if (m_comparePreview)
             m_comparePreview(result.compareImage);
         m_lowResPreview = s < 1;

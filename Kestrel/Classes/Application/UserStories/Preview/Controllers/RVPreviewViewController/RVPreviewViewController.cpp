@@ -18,6 +18,7 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVImage.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVStartupTrace.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QGuiApplication>
@@ -312,6 +313,8 @@ void RVPreviewViewController::configureWithProcessor(const RVImageProcessorPtr& 
     compareImageView()->configureForImage(sourceImage(processor, true), size, nullptr, crop, false);
     if (picture)
         RV_LOG_DEBUG(QStringLiteral("low-resolution picture shown until the first render"));
+    if (picture)
+        RVStartupTrace::mark(QStringLiteral("first picture shown"));
     if (processor == documentProcessor) {
         if (m_savedCroppedBackground)
             imageView()->setProcessedCroppedLowRes(m_savedCroppedBackground);
