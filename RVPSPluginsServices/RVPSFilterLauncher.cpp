@@ -62,6 +62,15 @@ public:
                 arguments << QStringLiteral("--exif") << exif;
         }
         m_child.setProcessChannelMode(QProcess::ForwardedChannels);
+#if defined(RV_UNDER_ASAN)
+        // An instrumented child would turn a filter's crash into a report and exit status 1.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan + (asan.isEmpty() ? QString() : QStringLiteral(":"))
+                               + QStringLiteral("handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0"));
+        m_child.setProcessEnvironment(environment);
+#endif
         const rlim_t memory = rlim_t(RVPSFilterLauncher::memoryLimitBytes(qint64(m_image.width()) * m_image.height()));
         const bool limitMemory = RVPSFilterLauncher::limitsMemory();
         const rlim_t seconds = rlim_t(std::max(1, processorSeconds));
