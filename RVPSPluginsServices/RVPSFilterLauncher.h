@@ -57,7 +57,8 @@ public:
     // A filter still running after this long is stopped.
     int timeoutMilliseconds() const { return m_timeout; }
     void setTimeoutMilliseconds(int milliseconds) { m_timeout = milliseconds; }
-    // Processor time a child may use; it is stopped past it.
+    // Processor time a child may use; it is stopped past it. Twice the wall-clock limit: a filter
+    // may keep more than one processor busy, but not many for long.
     int processorSeconds() const { return m_processorSeconds; }
     void setProcessorSeconds(int seconds) { m_processorSeconds = seconds; }
     // The address space a child may take for an image of `pixels` pixels: room for the child's own
@@ -69,5 +70,5 @@ public:
 private:
     QString m_toolPath;
     int m_timeout = 5 * 60 * 1000;
-    int m_processorSeconds = 5 * 60;
+    int m_processorSeconds = 10 * 60;
 };

@@ -51,12 +51,19 @@ QByteArray inverse(const QImage& image)
 
 class FilterLauncher : public testing::Test {
 protected:
-    void SetUp() override { launcher().setToolPath(QStringLiteral(RV_PSFILTER_RUN_PATH)); }
+    void SetUp() override
+    {
+        launcher().setToolPath(QStringLiteral(RV_PSFILTER_RUN_PATH));
+        timeout = launcher().timeoutMilliseconds();
+        processorSeconds = launcher().processorSeconds();
+    }
     void TearDown() override
     {
-        launcher().setTimeoutMilliseconds(5 * 60 * 1000);
-        launcher().setProcessorSeconds(5 * 60);
+        launcher().setTimeoutMilliseconds(timeout);
+        launcher().setProcessorSeconds(processorSeconds);
     }
+    int timeout = 0;
+    int processorSeconds = 0;
     static RVPSFilterLauncher& launcher() { return RVPSFilterLauncher::sharedLauncher(); }
     RVPSFilterOutcome outcome(const char* filter, const QImage& image)
     {
