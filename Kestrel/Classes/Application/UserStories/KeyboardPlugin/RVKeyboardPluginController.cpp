@@ -126,13 +126,11 @@ void RVKeyboardPluginController::drop(QTcpSocket* socket, const QString& why)
     if (!socket || !m_connections.contains(socket))
         return;
     RV_LOG_INFO(QStringLiteral("console connection from port %1 closed %2").arg(socket->peerPort()).arg(why));
-    // Removed first: the timer being destroyed here may be the one that called.
-    const Connection connection = m_connections.take(socket);
+    // Its idle timer goes with it (also when that timer is the caller: the call is the scheduler's).
+    m_connections.remove(socket);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
-    if (connection.idle)
-        RVScheduler::main().async([keep = connection.idle] {});
 }
 
 void RVKeyboardPluginController::readFrom(QTcpSocket* socket)
