@@ -163,9 +163,12 @@ TEST_F(DocumentFilterPlugin, AFailedRunLeavesNoLayerAndNoFileAndSaysWhy)
         const char* cause;
     } cases[] = {{"Throw", "The plug-in gave no image."},
                  {"Crash", "The plug-in crashed."},
-                 {"Garbage", "The plug-in gave an image that cannot be read."}};
+                 {"Garbage", "The plug-in gave an image that cannot be read."},
+                 {"Hungry", "The plug-in asked for more memory than it may use (2.0 GB)."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
+        if (QByteArray(c.filter) == "Hungry" && !RVPSFilterLauncher::limitsMemory())
+            continue;   // no address-space limit under AddressSanitizer
         posted.clear();
         ASSERT_EQ(run(c.filter), std::optional<bool>(false));
         EXPECT_EQ(document->imageProcessor()->layers().size(), 1);
