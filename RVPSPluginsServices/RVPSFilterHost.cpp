@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -346,8 +347,14 @@ QString executablePath(const QString& bundlePath)
 namespace RVPSFilterHost {
 
 QImage filterImage(const QImage& image, const QString& pluginPath, const QString& originalName,
-                   const QByteArray& exifData, QString* error)
+                   const QByteArray& exifData, QString* error, bool* outOfMemory)
 {
+    if (outOfMemory)
+        *outOfMemory = false;
+    const auto noMemory = [outOfMemory] {
+        if (outOfMemory)
+            *outOfMemory = true;
+    };
     const auto fail = [error](const QString& why) {
         RV_LOG_ERROR(why);
         if (error)
@@ -392,9 +399,14 @@ QImage filterImage(const QImage& image, const QString& pluginPath, const QString
                 break;
             entry(selector, &run.record, &data, &result);
         }
+    } catch (const std::bad_alloc&) {
+        noMemory();
+        return fail(QStringLiteral("Can't filter image with plugin at path = %1 (out of memory)").arg(pluginPath));
     } catch (...) {
         return fail(QStringLiteral("Can't filter image with plugin at path = %1").arg(pluginPath));
     }
+    if (result == rvpsMemFullErr)
+        noMemory();
     if (result != 0)
         return fail(QStringLiteral("the filter answered %1").arg(result));
     storeOutData();

@@ -11,8 +11,9 @@ namespace RVPSFilterHost {
 
 // The filtered image (RGB888, sRGB; pixels the filter never wrote are white), or a null image
 // when the bundle is not a filter, its entry point is missing, a selector answered non-zero or
-// the filter threw. `error` receives the reason.
+// the filter threw. `error` receives the reason; `outOfMemory` is set when the filter (or the
+// host for it) could not have the memory it asked for.
 QImage filterImage(const QImage& image, const QString& pluginPath, const QString& originalName,
-                   const QByteArray& exifData, QString* error = nullptr);
+                   const QByteArray& exifData, QString* error = nullptr, bool* outOfMemory = nullptr);
 
 } // namespace RVPSFilterHost

@@ -170,26 +170,30 @@ QVariantList RVPSPluginsHelper::otherPluginsInfo()
     return *found + addedList();
 }
 
-bool RVPSPluginsHelper::launchPlugin(const QString& pluginPath, const QString& imagePath, const QString& originalName,
-                                     const QByteArray& exifData)
+std::shared_ptr<RVPSFilterTask> RVPSPluginsHelper::launchPlugin(const QString& pluginPath, const QString& imagePath,
+                                                                const QString& originalName, const QByteArray& exifData,
+                                                                std::function<void(RVPSFilterFailure)> completion)
 {
     QImageReader reader(imagePath);
     const QImage image = reader.read();
-    if (image.isNull()) {
+    if (image.isNull())
         RV_LOG_ERROR(QStringLiteral("!read(%1): %2").arg(imagePath, reader.errorString()));
-        return false;
-    }
-    const QImage filtered = RVPSFilterLauncher::sharedLauncher().filterImage(image, pluginPath, originalName, exifData);
-    if (filtered.isNull())
-        return false;
-    QSaveFile file(imagePath);
-    const QByteArray format = QFileInfo(imagePath).suffix().toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || !filtered.save(&file, format.isEmpty() ? "PNG" : format.constData(), 100)
-        || !file.commit()) {
-        RV_LOG_ERROR(QStringLiteral("!write(%1)").arg(imagePath));
-        return false;
-    }
-    return true;
+    // A null image fails to start, and says so through the completion like every other run.
+    return RVPSFilterLauncher::sharedLauncher().startFilter(
+        image, pluginPath, originalName, exifData, [imagePath, completion](const RVPSFilterOutcome& outcome) {
+            RVPSFilterFailure failure = outcome.failure;
+            if (failure == RVPSFilterFailure::None) {
+                QSaveFile file(imagePath);
+                const QByteArray format = QFileInfo(imagePath).suffix().toLatin1();
+                if (!file.open(QIODevice::WriteOnly)
+                    || !outcome.image.save(&file, format.isEmpty() ? "PNG" : format.constData(), 100) || !file.commit()) {
+                    RV_LOG_ERROR(QStringLiteral("!write(%1)").arg(imagePath));
+                    failure = RVPSFilterFailure::NotSaved;
+                }
+            }
+            if (completion)
+                completion(failure);
+        });
 }
 
 QList<int64_t> RVPSPluginsHelper::pluginMenuTags()

@@ -2,6 +2,8 @@
 // The filter plug-ins the editor offers: plug-ins found in the plug-in folders, those the user
 // opened, the recent ones (newest first, at most four, kept in the user defaults), and the run of
 // one of them on an image file.
+#include "RVPSFilterLauncher.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -10,7 +12,9 @@
 #include <QSet>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 class RVPSPluginsHelper {
@@ -52,9 +56,11 @@ public:
     static QStringList pluginFolders();
     static void searchForPSPluginsAtPath(const QString& folder, QVariantList& result);
 
-    // Filters the image file in place; true when the filtered image replaced it.
-    static bool launchPlugin(const QString& pluginPath, const QString& imagePath, const QString& originalName,
-                             const QByteArray& exifData);
+    // Filters the image file in place through the launcher; `completion` (main thread, once) hears
+    // None when the filtered image replaced the file, else why nothing changed.
+    static std::shared_ptr<RVPSFilterTask> launchPlugin(const QString& pluginPath, const QString& imagePath,
+                                                        const QString& originalName, const QByteArray& exifData,
+                                                        std::function<void(RVPSFilterFailure)> completion);
 
     static int64_t selectedRecentPluginMenuIndex();
     static void setSelectedRecentPluginMenuIndex(int64_t index);

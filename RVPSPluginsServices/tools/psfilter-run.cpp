@@ -1,7 +1,9 @@
 // Runs one filter plug-in on one image and writes the result as PNG; the filter host library starts
 // it as a child process so that the filter runs apart from the editor.
 //   psfilter-run --plugin BUNDLE --in IMAGE --out RESULT.png [--name TITLE] [--exif FILE]
-// Exit status: 0 a result was written, 1 the filter gave none, 2 bad arguments or input.
+// Exit status: RVPSFilterExitCodes (0 a result was written, 1 the filter gave none, 2 bad arguments
+// or input, 3 out of memory). The launcher runs it with limits on its address space.
+#include "RVPSPluginsServices/RVPSFilterExitCodes.h"
 #include "RVPSPluginsServices/RVPSFilterHost.h"
 
 #include <QCoreApplication>
@@ -10,8 +12,11 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <new>
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QString plugin, in, out, name, exif;
@@ -26,18 +31,20 @@ int main(int argc, char** argv)
         else if (key == QLatin1String("--exif")) exif = value;
         else {
             std::fprintf(stderr, "psfilter-run: unknown option %s\n", qPrintable(key));
-            return 2;
+            return RVPSFilterExitCodes::kBadInput;
         }
     }
     if (plugin.isEmpty() || in.isEmpty() || out.isEmpty() || args.size() % 2 == 0) {
         std::fprintf(stderr, "usage: psfilter-run --plugin BUNDLE --in IMAGE --out RESULT.png [--name TITLE] [--exif FILE]\n");
-        return 2;
+        return RVPSFilterExitCodes::kBadInput;
     }
     QImageReader reader(in);
+    // The launcher's address-space limit bounds this process, not Qt's default of 256 MB.
+    reader.setAllocationLimit(0);
     const QImage image = reader.read();
     if (image.isNull()) {
         std::fprintf(stderr, "psfilter-run: cannot read %s: %s\n", qPrintable(in), qPrintable(reader.errorString()));
-        return 2;
+        return RVPSFilterExitCodes::kBadInput;
     }
     QByteArray exifData;
     if (!exif.isEmpty()) {
@@ -46,15 +53,28 @@ int main(int argc, char** argv)
             exifData = file.read(64 * 1024 * 1024);
     }
     QString error;
-    const QImage result = RVPSFilterHost::filterImage(image, plugin, name, exifData, &error);
+    bool outOfMemory = false;
+    const QImage result = RVPSFilterHost::filterImage(image, plugin, name, exifData, &error, &outOfMemory);
     if (result.isNull()) {
         std::fprintf(stderr, "psfilter-run: %s\n", qPrintable(error));
-        return 1;
+        return outOfMemory ? RVPSFilterExitCodes::kOutOfMemory : RVPSFilterExitCodes::kNoImage;
     }
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly) || !result.save(&file, "PNG", 100) || !file.commit()) {
         std::fprintf(stderr, "psfilter-run: cannot write %s\n", qPrintable(out));
-        return 2;
+        return RVPSFilterExitCodes::kBadInput;
     }
-    return 0;
+    return RVPSFilterExitCodes::kFiltered;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("psfilter-run: out of memory\n", stderr);
+        return RVPSFilterExitCodes::kOutOfMemory;
+    }
 }

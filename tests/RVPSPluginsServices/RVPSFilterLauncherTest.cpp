@@ -5,11 +5,16 @@
 #include "TestPaths.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +51,25 @@ QByteArray inverse(const QImage& image)
 
 class FilterLauncher : public testing::Test {
 protected:
-    void SetUp() override { RVPSFilterLauncher::sharedLauncher().setToolPath(QStringLiteral(RV_PSFILTER_RUN_PATH)); }
-    QImage run(const char* filter, const QImage& image)
+    void SetUp() override
     {
-        return RVPSFilterLauncher::sharedLauncher().filterImage(image, bundle(filter), QStringLiteral("photo.jpg"), {});
+        launcher().setToolPath(QStringLiteral(RV_PSFILTER_RUN_PATH));
+        timeout = launcher().timeoutMilliseconds();
+        processorSeconds = launcher().processorSeconds();
     }
+    void TearDown() override
+    {
+        launcher().setTimeoutMilliseconds(timeout);
+        launcher().setProcessorSeconds(processorSeconds);
+    }
+    int timeout = 0;
+    int processorSeconds = 0;
+    static RVPSFilterLauncher& launcher() { return RVPSFilterLauncher::sharedLauncher(); }
+    RVPSFilterOutcome outcome(const char* filter, const QImage& image)
+    {
+        return launcher().filterImage(image, bundle(filter), QStringLiteral("photo.jpg"), {});
+    }
+    QImage run(const char* filter, const QImage& image) { return outcome(filter, image).image; }
 };
 
 TEST_F(FilterLauncher, InvertGivesTheExactInverse)
@@ -70,14 +89,78 @@ TEST_F(FilterLauncher, ARequestPastTheImageIsClipped)
     EXPECT_EQ(rgb(result), inverse(image));
 }
 
-// Each gives no image, and this process goes on to run the next.
-TEST_F(FilterLauncher, FiltersThatGiveNothing)
+// Each gives no image and says why, and this process goes on to run the next.
+TEST_F(FilterLauncher, FiltersThatFailSayWhy)
 {
     const QImage image = noise(16, 16);
-    for (const char* filter : {"CancelInParameters", "Throw", "Crash", "NotAFilter", "Missing"}) {
-        EXPECT_TRUE(run(filter, image).isNull()) << filter;
-        EXPECT_FALSE(run("Invert", image).isNull()) << "after " << filter;
+    const struct {
+        const char* filter;
+        RVPSFilterFailure failure;
+        int timeout = 60000;
+        int processorSeconds = 60;
+    } cases[] = {
+        {"CancelInParameters", RVPSFilterFailure::NoImage},
+        {"Throw", RVPSFilterFailure::NoImage},
+        {"NotAFilter", RVPSFilterFailure::NoImage},
+        {"Missing", RVPSFilterFailure::NoImage},
+        {"Crash", RVPSFilterFailure::Crashed},
+        {"Garbage", RVPSFilterFailure::BadAnswer},
+        {"Hungry", RVPSFilterFailure::OutOfMemory},
+        {"Hang", RVPSFilterFailure::TimedOut, 1500},
+        {"Hang", RVPSFilterFailure::OutOfProcessorTime, 60000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        if (c.failure == RVPSFilterFailure::OutOfMemory && !RVPSFilterLauncher::limitsMemory()) {
+            SUCCEED() << "no address-space limit under AddressSanitizer";
+            continue;
+        }
+        launcher().setTimeoutMilliseconds(c.timeout);
+        launcher().setProcessorSeconds(c.processorSeconds);
+        QElapsedTimer clock;
+        clock.start();
+        const RVPSFilterOutcome result = outcome(c.filter, image);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_LT(clock.elapsed(), 20000) << "a limit stops the filter";
+        EXPECT_FALSE(run("Invert", image).isNull()) << "after " << c.filter;
     }
+}
+
+TEST_F(FilterLauncher, AMissingToolIsReportedAsNotStarted)
+{
+    launcher().setToolPath(QStringLiteral("/nonexistent/psfilter-run"));
+    EXPECT_EQ(outcome("Invert", noise(8, 8)).failure, RVPSFilterFailure::NotStarted);
+}
+
+// The caller's event loop turns while a filter hangs, and Cancel ends the child at once.
+TEST_F(FilterLauncher, CancelEndsAHangingFilter)
+{
+    QEventLoop loop;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(50);
+    std::optional<RVPSFilterOutcome> result;
+    int calls = 0;
+    const auto task = launcher().startFilter(noise(16, 16), bundle("Hang"), {}, {}, [&](const RVPSFilterOutcome& o) {
+        result = o;
+        ++calls;
+        loop.quit();
+    });
+    EXPECT_FALSE(result) << "never from inside the call";
+    QTimer::singleShot(800, [&] { task->cancel(); });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    loop.exec();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->failure, RVPSFilterFailure::Cancelled);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_GT(ticks, 10) << "the event loop kept turning";
+    task->cancel();   // after the end: nothing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(FilterLauncher, TheChildSaysWhyABundleIsRefused)
@@ -100,9 +183,19 @@ TEST_F(FilterLauncher, TheHelperRewritesTheFileOnlyOnSuccess)
     const QString path = home.path() + QStringLiteral("/texture.png");
     const QImage image = noise(20, 10);
     ASSERT_TRUE(image.save(path));
-    EXPECT_FALSE(RVPSPluginsHelper::launchPlugin(bundle("Throw"), path, {}, {}));
+    const auto launch = [&](const char* filter) {
+        QEventLoop loop;
+        RVPSFilterFailure failure = RVPSFilterFailure::NotStarted;
+        const auto task = RVPSPluginsHelper::launchPlugin(bundle(filter), path, {}, {}, [&](RVPSFilterFailure f) {
+            failure = f;
+            loop.quit();
+        });
+        loop.exec();
+        return failure;
+    };
+    EXPECT_EQ(launch("Throw"), RVPSFilterFailure::NoImage);
     EXPECT_EQ(rgb(QImage(path)), rgb(image));
-    EXPECT_TRUE(RVPSPluginsHelper::launchPlugin(bundle("Invert"), path, {}, {}));
+    EXPECT_EQ(launch("Invert"), RVPSFilterFailure::None);
     EXPECT_EQ(rgb(QImage(path)), inverse(image));
 }
 
@@ -127,7 +220,7 @@ TEST_F(FilterLauncher, TheHostsAnswers)
         SCOPED_TRACE(c.name.toStdString());
         const QImage result = RVPSFilterLauncher::sharedLauncher()
                                   .filterImage(image, bundle("Probe"), c.name, c.exif)
-                                  .convertToFormat(QImage::Format_RGB888);
+                                  .image.convertToFormat(QImage::Format_RGB888);
         ASSERT_FALSE(result.isNull());
         const uchar* row0 = result.constScanLine(0);
         const uchar* row1 = result.constScanLine(1);

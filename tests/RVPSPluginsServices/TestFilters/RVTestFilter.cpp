@@ -1,12 +1,22 @@
 // Filters of our own that exercise the filter host: which one is chosen when the file is built
-// (RVTF_INVERT, RVTF_CANCEL, RVTF_THROW, RVTF_OUT_OF_BOUNDS, RVTF_CRASH, RVTF_PROBE).
+// (RVTF_INVERT, RVTF_CANCEL, RVTF_THROW, RVTF_OUT_OF_BOUNDS, RVTF_CRASH, RVTF_PROBE, RVTF_HANG,
+// RVTF_HUNGRY, RVTF_GARBAGE).
 #include "RVPSPlugin/RVPSPluginInterface.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace {
+
+// Keeps the compiler from leaving out an allocation that is only written.
+[[maybe_unused]] void* volatile gSink = nullptr;
 
 // Reads the whole image and writes its inverse, with the strides the host answers.
 [[maybe_unused]] void invertWith(RVPSFilterRecord* record, RVPSRect rect, int16_t* result)
@@ -84,6 +94,40 @@ extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t select
     at(2, 0, 0) = record->sSPBasic->AcquireSuite("No Such Suite", 1, &suite) == rvpsSuiteUnimplemented;
     at(2, 0, 1) = suite == &sentinel;
     record->outRect = RVPSRect{0, 0, 0, 0};
+#elif defined(RVTF_HANG)
+    // Spins for ever, as a filter stuck in a loop does.
+    volatile uint64_t turns = 0;
+    for (;;)
+        turns = turns + 1;
+#elif defined(RVTF_HUNGRY)
+    // Asks for 10 GB and uses it; a C filter answers memFullErr when the memory is refused.
+    const size_t size = size_t(10) << 30;
+    void* block = std::malloc(size);
+    if (!block) {
+        *result = rvpsMemFullErr;
+        return;
+    }
+    gSink = block;
+    std::memset(gSink, 1, size);
+    std::free(gSink);
+#elif defined(RVTF_GARBAGE)
+    // Writes noise where the host would write its answer, and leaves as if all went well.
+    int fd = open("/proc/self/cmdline", O_RDONLY);
+    std::string line(4096, '\0');
+    const ssize_t n = fd >= 0 ? read(fd, line.data(), line.size()) : -1;
+    if (fd >= 0)
+        close(fd);
+    line.resize(n > 0 ? size_t(n) : 0);
+    const size_t key = line.find(std::string("--out", 6));
+    if (key != std::string::npos) {
+        const int out = open(line.c_str() + key + 6, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const char noise[] = "\x89PNG\r\n\x1a\n this is not a picture";
+        if (out >= 0) {
+            [[maybe_unused]] const ssize_t written = write(out, noise, sizeof noise);
+            close(out);
+        }
+    }
+    _exit(0);
 #elif defined(RVTF_THROW)
     throw std::runtime_error("a filter that throws");
 #elif defined(RVTF_CRASH)

@@ -260,6 +260,62 @@ TEST_F(ConsoleLink, FloodsAndManyConnectionsLeaveItAnswering)
     ASSERT_EQ(delegate.reaction->calls.size(), 1u);
 }
 
+// Waits until the link has closed `client`'s connection; false when it has not within `ms`.
+bool closedByLink(QTcpSocket& client, int ms)
+{
+    const QDeadlineTimer until(ms);
+    while (client.state() == QAbstractSocket::ConnectedState && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return client.state() != QAbstractSocket::ConnectedState;
+}
+
+TEST_F(ConsoleLink, ASilentConnectionIsClosedAndATalkingOneKept)
+{
+    start();
+    EXPECT_EQ(link->idleTimeout(), RVKeyboardPluginController::kIdleTimeoutSeconds);
+    link->setIdleTimeout(0.4);
+    auto silent = connectClient();
+    auto talking = connectClient();
+    const QByteArray t = RVKeyboardPluginController::RVTCPDefaultMessageTerminator;
+    for (int i = 0; i < 8; ++i) {
+        talking->write(R"({"type": "command", "name": "undo"})" + t);
+        pump(150);
+    }
+    EXPECT_TRUE(closedByLink(*silent, 1000)) << "silent for longer than the idle time";
+    EXPECT_EQ(talking->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(link->connectionCount(), 1);
+    EXPECT_EQ(delegate.reaction->calls.size(), 8u);
+}
+
+// With every slot taken, a new console is served and the longest-silent client makes room.
+TEST_F(ConsoleLink, ANewClientTakesTheSlotOfTheLongestSilent)
+{
+    start();
+    const QByteArray t = RVKeyboardPluginController::RVTCPDefaultMessageTerminator;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < RVKeyboardPluginController::kMaximumConnections; ++i) {
+        clients.push_back(connectClient());
+        pump(20);
+    }
+    ASSERT_EQ(link->connectionCount(), RVKeyboardPluginController::kMaximumConnections);
+    // The first to connect speaks again: the second is now the longest silent.
+    clients[0]->write(R"({"type": "command", "name": "level"})" + t);
+    pump(50);
+    auto console = connectClient();
+    console->write(R"({"type": "command", "name": "undo"})" + t);
+    const QDeadlineTimer until(3000);
+    while (delegate.reaction->calls.size() < 2 && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(delegate.reaction->calls.size(), 2u);
+    EXPECT_EQ(delegate.reaction->calls[1].identifier, "RVUIIdUndo") << "the new console is served";
+    EXPECT_TRUE(closedByLink(*clients[1], 1000));
+    pump(50);
+    EXPECT_EQ(clients[0]->state(), QAbstractSocket::ConnectedState);
+    for (size_t i = 2; i < clients.size(); ++i)
+        EXPECT_EQ(clients[i]->state(), QAbstractSocket::ConnectedState) << i;
+    EXPECT_EQ(link->connectionCount(), RVKeyboardPluginController::kMaximumConnections);
+}
+
 TEST_F(ConsoleLink, ThePeersOwnerIsReadFromTheKernelsSocketTable)
 {
     QTcpServer server;

@@ -5,6 +5,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
+#include "Common/Progress/RVProgressWindow.h"
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -16,20 +17,25 @@
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVPSPluginsServices/RVPSFilterLauncher.h"
 #include "RVPSPluginsServices/RVPSMakerProducts.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVServices/RVServiceUtils.h"
 #include "RVServices/RVSLocalization.h"
 #include "vesk/Engine.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace RVDocumentFilterPlugin {
 
@@ -90,8 +96,41 @@ void addLayer(RVDocument& document, const QString& texturePath, const QString& l
     taskDidEnd(document, {}, hooks, true);
 }
 
-void runPlugin(RVDocument& document, const QString& pluginPath, const QImage& image, const QString& layerName,
-               const Hooks& hooks)
+// Why a run gave no layer, as the user reads it.
+QString failureCause(RVPSFilterFailure failure, int64_t pixels)
+{
+    const RVPSFilterLauncher& launcher = RVPSFilterLauncher::sharedLauncher();
+    switch (failure) {
+    case RVPSFilterFailure::NotStarted:
+        return localized("The plug-in host could not be started.");
+    case RVPSFilterFailure::TimedOut:
+        return localized("The plug-in did not finish within %1 minutes and was stopped.")
+            .arg(std::max(1, launcher.timeoutMilliseconds() / 60000));
+    case RVPSFilterFailure::Crashed:
+        return localized("The plug-in crashed.");
+    case RVPSFilterFailure::OutOfMemory:
+        return localized("The plug-in asked for more memory than it may use (%1 GB).")
+            .arg(double(RVPSFilterLauncher::memoryLimitBytes(pixels)) / double(int64_t(1) << 30), 0, 'f', 1);
+    case RVPSFilterFailure::OutOfProcessorTime:
+        return localized("The plug-in used more processor time than it may use (%1 minutes) and was stopped.")
+            .arg(std::max(1, launcher.processorSeconds() / 60));
+    case RVPSFilterFailure::BadAnswer:
+        return localized("The plug-in gave an image that cannot be read.");
+    case RVPSFilterFailure::NoImage:
+        return localized("The plug-in gave no image.");
+    case RVPSFilterFailure::NotSaved:
+        return localized("The filtered image could not be saved.");
+    case RVPSFilterFailure::None:
+    case RVPSFilterFailure::Cancelled:
+        break;
+    }
+    return {};
+}
+
+// The filter runs in a child process while the window shows a modal sheet whose Cancel ends it;
+// the event loop keeps turning, and nothing else edits the document meanwhile.
+void runPlugin(RVDocument& document, const QString& pluginPath, const QImage& image, const QString& pluginName,
+               const QString& layerName, const Hooks& hooks)
 {
     const RVImageProcessorPtr processor = document.imageProcessor();
     const RVHistoryManagerPtr history = processor ? processor->historyManager() : nullptr;
@@ -109,16 +148,50 @@ void runPlugin(RVDocument& document, const QString& pluginPath, const QImage& im
         return;
     }
     const auto state = document.appState();
-    const RVProgressRequestID progress = RVProgress::beginProgressForWindow(
-        state ? state->currentWindow() : nullptr, localized("Adding New Image Layer..."));
-    // The filter runs in a child process; this waits for it. It may ask for the original's EXIF block.
+    const QPointer<QWidget> window = state ? state->currentWindow() : nullptr;
+    // Filled once the run has started; the sheet's Cancel may come at any time after.
+    auto task = std::make_shared<std::shared_ptr<RVPSFilterTask>>();
+    const RVProgressRequestID progress = RVProgress::beginProgressWithPercentsForWindow(
+        window, localized("Adding New Image Layer..."), [task] {
+            if (*task)
+                (*task)->cancel();
+        });
+    // How far a filter is, nobody knows: a full bar with a running flare.
+    RVProgress::setPercentsHidden(true, window);
+    RVProgress::setProgress(1.0, window);
+    RVProgress::forceHangAnimationForWindow(window);
+    // The sheet lays its rows out on the main queue; where its Cancel ends up is logged after.
+    RVScheduler::main().after(0.5, [window, progress] {
+        RVProgressWindow* sheet = window ? RVProgress::progressWindowForWindow(window) : nullptr;
+        const auto* cancel = sheet ? sheet->findChild<QAbstractButton*>() : nullptr;
+        if (cancel && cancel->isVisible()) {
+            const QPoint centre = cancel->mapToGlobal(cancel->rect().center());
+            RV_LOG_DEBUG(QStringLiteral("control plug-in Cancel at %1,%2 (progress %3)").arg(centre.x()).arg(centre.y()).arg(progress));
+        }
+    });
+    RV_LOG_INFO(QStringLiteral("filter plug-in %1 running").arg(pluginPath));
+    // It may ask for the original's EXIF block.
     const QByteArray exif = RVImageUtils::metadataWithPath(document.originalImagePath()).value(QStringLiteral("ExifData")).toByteArray();
-    const bool filtered = RVPSPluginsHelper::launchPlugin(pluginPath, texturePath, document.originalImageName(), exif);
-    if (filtered)
-        addLayer(document, texturePath, layerName, hooks);
-    else
-        taskDidEnd(document, texturePath, hooks, false);
-    RVProgress::endProgress(progress);
+    const int64_t pixels = int64_t(image.width()) * image.height();
+    std::weak_ptr<RVDocument> weak = document.weak_from_this();
+    *task = RVPSPluginsHelper::launchPlugin(
+        pluginPath, texturePath, document.originalImageName(), exif,
+        [weak, window, progress, texturePath, pluginName, layerName, hooks, pixels](RVPSFilterFailure failure) {
+            RVProgress::endProgress(progress);
+            const auto document = weak.lock();
+            if (!document) {
+                QFile::remove(texturePath);
+                return;
+            }
+            if (failure == RVPSFilterFailure::None) {
+                addLayer(*document, texturePath, layerName, hooks);
+                return;
+            }
+            if (failure != RVPSFilterFailure::Cancelled)
+                RVToolFailureAlert::show(window, localized("The plug-in \"%1\" could not filter the image.").arg(pluginName),
+                                         failureCause(failure, pixels));
+            taskDidEnd(*document, texturePath, hooks, false);
+        });
 }
 
 } // namespace
@@ -175,11 +248,12 @@ void launchPluginWithPath(RVDocument& document, const QString& pluginPath, const
     if (pluginPath.isEmpty() || !processor)
         return;
     const QString layerName = layerNameForPlugin(pluginPath, name);
+    const QString pluginName = layerName.chopped(QStringLiteral(" layer").size());
     std::weak_ptr<RVDocument> weak = document.weak_from_this();
     processor->processFullSizeImage({}, processor->imageSize(), 8, true, true, true, false, true,
-                                    [weak, pluginPath, layerName, hooks](const RVRenderResult& result) {
+                                    [weak, pluginPath, pluginName, layerName, hooks](const RVRenderResult& result) {
         const QImage image = result.image ? result.image->CGImage() : QImage();
-        RVScheduler::main().async([weak, pluginPath, layerName, hooks, image] {
+        RVScheduler::main().async([weak, pluginPath, pluginName, layerName, hooks, image] {
             const auto document = weak.lock();
             if (!document)
                 return;
@@ -189,7 +263,7 @@ void launchPluginWithPath(RVDocument& document, const QString& pluginPath, const
                     hooks.done(false);
                 return;
             }
-            runPlugin(*document, pluginPath, image, layerName, hooks);
+            runPlugin(*document, pluginPath, image, pluginName, layerName, hooks);
         });
     });
 }

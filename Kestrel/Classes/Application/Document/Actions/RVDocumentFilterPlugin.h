@@ -1,7 +1,9 @@
 #pragma once
 // Runs a filter plug-in on the document: the current edit is rendered at full size, written into
 // the history's resources, filtered in place by the filter host, and added as a new image layer
-// directly above the active one, as one undo step. A run that gives nothing changes nothing.
+// directly above the active one, as one undo step. While the filter runs the window shows a modal
+// sheet whose Cancel ends it; a run that gives nothing changes nothing, and one that failed says why
+// in an alert.
 #include <QString>
 #include <QVariantMap>
 
@@ -23,7 +25,7 @@ inline const QString kRVMainModelPluginLauncherTaskDidEnd = QStringLiteral("kRVM
 struct Hooks {
     // The open panel for one plug-in bundle; empty when cancelled.
     std::function<QString()> choosePlugin;
-    // Told when the run ended: true when a layer was added.
+    // Told when the run ended (also when cancelled or failed): true when a layer was added.
     std::function<void(bool added)> done;
     // A product of the maker that is not installed: "OK" and "Discover <name>", which opens the link.
     std::function<void(const QString& productName, const QString& link)> showDiscoverAlert;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// At most this many connections at once; more are closed at once.
-constexpr int kMaximumConnections = 16;
-
 // Compares in time that does not depend on where the texts differ.
 bool sameSecret(const QByteArray& a, const QByteArray& b)
 {
@@ -74,37 +71,75 @@ bool RVKeyboardPluginController::start()
     if (m_configuration.advertise)
         RV_LOG_WARNING(QStringLiteral("the console link is not advertised: no service discovery is built in"));
     connect(m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            if (m_pending.size() >= kMaximumConnections) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            // Only the user running the editor may drive it, as a local socket's peer check allows.
-            if (!RVLoopbackPeer::isThisUser(*socket)) {
-                RV_LOG_WARNING(QStringLiteral("console connection from port %1 refused: not this user's").arg(socket->peerPort()));
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            m_pending.insert(socket, {});
-            m_authorized.insert(socket, m_configuration.token.isEmpty());
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-                m_pending.remove(socket);
-                m_authorized.remove(socket);
-                socket->deleteLater();
-            });
-            RV_LOG_DEBUG(QStringLiteral("console connected from port %1").arg(socket->peerPort()));
-            serverDidConnect(socket);
-        }
+        while (QTcpSocket* socket = m_server->nextPendingConnection())
+            accept(socket);
     });
     return true;
 }
 
+void RVKeyboardPluginController::accept(QTcpSocket* socket)
+{
+    // Only the user running the editor may drive it, as a local socket's peer check allows.
+    if (!RVLoopbackPeer::isThisUser(*socket)) {
+        RV_LOG_WARNING(QStringLiteral("console connection from port %1 refused: not this user's").arg(socket->peerPort()));
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    if (m_connections.size() >= kMaximumConnections) {
+        // The longest-silent client makes room: a new console is never locked out.
+        QTcpSocket* quietest = nullptr;
+        for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
+            if (!quietest || it.value().lastHeard < m_connections.value(quietest).lastHeard)
+                quietest = it.key();
+        drop(quietest, QStringLiteral("to make room for a new one"));
+    }
+    Connection connection;
+    connection.authorized = m_configuration.token.isEmpty();
+    connection.idle = std::make_shared<RVOneShotTimer>();
+    m_connections.insert(socket, std::move(connection));
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_connections.remove(socket);
+        socket->deleteLater();
+    });
+    RV_LOG_DEBUG(QStringLiteral("console connected from port %1").arg(socket->peerPort()));
+    heard(socket);
+    serverDidConnect(socket);
+}
+
+void RVKeyboardPluginController::heard(QTcpSocket* socket)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    it->lastHeard = RVScheduler::main().now();
+    QPointer<QTcpSocket> guard(socket);
+    it->idle->arm(m_idleTimeout, [this, guard] {
+        if (guard)
+            drop(guard.data(), QStringLiteral("after %1 s of silence").arg(m_idleTimeout));
+    });
+}
+
+void RVKeyboardPluginController::drop(QTcpSocket* socket, const QString& why)
+{
+    if (!socket || !m_connections.contains(socket))
+        return;
+    RV_LOG_INFO(QStringLiteral("console connection from port %1 closed %2").arg(socket->peerPort()).arg(why));
+    // Its idle timer goes with it (also when that timer is the caller: the call is the scheduler's).
+    m_connections.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void RVKeyboardPluginController::readFrom(QTcpSocket* socket)
 {
-    QByteArray& buffer = m_pending[socket];
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end())
+        return;
+    heard(socket);
+    QByteArray& buffer = it->pending;
     buffer.append(socket->readAll());
     // Whole messages go on; what follows the last terminator waits for the rest.
     const qsizetype end = buffer.lastIndexOf(RVTCPDefaultMessageTerminator);
@@ -130,8 +165,8 @@ bool RVKeyboardPluginController::acceptsMessage(const QString& piece, QTcpSocket
     const QJsonObject object = QJsonDocument::fromJson(piece.toUtf8()).object();
     if (!sameSecret(object.value(QStringLiteral("token")).toString().toUtf8(), m_configuration.token.toUtf8()))
         return false;
-    if (connection && !m_authorized.value(connection)) {
-        m_authorized.insert(connection, true);
+    if (connection && m_connections.contains(connection) && !m_connections.value(connection).authorized) {
+        m_connections[connection].authorized = true;
         if (m_delegate)
             updateMode(m_delegate->currentModeForPluginController());
     }
@@ -171,7 +206,7 @@ void RVKeyboardPluginController::serverDidConnect(QTcpSocket* connection)
     QPointer<QTcpSocket> socket(connection);
     QPointer<RVKeyboardPluginController> self(this);
     RVScheduler::main().after(0.1, [self, socket, mode] {
-        if (!self || !socket || !self->m_authorized.value(socket.data()))
+        if (!self || !socket || !self->m_connections.value(socket.data()).authorized)
             return;
         if (auto message = RVPluginModeModel::pluginModeFromModeType(mode))
             socket->write(message->jsonData() + RVTCPDefaultMessageTerminator);
@@ -188,7 +223,7 @@ void RVKeyboardPluginController::updateMode(std::uint64_t mode)
 
 void RVKeyboardPluginController::sendData(const QByteArray& data)
 {
-    for (auto it = m_authorized.cbegin(); it != m_authorized.cend(); ++it)
-        if (it.value())
+    for (auto it = m_connections.cbegin(); it != m_connections.cend(); ++it)
+        if (it.value().authorized)
             it.key()->write(data);
 }

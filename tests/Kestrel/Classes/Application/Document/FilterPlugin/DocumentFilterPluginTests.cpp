@@ -13,8 +13,11 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
 #include <QThreadPool>
 
 namespace {
@@ -64,6 +67,13 @@ protected:
         RVDocumentFilterPlugin::Hooks hooks;
         hooks.done = [&](bool added) { outcome = added; };
         RVDocumentFilterPlugin::launchPluginWithPath(*document, bundle(filter), {}, hooks);
+        // The filter runs in a child process while the event loop turns.
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            waitForEngine();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        } while (!outcome && clock.elapsed() < 30000);
         waitForEngine();
         return outcome;
     }
@@ -145,12 +155,35 @@ TEST_F(DocumentFilterPlugin, TheFilterIsGivenTheOriginalsExif)
     EXPECT_TRUE(start.contains("II*") || start.contains("MM\0*")) << start.toHex().toStdString();
 }
 
-TEST_F(DocumentFilterPlugin, AFailedRunLeavesNoLayerAndNoFile)
+// A failed run leaves no layer and no file, and its alert says why.
+TEST_F(DocumentFilterPlugin, AFailedRunLeavesNoLayerAndNoFileAndSaysWhy)
 {
-    ASSERT_EQ(run("Throw"), std::optional<bool>(false));
-    EXPECT_EQ(document->imageProcessor()->layers().size(), 1);
-    EXPECT_TRUE(textures().isEmpty());
-    EXPECT_EQ(posted, QStringList{RVDocumentFilterPlugin::kRVMainModelPluginLauncherTaskDidEnd});
+    const struct {
+        const char* filter;
+        const char* cause;
+    } cases[] = {{"Throw", "The plug-in gave no image."},
+                 {"Crash", "The plug-in crashed."},
+                 {"Garbage", "The plug-in gave an image that cannot be read."},
+                 {"Hungry", "The plug-in asked for more memory than it may use (2.0 GB)."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        if (QByteArray(c.filter) == "Hungry" && !RVPSFilterLauncher::limitsMemory())
+            continue;   // no address-space limit under AddressSanitizer
+        posted.clear();
+        ASSERT_EQ(run(c.filter), std::optional<bool>(false));
+        EXPECT_EQ(document->imageProcessor()->layers().size(), 1);
+        EXPECT_TRUE(textures().isEmpty());
+        EXPECT_EQ(posted, QStringList{RVDocumentFilterPlugin::kRVMainModelPluginLauncherTaskDidEnd});
+        QMessageBox* alert = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("toolFailureAlert") && widget->isVisible())
+                alert = qobject_cast<QMessageBox*>(widget);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), QStringLiteral("The plug-in \"%1\" could not filter the image.").arg(QLatin1String(c.filter)));
+        EXPECT_EQ(alert->informativeText(), QLatin1String(c.cause));
+        alert->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(DocumentFilterPlugin, ARecentIndexPastTheListDoesNothing)
