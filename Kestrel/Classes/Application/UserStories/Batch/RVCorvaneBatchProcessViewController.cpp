@@ -222,13 +222,14 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
     for (const QString& path : m_destinationPaths)
         written << path;
     RVBatchCompletionWindowController completion(finished ? RVBatchCompletionWindowController::Completed : RVBatchCompletionWindowController::Canceled,
-                                                 written, int(m_failedToProcessUrls.size()), window());
+                                                 written, int(m_failedToProcessUrls.size()), int(inputs.size()), window());
     QTimer::singleShot(300, &completion, [&completion] {
         const QRect g(completion.mapToGlobal(QPoint(0, 0)), completion.size());
         RV_LOG_INFO(QStringLiteral("batch: completion window box [%1,%2 %3x%4]").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
     });
     completion.exec();
-    if (finished) {
+    // A finished run closes the page only when every image was written; failed ones are listed.
+    if (finished && m_failedToProcessUrls.isEmpty()) {
         QPointer<RVCorvaneBatchProcessViewController> self(this);
         RVScheduler::main().async([self] {
             if (self && self->m_completion)

@@ -1,7 +1,7 @@
 #pragma once
 // The progress page of the batch window: runs the pipeline, shows the bar, the output path and
 // the image in work, asks what to do when an image fails, and ends with the completion window;
-// after a canceled or stopped run it lists the images that were not processed.
+// after a run in which any image was not processed (canceled, stopped or failed) it lists them.
 #include <QList>
 #include <QSizeF>
 #include <QStringList>
