@@ -104,6 +104,16 @@ protected:
         return result;
     }
 
+    // Return in the newest window (an alert, a sheet), which takes the keyboard first.
+    void returnInNewestWindow(double settle = 1.0)
+    {
+        const QStringList windows = editor.visibleWindows();
+        if (!windows.isEmpty())
+            editor.xdotool({QStringLiteral("windowfocus"), windows.last()});
+        editor.settle(0.3);
+        editor.key(QStringLiteral("Return"), settle);
+    }
+
     void focusDocument()
     {
         const QStringList windows = editor.visibleWindows();
@@ -172,7 +182,7 @@ TEST_F(EditorFullDisk, SavesAndABatchIntoAFullDiskSaySoKeepTheSavedPackageAndRep
     EXPECT_TRUE(inPlace.contains(kDiskFull)) << inPlace.toStdString();
     EXPECT_TRUE(inPlace.contains(QStringLiteral("kept unchanged"))) << inPlace.toStdString();
     EXPECT_FALSE(inPlace.contains(QStringLiteral("history"))) << inPlace.toStdString();
-    editor.key(QStringLiteral("Return"), 1.0);
+    returnInNewestWindow();
     ASSERT_TRUE(editor.waitForWindowCount(1, 10)) << "the alert stays";
     EXPECT_EQ(entriesUnder(inside(package)), saved);
     EXPECT_EQ(bytesOf(inside(package + QStringLiteral("/Contents/Info.plist"))), savedInfo);
@@ -189,7 +199,7 @@ TEST_F(EditorFullDisk, SavesAndABatchIntoAFullDiskSaySoKeepTheSavedPackageAndRep
     editor.screenshot(QStringLiteral("full-disk-save-as-alert.png"));
     EXPECT_TRUE(asNew.contains(kDiskFull)) << asNew.toStdString();
     EXPECT_FALSE(asNew.contains(QStringLiteral("kept unchanged"))) << asNew.toStdString();
-    editor.key(QStringLiteral("Return"), 1.0);
+    returnInNewestWindow();
     ASSERT_TRUE(editor.waitForWindowCount(1, 10)) << "the alert stays";
     EXPECT_FALSE(QFileInfo::exists(inside(full + QStringLiteral("/copy.crvn"))));
 
