@@ -149,6 +149,7 @@ TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
     // A run with a failure is no success: the window says so, and the page then lists the photo.
     EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: completion message ")).trimmed().toStdString(),
               "\"Batch completed: 1 of 3 images failed\"");
+    EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: show in folder ")).trimmed().toStdString(), "on");
     editor.key(QStringLiteral("Return"), 1.0);   // Back to Corvane
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: not processed list ["), 10)) << editor.log().toStdString();
     EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: not processed list [")).section(QStringLiteral("]: "), 1).toStdString(),

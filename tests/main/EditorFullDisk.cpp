@@ -242,6 +242,7 @@ TEST_F(EditorFullDisk, SavesAndABatchIntoAFullDiskSaySoKeepTheSavedPackageAndRep
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: completion window, completed, 3 failed"), 60)) << editor.log().right(3000).toStdString();
     EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: completion message ")).trimmed().toStdString(),
               "\"Batch completed: 3 of 3 images failed\"");
+    EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: show in folder ")).trimmed().toStdString(), "off") << "no file was written";
     editor.settle(1.0);
     editor.screenshot(QStringLiteral("full-disk-batch-completion.png"));
     editor.key(QStringLiteral("Return"), 1.0);   // Back to Corvane

@@ -59,6 +59,7 @@ RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, 
     if (type != Canceled) {
         m_showInFinder = new QPushButton(tr_("Show in Folder"), this);
         m_showInFinder->setEnabled(!outputFolder(destinationPaths).isEmpty());
+        RV_LOG_INFO(QStringLiteral("batch: show in folder %1").arg(m_showInFinder->isEnabled() ? "on" : "off"));
         buttons->addWidget(m_showInFinder);
         connect(m_showInFinder, &QPushButton::clicked, this, &RVBatchCompletionWindowController::onShowInFinder);
     }

@@ -46,9 +46,10 @@ private:
     std::function<bool(const QString&)> m_failure;
     QList<QUrl> m_succesfullyProcessedUrls;
     QList<QUrl> m_failedToProcessUrls;
-    QStringList m_collectedOutputPaths;
+    QStringList m_writtenOutputPaths;
     QStringList m_destinationPaths;
     QString m_currentImagePath;
+    QString m_currentOutputPath;
     int m_done = 0;
     bool m_ended = false;
     bool m_closing = false;
