@@ -554,7 +554,10 @@ void RVImageProcessor::exportToFile(const RVExportFileRequest& request, RVRender
         auto written = vesk::exportImage(*source, stack, options);
         if (!written) {
             r.error = written.error;
-            r.errorKind = options.cancel->load() ? RVRenderErrorKind::Cancelled : RVRenderErrorKind::Failed;
+            r.systemError = written.systemError;
+            r.errorKind = options.cancel->load() ? RVRenderErrorKind::Cancelled
+                          : written.systemError  ? RVRenderErrorKind::NotWritten
+                                                 : RVRenderErrorKind::Failed;
         }
         return r;
     }, std::move(finish));

@@ -146,9 +146,18 @@ TEST_F(EditorBatch, FromTheOpenImageScreenContinuePastTheCutFile)
         EXPECT_TRUE(orientation.isEmpty() || orientation == QLatin1String("1")) << orientation.toStdString();
     }
     expectSourcesUnchanged();
+    // A run with a failure is no success: the window says so, and the page then lists the photo.
+    EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: completion message ")).trimmed().toStdString(),
+              "\"Batch completed: 1 of 3 images failed\"");
+    EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: show in folder ")).trimmed().toStdString(), "on");
     editor.key(QStringLiteral("Return"), 1.0);   // Back to Corvane
+    ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: not processed list ["), 10)) << editor.log().toStdString();
+    EXPECT_EQ(editor.lastLoggedLine(QStringLiteral("batch: not processed list [")).section(QStringLiteral("]: "), 1).toStdString(),
+              (photos + QLatin1Char('/') + cutName).mid(1).toStdString());
+    editor.screenshot(QStringLiteral("editor-batch-continue-not-processed.png"));
+    editor.key(QStringLiteral("Return"), 1.0);   // OK
     editor.screenshot(QStringLiteral("editor-batch-continue-closed.png"));
-    EXPECT_EQ(editor.visibleWindows().size(), 1);
+    EXPECT_TRUE(editor.waitForWindowCount(1, 10));
     editor.terminate(3);
 }
 

@@ -21,7 +21,8 @@ enum class RVRenderErrorKind {
     None,
     Cancelled,   // cancelled, superseded, or its processor invalidated or gone
     NoImage,     // nothing is loaded
-    Failed,      // the engine could not render or write (see the message)
+    Failed,      // the engine could not render (see the message)
+    NotWritten,  // the file could not be written; systemError says why when the system told
 };
 
 struct RVRenderResult {
@@ -33,6 +34,7 @@ struct RVRenderResult {
     QString info;              // the request tag; "cancelled" or the error otherwise
     QString error;             // a message for people; empty on success
     RVRenderErrorKind errorKind = RVRenderErrorKind::None;
+    int systemError = 0;       // the errno of the failed write (NotWritten), 0 when none was given
     bool cancelled() const { return errorKind == RVRenderErrorKind::Cancelled; }
 };
 

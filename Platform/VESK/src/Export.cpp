@@ -1,6 +1,7 @@
 #include "vesk/Engine.h"
 
 #include "ExportMetadata.h"
+#include "FileTarget.h"
 #include "IccProfiles.h"
 #include "PsdWriter.h"
 #include "StackRenderer.h"
@@ -9,9 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -216,6 +218,28 @@ QString refusal(const ExportOptions& options)
     return {};
 }
 
+// A private folder (0700, a fresh random name) made with mkdtemp, removed with what it holds when
+// this goes; `path` is empty, with the system's errno, when it cannot be made.
+struct StagingFolder {
+    QString path;
+    int systemError = 0;
+    explicit StagingFolder(const QString& pattern)
+    {
+        QByteArray name = QFile::encodeName(pattern);
+        if (::mkdtemp(name.data()))
+            path = QFile::decodeName(name);
+        else
+            systemError = errno;
+    }
+    ~StagingFolder()
+    {
+        if (!path.isEmpty())
+            QDir(path).removeRecursively();
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+};
+
 // Writes encoded pixels (in the output's space and depth, its profile attached unless sRGB) to the
 // target with the original's metadata. The file is written in a private folder beside the target
 // and renamed over it, so no other name is ever opened and a failed export leaves the target as
@@ -227,10 +251,28 @@ Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QStri
     const QFileInfo target(opts.path);
     // A folder of our own (0700, a fresh random name) holds the file until it is complete: nothing
     // planted beside the target, link or file, is ever opened.
-    QTemporaryDir staging(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
-    if (!staging.isValid())
-        return R::fail(QStringLiteral("Export failed: cannot write in \"%1\".").arg(target.absolutePath()));
-    const QString written = staging.filePath(QStringLiteral("export"));
+    const StagingFolder staging(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+    if (staging.path.isEmpty())
+        return R::failSystem(QStringLiteral("Export failed: cannot write in \"%1\".").arg(target.absolutePath()), staging.systemError);
+    const QString written = QDir(staging.path).filePath(QStringLiteral("export"));
+    // What the system said when a write failed (a full disk), kept across libvips' own message.
+    int systemError = 0;
+    const auto save = [&](auto&& saver) {
+        FileTarget file(written);
+        if (file.isOpen()) {
+            try {
+                saver(file.target());
+            } catch (const VError&) {
+                systemError = file.systemError();
+                file.close();
+                throw;
+            }
+        }
+        if (!file.close())
+            systemError = file.systemError();
+        if (systemError)
+            throw VError(QStringLiteral("cannot write the file: %1").arg(QString::fromLocal8Bit(std::strerror(systemError))).toStdString());
+    };
     try {
         // The metadata are written afterwards from the original file, as the options allow.
         // libvips rebuilds EXIF from its "exif-" fields too, so every one of them goes.
@@ -247,16 +289,15 @@ Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QStri
                 encoded.remove(field.c_str());
         if (opts.dpi > 0)   // libvips holds pixels per millimetre
             encoded = encoded.copy(VImage::option()->set("xres", opts.dpi / 25.4)->set("yres", opts.dpi / 25.4));
-        const QByteArray path = written.toUtf8();
         const int quality = std::clamp(opts.quality, 1, 100);
         if (format == "jpeg" || format == "jpg")
-            encoded.jpegsave(path.constData(), VImage::option()->set("Q", quality));
+            save([&](const vips::VTarget& t) { encoded.jpegsave_target(t, VImage::option()->set("Q", quality)); });
         else if (format == "png")
-            encoded.pngsave(path.constData(), VImage::option()->set("bitdepth", opts.bitDepth));
+            save([&](const vips::VTarget& t) { encoded.pngsave_target(t, VImage::option()->set("bitdepth", opts.bitDepth)); });
         else if (format == "webp")
-            encoded.webpsave(path.constData(), VImage::option()->set("Q", quality));
+            save([&](const vips::VTarget& t) { encoded.webpsave_target(t, VImage::option()->set("Q", quality)); });
         else if (format == "jp2")
-            encoded.jp2ksave(path.constData(), VImage::option()->set("Q", quality));
+            save([&](const vips::VTarget& t) { encoded.jp2ksave_target(t, VImage::option()->set("Q", quality)); });
         else if (format == "psd") {
             QByteArray icc;
             if (encoded.get_typeof(VIPS_META_ICC_NAME) != 0) {
@@ -264,32 +305,40 @@ Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QStri
                 const void* blob = encoded.get_blob(VIPS_META_ICC_NAME, &length);
                 icc = QByteArray(static_cast<const char*>(blob), qsizetype(length));
             }
-            const QString psdError = writePsd(encoded, written, opts.dpi, icc);
+            int psdSystemError = 0;
+            const QString psdError = writePsd(encoded, written, opts.dpi, icc, &psdSystemError);
             if (!psdError.isEmpty())
-                return R::fail(psdError);
-        } else
-            encoded.tiffsave(path.constData(), VImage::option()->set("compression", tiffCompression(
-                                                       opts.tiffCompression == QLatin1String("original")
-                                                           ? originalTiffCompression(metadataPath)
-                                                           : opts.tiffCompression))
-                                                   ->set("Q", quality)->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
+                return R::failSystem(psdError, psdSystemError);
+        } else {
+            const QString compression = opts.tiffCompression == QLatin1String("original") ? originalTiffCompression(metadataPath)
+                                                                                           : opts.tiffCompression;
+            save([&](const vips::VTarget& t) {
+                encoded.tiffsave_target(t, VImage::option()->set("compression", tiffCompression(compression))
+                                               ->set("Q", quality)->set("resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH));
+            });
+        }
         ExportMetadataOptions metadata;
         metadata.originalPath = metadataPath;
         metadata.keepMetadata = opts.keepMetadata;
         metadata.keepLocation = opts.keepLocation;
         metadata.size = QSize(encoded.width(), encoded.height());
         metadata.dpi = opts.dpi;
-        const QString metadataError = writeExportMetadata(written, metadata);
+        int metadataSystemError = 0;
+        const QString metadataError = writeExportMetadata(written, metadata, &metadataSystemError);
         if (!metadataError.isEmpty())
-            return R::fail(metadataError);
+            return R::failSystem(metadataError, metadataSystemError);
     } catch (const VError& e) {
-        return R::fail(failure("Export failed", e, opts.cancel));
+        const QString message = failure("Export failed", e, opts.cancel);
+        return isCancelled(opts.cancel) ? R::fail(message) : R::failSystem(message, systemError);
     }
     if (isCancelled(opts.cancel))
         return R::fail(QStringLiteral("cancelled"));
     // rename() replaces the target in one step (a link there is replaced, not followed).
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return R::fail(QStringLiteral("Export failed: cannot write \"%1\".").arg(target.absoluteFilePath()));
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        const int renameError = errno;
+        return R::failSystem(QStringLiteral("Export failed: cannot write \"%1\": %2.")
+                                 .arg(target.absoluteFilePath(), QString::fromLocal8Bit(std::strerror(renameError))), renameError);
+    }
     return R::ok(true);
 }
 

@@ -1,5 +1,7 @@
 #include "ExportMetadata.h"
 
+#include <cerrno>
+
 #include <QFile>
 
 #include <exiv2/exiv2.hpp>
@@ -68,8 +70,9 @@ void copyXmp(const Exiv2::XmpData& from, Exiv2::XmpData& to, const ExportMetadat
 
 } // namespace
 
-QString writeExportMetadata(const QString& path, const ExportMetadataOptions& options)
+QString writeExportMetadata(const QString& path, const ExportMetadataOptions& options, int* systemError)
 {
+    bool writing = false;
     try {
         auto written = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
         written->readMetadata();
@@ -95,9 +98,18 @@ QString writeExportMetadata(const QString& path, const ExportMetadataOptions& op
         written->setExifData(exif);
         written->setIptcData(iptc);
         written->setXmpData(xmp);
+        errno = 0;
+        writing = true;
         written->writeMetadata();
         return {};
     } catch (const Exiv2::AnyError& e) {
+        // Exiv2 names the file operation that failed; its errno is the system's reason.
+        const int code = e.code();
+        const bool fileOperation = code == Exiv2::kerFileOpenFailed || code == Exiv2::kerTransferFailed
+                                   || code == Exiv2::kerFileRenameFailed || code == Exiv2::kerImageWriteFailed
+                                   || code == Exiv2::kerCallFailed || code == Exiv2::kerDataSourceOpenFailed;
+        if (systemError && writing && fileOperation)
+            *systemError = errno;
         return QStringLiteral("Writing the metadata failed: %1").arg(QString::fromStdString(e.what()));
     }
 }

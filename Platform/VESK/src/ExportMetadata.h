@@ -14,8 +14,9 @@ struct ExportMetadataOptions {
     double dpi = 0;            // the output's resolution, dots per inch; 0: none written
 };
 
-// Writes the metadata into the file at `path`. Answers an empty string, or what went wrong.
-QString writeExportMetadata(const QString& path, const ExportMetadataOptions& options);
+// Writes the metadata into the file at `path`. Answers an empty string, or what went wrong; when
+// the file could not be written, `systemError` (when given) gets the system's errno.
+QString writeExportMetadata(const QString& path, const ExportMetadataOptions& options, int* systemError = nullptr);
 
 // The compression of the TIFF at `path` as the export names it (none, lzw, deflate, packbits,
 // jpeg); "deflate" for anything else or a file that is not a TIFF.

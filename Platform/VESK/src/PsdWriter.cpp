@@ -1,5 +1,7 @@
 #include "PsdWriter.h"
 
+#include <cerrno>
+
 #include <QFile>
 
 #include <cstdint>
@@ -50,8 +52,14 @@ QByteArray resolutionInfo(double dpi)
 
 } // namespace
 
-QString writePsd(const vips::VImage& rgb, const QString& path, double dpi, const QByteArray& iccProfile)
+QString writePsd(const vips::VImage& rgb, const QString& path, double dpi, const QByteArray& iccProfile, int* systemError)
 {
+    // QFile leaves the errno of the write that failed.
+    const auto cannotWrite = [&](const QFile& file) {
+        if (systemError)
+            *systemError = errno;
+        return QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+    };
     if (rgb.bands() != 3 || (rgb.format() != VIPS_FORMAT_UCHAR && rgb.format() != VIPS_FORMAT_USHORT))
         return QStringLiteral("A Photoshop document is written from three bands of 8 or 16 bits.");
     // The format's limit for a plain document.
@@ -88,10 +96,11 @@ QString writePsd(const vips::VImage& rgb, const QString& path, double dpi, const
         return QStringLiteral("The pixels of the Photoshop document could not be read.");
 
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+        return cannotWrite(file);
     if (file.write(head) != head.size())
-        return QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+        return cannotWrite(file);
     // Planar, big-endian rows: all of red, then green, then blue.
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::vector<char> row(size_t(width) * sample);
@@ -109,11 +118,11 @@ QString writePsd(const vips::VImage& rgb, const QString& path, double dpi, const
                 }
             }
             if (file.write(row.data(), qint64(row.size())) != qint64(row.size()))
-                return QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+                return cannotWrite(file);
         }
     }
     if (!file.flush())
-        return QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+        return cannotWrite(file);
     return {};
 }
 

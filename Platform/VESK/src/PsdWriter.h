@@ -9,6 +9,8 @@
 namespace vesk {
 
 // Writes `rgb` (three bands, uchar or ushort) to `path`. Answers an empty string, or what went wrong.
-QString writePsd(const vips::VImage& rgb, const QString& path, double dpi, const QByteArray& iccProfile);
+// On a failed write `systemError` (when given) gets the system's errno.
+QString writePsd(const vips::VImage& rgb, const QString& path, double dpi, const QByteArray& iccProfile,
+                 int* systemError = nullptr);
 
 } // namespace vesk

@@ -4,12 +4,13 @@
 
 struct RVDocumentPackageResult {
     QString messageText;       // empty on success
-    QString informativeText;
+    QString informativeText;   // the reason; a full disk is named as such
+    int systemError = 0;       // the errno of the file operation that failed (ENOSPC: a full disk), 0 when none
 
     bool ok() const { return messageText.isEmpty(); }
     static RVDocumentPackageResult success() { return {}; }
-    static RVDocumentPackageResult failure(const QString& message, const QString& informative)
+    static RVDocumentPackageResult failure(const QString& message, const QString& informative, int systemError = 0)
     {
-        return {message, informative};
+        return {message, informative, systemError};
     }
 };

@@ -21,10 +21,12 @@ namespace vesk {
 template <typename T>
 struct Result {
     std::optional<T> value;
-    QString error;   // set when value is empty
+    QString error;         // set when value is empty
+    int systemError = 0;   // the errno of a failed file operation (a full disk: ENOSPC); 0 otherwise
     explicit operator bool() const { return value.has_value(); }
-    static Result fail(QString message) { return Result{std::nullopt, std::move(message)}; }
-    static Result ok(T v) { return Result{std::move(v), {}}; }
+    static Result fail(QString message) { return Result{std::nullopt, std::move(message), 0}; }
+    static Result failSystem(QString message, int errnoValue) { return Result{std::nullopt, std::move(message), errnoValue}; }
+    static Result ok(T v) { return Result{std::move(v), {}, 0}; }
 };
 
 // Starts libvips once per process with the engine's resource folder. Safe to call again.
@@ -117,7 +119,7 @@ struct ExportOptions : OutputOptions {
 QStringList exportFormats();
 // Renders the whole image at the size asked and writes it. The file is written in a private
 // folder beside the target and renamed over it, so no other name is ever opened and a failed
-// export leaves the target as it was.
+// export leaves the target as it was. A file that could not be written has `systemError` set.
 Result<bool> exportImage(const Source& source, const Stack& stack, const ExportOptions& options);
 // The same pixels in memory: Rgb8 for 8 bits, Rgbx16 for 16, tagged with their colour space.
 Result<Picture> renderOutput(const Source& source, const Stack& stack, const OutputOptions& options);

@@ -85,8 +85,9 @@ void RVDocumentSaving::writePackage(RVDocument& document, const QUrl& url, RVSav
     const RVDocumentPackageResult written = document.writeToPackage(url.toLocalFile());
     if (written.ok() && operation != RVSaveOperationSaveTo)
         document.resetChanges();
+    // The alert's title already says the document was not saved: its text is the reason.
     if (done)
-        done(written.ok() ? QString() : written.messageText);
+        done(written.ok() ? QString() : written.informativeText.isEmpty() ? written.messageText : written.informativeText);
 }
 
 void RVDocumentSaving::saveToURL(RVDocument& document, const QUrl& url, RVSaveOperation operation,

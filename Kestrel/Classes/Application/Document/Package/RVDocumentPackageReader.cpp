@@ -178,9 +178,9 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
     if (QFileInfo(contents.path()).isSymLink())
         return finish(QStringLiteral("Contents is a link"));
     QByteArray infoData;
-    QString infoError;
+    RVPackageFiles::Failure infoError;
     if (!RVPackageFiles::readPackageFile(contents.filePath(kInfoPlist), &infoData, &infoError))
-        return finish(QStringLiteral("Contents/Info.plist: %1").arg(infoError));
+        return finish(QStringLiteral("Contents/Info.plist: %1").arg(infoError.detail));
     const RVPropertyListResult plist = RVPropertyList::fromData(infoData);
     if (!plist.ok() || plist.value.typeId() != QMetaType::QVariantMap)
         return finish(QStringLiteral("Contents/Info.plist: %1").arg(plist.ok() ? QStringLiteral("not a dictionary") : plist.error));
@@ -202,7 +202,7 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
     }
     auto& history = read.historyManager;
 
-    QString mergeError;
+    RVPackageFiles::Failure mergeError;
     bool merged = true;
     const QString storedHistory = contents.filePath(kHistory);
     const QFileInfo storedHistoryInfo(storedHistory);
@@ -214,9 +214,9 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
         const QString cachedName = historyDict.value(kCachedTexturesDictKey).toMap().value(storedOriginal).toString();
         if (!cachedName.isEmpty()) {
             const QString destination = QDir(history->resourcesPath()).filePath(cachedName);
-            QString error;
+            RVPackageFiles::Failure error;
             if (!RVPackageFiles::replaceFile(request.replacementImagePath, destination, &error))
-                RV_LOG_ERROR(QStringLiteral("!copy(%1, %2): %3").arg(request.replacementImagePath, destination, error));
+                RV_LOG_ERROR(QStringLiteral("!copy(%1, %2): %3").arg(request.replacementImagePath, destination, error.detail));
         }
     }
 
@@ -231,7 +231,7 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
     if (read.info.contains(kDeleteOrigResourcesKey))
         read.deleteOrigResources = read.info.value(kDeleteOrigResourcesKey).toBool();
 
-    return finish(merged ? QString() : QStringLiteral("the history folder cannot be merged: %1").arg(mergeError));
+    return finish(merged ? QString() : QStringLiteral("the history folder cannot be merged: %1").arg(mergeError.detail));
 }
 
 RVDocumentPackageReadResult RVDocumentPackageReader::readFromData(const QByteArray& data, const QString& name,

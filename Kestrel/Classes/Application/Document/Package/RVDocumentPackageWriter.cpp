@@ -11,6 +11,7 @@
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/RVSystemErrorText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,17 +21,32 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <filesystem>
+#include <system_error>
+
 using namespace RVDocumentPackage;
 
 namespace {
 
 QString tr(const char* text) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(text)); }
 
-RVDocumentPackageResult saveFailure(const QString& packagePath, const QString& reason)
+RVDocumentPackageResult saveFailure(const QString& packagePath, const QString& reason, int systemError = 0)
 {
     const QString message = tr("The document “%@” could not be saved.")
                                 .replace(QStringLiteral("%@"), QFileInfo(packagePath).completeBaseName());
-    return RVDocumentPackageResult::failure(message, reason);
+    return RVDocumentPackageResult::failure(message, reason, systemError);
+}
+
+// What the user reads when the disk refused a write: the system's reason ("The disk is full."), and
+// that the package saved before is untouched; else the step's own text.
+QString failureReason(const QString& stepText, const RVPackageFiles::Failure& failure, bool hadPackage)
+{
+    if (!failure.systemError)
+        return stepText;
+    QString reason = RVSystemErrorText::describe(failure.systemError);
+    if (hadPackage)
+        reason += QLatin1Char(' ') + tr("The document as saved before is kept unchanged.");
+    return reason;
 }
 
 } // namespace
@@ -149,6 +165,7 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
 
     // 2. Everything goes into a hidden folder beside the target first.
     const QString target = QFileInfo(packagePath).absoluteFilePath();
+    const bool hadPackage = QFileInfo::exists(target);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return saveFailure(packagePath, tr("The folder of the document cannot be written to."));
     // The package keeps its own name inside the hidden folder: the zipped form's entries start with it.
@@ -157,14 +174,20 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     const RVPackageSaveJournal::Note note(staging);
     const QString staged = QDir(staging).filePath(QFileInfo(target).fileName());
     const QString contents = QDir(staged).filePath(kContents);
-    auto abandon = [&](const QString& reason) {
+    RVPackageFiles::Failure error;
+    auto abandon = [&](const QString& stepText) {
         RVPackageFiles::removeEntry(staging);
-        return saveFailure(packagePath, reason);
+        return saveFailure(packagePath, failureReason(stepText, error, hadPackage), error.systemError);
     };
-    if (!QDir().mkpath(contents))
-        return abandon(tr("The folder of the document cannot be written to."));
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(QFile::encodeName(contents).toStdString(), ec);
+        if (ec) {
+            error = {QString::fromStdString(ec.message()), ec.value()};
+            return abandon(tr("The folder of the document cannot be written to."));
+        }
+    }
 
-    QString error;
     const QSet<QString> leftOut = resourcesLeftOut(historyDict, content.originalImagePath, options);
     if (!RVPackageFiles::copyFolder(historyFolder, QDir(contents).filePath(kHistory), kResources, leftOut, &error))
         return abandon(cannotCopyHistory);
@@ -175,9 +198,10 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     if (!options.forCopy && !thumbnail.isNull() && jpeg.isEmpty())
         RV_LOG_ERROR(QStringLiteral("the thumbnail could not be encoded as JPEG"));
     const QVariantMap info = infoDictionary(content, options, historyDict, jpeg.isEmpty() ? QSizeF() : QSizeF(thumbnail.size()));
-    const QByteArray infoData = RVPropertyList::toData(info, RVPropertyListFormat::Xml, &error);
+    QString plistError;
+    const QByteArray infoData = RVPropertyList::toData(info, RVPropertyListFormat::Xml, &plistError);
     if (infoData.isEmpty()) {
-        RV_LOG_ERROR(QStringLiteral("!RVPropertyList::toData(Info.plist): %1").arg(error));
+        RV_LOG_ERROR(QStringLiteral("!RVPropertyList::toData(Info.plist): %1").arg(plistError));
         return abandon(tr("The document’s information could not be written."));
     }
     const QString cannotWrite = tr("The document could not be written to the disk.");
@@ -195,7 +219,7 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     }
 
     // 3. On the disk before it takes the old package's place.
-    if (!RVPackageFiles::syncTree(staged))
+    if (!RVPackageFiles::syncTree(staged, &error))
         return abandon(cannotWrite);
     if (options.zipped) {
         if (!RVZipArchiveHelper::zipDocumentAtURL(QUrl::fromLocalFile(staged)))

@@ -26,28 +26,80 @@ namespace {
 fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 QString fromPath(const fs::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
 
-bool fail(QString* error, const QString& message)
+using RVPackageFiles::Failure;
+
+bool fail(Failure* error, const QString& message, int systemError = 0)
 {
     if (error)
-        *error = message;
+        *error = Failure{message, systemError};
     RV_LOG_ERROR(message);
     return false;
 }
 
-bool syncDescriptor(const fs::path& path, bool folder)
+QString systemText(int errnoValue) { return QString::fromLocal8Bit(strerror(errnoValue)); }
+
+// 0, or the errno of the open or flush that failed.
+int syncDescriptor(const fs::path& path, bool folder)
 {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return result;
+}
+
+// Copies the regular file `from` to the new file `to` with its permissions; 0, or the errno of the
+// call that failed. By hand, since std::filesystem reports a short copy (a full disk) as EIO.
+int copyFileData(const fs::path& from, const fs::path& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat status {};
+    if (::fstat(in, &status) != 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, status.st_mode & 07777);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int result = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            result = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !result;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                result = errno;
+            else
+                done += w;
+        }
+        if (result)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !result)
+        result = errno;
+    return result;
 }
 
 // Copies the children of `from` into `to` (which exists). With `replace`, files already in `to` are
 // replaced; folders are merged.
 bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const fs::path& skipFolder,
-                  const QSet<QString>& skipNames, QString* error)
+                  const QSet<QString>& skipNames, Failure* error)
 {
     std::error_code ec;
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
@@ -68,11 +120,11 @@ bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const 
                     return fail(error, QStringLiteral("%1 already exists").arg(fromPath(target)));
                 fs::remove_all(target, ec);
                 if (ec)
-                    return fail(error, QStringLiteral("!remove(%1): %2").arg(fromPath(target), QString::fromStdString(ec.message())));
+                    return fail(error, QStringLiteral("!remove(%1): %2").arg(fromPath(target), QString::fromStdString(ec.message())), ec.value());
             }
             fs::create_directory(target, ec);
             if (ec)
-                return fail(error, QStringLiteral("!mkdir(%1): %2").arg(fromPath(target), QString::fromStdString(ec.message())));
+                return fail(error, QStringLiteral("!mkdir(%1): %2").arg(fromPath(target), QString::fromStdString(ec.message())), ec.value());
             if (!copyChildren(source, target, replace, skipFolder, skipNames, error))
                 return false;
             continue;
@@ -86,13 +138,11 @@ bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const 
                 return false;
             continue;
         }
-        fs::copy_file(source, target, fs::copy_options::none, ec);
-        if (ec)
-            return fail(error, QStringLiteral("!copy(%1, %2): %3")
-                                   .arg(fromPath(source), fromPath(target), QString::fromStdString(ec.message())));
+        if (const int e = copyFileData(source, target))
+            return fail(error, QStringLiteral("!copy(%1, %2): %3").arg(fromPath(source), fromPath(target), systemText(e)), e);
     }
     if (ec)
-        return fail(error, QStringLiteral("!read folder(%1): %2").arg(fromPath(from), QString::fromStdString(ec.message())));
+        return fail(error, QStringLiteral("!read folder(%1): %2").arg(fromPath(from), QString::fromStdString(ec.message())), ec.value());
     return true;
 }
 
@@ -141,7 +191,7 @@ bool isRegularFile(const QString& path)
     return fs::is_regular_file(real, ec);
 }
 
-bool readPackageFile(const QString& path, QByteArray* data, QString* error)
+bool readPackageFile(const QString& path, QByteArray* data, Failure* error)
 {
     // Opened without following a link at the name, and checked on the descriptor itself: what is
     // read is the file that was checked.
@@ -165,7 +215,7 @@ bool readPackageFile(const QString& path, QByteArray* data, QString* error)
 }
 
 bool copyFolder(const QString& source, const QString& target, const QString& skipFolder, const QSet<QString>& skipNames,
-                QString* error)
+                Failure* error)
 {
     std::error_code ec;
     const fs::path from = toPath(source);
@@ -173,12 +223,12 @@ bool copyFolder(const QString& source, const QString& target, const QString& ski
         return fail(error, QStringLiteral("not a folder: %1").arg(source));
     const fs::path to = toPath(target);
     if (!fs::create_directory(to, ec) || ec)
-        return fail(error, QStringLiteral("!mkdir(%1)").arg(target));
+        return fail(error, QStringLiteral("!mkdir(%1): %2").arg(target, QString::fromStdString(ec.message())), ec.value());
     const fs::path skip = skipFolder.isEmpty() ? fs::path() : from / toPath(skipFolder);
     return copyChildren(from, to, false, skip, skipNames, error);
 }
 
-bool mergeFolder(const QString& source, const QString& target, QString* error)
+bool mergeFolder(const QString& source, const QString& target, Failure* error)
 {
     std::error_code ec;
     const fs::path from = toPath(source);
@@ -187,11 +237,11 @@ bool mergeFolder(const QString& source, const QString& target, QString* error)
     const fs::path to = toPath(target);
     fs::create_directories(to, ec);
     if (ec || !fs::is_directory(to, ec))
-        return fail(error, QStringLiteral("!mkdir(%1)").arg(target));
+        return fail(error, QStringLiteral("!mkdir(%1)").arg(target), ec.value());
     return copyChildren(from, to, true, {}, {}, error);
 }
 
-bool replaceFile(const QString& source, const QString& target, QString* error)
+bool replaceFile(const QString& source, const QString& target, Failure* error)
 {
     QFile in(source);
     if (!isRegularFile(source) || !in.open(QIODevice::ReadOnly))
@@ -199,48 +249,85 @@ bool replaceFile(const QString& source, const QString& target, QString* error)
     // A link at the target is replaced, never written through.
     if (QFileInfo(target).isSymLink())
         QFile::remove(target);
+    // Qt's file classes leave the errno of the system call that failed.
+    errno = 0;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("!open(%1): %2").arg(target, out.errorString()));
+        return fail(error, QStringLiteral("!open(%1): %2").arg(target, out.errorString()), errno);
     char buffer[64 * 1024];
     qint64 n = 0;
+    int written = 0;
     while ((n = in.read(buffer, sizeof buffer)) > 0)
-        if (out.write(buffer, n) != n)
+        if (out.write(buffer, n) != n) {
+            written = errno;
             break;
+        }
     if (n != 0 || !out.commit())
-        return fail(error, QStringLiteral("!copy(%1, %2): %3").arg(source, target, out.errorString()));
+        return fail(error, QStringLiteral("!copy(%1, %2): %3").arg(source, target, out.errorString()), written ? written : errno);
     return true;
 }
 
-bool writeFile(const QString& path, const QByteArray& data, QString* error)
+bool writeFile(const QString& path, const QByteArray& data, Failure* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() || !file.flush())
-        return fail(error, QStringLiteral("!write(%1): %2").arg(path, file.errorString()));
+    // Written by the descriptor: a write the disk refuses tells why (a full disk: ENOSPC).
+    const int fd = ::open(toPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        return fail(error, QStringLiteral("!open(%1): %2").arg(path, systemText(e)), e);
+    }
+    const char* bytes = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, bytes, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : EIO;
+            ::close(fd);
+            return fail(error, QStringLiteral("!write(%1): %2").arg(path, systemText(e)), e);
+        }
+        bytes += n;
+        left -= n;
+    }
+    if (::close(fd) != 0) {
+        const int e = errno;
+        return fail(error, QStringLiteral("!close(%1): %2").arg(path, systemText(e)), e);
+    }
     return true;
 }
 
-bool syncFolder(const QString& folder) { return syncDescriptor(toPath(folder), true); }
+bool syncFolder(const QString& folder) { return syncDescriptor(toPath(folder), true) == 0; }
 
-bool syncTree(const QString& path)
+bool syncTree(const QString& path, Failure* error)
 {
     std::error_code ec;
     const fs::path root = toPath(path);
     const fs::file_status status = fs::symlink_status(root, ec);
     if (ec)
-        return false;
-    if (!fs::is_directory(status))
-        return syncDescriptor(root, false);
-    bool ok = true;
+        return fail(error, QStringLiteral("!stat(%1): %2").arg(path, QString::fromStdString(ec.message())), ec.value());
+    int failed = 0;
+    const auto sync = [&](const fs::path& entry, bool folder) {
+        if (const int e = syncDescriptor(entry, folder); e && !failed) {
+            failed = e;
+            fail(error, QStringLiteral("!fsync(%1): %2").arg(fromPath(entry), systemText(e)), e);
+        }
+    };
+    if (!fs::is_directory(status)) {
+        sync(root, false);
+        return failed == 0;
+    }
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::file_status s = it->symlink_status(ec);
         if (fs::is_directory(s) || fs::is_regular_file(s))
-            ok = syncDescriptor(it->path(), fs::is_directory(s)) && ok;
+            sync(it->path(), fs::is_directory(s));
     }
-    return !ec && syncDescriptor(root, true) && ok;
+    if (ec)
+        return fail(error, QStringLiteral("!read folder(%1): %2").arg(path, QString::fromStdString(ec.message())), ec.value());
+    sync(root, true);
+    return failed == 0;
 }
 
-bool replaceEntry(const QString& staged, const QString& target, QString* error)
+bool replaceEntry(const QString& staged, const QString& target, Failure* error)
 {
     std::error_code ec;
     const fs::path from = toPath(staged);
@@ -258,16 +345,17 @@ bool replaceEntry(const QString& staged, const QString& target, QString* error)
         aside = toPath(uniqueSiblingPath(target, QStringLiteral("old")));
         fs::rename(to, aside, ec);
         if (ec)
-            return fail(error, QStringLiteral("!rename(%1): %2").arg(target, QString::fromStdString(ec.message())));
+            return fail(error, QStringLiteral("!rename(%1): %2").arg(target, QString::fromStdString(ec.message())), ec.value());
     }
     fs::rename(from, to, ec);
     if (ec) {
         const QString message = QString::fromStdString(ec.message());
+        const int code = ec.value();
         if (hadTarget) {
             std::error_code back;
             fs::rename(aside, to, back);
         }
-        return fail(error, QStringLiteral("!rename(%1, %2): %3").arg(staged, target, message));
+        return fail(error, QStringLiteral("!rename(%1, %2): %3").arg(staged, target, message), code);
     }
     syncDescriptor(parent, true);
     if (hadTarget)

@@ -6,6 +6,13 @@
 
 namespace RVPackageFiles {
 
+// Why a file operation failed: a text for the log, and the system's errno when it gave one (a full
+// disk: ENOSPC), for the text the user reads.
+struct Failure {
+    QString detail;
+    int systemError = 0;
+};
+
 // A single plain file name: not empty, not "." or "..", no separators (either kind), no NUL.
 bool isPlainFileName(const QString& name);
 // True when `path` names a regular file (after following links), not a folder, device or pipe,
@@ -14,21 +21,21 @@ bool isRegularFile(const QString& path);
 
 // Reads a file of a package into `data`: `path` itself must be a regular file, not a link (to a
 // file elsewhere), a device or a pipe. False, with `error` set, otherwise.
-bool readPackageFile(const QString& path, QByteArray* data, QString* error = nullptr);
+bool readPackageFile(const QString& path, QByteArray* data, Failure* error = nullptr);
 
 // Copies the folder `source` to `target` (which must not exist). Files directly inside
 // `source`/`skipFolder` whose names are in `skipNames` are left out. Links are left out.
 bool copyFolder(const QString& source, const QString& target, const QString& skipFolder = {},
-                const QSet<QString>& skipNames = {}, QString* error = nullptr);
+                const QSet<QString>& skipNames = {}, Failure* error = nullptr);
 // Copies the content of `source` into the existing or new folder `target`, replacing files of the
 // same name. Links in `source` are left out.
-bool mergeFolder(const QString& source, const QString& target, QString* error = nullptr);
+bool mergeFolder(const QString& source, const QString& target, Failure* error = nullptr);
 // Copies one file, replacing `target`, through a temporary file in the target's folder.
-bool replaceFile(const QString& source, const QString& target, QString* error = nullptr);
-bool writeFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+bool replaceFile(const QString& source, const QString& target, Failure* error = nullptr);
+bool writeFile(const QString& path, const QByteArray& data, Failure* error = nullptr);
 
 // Flushes every file and folder under `path`, and `path` itself, to the disk.
-bool syncTree(const QString& path);
+bool syncTree(const QString& path, Failure* error = nullptr);
 bool syncFolder(const QString& folder);
 
 // A hidden, unused name beside `path`: ".<name, cut to 64>.<tag>-<random>".
@@ -37,7 +44,7 @@ QString uniqueSiblingPath(const QString& path, const QString& tag);
 // Moves `staged` (a folder or file) to `target`, replacing what is there only once `staged` is in
 // place: the two are swapped in one step where the file system can, else the old entry is moved
 // aside first and put back when the move fails.
-bool replaceEntry(const QString& staged, const QString& target, QString* error = nullptr);
+bool replaceEntry(const QString& staged, const QString& target, Failure* error = nullptr);
 
 // Removes a file or folder tree (links themselves, never what they point to).
 void removeEntry(const QString& path);

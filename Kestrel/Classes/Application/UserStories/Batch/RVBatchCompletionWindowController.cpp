@@ -20,8 +20,20 @@ namespace {
 QString tr_(const char* key) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(key)); }
 } // namespace
 
+QString RVBatchCompletionWindowController::messageText(Type type, int failedCount, int itemCount)
+{
+    if (type == Canceled)
+        return tr_("Batch processing has been canceled");
+    if (type != Completed)
+        return {};
+    if (failedCount <= 0)
+        return tr_("Batch completed successfully");
+    // A run with failures is no success, whatever the user chose at each failure.
+    return tr_("Batch completed: %1 of %2 images failed").arg(failedCount).arg(itemCount);
+}
+
 RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, const QStringList& destinationPaths,
-                                                                     int failedCount, QWidget* parent)
+                                                                     int failedCount, int itemCount, QWidget* parent)
     : QDialog(parent), m_type(type), m_destinationPaths(destinationPaths)
 {
     setObjectName(QStringLiteral("batchCompletionWindow"));
@@ -34,13 +46,11 @@ RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, 
     auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("completionTextfield"));
     message->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
-    if (type == Completed) {
-        icon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(40, 40));
-        message->setText(tr_("Batch completed successfully"));
-    } else if (type == Canceled) {
+    message->setText(messageText(type, failedCount, itemCount));
+    if (type == Completed)
+        icon->setPixmap(style()->standardIcon(failedCount > 0 ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton).pixmap(40, 40));
+    else if (type == Canceled)
         icon->setPixmap(style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(40, 40));
-        message->setText(tr_("Batch processing has been canceled"));
-    }
     row->addWidget(icon);
     row->addWidget(message, 1);
     layout->addLayout(row);
@@ -49,6 +59,7 @@ RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, 
     if (type != Canceled) {
         m_showInFinder = new QPushButton(tr_("Show in Folder"), this);
         m_showInFinder->setEnabled(!outputFolder(destinationPaths).isEmpty());
+        RV_LOG_INFO(QStringLiteral("batch: show in folder %1").arg(m_showInFinder->isEnabled() ? "on" : "off"));
         buttons->addWidget(m_showInFinder);
         connect(m_showInFinder, &QPushButton::clicked, this, &RVBatchCompletionWindowController::onShowInFinder);
     }
@@ -59,6 +70,7 @@ RVBatchCompletionWindowController::RVBatchCompletionWindowController(Type type, 
     connect(back, &QPushButton::clicked, this, &RVBatchCompletionWindowController::onOkButton);
     setMinimumWidth(460);
     RV_LOG_INFO(QStringLiteral("batch: completion window, %1, %2 failed").arg(type == Completed ? "completed" : "canceled").arg(failedCount));
+    RV_LOG_INFO(QStringLiteral("batch: completion message \"%1\"").arg(message->text()));
 }
 
 QString RVBatchCompletionWindowController::outputFolder(const QStringList& paths)

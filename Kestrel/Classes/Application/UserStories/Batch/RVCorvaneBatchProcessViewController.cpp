@@ -137,7 +137,7 @@ void RVCorvaneBatchProcessViewController::startProcessing()
     if (!controller)
         return;
     m_destinationPaths.clear();
-    m_collectedOutputPaths.clear();
+    m_writtenOutputPaths.clear();
     m_succesfullyProcessedUrls.clear();
     m_done = 0;
     m_ended = false;
@@ -155,8 +155,8 @@ void RVCorvaneBatchProcessViewController::startProcessing()
                 return;
             RV_LOG_INFO(QStringLiteral("batch: processing %1").arg(QFileInfo(source).fileName()));
             self->m_currentImagePath = source;
+            self->m_currentOutputPath = output;
             self->m_outputLabel->setText(output);
-            self->m_collectedOutputPaths << output;
             const QSizeF size = aspectFitForImageSize(RVImageUtils::sizeForImageWithPath(source), QSizeF(kPreviewBox));
             auto controller = weak.lock();
             if (!controller || size.isEmpty())
@@ -172,6 +172,8 @@ void RVCorvaneBatchProcessViewController::startProcessing()
                 return;
             if (success) {
                 self->m_succesfullyProcessedUrls += urls;
+                // Only written files lead to their folder.
+                self->m_writtenOutputPaths << self->m_currentOutputPath;
             } else {
                 const QString message = error.localizedDescription + QStringLiteral("\n\n") + urls.value(0).toLocalFile();
                 RV_LOG_INFO(QStringLiteral("batch: item %1 failed: %2").arg(index).arg(error.localizedDescription));
@@ -213,7 +215,7 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
         if (!m_succesfullyProcessedUrls.contains(url))
             m_failedToProcessUrls << url;
     if (finished) {
-        m_destinationPaths = m_collectedOutputPaths;
+        m_destinationPaths = m_writtenOutputPaths;
         RVGenericAction::batchProcessingProcessed().fire();
     } else {
         RVGenericAction::batchProcessingCanceled().fire();
@@ -222,13 +224,14 @@ void RVCorvaneBatchProcessViewController::runEnded(bool finished)
     for (const QString& path : m_destinationPaths)
         written << path;
     RVBatchCompletionWindowController completion(finished ? RVBatchCompletionWindowController::Completed : RVBatchCompletionWindowController::Canceled,
-                                                 written, int(m_failedToProcessUrls.size()), window());
+                                                 written, int(m_failedToProcessUrls.size()), int(inputs.size()), window());
     QTimer::singleShot(300, &completion, [&completion] {
         const QRect g(completion.mapToGlobal(QPoint(0, 0)), completion.size());
         RV_LOG_INFO(QStringLiteral("batch: completion window box [%1,%2 %3x%4]").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
     });
     completion.exec();
-    if (finished) {
+    // A finished run closes the page only when every image was written; failed ones are listed.
+    if (finished && m_failedToProcessUrls.isEmpty()) {
         QPointer<RVCorvaneBatchProcessViewController> self(this);
         RVScheduler::main().async([self] {
             if (self && self->m_completion)

@@ -1,7 +1,7 @@
 #pragma once
 // The progress page of the batch window: runs the pipeline, shows the bar, the output path and
 // the image in work, asks what to do when an image fails, and ends with the completion window;
-// after a canceled or stopped run it lists the images that were not processed.
+// after a run in which any image was not processed (canceled, stopped or failed) it lists them.
 #include <QList>
 #include <QSizeF>
 #include <QStringList>
@@ -46,9 +46,10 @@ private:
     std::function<bool(const QString&)> m_failure;
     QList<QUrl> m_succesfullyProcessedUrls;
     QList<QUrl> m_failedToProcessUrls;
-    QStringList m_collectedOutputPaths;
+    QStringList m_writtenOutputPaths;
     QStringList m_destinationPaths;
     QString m_currentImagePath;
+    QString m_currentOutputPath;
     int m_done = 0;
     bool m_ended = false;
     bool m_closing = false;

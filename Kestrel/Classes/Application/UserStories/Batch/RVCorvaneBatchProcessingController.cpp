@@ -2,6 +2,7 @@
 
 #include "Application/Document/Actions/RVExportHelper.h"
 #include "RVBatchOverwritePrompt.h"
+#include "RVBatchStagingFolder.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVProject18ImageProcessorProtocol.h"
@@ -11,6 +12,7 @@
 #include "RVCore/RVPresetService.h"
 #include "RVCore/RVVeskService.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/RVSystemErrorText.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 
@@ -26,7 +28,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -38,8 +42,21 @@ constexpr double kBytesPerPixel = 3.0;
 
 RVBatchError makeError(int code, const QString& description)
 {
-    return RVBatchError{code, description};
+    return RVBatchError{code, description, 0};
 }
+
+// A file operation on `path` that the system refused, with the reason it gave.
+RVBatchError systemError(const QString& format, const QString& path, int errnoValue)
+{
+    QString text = RVSLocalization::localizedStringForKey(format).replace(QStringLiteral("%@"), path);
+    if (errnoValue)
+        text += QLatin1Char(' ') + RVSystemErrorText::describe(errnoValue);
+    return RVBatchError{RVBatchErrorSystem, text, errnoValue};
+}
+
+const QString kCannotCreateFolder = QStringLiteral("The folder “%@” could not be created.");
+const QString kCannotWriteFile = QStringLiteral("“%@” could not be written.");
+const QString kCannotWriteInFolder = QStringLiteral("Nothing can be written in the folder “%@”.");
 
 RVBatchError cannotOpen()
 {
@@ -238,8 +255,11 @@ void RVCorvaneBatchProcessingController::prepareItem(std::int64_t index)
     const QString source = item.representative.toLocalFile();
     if (folder.isEmpty()) {
         slot.error = makeError(RVBatchErrorSystem, QStringLiteral("No folder is chosen for the results."));
-    } else if (!QDir().mkpath(folder)) {
-        slot.error = makeError(RVBatchErrorSystem, QStringLiteral("The folder \"%1\" could not be created.").arg(folder));
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec);
+        if (ec || !QFileInfo(folder).isDir())
+            slot.error = systemError(kCannotCreateFolder, folder, ec ? ec.value() : ENOTDIR);
     }
     const QSizeF size = slot.error ? QSizeF() : RVImageUtils::sizeForImageWithPath(source);
     if (!slot.error && (size.width() <= 0 || size.height() <= 0))
@@ -247,9 +267,10 @@ void RVCorvaneBatchProcessingController::prepareItem(std::int64_t index)
     if (!slot.error && RVBatchOptions::engineFormat(m_batchOptions.saveType).isEmpty())
         slot.error = makeError(RVBatchErrorCannotSave, RVSLocalization::localizedStringForKey(QStringLiteral("Image can't be saved to the chosen path"), {}));
     if (!slot.error) {
-        slot.staging = stagingFolderFor(folder);
+        int stagingError = 0;
+        slot.staging = stagingFolderFor(folder, &stagingError);
         if (!slot.staging)
-            slot.error = makeError(RVBatchErrorSystem, QStringLiteral("The folder \"%1\" cannot be written.").arg(folder));
+            slot.error = systemError(kCannotWriteInFolder, folder, stagingError);
     }
     if (slot.error) {
         slot.done = true;
@@ -259,16 +280,13 @@ void RVCorvaneBatchProcessingController::prepareItem(std::int64_t index)
     renderItem(index, m_run, targetSize(m_batchOptions, size), slot.stagedPath, slot.staging);
 }
 
-std::shared_ptr<QTemporaryDir> RVCorvaneBatchProcessingController::stagingFolderFor(const QString& folder)
+std::shared_ptr<RVBatchStagingFolder> RVCorvaneBatchProcessingController::stagingFolderFor(const QString& folder, int* systemError)
 {
-    auto& dir = m_staging[folder];
-    if (!dir) {
-        dir = std::make_shared<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".batch-XXXXXX")));
-        if (!dir->isValid()) {
-            m_staging.remove(folder);
-            return {};
-        }
-    }
+    if (auto dir = m_staging.value(folder))
+        return dir;
+    auto dir = RVBatchStagingFolder::make(folder, systemError);
+    if (dir)
+        m_staging.insert(folder, dir);
     return dir;
 }
 
@@ -311,7 +329,10 @@ void RVCorvaneBatchProcessingController::finishCurrent()
     m_slots.erase(index);
     RVBatchError error = slot.error;
     if (!error && std::rename(QFile::encodeName(slot.stagedPath).constData(), QFile::encodeName(m_outputPath).constData()) != 0)
-        error = makeError(RVBatchErrorSystem, QStringLiteral("\"%1\" could not be written: %2").arg(m_outputPath, QString::fromLocal8Bit(std::strerror(errno))));
+        error = systemError(kCannotWriteFile, m_outputPath, errno);
+    // A failed write is told by the output's own name, not by the staging file's.
+    if (slot.writeFailed)
+        error = systemError(kCannotWriteFile, m_outputPath, error.systemError);
     if (!slot.stagedPath.isEmpty())
         QFile::remove(slot.stagedPath);
     bool stop = shouldStop();
@@ -365,7 +386,7 @@ std::int64_t RVCorvaneBatchProcessingController::askOverwrite(const QString& nam
 }
 
 void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uint64_t run, const QSizeF& target, const QString& staged,
-                                                    const std::shared_ptr<QTemporaryDir>& staging)
+                                                    const std::shared_ptr<RVBatchStagingFolder>& staging)
 {
     auto processor = makeImageProcessor();
     if (!processor) {
@@ -382,7 +403,7 @@ void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uin
     std::weak_ptr<RVCorvaneBatchProcessingController> weak = weak_from_this();
     // The staging folder lives until its renders have reported, however the run ends; each
     // callback lets go of it before the run moves on (the end of a run may open a window).
-    processor->loadImageFromURLs(item.urls, false, [weak, index, run, target, staged, staging = std::shared_ptr<QTemporaryDir>(staging), item](bool ok, RVImagePtr, QString loadError) mutable {
+    processor->loadImageFromURLs(item.urls, false, [weak, index, run, target, staged, staging = std::shared_ptr<RVBatchStagingFolder>(staging), item](bool ok, RVImagePtr, QString loadError) mutable {
         auto self = weak.lock();
         if (!self || self->m_run != run || self->canceled() || !self->m_processors.count(index))
             return;
@@ -424,15 +445,16 @@ void RVCorvaneBatchProcessingController::renderItem(std::int64_t index, std::uin
             RVBatchError error;
             if (!r.error.isEmpty() || r.cancelled()) {
                 RV_LOG_WARNING(QStringLiteral("batch: item %1: %2").arg(index).arg(r.error));
-                error = r.errorKind == RVRenderErrorKind::Failed && r.error.contains(QLatin1String("writ"), Qt::CaseInsensitive)
-                            ? makeError(RVBatchErrorSystem, r.error) : cannotOpen();
+                // A file not written is the disk's failure, told once the item's output name is known.
+                error = r.errorKind == RVRenderErrorKind::NotWritten ? RVBatchError{RVBatchErrorSystem, r.error, r.systemError}
+                                                                     : cannotOpen();
             }
-            self->itemRendered(index, run, error);
+            self->itemRendered(index, run, error, r.errorKind == RVRenderErrorKind::NotWritten);
         });
     });
 }
 
-void RVCorvaneBatchProcessingController::itemRendered(std::int64_t index, std::uint64_t run, const RVBatchError& error)
+void RVCorvaneBatchProcessingController::itemRendered(std::int64_t index, std::uint64_t run, const RVBatchError& error, bool writeFailed)
 {
     if (m_run != run || !m_running)
         return;
@@ -445,6 +467,7 @@ void RVCorvaneBatchProcessingController::itemRendered(std::int64_t index, std::u
         return;   // refused meanwhile
     slot->second.done = true;
     slot->second.error = error;
+    slot->second.writeFailed = writeFailed;
     RV_LOG_DEBUG(QStringLiteral("batch: render of item %1 ended").arg(index));
     advance();
 }

@@ -27,6 +27,7 @@
 #include <memory>
 
 class QTemporaryDir;
+class RVBatchStagingFolder;
 class QThreadPool;
 class RVProject18ImageProcessorProtocol;
 
@@ -43,6 +44,7 @@ enum RVBatchErrorCode : int {
 struct RVBatchError {
     int code = RVBatchErrorNone;
     QString localizedDescription;
+    int systemError = 0;   // RVBatchErrorSystem: the errno the system gave (ENOSPC for a full disk), when it gave one
     explicit operator bool() const { return code != RVBatchErrorNone; }
 };
 
@@ -120,8 +122,9 @@ private:
     struct Slot {
         bool done = false;
         RVBatchError error;
+        bool writeFailed = false;   // the error is the engine's failed write of the staged file
         QString stagedPath;
-        std::shared_ptr<QTemporaryDir> staging;   // kept by the render too, so it outlives a stop
+        std::shared_ptr<RVBatchStagingFolder> staging;   // kept by the render too, so it outlives a stop
     };
     Item itemAt(std::int64_t index) const;
     // Moves the run on as far as it can: renders ahead, the current item's question and start,
@@ -134,10 +137,10 @@ private:
     QString outputFolderFor(const QUrl& url) const;
     QString exportPathForImage(const QUrl& url, std::int64_t index, bool* stop);
     std::int64_t askOverwrite(const QString& name);
-    std::shared_ptr<QTemporaryDir> stagingFolderFor(const QString& folder);
+    std::shared_ptr<RVBatchStagingFolder> stagingFolderFor(const QString& folder, int* systemError);
     void renderItem(std::int64_t index, std::uint64_t run, const QSizeF& target, const QString& stagedPath,
-                    const std::shared_ptr<QTemporaryDir>& staging);
-    void itemRendered(std::int64_t index, std::uint64_t run, const RVBatchError& error);
+                    const std::shared_ptr<RVBatchStagingFolder>& staging);
+    void itemRendered(std::int64_t index, std::uint64_t run, const RVBatchError& error, bool writeFailed = false);
     void completeBatchProcessing();
     void releaseProcessors();
     bool isInput(const QString& path) const;
@@ -171,7 +174,7 @@ private:
     std::map<std::int64_t, std::shared_ptr<RVProject18ImageProcessorProtocol>> m_processors;
     std::map<std::int64_t, Slot> m_slots;
     QSet<QString> m_inputPaths;
-    QHash<QString, std::shared_ptr<QTemporaryDir>> m_staging;
+    QHash<QString, std::shared_ptr<RVBatchStagingFolder>> m_staging;
 
     // Preview.
     std::shared_ptr<RVProject18ImageProcessorProtocol> m_thumbnailImageProcessor;

@@ -5,9 +5,13 @@
 #include "RVFoundation/RVBundle.h"
 #include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVStandardPaths.h"
+#include "FileSizeLimit.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -219,6 +223,38 @@ TEST(PackageWriter, UnwritableFolderKeepsTheOldPackage)
     QFile::setPermissions(f.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(entriesUnder(f.package), before);
+}
+
+// No room on the disk for the package, saved in place and under a new name (Save As): the reason
+// the system gave is the alert's text (not "the history could not be copied"), the package saved
+// before is untouched, nothing is left beside it, and the edit is not marked saved.
+TEST(PackageWriter, AFullDiskNamesTheSystemsReasonAndKeepsTheSavedPackage)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "Save As");
+        PackageFixture f;
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+        const QStringList before = entriesUnder(f.package);
+        const QByteArray infoBefore = fileData(f.package + "/Contents/Info.plist");
+        writeData(f.history->resourcesPath() + "/painted.bin", QByteArray(256 * 1024, 'x'));
+        f.history->savedLevel = -1;
+        const QString copy = f.dir.filePath(QStringLiteral("copy.crvn"));
+        RVDocumentPackageResult result;
+        {
+            const rvtest::ScopedFileSizeLimit full(32 * 1024);
+            result = RVDocumentPackageWriter::writePackage(inPlace ? f.package : copy, f.content(), fullSave());
+        }
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.systemError, EFBIG);
+        EXPECT_TRUE(result.informativeText.startsWith(reason)) << result.informativeText.toStdString();
+        EXPECT_EQ(result.informativeText.contains(QStringLiteral("kept unchanged")), inPlace) << result.informativeText.toStdString();
+        EXPECT_EQ(entriesUnder(f.package), before);
+        EXPECT_EQ(fileData(f.package + "/Contents/Info.plist"), infoBefore);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_TRUE(hiddenSiblings(f.dir.path()).isEmpty());
+        EXPECT_EQ(f.history->savedLevel, -1);
+    }
 }
 
 TEST(PackageWriter, LinksInTheHistoryFolderAreNotCopied)

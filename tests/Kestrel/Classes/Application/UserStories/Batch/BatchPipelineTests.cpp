@@ -2,6 +2,7 @@
 // Continue and Stop, the existing-file answers, refusal of an output that is an input, and cancel.
 #include "Application/UserStories/Batch/RVCorvaneBatchProcessingController.h"
 #include "RVCore/RVImageUtils.h"
+#include "FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +108,8 @@ protected:
         starts.clear();
         ends.clear();
         errors.clear();
+        descriptions.clear();
+        systemErrors.clear();
         controller->processImages(
             [this, onStart](const QString& source, const QString& output) {
                 starts << QFileInfo(source).fileName() + QStringLiteral(" -> ") + QFileInfo(output).fileName();
@@ -114,6 +119,8 @@ protected:
             [this, stopAt](const QList<QUrl>&, std::int64_t index, bool success, const RVBatchError& error, bool* stop) {
                 ends << index;
                 errors << error.code;
+                descriptions << error.localizedDescription;
+                systemErrors << error.systemError;
                 if (error)
                     std::printf("item %lld: %s\n", static_cast<long long>(index), qPrintable(error.localizedDescription));
                 EXPECT_EQ(success, !error);
@@ -146,6 +153,8 @@ protected:
     QStringList prompts, starts;
     QList<std::int64_t> ends;
     QList<int> errors;
+    QStringList descriptions;
+    QList<int> systemErrors;
     QList<bool> completions;
 };
 
@@ -183,6 +192,39 @@ TEST_F(BatchPipeline, WritesSizedOutputsWithMetadataAndGoesOnPastAFailure)
     }
     for (int i = 0; i < sources.size(); ++i)
         EXPECT_EQ(checksum(sources[i]), before[i]) << i;
+}
+
+// No room on the disk for any output, in each writer: every item ends with the system's reason
+// under its own output name (not "Can't open image", not a staging path), nothing is left in the
+// folder, and the run goes on to its end.
+TEST_F(BatchPipeline, AFullDiskEndsEachItemWithTheSystemsReasonUnderItsOutputName)
+{
+    const struct {
+        QString type;
+        const char* extension;
+    } cases[] = {{kRVBatchTypeJPEG, "jpg"}, {kRVBatchTypePNG, "png"}, {kRVBatchTypeTIFF, "tiff"}, {kRVBatchTypePhotoshop, "psd"}};
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        options.saveType = c.type;
+        options.tiffCompression = 1;
+        bool ended = false;
+        {
+            const rvtest::ScopedFileSizeLimit full(200);
+            ended = run([](std::int64_t, bool) { return false; });   // Continue
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(completions, QList<bool>{true});
+        EXPECT_EQ(errors, (QList<int>{RVBatchErrorSystem, RVBatchErrorSystem, RVBatchErrorSystem}));
+        EXPECT_EQ(systemErrors, (QList<int>{EFBIG, EFBIG, EFBIG}));
+        for (int i = 0; i < descriptions.size(); ++i) {
+            const QString output = QDir(out).filePath(QStringLiteral("%1.%2").arg(QChar('a' + i)).arg(QLatin1String(c.extension)));
+            EXPECT_TRUE(descriptions[i].contains(output)) << descriptions[i].toStdString();
+            EXPECT_TRUE(descriptions[i].contains(reason)) << descriptions[i].toStdString();
+            EXPECT_FALSE(descriptions[i].contains(QLatin1String(".batch-"))) << descriptions[i].toStdString();
+        }
+        EXPECT_EQ(filesIn(out), QStringList{});
+    }
 }
 
 TEST_F(BatchPipeline, StopAtAFailureLeavesOnlyTheOutputsBeforeIt)
