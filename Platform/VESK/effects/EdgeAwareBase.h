@@ -1,5 +1,5 @@
 #pragma once
-// An edge-aware smooth copy of a one-band image: the base of local tone and local contrast.
+// An edge-aware smooth copy of a picture's luminance: the base of local tone and local contrast.
 #include "EffectKit.h"
 
 namespace vesk::kit {
@@ -8,8 +8,9 @@ namespace vesk::kit {
 // more keeps its place; texture within it is smoothed away as by a blur.
 inline constexpr double kEdgeRange = 0.2;
 
-// On flat ground and fine texture a Gaussian blur of `sigma` pixels of this render; beside a step
-// of several times `range`, the step itself. `context` ties its work to the image's grid.
-VImage edgeAwareBase(const VImage& lum, double sigma, double range, const RenderContext& context);
+// The luminance of linear RGB in the perceptual encoding (gamma 2.2), smoothed: on flat ground and
+// fine texture as by a Gaussian blur of `sigma` pixels of this render; beside a step of several
+// times `range`, the step itself. `context` ties its work to the image's grid.
+VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const RenderContext& context);
 
 } // namespace vesk::kit

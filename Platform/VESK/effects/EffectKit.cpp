@@ -156,8 +156,7 @@ VImage applyClarity(const VImage& rgb, double amount, double sigma, const Render
 {
     if (amount == 0)
         return rgb;
-    const VImage e = px::encode(px::luminance(rgb));
-    return addLocalContrast(rgb, edgeAwareBase(e, std::max(0.5, sigma), kEdgeRange, context), amount);
+    return addLocalContrast(rgb, edgeAwareBase(rgb, std::max(0.5, sigma), kEdgeRange, context), amount);
 }
 
 std::array<double, 3> warmthGains(double temperature, double tint)

@@ -32,7 +32,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
     t.whites = paramNumber(kHighlightsHDR, v, "Whites") / 100;
     t.blacks = paramNumber(kHighlightsHDR, v, "Blacks") / 100;
     const VImage local =
-        kit::edgeAwareBase(px::encode(px::luminance(x)), paramNumber(kHighlightsHDR, v, "Radius") * c.scale, kit::kEdgeRange, c);
+        kit::edgeAwareBase(x, paramNumber(kHighlightsHDR, v, "Radius") * c.scale, kit::kEdgeRange, c);
     return kit::applyTone(x, t, &local);
 }
 
