@@ -17,9 +17,10 @@ namespace {
 // Pixels of window (Gaussian sigma) per cell of the shrunk grid.
 constexpr double kSigmaPerCell = 1;
 
-// Rows of cells in one tile of their cache (a tile is made by one thread), and the tiles kept.
-constexpr int kCacheRows = 1;
-constexpr int kCacheTiles = 512;
+// Full-size rows one tile of the cells' cache spans at least (a tile is made by one thread), and
+// the rows of cells kept.
+constexpr int kCacheSpan = 16;
+constexpr int kCacheRows = 512;
 
 // The luminance in the perceptual encoding (gamma 2.2) the effects key on, in one fused pass.
 VImage encodedLuminance(const VImage& rgb)
@@ -34,12 +35,13 @@ VImage encodedLuminance(const VImage& rgb)
 
 // Every strip of the output reaches the same rows of cells again: they are kept rather than
 // made again from the full-size pixels each time.
-VImage cached(const VImage& cells)
+VImage cached(const VImage& cells, int k)
 {
+    const int rows = std::max(1, kCacheSpan / k);
     return cells.tilecache(VImage::option()
                                ->set("tile_width", cells.width())
-                               ->set("tile_height", kCacheRows)
-                               ->set("max_tiles", kCacheTiles)
+                               ->set("tile_height", rows)
+                               ->set("max_tiles", kCacheRows / rows)
                                ->set("access", VIPS_ACCESS_RANDOM)
                                ->set("threaded", true));
 }
@@ -210,7 +212,7 @@ VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const Render
     run.top = ((context.regionTop % k) + k) % k;
     const int paddedW = (run.left + guide.width() + k - 1) / k * k, paddedH = (run.top + guide.height() + k - 1) / k * k;
     const VImage padded = weights.embed(run.left, run.top, paddedW, paddedH, VImage::option()->set("extend", VIPS_EXTEND_COPY));
-    return slice(guide, px::blur(cached(padded.shrink(k, k)), sigma / k), run);
+    return slice(guide, px::blur(cached(padded.shrink(k, k), k), sigma / k), run);
 }
 
 } // namespace vesk::kit
