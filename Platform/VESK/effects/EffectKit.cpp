@@ -14,8 +14,9 @@ namespace {
 constexpr float kR = 0.2126f, kG = 0.7152f, kB = 0.0722f;
 
 inline float lumOf(const float* p) { return kR * p[0] + kG * p[1] + kB * p[2]; }
-inline float encodeOne(float v) { return v > 0 ? std::pow(v, 1 / 2.2f) : 0.f; }
-inline float decodeOne(float v) { return v > 0 ? std::pow(v, 2.2f) : 0.f; }
+// Gamma 2.2 both ways, through the fast log and exp (to about 1e-6: several times cheaper than pow).
+inline float encodeOne(float v) { return v > 1e-30f ? px::fastExp2(px::fastLog2(v) / 2.2f) : 0.f; }
+inline float decodeOne(float v) { return v > 1e-30f ? px::fastExp2(px::fastLog2(v) * 2.2f) : 0.f; }
 inline float smooth(float e0, float e1, float x)
 {
     const float t = std::clamp((x - e0) / std::max(e1 - e0, 1e-9f), 0.f, 1.f);
