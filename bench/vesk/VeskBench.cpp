@@ -14,8 +14,8 @@
 //                   process and through the decode worker (peak memory: the larger process)
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
-// In process (Google Benchmark): the preview re-render after one parameter change, alone and with
-// 1 and 10 masked layers above the edit.
+// In process (Google Benchmark): the preview re-render after one parameter change, alone, with
+// 1 and 10 masked layers above the edit, and with one local tone or contrast effect at full strength.
 //
 // Each row's two commands, to time one by one with any whole-process timer (/usr/bin/time -v),
 // IN being the folder of make-inputs.sh and OUT a scratch folder (dcraw_emu: Debian's libraw-bin):
@@ -307,6 +307,52 @@ void BM_RerenderWithMaskedLayers(benchmark::State& state)
     }
 }
 
+// The preview re-render with one local tone or contrast effect at full strength on the edit, its
+// amount moved between passes: what the effect's smooth base costs a slider drag. `range(0)`
+// picks the effect from `kToneEffects`.
+struct ToneEffect {
+    const char* name;
+    const char* id;
+    const char* amount;
+    double full;
+    vesk::ParamValues others;
+};
+const ToneEffect kToneEffects[] = {
+    {"HDRShadows/Radius30", vesk::ids::highlightsHDR, "Shadows", 100, {{"Radius", 30.0}}},
+    {"HDRShadows/Radius100", vesk::ids::highlightsHDR, "Shadows", 100, {{"Radius", 100.0}}},
+    {"Clarity", vesk::ids::developCommon, "Clarity", 100, {}},
+    {"Structure", vesk::ids::structure, "Amount", 100, {}},
+    {"StructureHDR", vesk::ids::structureHDR, "Amount", 100, {}},
+};
+
+void BM_RerenderWithToneEffect(benchmark::State& state)
+{
+    auto source = vesk::load(QString::fromStdString(g_input));
+    if (!source) {
+        state.SkipWithError("cannot load the input");
+        return;
+    }
+    const ToneEffect& effect = kToneEffects[state.range(0)];
+    state.SetLabel(effect.name);
+    auto stackWith = [&](double amount) {
+        vesk::Stack stack = fiveAdjustments();
+        vesk::ParamValues values = effect.others;
+        values[effect.amount] = amount;
+        stack.layers[0].effects.push_back({effect.id, true, values});
+        return stack;
+    };
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kPreviewSide, kPreviewSide);
+    r.lowResolution = true;
+    double amount = effect.full;
+    vesk::render(**source.value, stackWith(amount), r);
+    for (auto _ : state) {
+        amount = amount == effect.full ? effect.full - 10 : effect.full;
+        auto picture = vesk::render(**source.value, stackWith(amount), r);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
 void registerInProcessBenchmarks()
 {
     benchmark::RegisterBenchmark("RerenderAfterParameterChange/1600px", BM_RerenderAfterParameterChange)
@@ -315,6 +361,10 @@ void registerInProcessBenchmarks()
     benchmark::RegisterBenchmark("RerenderWithMaskedLayers/1600px", BM_RerenderWithMaskedLayers)
         ->Arg(1)
         ->Arg(10)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark("RerenderWithToneEffect/1600px", BM_RerenderWithToneEffect)
+        ->DenseRange(0, int(std::size(kToneEffects)) - 1)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
 }

@@ -43,7 +43,7 @@ VImage applyBasicAdjustments(VImage x, const BasicAdjustments& a, const RenderCo
         x = applyTone(x, t);
     if (a.temperature != 0 || a.tint != 0)
         x = applyWarmth(x, a.temperature / 100, a.tint / 100);
-    x = applyClarity(x, a.clarity / 100, kClaritySigma * c.scale);
+    x = applyClarity(x, a.clarity / 100, kClaritySigma * c.scale, c);
     if (a.saturation != 0 || a.vibrance != 0)
         x = applySaturation(x, a.saturation / 100, a.vibrance / 100);
     return x;

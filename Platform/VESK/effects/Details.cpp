@@ -23,7 +23,12 @@ double margin(const ParamValues& v, const RenderContext&)
 
 kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    return kit::applyClarity(x, paramNumber(kDetails, v, "Amount") / 100.0, paramNumber(kDetails, v, "Radius") * c.scale);
+    // An unsharp mask: its base is a plain blur, so edges are lifted too.
+    const double amount = paramNumber(kDetails, v, "Amount") / 100.0;
+    if (amount == 0)
+        return x;
+    const kit::VImage base = px::blur(px::encode(px::luminance(x)), std::max(0.5, paramNumber(kDetails, v, "Radius") * c.scale));
+    return kit::addLocalContrast(x, base, amount);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "EffectKit.h"
+#include "EdgeAwareBase.h"
 
 namespace vesk::kit {
 
@@ -13,8 +14,9 @@ namespace {
 constexpr float kR = 0.2126f, kG = 0.7152f, kB = 0.0722f;
 
 inline float lumOf(const float* p) { return kR * p[0] + kG * p[1] + kB * p[2]; }
-inline float encodeOne(float v) { return v > 0 ? std::pow(v, 1 / 2.2f) : 0.f; }
-inline float decodeOne(float v) { return v > 0 ? std::pow(v, 2.2f) : 0.f; }
+// Gamma 2.2 both ways, through the fast log and exp (to about 1e-6: several times cheaper than pow).
+inline float encodeOne(float v) { return v > 1e-30f ? px::fastExp2(px::fastLog2(v) / 2.2f) : 0.f; }
+inline float decodeOne(float v) { return v > 1e-30f ? px::fastExp2(px::fastLog2(v) * 2.2f) : 0.f; }
 inline float smooth(float e0, float e1, float x)
 {
     const float t = std::clamp((x - e0) / std::max(e1 - e0, 1e-9f), 0.f, 1.f);
@@ -130,25 +132,32 @@ PointStep saturationStep(double saturation, double vibrance)
     };
 }
 
-VImage applyClarity(const VImage& rgb, double amount, double sigma)
+VImage addLocalContrast(const VImage& rgb, const VImage& base, double amount)
 {
     if (amount == 0)
         return rgb;
-    VImage e = px::encode(px::luminance(rgb));
-    VImage base = px::blur(e, std::max(0.5, sigma));
     const float a = float(1.5 * amount);
     return px::mapPixels(
         rgb,
-        [=](const float* in, const float* blurred, float* out, int n) {
+        [=](const float* in, const float* baseOf, float* out, int n) {
             for (int i = 0; i < n; ++i, in += 3, out += 3) {
                 const float lum = lumOf(in);
                 const float ev = encodeOne(lum);
-                // Midtones gain most; deep shadows and highlights keep their detail without halos.
+                // Midtones gain most; deep shadows and highlights keep their detail.
                 const float mid = smooth(0.f, 0.3f, ev) * (1 - smooth(0.75f, 1.f, ev));
-                scaleTo(in, out, lum, decodeOne(ev + (ev - blurred[i]) * mid * a));
+                const float detail = (ev - baseOf[i]) * mid * a;
+                const float room = kDetailReach * (detail < 0 ? ev : std::max(1 - ev, 0.f));
+                scaleTo(in, out, lum, decodeOne(ev + softLimit(detail, room)));
             }
         },
         base);
+}
+
+VImage applyClarity(const VImage& rgb, double amount, double sigma, const RenderContext& context)
+{
+    if (amount == 0)
+        return rgb;
+    return addLocalContrast(rgb, edgeAwareBase(rgb, std::max(0.5, sigma), kEdgeRange, context), amount);
 }
 
 std::array<double, 3> warmthGains(double temperature, double tint)

@@ -94,7 +94,7 @@ inline double on(double toggleValue) { return toggleValue > 0 ? 1.0 : 0.0; }
 VImage withLuminance(const VImage& rgb, const VImage& oldLum, const VImage& newLum);
 
 // Shadows, highlights, whites and blacks on perceptual luminance, each in [-1, 1]. With `localLum`
-// (a blurred luminance) the weights follow the neighbourhood: a local tone mapping.
+// (a smooth copy of the encoded luminance) the weights follow the neighbourhood: a local tone mapping.
 struct Tone {
     double shadows = 0, highlights = 0, whites = 0, blacks = 0;
 };
@@ -108,8 +108,28 @@ VImage applyContrast(const VImage& rgb, double amount);
 // Saturation (-1..1, -1 grey) and vibrance (-1..1, acting most on muted colours).
 PointStep saturationStep(double saturation, double vibrance);
 VImage applySaturation(const VImage& rgb, double saturation, double vibrance);
-// Local contrast: luminance detail against a blur of `sigma` output pixels, amount in [-1, 1].
-VImage applyClarity(const VImage& rgb, double amount, double sigma);
+// A detail `x` added to an encoded value: `x` itself up to half of `room` (the way left to black
+// or white), then bent smoothly towards `room`, never past it.
+inline float softLimit(float x, float room)
+{
+    // tanh to about 2 %, odd, reaching ±1 at ±3.
+    const auto tanhOf = [](float v) {
+        const float t = std::clamp(v, -3.f, 3.f), t2 = t * t;
+        return t * (27 + t2) / (27 + 9 * t2);
+    };
+    const float knee = 0.5f * room, size = std::fabs(x);
+    if (size <= knee)
+        return x;
+    return std::copysign(knee + knee * tanhOf((size - knee) / knee), x);
+}
+// Local contrast reaches at most this share of the way to black or to white.
+inline constexpr float kDetailReach = 0.75f;
+// Local contrast: the encoded luminance's detail against `base` (a smooth copy of it), amount in
+// [-1, 1], added through `softLimit`, so no amount clips.
+VImage addLocalContrast(const VImage& rgb, const VImage& base, double amount);
+// Clarity: local contrast against the edge-aware base of `sigma` output pixels (EdgeAwareBase.h),
+// so a strong edge gets no halo.
+VImage applyClarity(const VImage& rgb, double amount, double sigma, const RenderContext& context);
 // Temperature and tint shifts in [-1, 1] (warmer / more magenta when positive), luminance kept.
 VImage applyWarmth(const VImage& rgb, double temperature, double tint);
 std::array<double, 3> warmthGains(double temperature, double tint);

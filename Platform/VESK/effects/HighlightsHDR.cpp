@@ -1,6 +1,7 @@
-// Highlights and shadows, local form: the tone regions follow a blurred luminance, so a bright
-// sky is pulled down as a whole while the detail inside it stays.
-#include "EffectKit.h"
+// Highlights and shadows, local form: the tone regions follow a smooth luminance, so a bright
+// sky is pulled down as a whole while the detail inside it stays. The smooth copy keeps strong
+// edges (EdgeAwareBase.h): the ground beside a bright sky keeps its lift up to the skyline.
+#include "EdgeAwareBase.h"
 
 namespace vesk {
 namespace {
@@ -30,7 +31,8 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
     t.shadows = paramNumber(kHighlightsHDR, v, "Shadows") / 100;
     t.whites = paramNumber(kHighlightsHDR, v, "Whites") / 100;
     t.blacks = paramNumber(kHighlightsHDR, v, "Blacks") / 100;
-    VImage local = px::blur(px::encode(px::luminance(x)), paramNumber(kHighlightsHDR, v, "Radius") * c.scale);
+    const VImage local =
+        kit::edgeAwareBase(x, paramNumber(kHighlightsHDR, v, "Radius") * c.scale, kit::kEdgeRange, c);
     return kit::applyTone(x, t, &local);
 }
 

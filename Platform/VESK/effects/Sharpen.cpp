@@ -39,22 +39,6 @@ double margin(const ParamValues& v, const RenderContext&)
     return 3 * paramNumber(kSharpen, v, "Radius") + 1;
 }
 
-// tanh to about 2 %, odd, reaching ±1 at ±3.
-inline float tanhOf(float x)
-{
-    const float t = std::clamp(x, -3.f, 3.f), t2 = t * t;
-    return t * (27 + t2) / (27 + 9 * t2);
-}
-
-// `x` itself up to half of `room`, then bent smoothly towards `room`, never past it.
-inline float limited(float x, float room)
-{
-    const float knee = 0.5f * room, size = std::fabs(x);
-    if (size <= knee)
-        return x;
-    return std::copysign(knee + knee * tanhOf((size - knee) / knee), x);
-}
-
 // The sRGB encoding, as the picture is shown: a halo of one size in it looks alike on both sides.
 inline float encoded(float lum)
 {
@@ -99,7 +83,7 @@ kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContex
                 }
                 const float ev = encoded(lum);
                 const float room = kHaloReach * (detail < 0 ? ev : std::max(1 - ev, 0.f));
-                const float lifted = room > 1e-6f ? ev + limited(detail * a, room) : ev;
+                const float lifted = room > 1e-6f ? ev + kit::softLimit(detail * a, room) : ev;
                 const float target = decoded(lifted);
                 if (lum > 1e-5f) {
                     const float k = target / lum;

@@ -37,15 +37,15 @@ double marginHDR(const ParamValues& v, const RenderContext&) { return 12 * sigma
 
 VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    return kit::applyClarity(x, paramNumber(kStructure, v, "Amount") / 100, sigmaOf(kStructure, v) * c.scale);
+    return kit::applyClarity(x, paramNumber(kStructure, v, "Amount") / 100, sigmaOf(kStructure, v) * c.scale, c);
 }
 
 VImage applyHDR(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
     const double amount = paramNumber(kStructureHDR, v, "Amount") / 100;
     const double sigma = sigmaOf(kStructureHDR, v) * c.scale;
-    VImage fine = kit::applyClarity(x, amount, sigma);
-    return kit::applyClarity(fine, amount * paramNumber(kStructureHDR, v, "Boost") / 100, sigma * 4);
+    VImage fine = kit::applyClarity(x, amount, sigma, c);
+    return kit::applyClarity(fine, amount * paramNumber(kStructureHDR, v, "Boost") / 100, sigma * 4, c);
 }
 
 } // namespace

@@ -58,18 +58,18 @@ void releaseOwned(VipsImage*, gpointer data)
 
 } // namespace
 
-VImage mapPixels(const VImage& rgbIn, PixelKernel kernel, const VImage& extraIn)
+VImage mapBands(const VImage& inImage, int outBands, PixelKernel kernel, const VImage& extraIn)
 {
-    VImage rgb = rgbIn.format() == VIPS_FORMAT_FLOAT ? rgbIn : rgbIn.cast(VIPS_FORMAT_FLOAT);
+    VImage in = inImage.format() == VIPS_FORMAT_FLOAT ? inImage : inImage.cast(VIPS_FORMAT_FLOAT);
     auto* owned = new Owned;
     owned->run.kernel = std::move(kernel);
-    owned->inputs[0] = rgb.get_image();
+    owned->inputs[0] = in.get_image();
     g_object_ref(owned->inputs[0]);
     if (!extraIn.is_null()) {
         VImage extra = extraIn.format() == VIPS_FORMAT_FLOAT ? extraIn : extraIn.cast(VIPS_FORMAT_FLOAT);
-        if (extra.bands() != 1 || extra.width() != rgb.width() || extra.height() != rgb.height()) {
+        if (extra.width() != in.width() || extra.height() != in.height()) {
             releaseOwned(nullptr, owned);
-            throw vips::VError("mapPixels: the extra input must be one band of the same size");
+            throw vips::VError("mapBands: the extra input must be of the same size");
         }
         owned->inputs[1] = extra.get_image();
         g_object_ref(owned->inputs[1]);
@@ -82,14 +82,21 @@ VImage mapPixels(const VImage& rgbIn, PixelKernel kernel, const VImage& extraIn)
         throw vips::VError();
     }
     out->BandFmt = VIPS_FORMAT_FLOAT;
-    out->Bands = 3;
-    out->Type = VIPS_INTERPRETATION_scRGB;
+    out->Bands = outBands;
+    out->Type = outBands == 3 ? VIPS_INTERPRETATION_scRGB : outBands == 1 ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_MULTIBAND;
     g_signal_connect(out, "postclose", G_CALLBACK(releaseOwned), owned);
     if (vips_image_generate(out, startRegions, generatePixels, vips_stop_many, owned->inputs, &owned->run)) {
         g_object_unref(out);
         throw vips::VError();
     }
     return VImage(out);
+}
+
+VImage mapPixels(const VImage& rgb, PixelKernel kernel, const VImage& extra)
+{
+    if (!extra.is_null() && extra.bands() != 1)
+        throw vips::VError("mapPixels: the extra input must be one band");
+    return mapBands(rgb, 3, std::move(kernel), extra);
 }
 
 VImage luminance(const VImage& rgb)

@@ -22,6 +22,9 @@ VImage fromMemoryCopy(const void* data, size_t size, int width, int height, int 
 // cheaper than a chain of libvips arithmetic for per-pixel formulas: one buffer, one pass.
 using PixelKernel = std::function<void(const float* rgb, const float* extra, float* out, int count)>;
 VImage mapPixels(const VImage& rgb, PixelKernel kernel, const VImage& extra = VImage());
+// The same over any bands: `kernel(in, extra, out, count)` reads `in`'s and `extra`'s bands
+// (float, interleaved) and writes `outBands` floats per pixel.
+VImage mapBands(const VImage& in, int outBands, PixelKernel kernel, const VImage& extra = VImage());
 // Rec. 709 luminance of linear RGB, one band.
 VImage luminance(const VImage& rgb);
 VImage clamp(const VImage& x, double lo, double hi);
