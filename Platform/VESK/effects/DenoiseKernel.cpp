@@ -1,10 +1,11 @@
-// Sliding-window DCT shrinkage with a local noise estimate, as one libvips operation: each tile
-// reads its pixels plus `kReach` around them, estimates the noise of every 32-pixel block from the
-// median of its finest diagonal wavelet coefficients (robust against edges), thresholds the 8×8
-// DCT of every patch on a 2-pixel grid against that estimate and averages the patches back.
-// Patches and blocks lie on a grid of the whole picture, so a region renders as the full image does.
+// Sliding-window DCT shrinkage with a local noise estimate, as one libvips operation: each strip
+// reads its pixels plus `kReach` around them (the edge's pixels repeated beyond the picture: a
+// mirror would read a file's first rows backwards, which a pass in file order cannot), estimates
+// the noise of every 32-pixel block from the median of its finest diagonal wavelet coefficients
+// (robust against edges), thresholds the 8×8 DCT of every patch on a 2-pixel grid against that
+// estimate and averages the patches back. Patches and blocks lie on a grid of the whole picture,
+// so a region renders as the full image does.
 #include "DenoiseKernel.h"
-
 
 #include <algorithm>
 #include <array>
@@ -110,6 +111,7 @@ int alignDown(int a, int step) { return floorDiv(a, step) * step; }
 struct Params {
     Strength strength;
     int originX = 0, originY = 0;
+    int width = 0, height = 0;
     VipsImage* inputs[2] = {nullptr, nullptr};
 };
 
@@ -133,6 +135,20 @@ int stopScratch(void* seq, void*, void*)
         g_object_unref(s->in);
     delete s;
     return 0;
+}
+
+struct Span {
+    int first, last;   // last exclusive
+};
+
+// The pixels a noise block reads along one axis: its own, moved inside the picture where it lies
+// partly or wholly outside (the margin holds copies of the edge, no noise of their own), and
+// never beyond what the tile fetched.
+Span windowOf(int block, int origin, int size, int fetchedFirst, int fetchedLast)
+{
+    const int length = std::min(kBlock, size);
+    const int first = std::clamp(block * kBlock, origin, origin + size - length);
+    return {std::max(first, fetchedFirst), std::min(first + length, fetchedLast)};
 }
 
 float median(std::vector<float>& v)
@@ -198,9 +214,10 @@ int generate(VipsRegion* out, void* seq, void* a, void* b, gboolean*)
         for (int by = 0; by < nby; ++by)
             for (int bx = 0; bx < nbx; ++bx) {
                 s->cells.clear();
-                const int x0 = (bx0 + bx) * kBlock, y0 = (by0 + by) * kBlock;
-                for (int y = y0; y < y0 + kBlock; y += 2)
-                    for (int x = x0; x < x0 + kBlock; x += 2)
+                const Span across = windowOf(bx0 + bx, p->originX, p->width, ax0, ax1);
+                const Span down = windowOf(by0 + by, p->originY, p->height, ay0, ay1);
+                for (int y = down.first; y + 1 < down.last; y += 2)
+                    for (int x = across.first; x + 1 < across.last; x += 2)
                         s->cells.push_back(0.5f * std::fabs(at(x, y) - at(x + 1, y) - at(x, y + 1) + at(x + 1, y + 1)));
                 s->sigma[c][std::size_t(by) * nbx + bx] = median(s->cells) / 0.6745f;
             }
@@ -300,11 +317,13 @@ VImage reduceNoise(const VImage& linearRgb, const Strength& strength, int origin
         return linearRgb;
     const int w = linearRgb.width(), h = linearRgb.height();
     VImage wide = linearRgb.cast(VIPS_FORMAT_FLOAT)
-                      .embed(kReach, kReach, w + 2 * kReach, h + 2 * kReach, VImage::option()->set("extend", VIPS_EXTEND_MIRROR));
+                      .embed(kReach, kReach, w + 2 * kReach, h + 2 * kReach, VImage::option()->set("extend", VIPS_EXTEND_COPY));
     auto* p = new Params;
     p->strength = strength;
     p->originX = originX;
     p->originY = originY;
+    p->width = w;
+    p->height = h;
     p->inputs[0] = wide.get_image();
     g_object_ref(p->inputs[0]);
     VipsImage* out = vips_image_new();

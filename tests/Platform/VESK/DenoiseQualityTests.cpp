@@ -4,6 +4,8 @@
 #include "VeskTestSupport.h"
 #include "vesk/EffectIDs.h"
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -200,25 +202,51 @@ TEST_F(DenoiseQuality, ATinyPictureIsDenoisedWithoutError)
     }
 }
 
+// An export reads a file once from top to bottom, keeping only a window of rows behind: the
+// noise reduction reads the rows around the picture's edges in that order too.
+TEST_F(DenoiseQuality, AnExportInOnePassOverTheFileWritesTheDenoisedPicture)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("noisy.jpg")), out = dir.filePath(QStringLiteral("out.jpg"));
+    const VImage noise = VImage::gaussnoise(3000, 2000, VImage::option()->set("sigma", 12.0)->set("mean", 128.0)->set("seed", 3));
+    VImage::bandjoin({noise, noise.rot180(), noise.flip(VIPS_DIRECTION_HORIZONTAL)}).cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .jpegsave(in.toUtf8().constData(), VImage::option()->set("Q", 95));
+    vesk::LoadOptions load;
+    load.previewSide = 0;   // as an export opens a file
+    auto source = vesk::load(in, load);
+    ASSERT_TRUE(source) << source.error.toStdString();
+    vesk::ExportOptions options;
+    options.path = out;
+    auto done = vesk::exportImage(**source.value, singleEffect(ids::brennic, {{"DullParameter", 75.0}}), options);
+    ASSERT_TRUE(done) << done.error.toStdString();
+    const VImage written = VImage::new_from_file(out.toUtf8().constData());
+    EXPECT_EQ(written.width(), 3000);
+    EXPECT_LT(written.extract_area(100, 100, 400, 400).deviate(), 6.0);
+}
+
 // The patches and noise blocks follow the whole picture: a region renders as the full image
-// does there, at 1:1 and scaled down.
+// does there, in the middle and at the picture's corner, at 1:1 and scaled down.
 TEST_F(DenoiseQuality, ARegionRendersAsTheFullImage)
 {
     const Levels clean = cleanPhoto();
     auto source = sourceOf(linearPicture(noisy(clean, 10)));
     const vesk::Stack stack = singleEffect(ids::denoise, {{"Luminance", 90.0}, {"Color", 90.0}});
-    for (const double scale : {1.0, 0.5}) {
-        vesk::RenderRequest whole;
-        whole.fitSize = QSize(int(clean.width * scale), int(clean.height * scale));
-        vesk::RenderRequest part;
-        part.region = QRect(38, 54, 80, 64);
-        part.fitSize = QSize(int(80 * scale), int(64 * scale));
-        auto full = vesk::render(*source, stack, whole);
-        auto cut = vesk::render(*source, stack, part);
-        ASSERT_TRUE(full && cut);
-        const QImage expected = vesk::toQImage(*full.value).copy(int(38 * scale), int(54 * scale), part.fitSize.width(), part.fitSize.height());
-        EXPECT_LE(maxDifference(fromQImage(vesk::toQImage(*cut.value)), fromQImage(expected)), 2.0) << "at scale " << scale;
-    }
+    for (const QRect region : {QRect(38, 54, 80, 64), QRect(100, 110, 60, 50)})
+        for (const double scale : {1.0, 0.5}) {
+            vesk::RenderRequest whole;
+            whole.fitSize = QSize(int(clean.width * scale), int(clean.height * scale));
+            vesk::RenderRequest part;
+            part.region = region;
+            part.fitSize = QSize(int(region.width() * scale), int(region.height() * scale));
+            auto full = vesk::render(*source, stack, whole);
+            auto cut = vesk::render(*source, stack, part);
+            ASSERT_TRUE(full && cut);
+            const QImage expected = vesk::toQImage(*full.value)
+                                        .copy(int(region.x() * scale), int(region.y() * scale), part.fitSize.width(), part.fitSize.height());
+            EXPECT_LE(maxDifference(fromQImage(vesk::toQImage(*cut.value)), fromQImage(expected)), 2.0)
+                << region.x() << "," << region.y() << " at scale " << scale;
+        }
 }
 
 } // namespace
