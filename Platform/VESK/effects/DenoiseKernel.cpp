@@ -7,6 +7,8 @@
 // so a region renders as the full image does.
 #include "DenoiseKernel.h"
 
+#include "../src/ColorMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -89,14 +91,14 @@ inline void rightMultiply(const float (&m)[kPatch][kPatch], const float* x, floa
 inline float encodeSrgb(float v)
 {
     const float a = std::fabs(v);
-    const float e = a <= 0.0031308f ? a * 12.92f : 1.055f * std::pow(a, 1 / 2.4f) - 0.055f;
+    const float e = a <= 0.0031308f ? a * 12.92f : 1.055f * px::fastExp2(px::fastLog2(a) * (1 / 2.4f)) - 0.055f;
     return std::copysign(e, v);
 }
 
 inline float decodeSrgb(float e)
 {
     const float a = std::fabs(e);
-    const float v = a <= 0.04045f ? a / 12.92f : std::pow((a + 0.055f) / 1.055f, 2.4f);
+    const float v = a <= 0.04045f ? a / 12.92f : px::fastExp2(2.4f * px::fastLog2((a + 0.055f) / 1.055f));
     return std::copysign(v, e);
 }
 
