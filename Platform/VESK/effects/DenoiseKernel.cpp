@@ -26,13 +26,16 @@ constexpr int kColourStride = 4;
 constexpr int kBlock = 32;
 
 struct Dct {
-    float c[kPatch][kPatch];   // c[k][n]: frequency k at sample n, orthonormal
+    float c[kPatch][kPatch];    // c[k][n]: frequency k at sample n, orthonormal
+    float ct[kPatch][kPatch];   // its transpose, so that every product runs along rows
     Dct()
     {
         for (int k = 0; k < kPatch; ++k)
-            for (int n = 0; n < kPatch; ++n)
+            for (int n = 0; n < kPatch; ++n) {
                 c[k][n] = float((k == 0 ? std::sqrt(1.0 / kPatch) : std::sqrt(2.0 / kPatch))
                                 * std::cos(M_PI * (2 * n + 1) * k / (2.0 * kPatch)));
+                ct[n][k] = c[k][n];
+            }
     }
 };
 const Dct kDct;
@@ -59,18 +62,6 @@ inline void leftMultiplyTransposed(const float (&m)[kPatch][kPatch], const float
         for (int n = 0; n < kPatch; ++n)
             for (int j = 0; j < kPatch; ++j)
                 row[j] += m[n][k] * x[n * kPatch + j];
-        std::copy(row, row + kPatch, out + k * kPatch);
-    }
-}
-
-// out = x · mᵀ.
-inline void rightMultiplyTransposed(const float (&m)[kPatch][kPatch], const float* x, float* out)
-{
-    for (int k = 0; k < kPatch; ++k) {
-        float row[kPatch] = {};
-        for (int n = 0; n < kPatch; ++n)
-            for (int j = 0; j < kPatch; ++j)
-                row[j] += x[k * kPatch + n] * m[j][n];
         std::copy(row, row + kPatch, out + k * kPatch);
     }
 }
@@ -258,7 +249,7 @@ int generate(VipsRegion* out, void* seq, void* a, void* b, gboolean*)
                     for (int i = 0; i < kPatch; ++i)
                         x[j * kPatch + i] = at(px + i, py + j);
                 leftMultiply(kDct.c, x.data(), t.data());
-                rightMultiplyTransposed(kDct.c, t.data(), f.data());
+                rightMultiply(kDct.ct, t.data(), f.data());
                 const float threshold = float(k[c]) * sigmaAt(px + kPatch / 2, py + kPatch / 2);
                 int kept = 1;
                 for (int i = 1; i < kPatch * kPatch; ++i) {
