@@ -15,7 +15,8 @@
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
 // In process (Google Benchmark): the preview re-render after one parameter change, alone, with
-// 1 and 10 masked layers above the edit, and with one local tone or contrast effect at full strength.
+// 1 and 10 masked layers above the edit, and with one local tone or contrast effect at full strength;
+// the denoise tool's 1600 px preview without and with the noise reduction (its cost is the difference).
 //
 // Each row's two commands, to time one by one with any whole-process timer (/usr/bin/time -v),
 // IN being the folder of make-inputs.sh and OUT a scratch folder (dcraw_emu: Debian's libraw-bin):
@@ -353,6 +354,34 @@ void BM_RerenderWithToneEffect(benchmark::State& state)
     }
 }
 
+// The denoise tool's 1600 px preview: the whole photo rendered at once at that size (the tool
+// skips the low-resolution pass), `range(0)` 0 without the noise reduction, 1 with the tool's
+// "High" strength, 2 with the Denoise filter's "Very High" preset.
+void BM_DenoisePreview(benchmark::State& state)
+{
+    auto source = vesk::load(QString::fromStdString(g_input));
+    if (!source) {
+        state.SkipWithError("cannot load the input");
+        return;
+    }
+    vesk::LayerState layer;
+    layer.id = "BrennicEffectAdjustmentLayer";
+    if (state.range(0) == 1)
+        layer.effects = {{vesk::ids::brennic, true, {{"DullParameter", 75.0}, {"Color", 50.0}}}};
+    else if (state.range(0) == 2)
+        layer.effects = {{vesk::ids::denoise, true, {{"Luminance", 90.0}, {"Color", 90.0}, {"Details", 30.0}}}};
+    vesk::Stack stack;
+    stack.layers.push_back(layer);
+    vesk::RenderRequest r;
+    r.fitSize = QSize(kPreviewSide, kPreviewSide);
+    for (auto _ : state) {
+        // A new amount each pass, as the strength menu gives: nothing comes from libvips' cache.
+        stack.layers[0].amount = stack.layers[0].amount == 1.0 ? 0.999 : 1.0;
+        auto picture = vesk::render(**source.value, stack, r);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
 void registerInProcessBenchmarks()
 {
     benchmark::RegisterBenchmark("RerenderAfterParameterChange/1600px", BM_RerenderAfterParameterChange)
@@ -365,6 +394,12 @@ void registerInProcessBenchmarks()
         ->MinTime(1.0);
     benchmark::RegisterBenchmark("RerenderWithToneEffect/1600px", BM_RerenderWithToneEffect)
         ->DenseRange(0, int(std::size(kToneEffects)) - 1)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark("DenoisePreview/1600px", BM_DenoisePreview)
+        ->Arg(0)
+        ->Arg(1)
+        ->Arg(2)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
 }

@@ -1,6 +1,8 @@
-// Noise reduction: luminance noise cored against an edge-aware threshold (small differences from
-// the local mean are smoothed, edges kept), colour noise blurred away. The Laplacian form cores
-// three detail scales separately; the denoise tool's effect drives both from one strength.
+// Noise reduction: the three denoise effects' tables over one edge-aware kernel (DenoiseKernel),
+// which drops what stands below a multiple of the noise it estimates in the photo itself. Each
+// effect's strengths choose that multiple for the brightness and for the colour; the denoise
+// tool's effect drives both from one strength.
+#include "DenoiseKernel.h"
 #include "EffectKit.h"
 
 namespace vesk {
@@ -9,7 +11,9 @@ namespace {
 VImage applyDenoise(const VImage& x, const ParamValues& v, const RenderContext& c);
 VImage applyLaplacian(const VImage& x, const ParamValues& v, const RenderContext& c);
 VImage applyBrennic(const VImage& x, const ParamValues& v, const RenderContext& c);
-double margin(const ParamValues&, const RenderContext&) { return 24; }
+// The kernel's reach is in pixels of the scaled image.
+double margin(const ParamValues&, const RenderContext& c) { return denoise::kReach / std::max(c.scale, 1e-4); }
+constexpr double kMaxThreshold = 3.9, kThresholdCurve = 0.33;
 
 const EffectDef kDenoise{
     .id = ids::denoise,
@@ -46,63 +50,36 @@ const EffectDef kBrennic{
                 {"NoiseReductionHigh", "High", {{"DullParameter", 85}, {"Color", 80}}}},
 };
 
-// Soft coring: differences below the threshold fade out, larger ones pass.
-VImage core(const VImage& detail, double threshold)
+// A strength in [0, 1] as a threshold in multiples of the estimated noise: 0 leaves the pixels as
+// they are, the table defaults land near the best result on noise of any level, the top of the
+// range smooths more but keeps every edge that stands well above the noise.
+double threshold(double strength)
 {
-    if (threshold <= 0)
-        return detail;
-    return detail * px::smoothstep(threshold * 0.5, threshold * 1.5, detail.abs());
+    return !(strength > 0) ? 0 : kMaxThreshold * std::pow(std::min(strength, 1.0), kThresholdCurve);
 }
 
-VImage chromaSmooth(const VImage& x, double amount, double sigma)
+VImage reduce(const VImage& x, double brightness, double colour, const RenderContext& c)
 {
-    if (amount <= 0)
-        return x;
-    VImage lum = px::clampMin(px::luminance(x), 1e-5);
-    VImage ratio = x / lum;   // colour without brightness
-    VImage smooth = px::blur(ratio, sigma);
-    return px::mix(ratio, smooth, amount) * lum;
-}
-
-VImage lumaDenoise(const VImage& x, double strength, double keep, double sigma)
-{
-    if (strength <= 0)
-        return x;
-    VImage lum = px::luminance(x);
-    VImage e = px::encode(lum);
-    VImage base = px::blur(e, std::max(0.5, sigma));
-    VImage cleaned = base + core(e - base, strength * 0.06) * (0.3 + 0.7 * keep);
-    return kit::withLuminance(x, lum, px::decode(cleaned));
+    return denoise::reduceNoise(x, {threshold(brightness), threshold(colour)}, c.regionLeft, c.regionTop);
 }
 
 VImage applyDenoise(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    const double s = std::max(0.5, 1.5 * c.scale * 2);
-    VImage y = lumaDenoise(x, paramNumber(kDenoise, v, "Luminance") / 100, paramNumber(kDenoise, v, "Details") / 100, s);
-    return chromaSmooth(y, paramNumber(kDenoise, v, "Color") / 100, 4 * c.scale + 0.5);
+    // Details keeps finer structure by lowering the threshold: 0.5 is neutral.
+    const double details = paramNumber(kDenoise, v, "Details") / 100;
+    const double luminance = paramNumber(kDenoise, v, "Luminance") / 100 * (1.25 - 0.5 * details);
+    return reduce(x, luminance, paramNumber(kDenoise, v, "Color") / 100, c);
 }
 
 VImage applyLaplacian(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
-    const double amount = paramNumber(kLaplacian, v, "Amount") / 100;
-    VImage lum = px::luminance(x);
-    VImage e = px::encode(lum);
-    VImage rebuilt = e;
-    if (amount > 0) {
-        VImage b1 = px::blur(e, std::max(0.5, 1 * c.scale * 2));
-        VImage b2 = px::blur(b1, std::max(0.7, 2 * c.scale * 2));
-        VImage b3 = px::blur(b2, std::max(1.0, 4 * c.scale * 2));
-        rebuilt = b3 + core(b2 - b3, amount * 0.02) + core(b1 - b2, amount * 0.04) + core(e - b1, amount * 0.07);
-    }
-    VImage y = kit::withLuminance(x, lum, px::decode(rebuilt));
-    return chromaSmooth(y, paramNumber(kLaplacian, v, "Color") / 100, 4 * c.scale + 0.5);
+    return reduce(x, paramNumber(kLaplacian, v, "Amount") / 100, paramNumber(kLaplacian, v, "Color") / 100, c);
 }
 
 VImage applyBrennic(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
     const double s = paramNumber(kBrennic, v, "DullParameter") / 100;
-    VImage y = lumaDenoise(x, s, 1 - s * 0.5, std::max(0.5, 3 * c.scale));
-    return chromaSmooth(y, paramNumber(kBrennic, v, "Color") / 100 * std::max(s, 0.2), 4 * c.scale + 0.5);
+    return reduce(x, s, paramNumber(kBrennic, v, "Color") / 100 * std::max(s, 0.2), c);
 }
 
 } // namespace
