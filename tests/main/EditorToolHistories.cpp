@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using namespace screenshots;
@@ -39,9 +41,9 @@ protected:
         editor.key(QStringLiteral("Escape"), 0.5);
         return names;
     }
-    // The Edit menu's item that starts with `verb` ("Undo", "Redo") as the menu shows it, and
-    // whether it is enabled; the menu is closed again.
-    std::pair<QString, bool> editItem(const QString& verb)
+    // The Edit menu's item that starts with `verb` ("Undo", "Redo") as the menu shows it, with
+    // " (disabled)" when it is; the menu is closed again.
+    std::string editItem(const QString& verb)
     {
         const auto title = editor.lastLoggedPoint(QStringLiteral("control menu title Edit at "));
         if (!title)
@@ -57,7 +59,7 @@ protected:
         editor.key(QStringLiteral("Escape"), 0.4);
         for (const QString& item : items)
             if (item == verb || item.startsWith(verb + u' '))
-                return {item, !disabled.contains(item)};
+                return (disabled.contains(item) ? item + QStringLiteral(" (disabled)") : item).toStdString();
         return {};
     }
     // Edit > `item` (an Undo or Redo title), then time for the canvas to draw.
@@ -94,7 +96,7 @@ TEST_F(EditorToolHistories, FreeTransformStepsAreItsOwnUntilApplyMakesThemOneSte
 
     ASSERT_TRUE(editor.enterMode(picture.center(), QStringLiteral("ctrl+t"), 4)) << editor.log().right(3000).toStdString();
     editor.settle(1.5);
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo"), false))
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo (disabled)")
         << "the tool starts with nothing to undo: its history begins at its entry";
     const QRect frame = solidBoxOf(QImage(editor.screenshot(QStringLiteral("tool-histories-transform-entered.png"))), isRed);
     ASSERT_FALSE(frame.isEmpty());
@@ -108,16 +110,16 @@ TEST_F(EditorToolHistories, FreeTransformStepsAreItsOwnUntilApplyMakesThemOneSte
     const QStringList inTool = historyRows();
     ASSERT_EQ(inTool.size(), 2) << inTool.join(u'|').toStdString();
     EXPECT_TRUE(inTool[0].endsWith(QStringLiteral(": Transform"))) << inTool[0].toStdString();
-    EXPECT_EQ(inTool[1], QStringLiteral("Free Transform mode entered"));
+    EXPECT_EQ(inTool[1].toStdString(), "Free Transform mode entered");
     const QString undoDrag = QStringLiteral("Undo ") + inTool[0];
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(undoDrag, true));
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), undoDrag.toStdString());
 
     // Undo and Redo inside the tool walk its steps, on the canvas too.
     ASSERT_TRUE(chooseEdit(undoDrag)) << editor.log().right(3000).toStdString();
     EXPECT_LT(blueShare(QStringLiteral("tool-histories-transform-undone.png")), 0.05) << "the layer covers the picture again";
     const QString redoDrag = QStringLiteral("Redo ") + inTool[0];
-    EXPECT_EQ(editItem(QStringLiteral("Redo")), std::make_pair(redoDrag, true));
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo"), false)) << "not back into the document's steps";
+    EXPECT_EQ(editItem(QStringLiteral("Redo")), redoDrag.toStdString());
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo (disabled)") << "not back into the document's steps";
     ASSERT_TRUE(chooseEdit(redoDrag));
     EXPECT_NEAR(blueShare(QStringLiteral("tool-histories-transform-redone.png")), scaled, 0.05);
 
@@ -130,9 +132,9 @@ TEST_F(EditorToolHistories, FreeTransformStepsAreItsOwnUntilApplyMakesThemOneSte
     ASSERT_TRUE(editor.turnCompareOff());
     const QStringList applied = historyRows();
     ASSERT_EQ(applied.size(), before.size() + 1) << applied.join(u'|').toStdString();
-    EXPECT_EQ(applied[0], QStringLiteral("Free Transform: Apply"));
-    EXPECT_EQ(applied.mid(1), before);
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo Free Transform: Apply"), true));
+    EXPECT_EQ(applied[0].toStdString(), "Free Transform: Apply");
+    EXPECT_EQ(applied.mid(1).join(u'|').toStdString(), before.join(u'|').toStdString());
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo Free Transform: Apply");
     EXPECT_NEAR(blueShare(QStringLiteral("tool-histories-transform-applied.png")), scaled, 0.05);
     ASSERT_TRUE(chooseEdit(QStringLiteral("Undo Free Transform: Apply")));
     EXPECT_LT(blueShare(QStringLiteral("tool-histories-transform-apply-undone.png")), 0.05) << "one undo takes the whole tool back";
@@ -147,14 +149,14 @@ TEST_F(EditorToolHistories, FreeTransformStepsAreItsOwnUntilApplyMakesThemOneSte
     ASSERT_FALSE(small.isEmpty());
     editor.drag(small.center(), small.center() + QPoint(small.width() / 2, small.height() / 3), 16, 0.03);
     editor.settle(1.5);
-    EXPECT_EQ(historyRows().value(1), QStringLiteral("Free Transform mode entered"));
+    EXPECT_EQ(historyRows().value(1).toStdString(), "Free Transform mode entered");
     const auto cancel = editor.waitForBox(QStringLiteral("transform bar controls: "), QStringLiteral("cancelButton"));
     ASSERT_TRUE(cancel) << editor.log().right(3000).toStdString();
     editor.clickAt(cancel->center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("from mode 4 to mode 2 ended"), 2, 20)) << editor.log().right(3000).toStdString();
     editor.settle(2.0);
-    EXPECT_EQ(historyRows(), applied);
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo Free Transform: Apply"), true));
+    EXPECT_EQ(historyRows().join(u'|').toStdString(), applied.join(u'|').toStdString());
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo Free Transform: Apply");
     const QRect cancelled = solidBoxOf(QImage(editor.screenshot(QStringLiteral("tool-histories-transform-cancelled.png"))), isRed, 0.1);
     EXPECT_LE(std::abs(cancelled.left() - placed.left()) + std::abs(cancelled.top() - placed.top()), 4)
         << "the layer lies where the applied transform put it";
@@ -186,7 +188,7 @@ TEST_F(EditorToolHistories, CloneAndStampStrokesAreItsOwnStepsAndApplyAddsOneSte
     ASSERT_TRUE(editor.enterMode(slateHalf.center(), QStringLiteral("ctrl+j"), 3)) << editor.log().right(3000).toStdString();
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("canvas hint: Click to set the source"), 10));
     editor.settle(1.5);
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo"), false))
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo (disabled)")
         << "the tool starts with nothing to undo: its history begins at its entry";
     // The halves as the tool shows them.
     QRect light, dark;
@@ -216,12 +218,12 @@ TEST_F(EditorToolHistories, CloneAndStampStrokesAreItsOwnStepsAndApplyAddsOneSte
     const QRect band = stroke(dark.top() + dark.height() / 3);
     EXPECT_GT(orangeIn(QStringLiteral("tool-histories-clone-painted.png"), band), 0.6) << "the stroke shows the source";
     const QStringList inTool = historyRows();
-    EXPECT_EQ(inTool, (QStringList{QStringLiteral("Clone & Stamp: Brush"), QStringLiteral("Clone and Stamp mode entered")}));
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo Clone & Stamp: Brush"), true));
+    EXPECT_EQ(inTool.join(u'|').toStdString(), "Clone & Stamp: Brush|Clone and Stamp mode entered");
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo Clone & Stamp: Brush");
 
     ASSERT_TRUE(chooseEdit(QStringLiteral("Undo Clone & Stamp: Brush"))) << editor.log().right(3000).toStdString();
     EXPECT_LT(orangeIn(QStringLiteral("tool-histories-clone-undone.png"), band), 0.05) << "the stroke is gone from the canvas";
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo"), false)) << "not back into the document's steps";
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo (disabled)") << "not back into the document's steps";
     ASSERT_TRUE(chooseEdit(QStringLiteral("Redo Clone & Stamp: Brush")));
     EXPECT_GT(orangeIn(QStringLiteral("tool-histories-clone-redone.png"), band), 0.6);
 
@@ -234,9 +236,9 @@ TEST_F(EditorToolHistories, CloneAndStampStrokesAreItsOwnStepsAndApplyAddsOneSte
     ASSERT_TRUE(editor.turnCompareOff());
     const QStringList applied = historyRows();
     ASSERT_EQ(applied.size(), before.size() + 1) << applied.join(u'|').toStdString();
-    EXPECT_EQ(applied[0], QStringLiteral("Clone And Stamp: Apply"));
-    EXPECT_EQ(applied.mid(1), before);
-    EXPECT_EQ(editItem(QStringLiteral("Undo")), std::make_pair(QStringLiteral("Undo Clone And Stamp: Apply"), true));
+    EXPECT_EQ(applied[0].toStdString(), "Clone And Stamp: Apply");
+    EXPECT_EQ(applied.mid(1).join(u'|').toStdString(), before.join(u'|').toStdString());
+    EXPECT_EQ(editItem(QStringLiteral("Undo")), "Undo Clone And Stamp: Apply");
     const double painted = orangeInSlate(QStringLiteral("tool-histories-clone-applied.png"));
     EXPECT_GT(painted, 0.01) << "the stroke is on the picture";
 
@@ -254,7 +256,7 @@ TEST_F(EditorToolHistories, CloneAndStampStrokesAreItsOwnStepsAndApplyAddsOneSte
     editor.clickAt(applyAgain->center(), {}, 0.6);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("from mode 3 to mode 2 ended"), 2, 20)) << editor.log().right(3000).toStdString();
     editor.settle(2.0);
-    EXPECT_EQ(historyRows(), applied);
+    EXPECT_EQ(historyRows().join(u'|').toStdString(), applied.join(u'|').toStdString());
     EXPECT_NEAR(orangeInSlate(QStringLiteral("tool-histories-clone-nothing-applied.png")), painted, 0.005)
         << "the first stroke stays, the undone one was not applied";
     editor.terminate(2);
