@@ -7,6 +7,7 @@
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVFoundation/RVScheduler.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 const QString kCloneLayerIdentifier = QStringLiteral("CloneStampAdjustmentLayer");
@@ -69,24 +71,41 @@ QPointF RVCloneAndStampProcessor::uprightRelativePoint(QPointF croppedPoint) con
                                                          m_copy->cropDescription().rotation()));
 }
 
+RVLayerPtr RVCloneAndStampProcessor::cloneLayer() const
+{
+    const RVLayerPtr active = m_copy->activeLayer();
+    if (!active || m_layerUUID.isEmpty())
+        return nullptr;
+    for (const RVLayerPtr& layer : active->subLayers())
+        if (layer->layerUUID() == m_layerUUID)
+            return layer;
+    return nullptr;
+}
+
+RVLayerPtr RVCloneAndStampProcessor::addCloneLayer()
+{
+    const RVLayerPtr active = m_copy->activeLayer();
+    RVLayerPtr layer = active ? m_copy->effectsProvider().makeAdjustmentLayerWithIdentifier(kCloneLayerIdentifier, active.get()) : nullptr;
+    if (!layer)
+        return nullptr;
+    active->addLayer(layer);
+    layer->mask()->fill(0);
+    setOffset(layer, m_offset);
+    m_layerUUID = layer->layerUUID();
+    return layer;
+}
+
 void RVCloneAndStampProcessor::beginStroke(QPointF stampPoint, double pressure)
 {
     const QSizeF upright = RVUserOrientation::uprightSize(int(m_copy->userOrientation()), m_copy->imageSize());
     const QSizeF canvas = m_copy->canvasSize();
     if (upright.isEmpty() || canvas.isEmpty() || !m_copy->activeLayer())
         return;
-    if (!m_layer) {
-        m_layer = m_copy->effectsProvider().makeAdjustmentLayerWithIdentifier(kCloneLayerIdentifier, m_copy->activeLayer().get());
-        if (!m_layer)
-            return;
-        m_copy->activeLayer()->addLayer(m_layer);
-        m_layer->mask()->fill(0);
-    }
     // The offset is fixed by the first stroke's start, as the tool shows it: the stamp shows what
     // lies at the clone point.
-    if (m_strokes == 0) {
+    if (!cloneLayer()) {
         const QPointF from = uprightRelativePoint(m_clonePoint), to = uprightRelativePoint(stampPoint);
-        setOffset(m_layer, QPointF((from.x() - to.x()) * upright.width(), (from.y() - to.y()) * upright.height()));
+        m_offset = QPointF((from.x() - to.x()) * upright.width(), (from.y() - to.y()) * upright.height());
     }
     m_stroke = {};
     // Cropped-image pixels and source pixels are the same size.
@@ -107,33 +126,44 @@ void RVCloneAndStampProcessor::drawToPoint(QPointF point, double pressure)
 
 void RVCloneAndStampProcessor::endStroke()
 {
-    if (!m_inStroke || !m_layer)
+    if (!std::exchange(m_inStroke, false))
         return;
-    m_inStroke = false;
-    if (auto buffer = m_layer->mask()->buffer()) {
-        m_layer->mask()->setBuffer(vesk::paintStroke(*buffer, m_stroke));
-        ++m_strokes;
+    // The clone layer, where a first stroke adds it, and the painted mask: one step.
+    const RVHistoryManagerPtr history = m_copy->historyManager();
+    if (history) {
+        history->registerHistoryWithActionName(RVSLocalization::localizedStringForKey(QStringLiteral("Clone & Stamp: Brush")));
+        history->beginContinuousChange();
+    }
+    RVLayerPtr layer = cloneLayer();
+    if (!layer)
+        layer = addCloneLayer();
+    if (layer)
+        if (auto buffer = layer->mask()->buffer())
+            layer->mask()->setBuffer(vesk::paintStroke(*buffer, m_stroke));
+    if (history) {
+        history->endContinuousChange();
+        if (!layer)
+            history->registerHistoryWithActionName(QString());   // no step: the name was for it
     }
 }
 
 void RVCloneAndStampProcessor::cancelPreview()
 {
-    if (m_layer && m_copy->activeLayer())
-        m_copy->activeLayer()->removeLayer(m_layer);
-    m_layer.reset();
-    m_strokes = 0;
+    if (const RVLayerPtr layer = cloneLayer())
+        m_copy->activeLayer()->removeLayer(layer);
+    m_layerUUID.clear();
     m_inStroke = false;
 }
 
 void RVCloneAndStampProcessor::createResultingLayerWithCompletion(std::function<void(RVLayerPtr)> completion)
 {
     RVLayerPtr result;
-    if (m_layer && m_strokes > 0) {
+    if (const RVLayerPtr painted = cloneLayer()) {
         auto layer = RVAdjustmentLayer::make(RVAdjustmentLayerCatalog::kImageLayerIdentifier,
                                              RVSLocalization::localizedStringForKey(QStringLiteral("Clone & Stamp")), false, {});
         if (RVLayerPtr clone = m_copy->effectsProvider().makeAdjustmentLayerWithIdentifier(kCloneLayerIdentifier, layer.get())) {
-            setOffset(clone, offsetOf(m_layer));
-            clone->mask()->setBuffer(m_layer->mask()->buffer());
+            setOffset(clone, offsetOf(painted));
+            clone->mask()->setBuffer(painted->mask()->buffer());
             layer->addLayer(clone);
             result = layer;
         }

@@ -61,16 +61,19 @@ QImage RVHistogram::histogramImage(const RVHistogramCounts& counts, int type, bo
     if (out.isNull())
         return {};
     out.fill(Qt::transparent);
-    const float step = 256.0f / float(wo);
     for (int x = 0; x < wo; ++x) {
-        const int bin = std::min(255, int(float(x) * step));
+        // The bins the column covers (one when the bitmap is wider than 256): a narrow bitmap
+        // leaves out none, each column drawn as high as the tallest of them.
+        const int first = int(std::int64_t(x) * 256 / wo);
+        const int end = std::max(first + 1, int(std::int64_t(x + 1) * 256 / wo));
         std::array<int, 4> top{};
         for (int k = 0; k < 4; ++k) {
             if (counts.maximum[k] == 0) {
                 top[k] = ho;
                 continue;
             }
-            const int bar = std::min(ho, int((float(ho) / float(counts.maximum[k])) * float(counts.bins[k][bin])));
+            const std::uint32_t count = *std::max_element(counts.bins[k].begin() + first, counts.bins[k].begin() + std::min(256, end));
+            const int bar = std::min(ho, int((float(ho) / float(counts.maximum[k])) * float(count)));
             top[k] = ho - bar;
         }
         for (int y = 0; y < ho; ++y) {

@@ -1,7 +1,8 @@
 #pragma once
 // The histogram of a picture drawn as a bitmap: counts of 256 bins for luminance, red, green and
 // blue, each scaled to its tallest bin (capped at a fortieth of the pixels) and drawn as bars
-// rising from the bottom edge. Pure computation: callable on any thread.
+// rising from the bottom edge, a column of a bitmap narrower than 256 as high as the tallest of
+// the bins it covers. Pure computation: callable on any thread.
 #include "RVCore/Protocols/RVCoreTypes.h"
 
 #include <QImage>

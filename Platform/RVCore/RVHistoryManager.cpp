@@ -306,12 +306,23 @@ void RVHistoryManager::startTemporaryHistoryMode()
     m_temporaryStart = m_current;
 }
 
+bool RVHistoryManager::processorLeftLevel(int64_t level) const
+{
+    return m_processor && level >= 0 && level < m_steps.size() && m_processor->serializeState() != m_steps[level].state;
+}
+
 void RVHistoryManager::applyTemporaryAndRemoveSameLogicSteps(bool removeSameLogicSteps)
 {
     if (m_temporaryStart < 0)
         return;
     const int64_t start = m_temporaryStart;
     m_temporaryStart = -1;
+    // The processor may have changed while another manager kept its steps (a tool's own
+    // history): that change is this session's too.
+    if (m_disableDepth == 0 && m_continuousDepth == 0 && processorLeftLevel(m_current))
+        commit();
+    // A name registered for the session and left unused would name the next, unrelated step.
+    m_nextName.clear();
     if (m_current <= start)
         return;
     Step merged = m_steps[m_current];
@@ -335,7 +346,9 @@ void RVHistoryManager::cancelTemporaryHistory()
         return;
     const int64_t start = std::min<int64_t>(m_temporaryStart, m_steps.size() - 1);
     m_temporaryStart = -1;
-    if (m_current != start)
+    m_nextName.clear();
+    // Also when the change was kept by another manager: the processor goes back all the same.
+    if (m_current != start || processorLeftLevel(start))
         restoreLevel(start);
     dropStepsAfter(start);
     postLevelChange();

@@ -102,6 +102,8 @@ private:
     };
 
     void commit();
+    // Whether the bound processor's state is no longer the one `level` holds.
+    bool processorLeftLevel(int64_t level) const;
     void restoreLevel(int64_t level);
     void dropStepsAfter(int64_t level);
     // Notes which masks `step`'s state holds, against those of `before` (may be null).

@@ -34,7 +34,9 @@ public:
     virtual bool isHistoryClear() const = 0;              // no step beyond level 0
     virtual void clearHistory() = 0;                      // the current state becomes level 0
 
-    // A tool's working session: its steps are kept apart until applied or cancelled.
+    // A tool's working session: its steps are kept apart until applied or cancelled. What the
+    // processor took meanwhile under another manager (a tool's own history) counts as the
+    // session's; a name registered for the session goes with it.
     virtual void startTemporaryHistoryMode() = 0;
     virtual bool isInTemporaryHistoryMode() const = 0;
     virtual void applyTemporaryHistory() = 0;             // the session's steps become one step

@@ -142,6 +142,56 @@ TEST(RVHistoryManager, TemporaryHistoryCancelsOrBecomesOneStep)
     EXPECT_DOUBLE_EQ(edit.exposure->value(), 0);
 }
 
+// As free transform works: the document's session is open while a manager of the tool's own keeps
+// the processor's steps; leaving hands the processor back and applies or cancels the session.
+TEST(RVHistoryManager, ASessionWhoseChangesAToolsOwnManagerKeptAppliesAsOneNamedStepOrCancelsThem)
+{
+    struct Case {
+        const char* name;
+        bool change;
+        bool apply;
+        int64_t levels;
+        double exposure;
+    };
+    for (const Case& c : {Case{"applied", true, true, 2, 1}, Case{"applied unchanged", false, true, 1, 0},
+                          Case{"cancelled", true, false, 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        Edit edit;
+        const RVHistoryManagerPtr document = edit.history;
+        document->startTemporaryHistoryMode();
+        document->registerHistoryWithActionName(QStringLiteral("Tool: Apply"));
+        auto tool = std::make_shared<RVHistoryManager>();
+        tool->setFirstHistoryStepName(QStringLiteral("Tool mode entered"));
+        edit.processor->setHistoryManager(tool);
+        if (c.change) {
+            edit.exposure->setValue(1);
+            edit.exposure->setValue(2);
+            ASSERT_EQ(tool->levelsOfHistory(), 3);
+            EXPECT_EQ(tool->actionNameOfLevel(0), "Tool mode entered");
+            tool->undo();   // the tool's own undo walks its own steps
+            EXPECT_DOUBLE_EQ(edit.exposure->value(), 1);
+        }
+        EXPECT_EQ(document->levelsOfHistory(), 1) << "the document's history takes nothing while the tool keeps its own";
+        edit.processor->setHistoryManager(document);
+        if (c.apply)
+            document->applyTemporaryHistory();
+        else
+            document->cancelTemporaryHistory();
+        EXPECT_EQ(document->levelsOfHistory(), c.levels);
+        EXPECT_DOUBLE_EQ(edit.exposure->value(), c.exposure);
+        if (c.levels == 2) {
+            EXPECT_EQ(document->actionNameOfLevel(1), "Tool: Apply");
+            document->undo();
+            EXPECT_DOUBLE_EQ(edit.exposure->value(), 0);
+            document->redo();
+            EXPECT_DOUBLE_EQ(edit.exposure->value(), 1);
+        }
+        // The session's name went with it: a later change is named by what it did.
+        edit.exposure->setValue(-1);
+        EXPECT_NE(document->actionNameOfLevel(document->currentLevelOfHistory()), "Tool: Apply");
+    }
+}
+
 TEST(RVHistoryManager, HistoryDictionaryRestoresStepsAndMasksIntoAFreshProcessor)
 {
     Edit edit;

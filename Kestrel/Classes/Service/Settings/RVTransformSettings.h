@@ -8,6 +8,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 #include "RVFoundation/RVNotificationCenter.h"
+#include "RVServices/RVSLocalization.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // Bounds of the bar's width and height fields: 1..99999 each, or, locked, the bounds that let
 // both sides keep the proportion within 1..99999.
@@ -147,16 +149,26 @@ public:
     }
     void setTransformLayer(const RVLayerPtr& layer) { m_layer = layer; }
 
-    // Places the layer as one more step of the tool's session, all of which become one step
-    // named kApplyStepName when the tool is applied.
+    // Places the layer: one step of the tool's own history (named by the engine), all of which
+    // become one step named kApplyStepName when the tool is applied.
     void placeLayer(const QTransform& transform) const
     {
-        RVPlacedLayerProtocol* placed = RVPlacedLayer(m_layer);
-        if (!placed)
+        if (RVPlacedLayerProtocol* placed = RVPlacedLayer(m_layer))
+            placed->setAffineTransform(transform);
+    }
+    // A drag of the frame places the layer at every step of the pointer: one step in all.
+    void beginDrag()
+    {
+        if (m_dragHistory || !m_layer)
             return;
-        if (const RVHistoryManagerPtr history = m_layer->historyManager())
-            history->registerHistoryWithActionName(kApplyStepName);
-        placed->setAffineTransform(transform);
+        m_dragHistory = m_layer->historyManager();
+        if (m_dragHistory)
+            m_dragHistory->beginContinuousChange();
+    }
+    void endDrag()
+    {
+        if (const RVHistoryManagerPtr history = std::exchange(m_dragHistory, nullptr))
+            history->endContinuousChange();
     }
 
     // Back to where a newly added image layer lies: over the whole picture, a file's picture
@@ -167,7 +179,7 @@ public:
         if (!placed)
             return;
         if (const RVHistoryManagerPtr history = m_layer->historyManager())
-            history->registerHistoryWithActionName(kApplyStepName);
+            history->registerHistoryWithActionName(RVSLocalization::localizedStringForKey(QStringLiteral("Reset")));
         if (placed->textureScaleMode() != RVTextureScaleModeNone)
             placed->setTextureScaleMode(RVTextureScaleModeFill);
         else
@@ -183,4 +195,5 @@ private:
     bool m_locked = false;
     double m_aspectRatio = 0;
     RVLayerPtr m_layer;
+    RVHistoryManagerPtr m_dragHistory;   // where the drag under way keeps its one step
 };

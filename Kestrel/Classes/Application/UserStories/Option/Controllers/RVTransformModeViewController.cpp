@@ -4,6 +4,7 @@
 #include "RVSizeFieldKeys.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVInPlaceToolHistory.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Menus/RVSingleSliderPopoverController.h"
@@ -12,7 +13,6 @@
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVToolSettings.h"
 
-#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVServices/RVSLocalization.h"
@@ -308,12 +308,9 @@ void RVTransformModeViewController::appTransitChangeCheck(bool apply)
     if (!state || !doc)
         return;
     state->transitRetain(RV_TRANSIT_TAG);
-    if (const RVHistoryManagerPtr history = doc->historyManager()) {
-        if (apply)
-            history->applyTemporaryHistory();
-        else
-            history->cancelTemporaryHistory();
-    }
+    if (RVTransformSettings* s = settings())
+        s->endDrag();
+    RVInPlaceToolHistory::close(*doc, apply);
     if (apply)
         RVEditImageScreenAction::freeTransformToolApply().fire();
     else

@@ -2,8 +2,8 @@
 // The option bar of free transform: width and height fields, aspect lock, angle (slider popover
 // and drag-to-adjust label), mirrors, a quarter turn, Reset, Cancel and Done. The bar asks the
 // canvas for size and angle changes through the transform settings and places the layer itself
-// for mirrors, turns and Reset. Leaving the mode applies the tool's steps as one
-// "Free Transform: Apply" step, or takes them all back.
+// for mirrors, turns and Reset. Leaving the mode closes the tool's own history: its work becomes
+// one "Free Transform: Apply" step of the document's history, or is taken back.
 #include "Common/Controllers/RVViewController.h"
 
 #include "Service/Settings/RVCropNumberFormatters.h"

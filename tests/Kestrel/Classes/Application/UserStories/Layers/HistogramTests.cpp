@@ -78,6 +78,33 @@ TEST(HistogramBitmap, ChannelsAndCurveStyle)
     }
 }
 
+// One bin holds every pixel: in a bitmap narrower than 256 the column that covers it shows it at
+// full height, and no other column is lit; wider, the bin's columns are lit.
+TEST(HistogramBitmap, ASingleBinSpikeShowsInABitmapOfAnyWidth)
+{
+    struct Case {
+        int bin;
+        int width;
+    };
+    for (const Case c : {Case{200, 100}, Case{1, 100}, Case{130, 64}, Case{255, 37}, Case{77, 300}}) {
+        SCOPED_TRACE(testing::Message() << "bin " << c.bin << ", " << c.width << " px");
+        RVHistogramCounts counts;
+        counts.bins[RVHistogramCounts::Luminance][c.bin] = 1000;
+        counts.maximum[RVHistogramCounts::Luminance] = 1000;
+        const QImage bitmap = RVHistogram::histogramImage(counts, RVHistogram::LuminanceOnly, true, {c.width, 50});
+        ASSERT_EQ(bitmap.size(), QSize(c.width, 50));
+        QList<int> lit;
+        for (int x = 0; x < c.width; ++x)
+            if (at(bitmap, x, 0).a != 0) {
+                lit << x;
+                EXPECT_EQ(at(bitmap, x, 49), (Px{145, 145, 145, 255})) << x;
+            }
+        ASSERT_FALSE(lit.isEmpty()) << "the spike is drawn";
+        EXPECT_LE(lit.size(), c.width > 256 ? 2 : 1);
+        EXPECT_NEAR(lit.first(), c.bin * c.width / 256.0, 1.0) << "where its bin lies";
+    }
+}
+
 TEST(HistogramBitmap, BinsAndCap)
 {
     EXPECT_EQ(RVHistogram::binOf(-0.5f), 0);

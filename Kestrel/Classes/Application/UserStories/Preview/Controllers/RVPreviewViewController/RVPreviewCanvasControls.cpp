@@ -275,6 +275,10 @@ RVTransformView* RVPreviewCanvasControls::makeTransformView()
         m_transform->setControlPointColor(Qt::white);
         m_transform->setControlPointRadius(6);
         m_transform->setEventCallback([this] { updateTransform(); });
+        m_transform->setReleaseCallback([this] {
+            if (RVPreviewTransformSettingsProtocol* settings = m_controller->transformSettings())
+                settings->endDrag();
+        });
         m_transform->setGeometry(view->rect());
         m_transform->hide();
     }
@@ -354,6 +358,8 @@ void RVPreviewCanvasControls::updateTransform()
     const QTransform placement(across.x(), across.y(), up.x(), up.y(), bottomLeft.x(), bottomLeft.y());
     if (std::abs(placement.determinant()) < 1e-9)
         return;
+    if (m_transform->isDragging())
+        settings->beginDrag();
     settings->placeLayer(placement);
     updateTransformSettings();
 }

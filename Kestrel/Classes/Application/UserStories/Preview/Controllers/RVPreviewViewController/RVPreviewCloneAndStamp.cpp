@@ -15,6 +15,7 @@
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -137,6 +138,14 @@ void RVPreviewCloneAndStamp::observeSettings(bool observe)
     m_settingsObservers.add(kRVCloneAndStampDidApply, settings, [this](const RVNotification&) { cloneAndStampDidApply(); });
     m_settingsObservers.add(kRVCloneAndStampEraseModeDidChange, settings, copy);
     m_settingsObservers.add(kRVCloneAndStampHandModeDidChange, settings, [this](const RVNotification&) { handModeDidChange(); });
+    // Undo and redo inside the tool restore the copy it paints on: the canvas shows it again.
+    m_settingsObservers.add(RVHistoryStateDidRestoreNotification, nullptr, [this](const RVNotification& n) {
+        const auto processor = m_controller->cloneAndStampProcessor();
+        const RVImageProcessorPtr copy = processor ? processor->processor() : nullptr;
+        const RVHistoryManagerPtr history = copy ? copy->historyManager() : nullptr;
+        if (history && n.sender == history.get())
+            updateResult();
+    });
 }
 
 void RVPreviewCloneAndStamp::handModeDidChange()

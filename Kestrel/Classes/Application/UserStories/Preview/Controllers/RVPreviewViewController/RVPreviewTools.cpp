@@ -12,12 +12,17 @@
 #include "Service/Settings/RVDodgeBurnSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
+#include "RVCore/Protocols/RVCloneAndStampProcessorProtocol.h"
+#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
+#include "RVServices/RVSLocalization.h"
 
 namespace {
+// The tool paints on a copy whose steps a history of its own keeps, from "Clone and Stamp mode
+// entered"; the document's history shows it while the tool runs and gets one step on apply.
 class RVCloneConfigurator final : public RVToolConfiguratorProtocol {
 public:
-    explicit RVCloneConfigurator(std::weak_ptr<RVDocumentProtocol> document) : m_document(std::move(document)) {}
+    explicit RVCloneConfigurator(std::weak_ptr<RVDocument> document) : m_document(std::move(document)) {}
     void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override
     {
         const auto document = m_document.lock();
@@ -28,11 +33,23 @@ public:
                 completion(nullptr);
             return;
         }
-        processor->obtainCloneAndStampProcessor(std::move(completion));
+        const RVHistoryManagerPtr history = document->newHistoryManager();
+        if (history) {
+            history->setShowProgressByDefault(true);
+            history->setFirstHistoryStepName(RVSLocalization::localizedStringForKey(QStringLiteral("Clone and Stamp mode entered")));
+            document->setAlternateHistoryManager(history);
+        }
+        processor->obtainCloneAndStampProcessor(
+            [history, completion = std::move(completion)](std::shared_ptr<RVCloneAndStampProcessorProtocol> clone) {
+                if (const RVImageProcessorPtr copy = clone ? clone->processor() : nullptr; copy && history)
+                    copy->setHistoryManager(history);
+                if (completion)
+                    completion(std::move(clone));
+            });
     }
 
 private:
-    std::weak_ptr<RVDocumentProtocol> m_document;
+    std::weak_ptr<RVDocument> m_document;
 };
 
 // The canvas's view of the crop settings that the application state owns.
@@ -96,6 +113,16 @@ public:
         if (const auto state = m_state.lock())
             state->transformSettings().placeLayer(transform);
     }
+    void beginDrag() override
+    {
+        if (const auto state = m_state.lock())
+            state->transformSettings().beginDrag();
+    }
+    void endDrag() override
+    {
+        if (const auto state = m_state.lock())
+            state->transformSettings().endDrag();
+    }
     void setMeasured(QSizeF size, double angle) override
     {
         if (const auto state = m_state.lock()) {
@@ -157,7 +184,7 @@ std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVT
     }
     if (kind != RVToolConfiguratorKind::Clone)
         return nullptr;
-    auto document = std::dynamic_pointer_cast<RVDocumentProtocol>(mainModel);
+    auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
     return document ? std::make_unique<RVCloneConfigurator>(document) : nullptr;
 }
 

@@ -49,6 +49,9 @@ public:
     virtual double aspectRatio() const = 0;
     // The frame's result: the layer's new placement, and its size and angle (degrees) as measured.
     virtual void placeLayer(const QTransform& transform) { (void)transform; }
+    // The placements between the two are one drag of the frame.
+    virtual void beginDrag() {}
+    virtual void endDrag() {}
     virtual void setMeasured(QSizeF size, double angle) { (void)size; (void)angle; }
 };
 

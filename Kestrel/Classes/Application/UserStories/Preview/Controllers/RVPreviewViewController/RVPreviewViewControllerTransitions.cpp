@@ -7,7 +7,9 @@
 #include "Views/RVImageView/RVImageViewLayers/RVTransformedLayerGeometry.h"
 #include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 
+#include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
+#include "Application/Document/Model/RVInPlaceToolHistory.h"
 #include "Application/Protocols/RVTransitHold.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Common/Progress/RVProgress.h"
@@ -120,6 +122,10 @@ void RVPreviewViewController::appTransitPreEscape(const RVNotification&)
         m_cloneConfigurator.reset();
         controls().observeCloneAndStampSettings(false);
         setCloneAndStampProcessor(nullptr);
+        // The tool's own history goes with it (an apply has dropped it already): the document's
+        // history is as it was, or has the one apply step.
+        if (doc)
+            doc->setAlternateHistoryManager(nullptr);
         releaseOnCroppedBackground();
         break;
     case RVModeTransform:
@@ -127,9 +133,9 @@ void RVPreviewViewController::appTransitPreEscape(const RVNotification&)
         controls().showBlur([self, hold] {
             if (!self)
                 return;
-            if (const auto document = self->document())
-                if (const RVHistoryManagerPtr history = document->historyManager())
-                    history->cancelTemporaryHistory();
+            // The bar has closed the tool's history; left without it, the tool's work is taken back.
+            if (const auto document = std::dynamic_pointer_cast<RVDocument>(self->document()))
+                RVInPlaceToolHistory::close(*document, false);
             for (const QString& name : kFreeTransformNotifications)
                 self->m_modeObservers.remove(name, nullptr);
             self->m_modeObservers.remove(kRVTransformModeConfigurationDidFinish, nullptr);

@@ -1,13 +1,13 @@
 #include "RVTransformConfigurator.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVInPlaceToolHistory.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVToolSettings.h"
 
-#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVFoundation/RVLog.h"
@@ -132,8 +132,9 @@ void RVTransformConfigurator::obtainImageProcessor()
     }
     settings.setLocked(false);
     settings.setTransformLayer(layer);
-    if (const RVHistoryManagerPtr history = document->historyManager())
-        history->startTemporaryHistoryMode();
+    // The tool's steps go to a history of its own; the document's keeps one step for the whole.
+    RVInPlaceToolHistory::open(*document, localized("Free Transform mode entered"),
+                               RVSLocalization::localizedStringForKey(RVTransformSettings::kApplyStepName));
     finishPreparing();
     std::weak_ptr<RVAppStateService> weakState = state;
     RVScheduler::main().async([weakState] {

@@ -1,8 +1,8 @@
 #pragma once
 // Entry into free transform: under a "Preparing..." sheet, and holding the mode transition, it
 // waits for the image to load, takes the topmost image layer of the document's processor as the
-// layer to place, opens the temporary history that the tool's bar applies or cancels on leaving,
-// and announces the end with the transform settings' kConfigurationDidFinish. Without an image
+// layer to place, opens the tool's own history (RVInPlaceToolHistory) that the bar closes on
+// leaving, and announces the end with the transform settings' kConfigurationDidFinish. Without an image
 // layer it says so: before the mode is entered when the image is loaded, else once it loads, and
 // goes back to the hand.
 #include "RVPreviewToolsProtocol.h"

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class RVTransformView : public QWidget {
     Q_OBJECT
@@ -34,8 +35,9 @@ public:
     void setAspectRatio(double ratio) { m_aspectRatio = ratio; }
     void setControlPointColor(const QColor& colour) { m_handleColour = colour; update(); }
     void setControlPointRadius(double radius) { m_handleRadius = radius; update(); }
-    // Called after every drag step.
+    // Called after every drag step, and when a drag ends.
     void setEventCallback(std::function<void()> callback) { m_callback = std::move(callback); }
+    void setReleaseCallback(std::function<void()> callback) { m_releaseCallback = std::move(callback); }
 
     // Places the frame so that handles land on the given view points; false when no frame fits.
     bool adjustParametersForPoints(const QMap<int, QPointF>& points);
@@ -53,8 +55,11 @@ public:
     // Released, no handle is held: the frame follows the layer's placement again.
     void releaseAt()
     {
-        m_dragging = m_rotating = false;
+        const bool dragged = std::exchange(m_dragging, false);
+        m_rotating = false;
         m_dragType = 0;
+        if (dragged && m_releaseCallback)
+            m_releaseCallback();
     }
 
 protected:
@@ -84,4 +89,5 @@ private:
     QPointF m_oppositePointStartLocation;
     double m_dashPhase = 0;
     std::function<void()> m_callback;
+    std::function<void()> m_releaseCallback;
 };
