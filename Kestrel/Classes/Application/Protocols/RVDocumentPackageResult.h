@@ -5,6 +5,7 @@
 struct RVDocumentPackageResult {
     QString messageText;       // empty on success
     QString informativeText;
+    bool heldByAnotherEditor = false;   // the package is open in another editor: no other form is tried
 
     bool ok() const { return messageText.isEmpty(); }
     static RVDocumentPackageResult success() { return {}; }
