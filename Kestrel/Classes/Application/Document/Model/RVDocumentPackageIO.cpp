@@ -47,6 +47,22 @@ RVDocumentPackageResult RVDocument::writeToPackage(const QString& packagePath, b
     return RVDocumentPackageWriter::writePackage(packagePath, content, options);
 }
 
+namespace {
+// Each "%@" of `text` in turn takes the next of `values`.
+QString filledIn(QString text, const QStringList& values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%@"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+} // namespace
+
 void RVDocument::setFileURL(const QUrl& url)
 {
     m_fileURL = url;
@@ -83,9 +99,9 @@ RVDocumentPackageResult RVDocument::readFromPath(const QString& path, const QStr
         RVDocumentPackageResult held = RVDocumentPackageResult::failure(
             RVSLocalization::localizedStringForKey(QStringLiteral("The document \"%@\" could not be opened."))
                 .replace(QStringLiteral("%@"), QFileInfo(path).fileName()),
-            RVSLocalization::localizedStringForKey(QStringLiteral("It is open in another %@ window (process %@). Close it there first."))
-                .replace(QStringLiteral("another %@"), QStringLiteral("another ") + RVServiceUtils::applicationName())
-                .replace(QStringLiteral("process %@"), QStringLiteral("process ") + QString::number(holder)));
+            filledIn(RVSLocalization::localizedStringForKey(
+                         QStringLiteral("It is open in another %@ window (process %@). Close it there first.")),
+                     {RVServiceUtils::applicationName(), QString::number(holder)}));
         held.heldByAnotherEditor = true;
         return held;
     }
