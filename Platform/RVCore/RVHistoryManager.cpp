@@ -4,6 +4,7 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEnginePost.h"
 #include "RVCore/RVMaskFile.h"
+#include "RVCore/RVUserOrientation.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVFoundation/RVSharedContainer.h"
@@ -544,7 +545,7 @@ QVariantMap RVHistoryManager::withMasksInMemory(const QVariantMap& state)
             const QString name = QFileInfo(entry.value(kMaskFile).toString()).fileName();
             RVMaskBufferPtr mask = m_loadedMasks.value(name).lock();
             if (!mask && !name.isEmpty()) {
-                mask = RVMaskFile::read(QDir(m_folder).filePath(kMasksFolder + QLatin1Char('/') + name));
+                mask = RVMaskFile::read(QDir(m_folder).filePath(kMasksFolder + QLatin1Char('/') + name), maskBoundOf(entry));
                 if (mask) {
                     m_loadedMasks.insert(name, mask);
                     m_maskFiles.insert(mask->serial(), name);
@@ -666,7 +667,7 @@ QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
             const QString name = QFileInfo(map.take(kMaskFile).toString()).fileName();
             RVMaskBufferPtr buffer = m_loadedMasks.value(name).lock();
             if (!buffer && !name.isEmpty()) {
-                buffer = RVMaskFile::read(QDir(m_folder).filePath(kMasksFolder + QLatin1Char('/') + name));
+                buffer = RVMaskFile::read(QDir(m_folder).filePath(kMasksFolder + QLatin1Char('/') + name), maskBoundOf(map));
                 if (buffer)
                     m_loadedMasks.insert(name, buffer);
             }
@@ -674,13 +675,8 @@ QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
                 map.insert(kMask, QVariant::fromValue(buffer));
         }
         if (map.contains(kContentFile)) {
-            const QString name = QFileInfo(map.take(kContentFile).toString()).fileName();
-            RVLayerContentPtr content = m_loadedContents.value(name);
-            if (!content && !name.isEmpty()) {
-                content = RVLayerContentFile::read(QDir(m_folder).filePath(kContentsFolder + QLatin1Char('/') + name));
-                if (content)
-                    m_loadedContents.insert(name, content);
-            }
+            const RVLayerContentPtr content = contentOf(map);
+            map.remove(kContentFile);
             if (content)
                 map.insert(kContent, QVariant::fromValue(content));
         }
@@ -694,14 +690,48 @@ QVariantMap RVHistoryManager::stateFromDisk(const QVariantMap& state) const
     return RVTexturePaths::resolvedForReading(walk(state).toMap(), resourcesPath(), cachedNames);
 }
 
+RVLayerContentPtr RVHistoryManager::contentOf(const QVariantMap& entry) const
+{
+    if (const RVLayerContentPtr content = entry.value(kContent).value<RVLayerContentPtr>())
+        return content;
+    if (!entry.contains(kContentFile))
+        return nullptr;
+    // Only a plain file name: a stored dictionary must not reach outside the folder.
+    const QString name = QFileInfo(entry.value(kContentFile).toString()).fileName();
+    RVLayerContentPtr content = m_loadedContents.value(name);
+    if (!content && !name.isEmpty()) {
+        content = RVLayerContentFile::read(QDir(m_folder).filePath(kContentsFolder + QLatin1Char('/') + name));
+        if (content)
+            m_loadedContents.insert(name, content);
+    }
+    return content;
+}
+
+QSize RVHistoryManager::maskBoundOf(const QVariantMap& entry) const
+{
+    // A placed or rasterized layer's mask covers its own pixels.
+    if (const RVLayerContentPtr content = contentOf(entry))
+        return QSize(content->width(), content->height());
+    if (!m_processor)
+        return {};
+    return RVUserOrientation::uprightSize(int(m_processor->userOrientation()), m_processor->imageSize()).toSize();
+}
+
 QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, bool fullHistory)
 {
     ensureFolder();
     QVariantList steps;
     int64_t current = m_current;
+    int64_t lastSaved = 0;
     if (fullHistory) {
-        for (const auto& s : m_steps)
+        const int64_t first = firstStoredStep(m_steps.size(), m_current);
+        const int64_t end = std::min<int64_t>(m_steps.size(), first + kMaxStoredSteps);
+        for (int64_t i = first; i < end; ++i) {
+            const Step& s = m_steps[i];
             steps << QVariantMap{{kName, s.name}, {kState, stateForDisk(s.state, m_folder)}, {kInfo, s.info}};
+        }
+        current = m_current - first;
+        lastSaved = m_lastSaved >= first && m_lastSaved < end ? m_lastSaved - first : -1;
     } else if (!m_steps.isEmpty()) {
         const Step& s = m_steps[m_current];
         steps << QVariantMap{{kName, s.name}, {kState, stateForDisk(s.state, m_folder)}, {kInfo, s.info}};
@@ -710,7 +740,7 @@ QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, b
     QVariantMap dict{{QStringLiteral("Version"), 1},
                      {kSteps, steps},
                      {kCurrentLevel, qint64(current)},
-                     {kLastSavedLevel, qint64(fullHistory ? m_lastSaved : 0)},
+                     {kLastSavedLevel, qint64(lastSaved)},
                      {kCachedTextures, m_cachedTextures},
                      {kNormalized, m_normalizedTemperature}};
     if (resourcesData) {
@@ -731,11 +761,21 @@ QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, b
     return dict;
 }
 
+int64_t RVHistoryManager::firstStoredStep(int64_t count, int64_t current)
+{
+    // The current step last, unless the steps after it are needed to fill the limit.
+    return std::clamp<int64_t>(current - kMaxStoredSteps + 1, 0, std::max<int64_t>(0, count - kMaxStoredSteps));
+}
+
 bool RVHistoryManager::applyHistoryDict(const QVariantMap& dict, bool restore)
 {
     const QVariantList steps = dict.value(kSteps).toList();
     if (steps.isEmpty())
         return false;
+    if (steps.size() > kMaxStoredSteps) {
+        RV_LOG_ERROR(QStringLiteral("a stored history of %1 steps, at most %2").arg(steps.size()).arg(kMaxStoredSteps));
+        return false;
+    }
     QList<Step> parsed;
     for (const auto& s : steps) {
         const QVariantMap m = s.toMap();
@@ -775,6 +815,10 @@ bool RVHistoryManager::addHistoryStepsFromInfoDict(const QVariantMap& dict)
     const QVariantList steps = dict.value(kSteps).toList();
     if (steps.isEmpty())
         return false;
+    if (steps.size() > kMaxStoredSteps) {
+        RV_LOG_ERROR(QStringLiteral("a stored history of %1 steps, at most %2").arg(steps.size()).arg(kMaxStoredSteps));
+        return false;
+    }
     dropStepsAfter(m_current);
     for (const auto& s : steps) {
         const QVariantMap m = s.toMap();

@@ -81,6 +81,12 @@ public:
     // Removes every stored history folder. Only for an instance that knows no other uses the container.
     static void clearStoredHistories();
 
+    // The most steps a stored history holds: more are refused when read, and a full history is
+    // written as the steps nearest the current one within it, so what is written opens again.
+    static constexpr int64_t kMaxStoredSteps = 1000;
+    // The first step a stored history of `count` steps keeps, the current one being `current`.
+    static int64_t firstStoredStep(int64_t count, int64_t current);
+
     // How many steps besides the current one keep their masks in memory, and the bytes of mask
     // tiles of their own they may hold together.
     static constexpr int kStepsInMemory = 32;
@@ -118,6 +124,9 @@ private:
     void ensureFolder() const;
     QVariantMap stateForDisk(const QVariantMap& state, const QString& folder);
     QVariantMap stateFromDisk(const QVariantMap& state) const;
+    // The largest mask a layer entry may hold: its own pixels' size, else the picture's upright size.
+    QSize maskBoundOf(const QVariantMap& entry) const;
+    RVLayerContentPtr contentOf(const QVariantMap& entry) const;
     QVariant convertMasks(const QVariant& value, const QString& folder, bool toDisk);
     bool writeHistoryFolder(const QString& folder, bool fullHistory);
     qint64 unwrittenMaskBytes() const;

@@ -8,8 +8,13 @@
 #include <vector>
 
 namespace {
-constexpr int kMaxSide = 1 << 16;
 constexpr int kTileSide = vesk::MaskBuffer::kTileSide;
+
+bool fitsPicture(qint64 w, qint64 h, const QSize& picture)
+{
+    const qint64 pw = picture.width(), ph = picture.height();
+    return (w <= pw && h <= ph) || (w <= ph && h <= pw);
+}
 }
 
 bool RVMaskFile::write(const vesk::MaskBuffer& mask, const QString& path)
@@ -32,7 +37,7 @@ bool RVMaskFile::write(const vesk::MaskBuffer& mask, const QString& path)
     return f.commit();
 }
 
-RVMaskBufferPtr RVMaskFile::read(const QString& path)
+RVMaskBufferPtr RVMaskFile::read(const QString& path, const QSize& picture)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -40,11 +45,11 @@ RVMaskBufferPtr RVMaskFile::read(const QString& path)
     // Header: "P5", width, height, maxval, each separated by whitespace, then one whitespace byte.
     const QByteArray head = f.peek(256);
     QList<QByteArray> fields;
-    int pos = 0;
+    qint64 pos = 0;
     while (fields.size() < 4 && pos < head.size()) {
         while (pos < head.size() && std::isspace(static_cast<unsigned char>(head[pos])))
             ++pos;
-        int start = pos;
+        const qint64 start = pos;
         while (pos < head.size() && !std::isspace(static_cast<unsigned char>(head[pos])))
             ++pos;
         fields << head.mid(start, pos - start);
@@ -52,9 +57,10 @@ RVMaskBufferPtr RVMaskFile::read(const QString& path)
     if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255" || pos >= head.size())
         return nullptr;
     bool okW = false, okH = false;
-    const int w = fields[1].toInt(&okW), h = fields[2].toInt(&okH);
-    if (!okW || !okH || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+    const qint64 w64 = fields[1].toLongLong(&okW), h64 = fields[2].toLongLong(&okH);
+    if (!okW || !okH || w64 <= 0 || h64 <= 0 || !fitsPicture(w64, h64, picture))
         return nullptr;
+    const int w = int(w64), h = int(h64);
     ++pos;
     if (f.size() - pos != qint64(w) * h || !f.seek(pos))
         return nullptr;

@@ -366,7 +366,7 @@ bool RVPresetService::deleteGroup(const RVPresetGroupPtr& group)
     return QDir(place->folder).removeRecursively();
 }
 
-bool RVPresetService::addPresetPackWithContentOfURL(const QUrl& url)
+bool RVPresetService::addPresetPackWithContentOfURL(const QUrl& url, RVZipExtraction* extraction)
 {
     const QString path = url.toLocalFile();
     const QFileInfo info(path);
@@ -379,7 +379,7 @@ bool RVPresetService::addPresetPackWithContentOfURL(const QUrl& url)
     if (QFileInfo::exists(target))
         return false;   // already added
     const QString staging = QDir(packs).filePath(QStringLiteral(".incoming-") + QUuid::createUuid().toString(QUuid::Id128));
-    if (!RVZipArchiveHelper::unzipArchive(path, staging))
+    if (!RVZipArchiveHelper::unzipArchive(path, staging, nullptr, extraction))
         return false;
     // The pack's looks are wherever its single top folder (or the archive root) holds them.
     QString root = staging;

@@ -3,6 +3,7 @@
 // "Amount"), one folder per group: bundle groups under Resources/Presets, then packs, user groups
 // and "Custom" under Looks/ of the shared container. Favourites are kept by UUID.
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
+#include "RVCore/RVZipArchiveHelper.h"
 
 #include <QList>
 #include <QUrl>
@@ -30,7 +31,9 @@ public:
     static bool deletePreset(const RVPresetModelPtr& preset);
     static void setFavorite(bool favorite, const QString& presetUUID);
     static bool deleteGroup(const RVPresetGroupPtr& group);
-    static bool addPresetPackWithContentOfURL(const QUrl& url);
+    // Unpacks the pack into a new group. Any thread: the import runs in the background, reporting
+    // its progress to `extraction`, whose flag cancels it.
+    static bool addPresetPackWithContentOfURL(const QUrl& url, RVZipExtraction* extraction = nullptr);
     // The looks a host may offer, as an XML property list at `path`:
     // {"Groups": [{"Identifier", "Name", "Presets": [{"Name", "UUID"}]}]}, groups in store order.
     static bool storePresetsInfoToPath(const QString& path, QString* error = nullptr);

@@ -514,3 +514,45 @@ TEST(RVHistoryManager, StepsNamedByNoCallerCarryTheNameOfWhatChanged)
     edit.processor->rotateFlip(3);
     EXPECT_EQ(edit.history->actionNameOfLevel(edit.history->levelsOfHistory() - 1), "Flip Vertical");
 }
+
+// A stored history holds at most kMaxStoredSteps steps: a longer one is refused when read, and a
+// longer history in memory is written as the steps nearest the current one, so it opens again.
+TEST(RVHistoryManager, StoredHistoriesAreBoundToTheirStepLimit)
+{
+    constexpr int64_t limit = RVHistoryManager::kMaxStoredSteps;
+    Edit edit;
+    for (int64_t i = 1; i <= limit + 20; ++i) {
+        edit.history->registerHistoryWithActionName(QStringLiteral("Step %1").arg(i));
+        edit.exposure->setValue(double(i % 2 ? 1 : 2) + double(i) / 10000.0);
+    }
+    ASSERT_EQ(edit.history->levelsOfHistory(), limit + 21);
+    const struct {
+        const char* name;
+        int64_t current;
+        QString firstName;
+        int64_t storedCurrent;
+    } cases[] = {
+        {"at the newest step", limit + 20, QStringLiteral("Step 21"), limit - 1},
+        {"ten steps undone", limit + 10, QStringLiteral("Step 11"), limit - 1},
+        {"near the start", 5, QStringLiteral("Open"), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.history->setCurrentLevelOfHistory(c.current);
+        const QVariantMap stored = edit.history->historyDictWithResourcesData(false, true);
+        auto reopened = std::make_shared<RVHistoryManager>();
+        ASSERT_TRUE(reopened->applyHistoryDict(stored, false));
+        EXPECT_EQ(reopened->levelsOfHistory(), limit);
+        EXPECT_EQ(reopened->actionNameOfLevel(0), c.firstName);
+        EXPECT_EQ(reopened->currentLevelOfHistory(), c.storedCurrent);
+        EXPECT_EQ(reopened->actionNameOfLevel(c.storedCurrent), edit.history->actionNameOfLevel(c.current));
+    }
+
+    // One step more than the limit, as another program could write it: refused, both ways in.
+    QVariantMap tooLong = edit.history->historyDictWithResourcesData(false, true);
+    QVariantList steps = tooLong.value("Steps").toList();
+    steps << steps.last();
+    tooLong.insert("Steps", steps);
+    EXPECT_FALSE(std::make_shared<RVHistoryManager>()->applyHistoryDict(tooLong, false));
+    EXPECT_FALSE(edit.history->addHistoryStepsFromInfoDict(tooLong));
+}

@@ -200,7 +200,7 @@ TEST(RVMaskHistory, MaskFilesKeepTheirFormatBothWays)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(header + raw);
         out.close();
-        const RVMaskBufferPtr read = RVMaskFile::read(path);
+        const RVMaskBufferPtr read = RVMaskFile::read(path, QSize(w, h));
         ASSERT_TRUE(read) << header.toStdString();
         EXPECT_EQ(read->pixels(), pixels);
     }
@@ -212,6 +212,43 @@ TEST(RVMaskHistory, MaskFilesKeepTheirFormatBothWays)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(data);
         out.close();
-        EXPECT_FALSE(RVMaskFile::read(path));
+        EXPECT_FALSE(RVMaskFile::read(path, QSize(w, h)));
+    }
+}
+
+// A mask never covers more than the picture it belongs to, whatever its file claims.
+TEST(RVMaskHistory, MaskFilesAreBoundByTheirPicture)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mask.pgm"));
+    ASSERT_TRUE(RVMaskFile::write(vesk::MaskBuffer(300, 200, 7), path));
+    const struct {
+        const char* name;
+        QSize picture;
+        bool read;
+    } cases[] = {
+        {"the picture's size", {300, 200}, true},
+        {"a larger picture", {4000, 3000}, true},
+        {"the picture turned", {200, 300}, true},
+        {"one column wider than the picture", {299, 200}, false},
+        {"one row taller than the picture", {300, 199}, false},
+        {"no picture", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RVMaskBufferPtr mask = RVMaskFile::read(path, c.picture);
+        EXPECT_EQ(bool(mask), c.read);
+        if (mask) {
+            EXPECT_TRUE(mask->isUniform(7));
+        }
+    }
+    // A header beyond any picture (or beyond 32 bits) is refused before any pixel is read.
+    for (const QByteArray& header : {QByteArray("P5\n65536 65536\n255\n"), QByteArray("P5\n4294967297 1\n255\n")}) {
+        SCOPED_TRACE(header.toStdString());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(header + QByteArray(16, '\0'));
+        out.close();
+        EXPECT_FALSE(RVMaskFile::read(path, QSize(30000, 30000)));
     }
 }

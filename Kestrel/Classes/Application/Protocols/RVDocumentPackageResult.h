@@ -6,6 +6,7 @@ struct RVDocumentPackageResult {
     QString messageText;       // empty on success
     QString informativeText;   // the reason; a full disk is named as such
     int systemError = 0;       // the errno of the file operation that failed (ENOSPC: a full disk), 0 when none
+    bool heldByAnotherEditor = false;   // the package is open in another editor: no other form is tried
 
     bool ok() const { return messageText.isEmpty(); }
     static RVDocumentPackageResult success() { return {}; }

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 
 #include <map>
@@ -48,6 +50,25 @@ RVDocumentSaveCommands::Hooks RVDocumentSaveCommands::standardHooks()
     h.showSaveError = [](QWidget* window, const QString& error) {
         RVToolFailureAlert::show(window, RVSLocalization::localizedStringForKey(QStringLiteral("The document could not be saved.")),
                                  error);
+    };
+    h.askAboutChangedPackage = [](QWidget* window, const QString& name) {
+        const auto loc = [](const char* text) { return RVSLocalization::localizedStringForKey(QString::fromUtf8(text)); };
+        QMessageBox box(QMessageBox::Warning, QString(),
+                        loc("The document “%@” was changed by another program since you opened it.").replace(QStringLiteral("%@"), name),
+                        QMessageBox::NoButton, window);
+        box.setObjectName(QStringLiteral("RVChangedPackageAlert"));
+        box.setInformativeText(loc("Saving it here replaces those changes. You can save your edit as a copy instead."));
+        box.setStyleSheet(QStringLiteral("QMessageBox { background: #2b2b2b; } QLabel { color: #e0e0e0; }"));
+        QPushButton* copy = box.addButton(loc("Save As…"), QMessageBox::AcceptRole);
+        QPushButton* replace = box.addButton(loc("Replace"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(loc("Cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(copy);
+        box.setEscapeButton(cancel);
+        RV_LOG_INFO(QStringLiteral("changed package alert: \"%1\"").arg(box.text()));
+        box.exec();
+        return box.clickedButton() == copy      ? ChangedPackageAnswer::SaveAsCopy
+               : box.clickedButton() == replace ? ChangedPackageAnswer::Replace
+                                                : ChangedPackageAnswer::Cancel;
     };
     return h;
 }
@@ -153,6 +174,19 @@ void RVDocumentSaveCommands::save(bool askForURL)
     const auto showError = m_hooks.showSaveError;
     const auto state = d->appState();
     QPointer<QWidget> window = state ? state->currentWindow() : nullptr;
+    // Another program (another editor) saved the package meanwhile: writing over it unasked
+    // would lose that save.
+    if (!askForURL && d->packageChangedOnDisk() && m_hooks.askAboutChangedPackage) {
+        const ChangedPackageAnswer answer = m_hooks.askAboutChangedPackage(window, QFileInfo(url.toLocalFile()).fileName());
+        RV_LOG_INFO(QStringLiteral("changed package answer: %1").arg(int(answer)));
+        if (answer == ChangedPackageAnswer::SaveAsCopy)
+            return save(true);
+        if (answer == ChangedPackageAnswer::Cancel) {
+            if (auto done = std::exchange(m_saveDone, {}))
+                done(false);
+            return;
+        }
+    }
     RVDocumentSaving::saveToURL(
         *d, url, operation,
         [showError, window, done = std::exchange(m_saveDone, {})](const QString& error) {

@@ -15,6 +15,9 @@ class RVDocument;
 
 class RVDocumentSaveCommands {
 public:
+    // The answer to a Save in place of a package that changed on disk since it was read.
+    enum class ChangedPackageAnswer { SaveAsCopy, Replace, Cancel };
+
     struct Hooks {
         // The save panel: base name shown, starting folder, the package options shown with it (the
         // panel takes the widget); an empty URL when cancelled.
@@ -25,6 +28,8 @@ public:
         RVDocumentSaving::WritePackage write;
         // Over the document's window (null without one), not over the progress sheet.
         std::function<void(QWidget* window, const QString& error)> showSaveError;
+        // Asked over the document's window; `name` is the package's file name.
+        std::function<ChangedPackageAnswer(QWidget* window, const QString& name)> askAboutChangedPackage;
     };
     static Hooks standardHooks();
 

@@ -334,6 +334,7 @@ void RVDocument::close()
     if (m_closed)
         return;
     m_closed = true;
+    m_packageLock.release();
     cancelAllOperations();
     if (m_historyManager)
         m_historyManager->clearHistory();

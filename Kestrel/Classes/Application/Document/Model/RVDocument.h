@@ -5,6 +5,8 @@
 #include "Application/Document/Model/RVCorMainModelProtocol.h"
 #include "Application/Document/Model/RVMainModelConfigurationProtocol.h"
 #include "Application/Document/Package/RVDocumentPackageReader.h"
+#include "Application/Document/Package/RVPackageIdentity.h"
+#include "Application/Document/Package/RVPackageLock.h"
 #include "Application/Protocols/RVDocumentPackageResult.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
@@ -103,7 +105,12 @@ public:
     // The saved document this one was read from or last saved as; empty for an image opened
     // directly and never saved.
     QUrl fileURL() const { return m_fileURL; }
-    void setFileURL(const QUrl& url) { m_fileURL = url; }
+    // The document's package becomes `url`: it is locked for this editor, and what it is on disk
+    // now is noted, so that a later Save in place sees another program's save.
+    void setFileURL(const QUrl& url);
+    // What the package was when it was read or last saved, and whether it is something else now.
+    RVPackageIdentity packageIdentity() const { return m_packageIdentity; }
+    bool packageChangedOnDisk() const;
     QUrl lastSavedFileDirectoryURL();
     void setLastSavedFileDirectoryURL(const QUrl& url);
 
@@ -214,6 +221,8 @@ private:
     QUrl m_originalImageURL;
     QString m_precachedJpgPath;
     QUrl m_fileURL;
+    RVPackageIdentity m_packageIdentity;
+    RVPackageLock m_packageLock;
     bool m_documentLoaded = false;
     std::optional<bool> m_needSaveFullHistory;
     std::optional<bool> m_deleteOrigResources;

@@ -12,11 +12,15 @@
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVServiceUtils.h"
 
+#include "Common/Progress/RVBackgroundWork.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace RVDocumentPackage;
 
@@ -30,6 +34,19 @@ RVDocumentPackageResult couldNotOpen(const QString& name)
         tr("The file \"%@\" could not be opened.").replace(QStringLiteral("%@"), name),
         tr("It may be damaged or use a file format that %@ doesn’t recognize.")
             .replace(QStringLiteral("%@"), RVServiceUtils::applicationName()));
+}
+
+// Why a folder package beyond the limits of its zipped form is refused, in the user's words.
+QString folderLimitText(RVZipFailure failure)
+{
+    switch (failure) {
+    case RVZipFailure::TooManyEntries:
+        return tr("The document holds too many files.");
+    case RVZipFailure::TooLarge:
+        return tr("The document holds far more data than a document holds.");
+    default:
+        return {};
+    }
 }
 
 RVDocumentPackageReadResult failed(const QString& name, const QString& why)
@@ -188,6 +205,27 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
     const QVariantMap historyDict = read.info.value(kHistoryDictKey).toMap();
     if (!hasConfinedResourceNames(historyDict))
         return finish(QStringLiteral("a cached resource name leaves the resources folder"));
+    // Without its original's path as text the document would open with nothing to show.
+    const QVariant storedOriginalValue = read.info.value(kOriginalImagePathKey);
+    if (storedOriginalValue.isValid() && storedOriginalValue.typeId() != QMetaType::QString)
+        return finish(QStringLiteral("RVOriginalImagePath is not a string"));
+
+    // The folder form is held to the limits of the zipped form before anything is copied.
+    const QString storedHistory = contents.filePath(kHistory);
+    const QFileInfo storedHistoryInfo(storedHistory);
+    const bool hasStoredHistory = storedHistoryInfo.isDir() && !storedHistoryInfo.isSymLink();
+    RVPackageFiles::FolderTally tally;
+    if (hasStoredHistory) {
+        QString why;
+        const RVZipFailure over = RVPackageFiles::tallyFolder(storedHistory, RVZipLimits(), &tally, &why);
+        if (over != RVZipFailure::None) {
+            finish(QStringLiteral("Contents/History: %1").arg(why));
+            const QString text = folderLimitText(over);
+            if (!text.isEmpty())
+                read.result.informativeText = text;
+            return read;
+        }
+    }
 
     // History: a fresh manager for an empty history, else the stored steps are appended.
     if (!request.historyManager || request.historyManager->isHistoryClear()) {
@@ -204,12 +242,19 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
 
     RVPackageFiles::Failure mergeError;
     bool merged = true;
-    const QString storedHistory = contents.filePath(kHistory);
-    const QFileInfo storedHistoryInfo(storedHistory);
-    if (storedHistoryInfo.isDir() && !storedHistoryInfo.isSymLink())
-        merged = RVPackageFiles::mergeFolder(storedHistory, history->historyPath(), &mergeError);
+    if (hasStoredHistory) {
+        // Many files take a while: copied in the background, with the sheet after a moment.
+        const QString into = history->historyPath();
+        merged = RVBackgroundWork::run(RVPackageUnzip::openingTitle(name), [&](RVBackgroundJob& job) {
+            int64_t copied = 0;
+            RVPackageFiles::CopyProgress progress;
+            progress.cancelled = &job.cancelled;
+            progress.fileCopied = [&] { job.progress(double(++copied) / double(std::max<int64_t>(tally.entries, 1))); };
+            return RVPackageFiles::mergeFolder(storedHistory, into, &mergeError, &progress);
+        });
+    }
 
-    const QString storedOriginal = read.info.value(kOriginalImagePathKey).toString();
+    const QString storedOriginal = storedOriginalValue.toString();
     if (!request.replacementImagePath.isEmpty() && !storedOriginal.isEmpty()) {
         const QString cachedName = historyDict.value(kCachedTexturesDictKey).toMap().value(storedOriginal).toString();
         if (!cachedName.isEmpty()) {

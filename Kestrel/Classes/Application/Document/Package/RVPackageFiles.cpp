@@ -99,10 +99,12 @@ int copyFileData(const fs::path& from, const fs::path& to)
 // Copies the children of `from` into `to` (which exists). With `replace`, files already in `to` are
 // replaced; folders are merged.
 bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const fs::path& skipFolder,
-                  const QSet<QString>& skipNames, Failure* error)
+                  const QSet<QString>& skipNames, Failure* error, const RVPackageFiles::CopyProgress* progress = nullptr)
 {
     std::error_code ec;
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        if (progress && progress->cancelled && progress->cancelled->load())
+            return fail(error, QStringLiteral("cancelled"));
         const fs::path source = it->path();
         const fs::file_status status = it->symlink_status(ec);
         if (ec)
@@ -125,7 +127,7 @@ bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const 
             fs::create_directory(target, ec);
             if (ec)
                 return fail(error, QStringLiteral("!mkdir(%1): %2").arg(fromPath(target), QString::fromStdString(ec.message())), ec.value());
-            if (!copyChildren(source, target, replace, skipFolder, skipNames, error))
+            if (!copyChildren(source, target, replace, skipFolder, skipNames, error, progress))
                 return false;
             continue;
         }
@@ -136,6 +138,8 @@ bool copyChildren(const fs::path& from, const fs::path& to, bool replace, const 
         if (replace) {
             if (!RVPackageFiles::replaceFile(fromPath(source), fromPath(target), error))
                 return false;
+            if (progress && progress->fileCopied)
+                progress->fileCopied();
             continue;
         }
         if (const int e = copyFileData(source, target))
@@ -228,7 +232,37 @@ bool copyFolder(const QString& source, const QString& target, const QString& ski
     return copyChildren(from, to, false, skip, skipNames, error);
 }
 
-bool mergeFolder(const QString& source, const QString& target, Failure* error)
+RVZipFailure tallyFolder(const QString& folder, const RVZipLimits& limits, FolderTally* tally, QString* why)
+{
+    FolderTally counted;
+    std::error_code ec;
+    const auto over = [&](RVZipFailure failure, const QString& message) {
+        if (why)
+            *why = message;
+        if (tally)
+            *tally = counted;
+        return failure;
+    };
+    for (fs::recursive_directory_iterator it(toPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        if (++counted.entries > limits.maxEntries)
+            return over(RVZipFailure::TooManyEntries, QStringLiteral("more than %1 entries").arg(limits.maxEntries));
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (fs::is_regular_file(status)) {
+            counted.bytes += int64_t(it->file_size(ec));
+            if (ec)
+                break;
+            if (counted.bytes > limits.maxExpandedBytes)
+                return over(RVZipFailure::TooLarge, QStringLiteral("more than %1 bytes").arg(limits.maxExpandedBytes));
+        }
+    }
+    if (ec)
+        return over(RVZipFailure::Unreadable, QStringLiteral("!read folder(%1): %2").arg(folder, QString::fromStdString(ec.message())));
+    return over(RVZipFailure::None, {});
+}
+
+bool mergeFolder(const QString& source, const QString& target, Failure* error, const CopyProgress* progress)
 {
     std::error_code ec;
     const fs::path from = toPath(source);
@@ -238,7 +272,7 @@ bool mergeFolder(const QString& source, const QString& target, Failure* error)
     fs::create_directories(to, ec);
     if (ec || !fs::is_directory(to, ec))
         return fail(error, QStringLiteral("!mkdir(%1)").arg(target), ec.value());
-    return copyChildren(from, to, true, {}, {}, error);
+    return copyChildren(from, to, true, {}, {}, error, progress);
 }
 
 bool replaceFile(const QString& source, const QString& target, Failure* error)

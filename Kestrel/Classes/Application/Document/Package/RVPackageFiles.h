@@ -1,8 +1,14 @@
 #pragma once
 // File operations of package reading and writing. Links are never followed or copied: a package
 // comes from outside, and a link in it could name any file on the disk.
+#include "RVCore/RVZipArchiveHelper.h"
+
 #include <QSet>
 #include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
 
 namespace RVPackageFiles {
 
@@ -27,9 +33,26 @@ bool readPackageFile(const QString& path, QByteArray* data, Failure* error = nul
 // `source`/`skipFolder` whose names are in `skipNames` are left out. Links are left out.
 bool copyFolder(const QString& source, const QString& target, const QString& skipFolder = {},
                 const QSet<QString>& skipNames = {}, Failure* error = nullptr);
+// What a folder holds: its entries (files and folders, at every depth) and its files' bytes.
+struct FolderTally {
+    int64_t entries = 0;
+    int64_t bytes = 0;
+};
+// Counts what lies under `folder` against the limits of a zipped package (entries and expanded
+// bytes), stopping at the first excess: a folder package is held to the limits of its zipped form.
+// None, or the limit passed (`why` tells by how much).
+RVZipFailure tallyFolder(const QString& folder, const RVZipLimits& limits, FolderTally* tally, QString* why = nullptr);
+
+// A long copy's report: `cancelled` stops it (the copy then fails), `fileCopied` hears of each file.
+struct CopyProgress {
+    const std::atomic<bool>* cancelled = nullptr;
+    std::function<void()> fileCopied;
+};
+
 // Copies the content of `source` into the existing or new folder `target`, replacing files of the
 // same name. Links in `source` are left out.
-bool mergeFolder(const QString& source, const QString& target, Failure* error = nullptr);
+bool mergeFolder(const QString& source, const QString& target, Failure* error = nullptr,
+                 const CopyProgress* progress = nullptr);
 // Copies one file, replacing `target`, through a temporary file in the target's folder.
 bool replaceFile(const QString& source, const QString& target, Failure* error = nullptr);
 bool writeFile(const QString& path, const QByteArray& data, Failure* error = nullptr);

@@ -1,7 +1,5 @@
 #pragma once
-// Unpacks a zipped package on a worker thread. On the main thread the event loop keeps running
-// meanwhile (the window repaints, quit requests arrive) and a longer extraction shows the
-// percentage sheet, whose cancel button stops it.
+// Unpacks a zipped package in the background (`RVBackgroundWork`), the sheet naming the file.
 #include "RVCore/RVZipArchiveHelper.h"
 
 #include <QString>
@@ -10,8 +8,11 @@
 
 namespace RVPackageUnzip {
 
-// Runs `extract` (an unzip given the job to pass on) as described above; the sheet names the file
-// `name`. Answers what `extract` answered; `failure` tells why it failed.
+// Runs `extract` (an unzip given the job to pass on); the sheet names the file `name`. Answers
+// what `extract` answered; `failure` tells why it failed.
 bool run(const std::function<bool(RVZipExtraction& job)>& extract, const QString& name, RVZipFailure* failure);
+
+// The sheet's title while `name` is read.
+QString openingTitle(const QString& name);
 
 } // namespace RVPackageUnzip

@@ -1,5 +1,7 @@
 #include "RVPresetPackImport.h"
 
+#include "Common/Progress/RVBackgroundWork.h"
+
 #include "RVCore/RVFileNameValidator.h"
 #include "RVCore/RVPresetService.h"
 #include "RVFoundation/RVLog.h"
@@ -43,7 +45,14 @@ QString informativeText(bool added)
 
 bool processPresetPackWithURL(const QUrl& url, QWidget* window)
 {
-    const bool added = RVPresetService::addPresetPackWithContentOfURL(url);
+    // A pack can be large: unpacked in the background while the window stays alive.
+    const QString title = loc(QStringLiteral("Adding “%@”…")).replace(QStringLiteral("%@"), QFileInfo(url.toLocalFile()).completeBaseName());
+    const bool added = RVBackgroundWork::run(title, [&url](RVBackgroundJob& job) {
+        RVZipExtraction extraction;
+        extraction.cancelled = &job.cancelled;
+        extraction.progress = job.progress;
+        return RVPresetService::addPresetPackWithContentOfURL(url, &extraction);
+    });
     RV_LOG_INFO(QStringLiteral("look pack %1 %2").arg(url.toLocalFile(), added ? QStringLiteral("added") : QStringLiteral("refused")));
     if (added)
         RVNotificationCenter::defaultCenter().post(

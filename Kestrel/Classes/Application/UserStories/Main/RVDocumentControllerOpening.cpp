@@ -202,7 +202,7 @@ bool RVDocumentController::readDocumentFromZippedDocumentAtURL(RVOpenedDocumentP
 bool RVDocumentController::readPackageOrZippedPackage(RVOpenedDocumentProtocol& document, const QUrl& url)
 {
     const RVDocumentPackageResult read = document.readFromPath(url.toLocalFile(), kDocumentType);
-    if (read.ok() || readDocumentFromZippedDocumentAtURL(document, url))
+    if (read.ok() || (!read.heldByAnotherEditor && readDocumentFromZippedDocumentAtURL(document, url)))
         return true;
     if (m_factory.showCouldNotOpen)
         m_factory.showCouldNotOpen(url, read);

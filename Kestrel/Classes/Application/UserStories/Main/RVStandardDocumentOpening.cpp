@@ -64,6 +64,8 @@ RVDocumentOpeningFactory RVStandardDocumentOpeningFactory()
         alert.setText(RVSLocalization::localizedStringForKey(QStringLiteral("The document \"%1\" could not be opened."))
                           .arg(QFileInfo(url.toLocalFile()).fileName()));
         alert.setInformativeText(failure.informativeText.isEmpty() ? failure.messageText : failure.informativeText);
+        alert.setObjectName(QStringLiteral("RVCouldNotOpenAlert"));
+        RV_LOG_INFO(QStringLiteral("could not open alert: \"%1\" %2").arg(alert.text(), alert.informativeText()));
         alert.exec();
     };
     return f;

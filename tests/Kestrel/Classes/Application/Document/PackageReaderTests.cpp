@@ -477,3 +477,57 @@ TEST(PackageUnzip, TheMainLoopRunsWhileAPackageUnpacks)
     EXPECT_TRUE(offMainThread);
     EXPECT_TRUE(mainLoopRan);
 }
+
+// The folder form is held to the limits of the zipped form, and a wrong original's type is
+// refused: each refusal comes before anything is copied into the history.
+TEST(PackageReader, RefusesFolderPackagesBeyondTheLimits)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& package)> change;
+        bool ok;
+        QString informative;
+    };
+    const QString damaged = QStringLiteral("It may be damaged or use a file format that %1 doesn’t recognize.")
+                                .arg(RVServiceUtils::applicationName());
+    const Case cases[] = {
+        {"as many files as allowed",
+         [](const QString& p) {
+             // The written history holds a few entries already.
+             const int present = int(entriesUnder(p + "/Contents/History").size());
+             for (int i = present; i < RVZipLimits().maxEntries; ++i)
+                 writeData(QStringLiteral("%1/Contents/History/resources/r%2").arg(p).arg(i), "");
+         },
+         true, {}},
+        {"one file more than allowed",
+         [](const QString& p) {
+             const int present = int(entriesUnder(p + "/Contents/History").size());
+             for (int i = present; i <= RVZipLimits().maxEntries; ++i)
+                 writeData(QStringLiteral("%1/Contents/History/resources/r%2").arg(p).arg(i), "");
+         },
+         false, QStringLiteral("The document holds too many files.")},
+        {"an original path that is a number",
+         [](const QString& p) { editInfo(p, [](QVariantMap& info) { info.insert(kOriginalImagePathKey, 42); }); }, false,
+         damaged},
+        {"an original path that is a dictionary",
+         [](const QString& p) {
+             editInfo(p, [](QVariantMap& info) { info.insert(kOriginalImagePathKey, QVariantMap{{"a", "b"}}); });
+         },
+         false, damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PackageFixture f;
+        ASSERT_TRUE(RVDocumentPackageWriter::writePackage(f.package, f.content(), fullSave()).ok());
+        c.change(f.package);
+        Reading reading;
+        const auto read = RVDocumentPackageReader::readFromPath(f.package, reading.request());
+        EXPECT_EQ(read.ok(), c.ok) << read.result.informativeText.toStdString();
+        if (c.ok)
+            continue;
+        EXPECT_EQ(read.result.messageText, couldNotOpen("edit.crvn"));
+        EXPECT_EQ(read.result.informativeText, c.informative);
+        // Nothing was taken into a history.
+        EXPECT_FALSE(reading.made);
+    }
+}

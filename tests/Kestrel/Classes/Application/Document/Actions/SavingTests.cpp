@@ -14,6 +14,9 @@
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -277,3 +280,64 @@ TEST(EditedState, APluginEditIsNeverReportedAsEdited)
 }
 
 } // namespace
+
+// Save in place of a package another program saved since it was read asks first; each answer
+// does what it says, and an unchanged package is written without a question.
+TEST_F(Saving, SaveInPlaceOfAPackageChangedOnDiskAsksFirst)
+{
+    using Answer = RVDocumentSaveCommands::ChangedPackageAnswer;
+    const QUrl copyUrl = QUrl::fromLocalFile(QDir(home.path()).filePath("out/copy.crvn"));
+    const QString info = url.toLocalFile() + "/Contents/Info.plist";
+    const auto writeInfo = [&](const QByteArray& data) {
+        QDir().mkpath(QFileInfo(info).absolutePath());
+        QFile::remove(info);   // a save puts a new file in place
+        QFile file(info);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    const struct {
+        const char* name;
+        bool changed;
+        std::optional<Answer> answer;
+        QList<QUrl> written;
+        std::optional<bool> saved;
+    } cases[] = {
+        {"unchanged", false, std::nullopt, {url}, true},
+        {"changed, Cancel", true, Answer::Cancel, {}, false},
+        {"changed, Replace", true, Answer::Replace, {url}, true},
+        {"changed, Save As a copy", true, Answer::SaveAsCopy, {copyUrl}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeInfo("ours");
+        document->setFileURL(url);
+        if (c.changed)
+            writeInfo("theirs");
+        writes.clear();
+        int asked = 0;
+        RVDocumentSaveCommands::Hooks hooks;
+        hooks.showAlertBeforeSaving = [](const QString&) { return true; };
+        hooks.runSavePanel = [&](const QString&, const QUrl&, QWidget*) { return copyUrl; };
+        hooks.askAboutChangedPackage = [&](QWidget*, const QString& name) {
+            ++asked;
+            EXPECT_EQ(name, "edit.crvn");
+            return c.answer.value_or(Answer::Cancel);
+        };
+        hooks.write = [this](RVDocument&, const QUrl& to, RVSaveOperation, const RVDocumentSaving::SaveCompletion& done) {
+            writes << to;
+            done({});
+        };
+        RVDocumentSaveCommands commands(document, hooks);
+        std::optional<bool> saved;
+        commands.saveDocument([&](bool written) { saved = written; });
+        RVScheduler::main().runUntilIdle();
+        if (!processor->copies.empty()) {
+            processor->answerCopy();
+            processor->answerRender();
+            RVScheduler::main().runUntilIdle();
+        }
+        EXPECT_EQ(asked, c.changed ? 1 : 0);
+        EXPECT_EQ(writes, c.written);
+        EXPECT_EQ(saved, c.saved);
+    }
+}
