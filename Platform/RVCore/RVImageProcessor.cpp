@@ -177,6 +177,7 @@ void RVImageProcessor::loadImageFromURLs(const QList<QUrl>& urls, const QList<QU
     std::weak_ptr<RVImageProcessor> weak = weak_from_this();
     post(kRVImageProcessorLoadStateDidChangeNotification, {{QStringLiteral("status"), QStringLiteral("loading")}});
     QThreadPool::globalInstance()->start([weak, path, options, completion, exportOnly] {
+        RV_LOG_DEBUG(QStringLiteral("decoding %1").arg(path));
         auto loaded = path.isEmpty() ? vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no file given"))
                                      : vesk::load(path, options);
         RVImagePtr initial;
