@@ -1,6 +1,7 @@
 #include "vesk/Engine.h"
 
 #include "ExportMetadata.h"
+#include "ExportStaging.h"
 #include "IccProfiles.h"
 #include "PsdWriter.h"
 #include "StackRenderer.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -217,20 +217,19 @@ QString refusal(const ExportOptions& options)
 }
 
 // Writes encoded pixels (in the output's space and depth, its profile attached unless sRGB) to the
-// target with the original's metadata. The file is written in a private folder beside the target
-// and renamed over it, so no other name is ever opened and a failed export leaves the target as
-// it was.
+// target with the original's metadata. The file is written in a private folder beside the target,
+// flushed to the disk and renamed over it, so no other name is ever opened and a failed export
+// leaves the target as it was.
 Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QString& metadataPath)
 {
     using R = Result<bool>;
     const QString format = opts.format.toLower();
     const QFileInfo target(opts.path);
-    // A folder of our own (0700, a fresh random name) holds the file until it is complete: nothing
-    // planted beside the target, link or file, is ever opened.
-    QTemporaryDir staging(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+    ExportStaging::removeLeftovers(target.absoluteFilePath(), QDateTime::currentDateTimeUtc());
+    ExportStaging staging(target.absoluteFilePath());
     if (!staging.isValid())
         return R::fail(QStringLiteral("Export failed: cannot write in \"%1\".").arg(target.absolutePath()));
-    const QString written = staging.filePath(QStringLiteral("export"));
+    const QString written = staging.filePath();
     try {
         // The metadata are written afterwards from the original file, as the options allow.
         // libvips rebuilds EXIF from its "exif-" fields too, so every one of them goes.
@@ -287,9 +286,9 @@ Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QStri
     }
     if (isCancelled(opts.cancel))
         return R::fail(QStringLiteral("cancelled"));
-    // rename() replaces the target in one step (a link there is replaced, not followed).
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return R::fail(QStringLiteral("Export failed: cannot write \"%1\".").arg(target.absoluteFilePath()));
+    QString error;
+    if (!staging.commit(&error))
+        return R::fail(error);
     return R::ok(true);
 }
 
