@@ -1,6 +1,7 @@
 #include "RVCore/RVImagePrefetch.h"
 
 #include "RVCore/RVImage.h"
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVStartupTrace.h"
 
 #include <QThreadPool>
@@ -24,6 +25,7 @@ std::optional<Started> g_started;
 
 RVDecodedPicture decode(const QString& path, const vesk::LoadOptions& options, bool firstPicture, int side)
 {
+    RV_LOG_DEBUG(QStringLiteral("decoding %1").arg(path));
     RVDecodedPicture decoded;
     decoded.loaded = path.isEmpty() ? vesk::Result<std::shared_ptr<const vesk::Source>>::fail(QStringLiteral("no file given"))
                                     : vesk::load(path, options);

@@ -28,6 +28,11 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
+QString tooLarge(qint64 size, RVPropertyListKind kind)
+{
+    return QStringLiteral("property list too large (%1 bytes, at most %2)").arg(size).arg(RVPropertyList::maxBytes(kind));
+}
+
 bool fromNode(plist_t node, QVariant& out, QString& error, int depth)
 {
     if (depth > kMaxDepth) {
@@ -228,15 +233,26 @@ plist_t toNode(const QVariant& value, QString& error, int depth)
 
 namespace RVPropertyList {
 
-RVPropertyListResult fromData(const QByteArray& data)
+qint64 maxBytes(RVPropertyListKind kind)
+{
+    switch (kind) {
+    case RVPropertyListKind::Settings:
+        return qint64(8) << 20;
+    case RVPropertyListKind::DocumentInfo:
+        return qint64(64) << 20;
+    }
+    return 0;
+}
+
+RVPropertyListResult fromData(const QByteArray& data, RVPropertyListKind kind)
 {
     RVPropertyListResult result;
     if (data.isEmpty()) {
         result.error = QStringLiteral("empty property list");
         return result;
     }
-    if (quint64(data.size()) > std::numeric_limits<uint32_t>::max()) {
-        result.error = QStringLiteral("property list too large");
+    if (data.size() > maxBytes(kind)) {
+        result.error = tooLarge(data.size(), kind);
         return result;
     }
     const bool binary = data.startsWith("bplist00");
@@ -265,15 +281,21 @@ RVPropertyListResult fromData(const QByteArray& data)
     return result;
 }
 
-RVPropertyListResult readFile(const QString& path)
+RVPropertyListResult readFile(const QString& path, RVPropertyListKind kind)
 {
     QFile file(path);
+    RVPropertyListResult result;
     if (!file.open(QIODevice::ReadOnly)) {
-        RVPropertyListResult result;
         result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return result;
     }
-    RVPropertyListResult result = fromData(file.readAll());
+    // One byte past the bound tells a file that grew after its size was looked at.
+    const qint64 bound = maxBytes(kind);
+    if (file.size() > bound) {
+        result.error = QStringLiteral("%1: %2").arg(path, tooLarge(file.size(), kind));
+        return result;
+    }
+    result = fromData(file.read(bound + 1), kind);
     if (!result.ok())
         result.error = QStringLiteral("%1: %2").arg(path, result.error);
     return result;

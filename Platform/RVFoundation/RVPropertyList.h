@@ -6,6 +6,13 @@
 
 enum class RVPropertyListFormat { Xml, Binary };
 
+// What a property list holds, which bounds how large it may be: a larger one is refused before it
+// is read (a file of outside data may claim any size).
+enum class RVPropertyListKind {
+    Settings,       // preferences, lists of ratios, colours, presets and catalogues
+    DocumentInfo,   // a document's Info.plist, or the flat document form, with its whole history
+};
+
 struct RVPropertyListResult {
     QVariant value;   // invalid on failure
     QString error;    // set on failure
@@ -14,9 +21,13 @@ struct RVPropertyListResult {
 
 namespace RVPropertyList {
 
-// Either format, detected from the bytes. A malformed or empty input is an error, never a crash.
-RVPropertyListResult fromData(const QByteArray& data);
-RVPropertyListResult readFile(const QString& path);
+// The largest property list of `kind` that is read, in bytes.
+qint64 maxBytes(RVPropertyListKind kind);
+
+// Either format, detected from the bytes. A malformed, empty or too large input is an error, never
+// a crash. A file is read no further than its kind's bound.
+RVPropertyListResult fromData(const QByteArray& data, RVPropertyListKind kind = RVPropertyListKind::Settings);
+RVPropertyListResult readFile(const QString& path, RVPropertyListKind kind = RVPropertyListKind::Settings);
 
 // Values of other types are an error (the whole write fails; nothing partial is written).
 QByteArray toData(const QVariant& value, RVPropertyListFormat format = RVPropertyListFormat::Xml, QString* error = nullptr);

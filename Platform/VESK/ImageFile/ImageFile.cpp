@@ -1,6 +1,8 @@
 #include "ImageFile.h"
+#include "PictureClaims.h"
 
 #include <gmodule.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -108,6 +110,14 @@ VImage openWithLoader(const std::string& loader, const std::string& path, vips::
 {
     VImage out;
     VImage::call(loader.c_str(), (options ? options : VImage::option())->set("filename", path.c_str())->set("out", &out));
+    // Only the header is read so far: a picture its bytes cannot hold is never decoded.
+    struct stat st {};
+    const std::uint64_t bytes = ::stat(path.c_str(), &st) == 0 ? std::uint64_t(st.st_size) : 0;
+    const std::string why = implausibleClaim(std::uint64_t(out.width()), std::uint64_t(out.height()), bytes, loader);
+    if (!why.empty()) {
+        vips_error(loader.c_str(), "%s", why.c_str());
+        throw vips::VError();
+    }
     return out;
 }
 

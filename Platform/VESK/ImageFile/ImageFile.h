@@ -19,7 +19,8 @@ bool startImageLibrary(const char* programName);
 std::string loaderForFile(const std::string& path);
 
 // Opens the file through `loader` (from loaderForFile) with these options and nothing else.
-// Throws vips::VError as libvips does.
+// Throws vips::VError as libvips does, and when the header claims a size the file cannot hold
+// (PictureClaims.h).
 vips::VImage openWithLoader(const std::string& loader, const std::string& path, vips::VOption* options = nullptr);
 
 // The same, finding the loader first; throws vips::VError when none knows the file.

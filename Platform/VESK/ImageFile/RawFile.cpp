@@ -1,4 +1,5 @@
 #include "RawFile.h"
+#include "PictureClaims.h"
 
 #include "FalseColour.h"
 
@@ -101,6 +102,10 @@ std::string openChecked(CheckedRaw& raw, const std::string& path)
     const int rc = raw.open_file(path.c_str());
     if (rc != LIBRAW_SUCCESS)
         return failure(libraw_strerror(rc));
+    const auto& sizes = raw.imgdata.sizes;
+    if (const std::string why = implausibleClaim(sizes.raw_width, sizes.raw_height, std::uint64_t(st.st_size), "raw");
+        !why.empty())
+        return failure(why + ".");
     if (!raw.pictureDataIsPresent(static_cast<long long>(st.st_size)))
         return failure("its picture data is missing or cut short.");
     return {};

@@ -12,6 +12,17 @@ namespace vesk {
 
 inline constexpr int kDefaultPreviewSide = 2048;
 
+// Which file a path names: another program may put a new file in its place (same name, other
+// pixels), and a source reads its file again for outputs.
+struct FileIdentity {
+    qint64 size = -1;   // -1: no file
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    static FileIdentity of(const QString& path);
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct SourceInfo {
     int orientation = 1;
     int bitDepth = 8;
@@ -22,6 +33,8 @@ struct SourceInfo {
     // The small copy is the camera's own preview: it answers the first render only, as its tones
     // and colours are the camera's, not those every later render and export has.
     bool provisionalPreview = false;
+    FileIdentity file;               // the file at `path` as it was opened
+    bool pictureInMemory = false;    // the whole picture is held, not read from the file again
 };
 
 // How an output render reads the rows of its source.
@@ -53,7 +66,8 @@ public:
     // The whole image for one output render that reads its rows as `reads` says: a fresh
     // top-to-bottom pass over the file when the reads keep to what such a pass holds, the shared
     // random-access image otherwise, or the smaller picture when it has the detail the output's
-    // scale needs. Its width may be less than the source's.
+    // scale needs. Its width may be less than the source's. When another file has taken the
+    // original's place since it was opened, the held picture, or a vips::VError without one.
     vips::VImage linearForOutput(const RowReads& reads) const;
     bool hasHeadroom() const { return m_info.headroom; }
     // The cached small copy, display-encoded (resampling it is cheap: 8 or 16-bit integers).

@@ -1,6 +1,7 @@
 #include "vesk/Engine.h"
 
 #include "ExportMetadata.h"
+#include "ExportStaging.h"
 #include "FileTarget.h"
 #include "IccProfiles.h"
 #include "PsdWriter.h"
@@ -218,43 +219,20 @@ QString refusal(const ExportOptions& options)
     return {};
 }
 
-// A private folder (0700, a fresh random name) made with mkdtemp, removed with what it holds when
-// this goes; `path` is empty, with the system's errno, when it cannot be made.
-struct StagingFolder {
-    QString path;
-    int systemError = 0;
-    explicit StagingFolder(const QString& pattern)
-    {
-        QByteArray name = QFile::encodeName(pattern);
-        if (::mkdtemp(name.data()))
-            path = QFile::decodeName(name);
-        else
-            systemError = errno;
-    }
-    ~StagingFolder()
-    {
-        if (!path.isEmpty())
-            QDir(path).removeRecursively();
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-};
-
 // Writes encoded pixels (in the output's space and depth, its profile attached unless sRGB) to the
-// target with the original's metadata. The file is written in a private folder beside the target
-// and renamed over it, so no other name is ever opened and a failed export leaves the target as
-// it was.
+// target with the original's metadata. The file is written in a private folder beside the target,
+// flushed to the disk and renamed over it, so no other name is ever opened and a failed export
+// leaves the target as it was.
 Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QString& metadataPath)
 {
     using R = Result<bool>;
     const QString format = opts.format.toLower();
     const QFileInfo target(opts.path);
-    // A folder of our own (0700, a fresh random name) holds the file until it is complete: nothing
-    // planted beside the target, link or file, is ever opened.
-    const StagingFolder staging(target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
-    if (staging.path.isEmpty())
-        return R::failSystem(QStringLiteral("Export failed: cannot write in \"%1\".").arg(target.absolutePath()), staging.systemError);
-    const QString written = QDir(staging.path).filePath(QStringLiteral("export"));
+    ExportStaging::removeLeftovers(target.absoluteFilePath(), QDateTime::currentDateTimeUtc());
+    ExportStaging staging(target.absoluteFilePath());
+    if (!staging.isValid())
+        return R::failSystem(QStringLiteral("Export failed: cannot write in \"%1\".").arg(target.absolutePath()), staging.systemError());
+    const QString written = staging.filePath();
     // What the system said when a write failed (a full disk), kept across libvips' own message.
     int systemError = 0;
     const auto save = [&](auto&& saver) {
@@ -333,12 +311,10 @@ Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QStri
     }
     if (isCancelled(opts.cancel))
         return R::fail(QStringLiteral("cancelled"));
-    // rename() replaces the target in one step (a link there is replaced, not followed).
-    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        const int renameError = errno;
-        return R::failSystem(QStringLiteral("Export failed: cannot write \"%1\": %2.")
-                                 .arg(target.absoluteFilePath(), QString::fromLocal8Bit(std::strerror(renameError))), renameError);
-    }
+    QString error;
+    int commitError = 0;
+    if (!staging.commit(&error, &commitError))
+        return R::failSystem(error, commitError);
     return R::ok(true);
 }
 

@@ -1,4 +1,5 @@
 #include "DecodedSource.h"
+#include "PictureClaims.h"
 
 #include <QFile>
 
@@ -99,6 +100,8 @@ VImage decodePsdComposite(const QString& path, QString* error)
     const int wanted = mode == 3 ? 3 : 1;
     if (channels < wanted || width == 0 || height == 0 || width > 300000 || height > 300000)
         return fail("bad dimensions");
+    if (const std::string why = implausibleClaim(width, height, std::uint64_t(bytes.size()), "psd"); !why.empty())
+        return fail(why.c_str());
     r.skip(r.be(4));                          // colour mode data
     r.skip(r.be(4));                          // image resources
     r.skip(r.be(version == 2 ? 8 : 4));       // layers: the composite follows them

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string_view>
 #include <cmath>
@@ -96,8 +98,33 @@ VImage DecodedSource::cachedFrame(const QString& key, const std::function<VImage
 // order read". Blurs, shifted copies (clone layers), geometry and lens corrections read further.
 constexpr double kSequentialReach = 64;
 
+FileIdentity FileIdentity::of(const QString& path)
+{
+    FileIdentity identity;
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return identity;
+    identity.size = qint64(st.st_size);
+    identity.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    identity.inode = quint64(st.st_ino);
+    identity.device = quint64(st.st_dev);
+    return identity;
+}
+
 VImage DecodedSource::linearForOutput(const RowReads& reads) const
 {
+    if (m_info.file.size >= 0 && FileIdentity::of(m_info.path) != m_info.file) {
+        // What is at the path now is another picture: never read it for this one.
+        const QByteArray name = QFile::encodeName(QFileInfo(m_info.path).fileName());
+        if (!m_info.pictureInMemory) {
+            vips_error("vesk", "The file \"%s\" was changed or replaced on disk after it was opened; open it again.",
+                       name.constData());
+            throw VError();
+        }
+        qWarning("The file \"%s\" was changed or replaced on disk after it was opened: the picture as opened is used.",
+                 name.constData());
+        return m_linear;
+    }
     if (!m_smaller.is_null() && double(m_smaller.width()) / width() >= reads.scale * 0.999)
         return m_smaller;
     if (m_sequential && reads.inFileOrder && reads.reach <= kSequentialReach) {
@@ -181,6 +208,7 @@ using SourceResult = Result<std::shared_ptr<const Source>>;
 SourceResult finish(VImage upright, VImage preview, SourceInfo info, std::function<VImage()> sequential = {},
                     VImage smaller = {})
 {
+    info.file = FileIdentity::of(info.path);
     auto source = std::make_shared<DecodedSource>(std::move(upright), std::move(preview), std::move(info),
                                                   std::move(sequential), std::move(smaller));
     return SourceResult::ok(std::move(source));
@@ -363,6 +391,7 @@ SourceResult loadPsd(const QString& path, const LoadOptions& options)
     info.path = path;
     info.bitDepth = bitDepthOf(composite);
     VImage linear = toLinearRgb(composite, false).copy_memory();
+    info.pictureInMemory = true;
     return finish(linear, options.previewSide > 0 ? makePreviewCopy(linear, options.previewSide) : VImage(), info);
 }
 
@@ -455,6 +484,7 @@ Result<std::shared_ptr<const Source>> sourceFromLinear(const VImage& linearRgb, 
         info.path = path;
         info.bitDepth = 16;
         info.headroom = true;
+        info.pictureInMemory = true;
         return finish(linear, makePreviewCopy(linear, kDefaultPreviewSide, true), info);
     } catch (const VError& e) {
         return SourceResult::fail(vipsMessage(e));

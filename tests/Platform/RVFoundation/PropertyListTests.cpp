@@ -206,4 +206,43 @@ TEST(PropertyList, ReadDictionaryAnswersEmptyForMissingMalformedOrNonDictionary)
     EXPECT_FALSE(RVPropertyList::readFile(dir.filePath("missing.plist")).ok());
 }
 
+// Each kind of file is read up to its own bound, and a larger file is refused before it is read.
+TEST(PropertyList, FilesBeyondTheirKindsBoundAreRefused)
+{
+    QTemporaryDir dir;
+    const qint64 settings = RVPropertyList::maxBytes(RVPropertyListKind::Settings);
+    ASSERT_LT(settings, RVPropertyList::maxBytes(RVPropertyListKind::DocumentInfo));
+    const QString large = dir.filePath("large.plist");
+    ASSERT_TRUE(RVPropertyList::writeFile(large, QVariantMap{{"padding", QString(qsizetype(settings), QLatin1Char('a'))}}));
+    const QString sparse = dir.filePath("sparse.plist");
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(RVPropertyList::toData(QVariantMap{{"a", 1}}));
+        ASSERT_TRUE(f.resize(1200LL << 20));
+    }
+    struct Case {
+        QString path;
+        RVPropertyListKind kind;
+        bool read;
+    };
+    const Case cases[] = {
+        {large, RVPropertyListKind::Settings, false},
+        {large, RVPropertyListKind::DocumentInfo, true},
+        {sparse, RVPropertyListKind::Settings, false},
+        {sparse, RVPropertyListKind::DocumentInfo, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 as kind %2").arg(c.path).arg(int(c.kind)).toStdString());
+        const RVPropertyListResult r = RVPropertyList::readFile(c.path, c.kind);
+        EXPECT_EQ(r.ok(), c.read) << r.error.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(r.error.contains("too large")) << r.error.toStdString();
+        }
+    }
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(RVPropertyList::fromData(file.readAll(), RVPropertyListKind::Settings).ok());
+}
+
 } // namespace

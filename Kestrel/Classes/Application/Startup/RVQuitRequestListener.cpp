@@ -11,8 +11,11 @@ int g_pipe[2] = {-1, -1};
 volatile sig_atomic_t g_requests = 0;
 unsigned g_graceSeconds = RVQuitRequestListener::kGraceSeconds;
 
+volatile sig_atomic_t g_closingStatus = 0;
+
 // Only async-signal-safe calls here.
 void endNow(int) { ::_exit(128 + SIGTERM); }
+void endClosingDown(int) { ::_exit(g_closingStatus); }
 
 void onSignal(int)
 {
@@ -57,4 +60,14 @@ RVQuitRequestListener::~RVQuitRequestListener()
 {
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
+}
+
+void RVQuitRequestListener::limitClosingDown(int status)
+{
+    g_closingStatus = status;
+    struct sigaction action = {};
+    action.sa_handler = endClosingDown;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(kClosingSeconds);
 }

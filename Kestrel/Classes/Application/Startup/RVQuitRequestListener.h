@@ -15,6 +15,12 @@ public:
     explicit RVQuitRequestListener(std::function<void()> handler, unsigned graceSeconds = kGraceSeconds);
     ~RVQuitRequestListener() override;
 
+    // Closing down after the event loop waits for work still running on other threads (a decode
+    // of a large photo cannot stop halfway): called when the loop has ended, the editor ends with
+    // `status` at the latest `kClosingSeconds` later.
+    static constexpr unsigned kClosingSeconds = 1;
+    static void limitClosingDown(int status);
+
 private:
     std::function<void()> m_handler;
     QSocketNotifier* m_notifier = nullptr;

@@ -103,7 +103,9 @@ int run(int argc, char** argv)
                 controller.quit();
         });
     });
-    return app.exec();
+    const int status = app.exec();
+    RVQuitRequestListener::limitClosingDown(status);
+    return status;
 }
 
 } // namespace RVStartup

@@ -35,5 +35,7 @@ inline const QString kCachedTexturesDictKey = QStringLiteral("cachedTexturesDict
 inline const QString kWinCompatibleDocumentKey = QStringLiteral("RVWinCompatibleDocumentKey");
 
 inline constexpr int kThumbnailJpegQuality = 80;
+// The largest "Thumbnail" read from a package (a JPEG of a low-resolution render is far smaller).
+inline constexpr qint64 kMaxThumbnailBytes = qint64(16) << 20;
 
 } // namespace RVDocumentPackage

@@ -133,7 +133,11 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readFromPath(const QString&
         file.close();
         return readZippedPackage(path, request);
     }
-    return readFromData(file.readAll(), name, request);
+    // The flat form is a property list: nothing beyond its bound is read.
+    const qint64 bound = RVPropertyList::maxBytes(RVPropertyListKind::DocumentInfo);
+    if (file.size() > bound)
+        return failed(name, QStringLiteral("%1 bytes, more than a document's %2").arg(file.size()).arg(bound));
+    return readFromData(file.read(bound + 1), name, request);
 }
 
 RVDocumentPackageReadResult RVDocumentPackageReader::readZippedPackage(const QString& zipPath,
@@ -182,7 +186,7 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
     auto finish = [&](const QString& why) {
         // The thumbnail is shown even when the rest cannot be read.
         QByteArray thumbnail;
-        if (!QFileInfo(contents.path()).isSymLink() && RVPackageFiles::readPackageFile(contents.filePath(kThumbnail), &thumbnail))
+        if (!QFileInfo(contents.path()).isSymLink() && RVPackageFiles::readPackageFile(contents.filePath(kThumbnail), kMaxThumbnailBytes, &thumbnail))
             read.preview = QImage::fromData(thumbnail);
         if (!why.isEmpty()) {
             RV_LOG_ERROR(QStringLiteral("cannot read \"%1\": %2").arg(name, why));
@@ -196,9 +200,10 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readPackageFolder(const QSt
         return finish(QStringLiteral("Contents is a link"));
     QByteArray infoData;
     RVPackageFiles::Failure infoError;
-    if (!RVPackageFiles::readPackageFile(contents.filePath(kInfoPlist), &infoData, &infoError))
+    if (!RVPackageFiles::readPackageFile(contents.filePath(kInfoPlist), RVPropertyList::maxBytes(RVPropertyListKind::DocumentInfo),
+                                         &infoData, &infoError))
         return finish(QStringLiteral("Contents/Info.plist: %1").arg(infoError.detail));
-    const RVPropertyListResult plist = RVPropertyList::fromData(infoData);
+    const RVPropertyListResult plist = RVPropertyList::fromData(infoData, RVPropertyListKind::DocumentInfo);
     if (!plist.ok() || plist.value.typeId() != QMetaType::QVariantMap)
         return finish(QStringLiteral("Contents/Info.plist: %1").arg(plist.ok() ? QStringLiteral("not a dictionary") : plist.error));
     read.info = plist.value.toMap();
@@ -284,7 +289,7 @@ RVDocumentPackageReadResult RVDocumentPackageReader::readFromData(const QByteArr
 {
     if (request.typeName != kDocumentType)
         return failed(name, QStringLiteral("the type \"%1\" is not a document").arg(request.typeName));
-    const RVPropertyListResult plist = RVPropertyList::fromData(data);
+    const RVPropertyListResult plist = RVPropertyList::fromData(data, RVPropertyListKind::DocumentInfo);
     if (!plist.ok() || plist.value.typeId() != QMetaType::QVariantMap)
         return failed(name, QStringLiteral("not a property list dictionary"));
     const QVariantMap info = plist.value.toMap();

@@ -195,7 +195,7 @@ bool isRegularFile(const QString& path)
     return fs::is_regular_file(real, ec);
 }
 
-bool readPackageFile(const QString& path, QByteArray* data, Failure* error)
+bool readPackageFile(const QString& path, qint64 maxBytes, QByteArray* data, Failure* error)
 {
     // Opened without following a link at the name, and checked on the descriptor itself: what is
     // read is the file that was checked.
@@ -207,14 +207,21 @@ bool readPackageFile(const QString& path, QByteArray* data, Failure* error)
         ::close(fd);
         return fail(error, QStringLiteral("%1 is not a regular file").arg(path));
     }
+    if (status.st_size > maxBytes) {
+        ::close(fd);
+        return fail(error, QStringLiteral("%1 is too large (%2 bytes, at most %3)").arg(path).arg(qint64(status.st_size)).arg(maxBytes));
+    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return fail(error, QStringLiteral("!read(%1): %2").arg(path, file.errorString()));
     }
-    *data = file.readAll();
+    // No further than the bound, should the file grow while it is read.
+    *data = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(error, QStringLiteral("!read(%1): %2").arg(path, file.errorString()));
+    if (data->size() > maxBytes)
+        return fail(error, QStringLiteral("%1 grew beyond %2 bytes while it was read").arg(path).arg(maxBytes));
     return true;
 }
 

@@ -26,8 +26,8 @@ bool isPlainFileName(const QString& name);
 bool isRegularFile(const QString& path);
 
 // Reads a file of a package into `data`: `path` itself must be a regular file, not a link (to a
-// file elsewhere), a device or a pipe. False, with `error` set, otherwise.
-bool readPackageFile(const QString& path, QByteArray* data, Failure* error = nullptr);
+// file elsewhere), a device or a pipe, of at most `maxBytes`. False, with `error` set, otherwise.
+bool readPackageFile(const QString& path, qint64 maxBytes, QByteArray* data, Failure* error = nullptr);
 
 // Copies the folder `source` to `target` (which must not exist). Files directly inside
 // `source`/`skipFolder` whose names are in `skipNames` are left out. Links are left out.

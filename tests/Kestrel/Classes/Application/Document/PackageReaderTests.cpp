@@ -217,6 +217,19 @@ TEST(PackageReader, RefusesBadPackages)
                        "<plist><!--" + closes + "-->" + QByteArray("<array>").repeated(300000) + closes + "</plist>");
          },
          false},
+        {"Info.plist a sparse file of 1.2 GB",
+         [](PackageFixture& f, RVDocumentPackageReadRequest&) {
+             ASSERT_EQ(::truncate(QFile::encodeName(f.package + "/Contents/Info.plist").constData(), 1200LL << 20), 0);
+         },
+         false},
+        {"Info.plist well formed but beyond a document's bound",
+         [](PackageFixture& f, RVDocumentPackageReadRequest&) {
+             editInfo(f.package, [](QVariantMap& info) {
+                 info.insert(QStringLiteral("padding"),
+                             QString(qsizetype(RVPropertyList::maxBytes(RVPropertyListKind::DocumentInfo)), QLatin1Char('a')));
+             });
+         },
+         false},
         {"texture name with ..", cachedName(QStringLiteral("../../escaped.png")), false},
         {"texture name absolute", cachedName(QStringLiteral("/etc/passwd")), false},
         {"texture name in a subfolder", cachedName(QStringLiteral("sub/a.png")), false},
