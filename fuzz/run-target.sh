@@ -50,8 +50,10 @@ for s in $SOURCES; do sources="$sources $repo/$s"; done
   -o "$build/fuzz"
 
 # Seeds: the target's own and the crafted fixtures of the tests (read-only sources, copied).
+# The patterns are relative to the sources, wherever the script is started from.
+cd "$repo"
 for f in $SEEDS; do
-  [ -f "$repo/$f" ] && cp -f "$repo/$f" "$build/seeds/" 2>/dev/null || true
+  [ -f "$f" ] && cp -f "$f" "$build/seeds/" 2>/dev/null || true
 done
 chmod -R u+w "$build/seeds"
 [ -n "$WRITES_SEEDS" ] && RV_FUZZ_WRITE_SEEDS="$build/seeds" "$build/fuzz"

@@ -5,15 +5,10 @@
 //   RV_FUZZ_WRITE_SEEDS=DIR ./fuzz   writes seeds made from a real edit into DIR and ends.
 #include "HistoryEdit.h"
 
-#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
-
-#include <QCoreApplication>
-#include <QDirIterator>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -54,16 +49,7 @@ void writeSeeds(const QString& dir, const QVariantMap& dict)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const QString root = QStringLiteral("%1/history-fuzz-%2").arg(QString::fromLatin1(shm)).arg(getpid());
-    QDir(root).removeRecursively();
-    QDir().mkpath(root + QStringLiteral("/tmp"));
-    // The container (where managers keep their folders) and the temporary folder in the sandbox.
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")).constData(), 1);
-    setenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/data")).constData(), 1);
-    setenv("TMPDIR", QFile::encodeName(root + QStringLiteral("/tmp")).constData(), 1);
-    static QCoreApplication app(*argc, *argv);
-    RVLogSetThreshold(static_cast<RVLogLevel>(int(RVLogLevel::Error) + 1));
+    const QString root = fuzzedit::startSandbox(argc, argv, "history");
     std::shared_ptr<RVImageProcessor> keep;
     const fuzzedit::Edit edit = fuzzedit::makeEdit(keep);
     g_template = root + QStringLiteral("/template");
@@ -88,18 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         if (!history->applyHistoryDict(plist.value.toMap(), false))
             return 0;
         auto processor = RVImageProcessor::make();
-        processor->setHistoryManager(history);
+        processor->setHistoryManager(history);   // as a document binds the manager it read
         processor->setSource(fuzzedit::photo());
         history->restoreHistory();
         const int64_t levels = history->levelsOfHistory();
         if (history->currentLevelOfHistory() < 0 || history->currentLevelOfHistory() >= levels)
             std::abort();
-        vesk::RenderRequest request;
-        request.fitSize = QSize(16, 16);
-        request.lowResolution = true;
         for (int64_t level = 0; level < std::min<int64_t>(levels, 8); ++level) {
             history->setCurrentLevelOfHistory(level);
-            (void)vesk::render(*processor->source(), processor->engineStack(), request);
+            fuzzedit::renderSmall(*processor);
         }
         fuzzedit::settle();
         const QVariantMap saved = history->historyDictWithResourcesData(false, true);

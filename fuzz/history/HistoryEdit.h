@@ -12,36 +12,11 @@
 #include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVVeskIncludes.h"
 #include "RVCore/RVVeskService.h"
-#include "RVFoundation/RVScheduler.h"
-
-#include <QDir>
-#include <QFile>
-#include <QThreadPool>
+#include "../support/FuzzEditor.h"
 
 #include <functional>
 
 namespace fuzzedit {
-
-inline std::shared_ptr<const vesk::Source> photo()
-{
-    static const auto source = [] {
-        RVVeskService::veskInitWithResourcePath(QDir::tempPath());
-        vips::VImage grey = vips::VImage::black(48, 32, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_FLOAT) + 0.2;
-        return *vesk::sourceFromLinear(grey, QStringLiteral("photo.tif")).value;
-    }();
-    return source;
-}
-
-// Lets the engine's workers finish and runs what they handed to the main thread.
-inline void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
-        RVScheduler::main().runUntilIdle();
-        if (QThreadPool::globalInstance()->activeThreadCount() == 0 && RVScheduler::main().pendingCount() == 0)
-            return;
-    }
-}
 
 // Renames every value of `key` in the dictionary's maps by `rename`.
 inline QVariant renamed(const QVariant& value, const QString& key, const std::function<QString(const QString&)>& rename)
@@ -68,8 +43,7 @@ struct Edit {
 // The edit's full history; its folder lives as long as `keep`.
 inline Edit makeEdit(std::shared_ptr<RVImageProcessor>& keep)
 {
-    keep = RVImageProcessor::make();
-    keep->setSource(photo());
+    keep = processorOfPhoto();
     RVHistoryManagerPtr history = keep->historyManager();
     const auto& provider = keep->effectsProvider();
     auto addLayer = [&](const char* identifier, const char* name) {
