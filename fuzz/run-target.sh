@@ -58,6 +58,8 @@ done
 chmod -R u+w "$build/seeds"
 [ -n "$WRITES_SEEDS" ] && RV_FUZZ_WRITE_SEEDS="$build/seeds" "$build/fuzz"
 
+# libvips' warnings about damaged files are expected by the thousand.
+export VIPS_WARNING=0
 dict=""
 [ -n "$DICT" ] && dict="-dict=$here/$target/$DICT"
 cd "$build"
