@@ -21,8 +21,10 @@ fi
 # The target's list: SOURCES (compiled here), PROJECT_LIBS (from the build), PKGS (pkg-config),
 # optionally FLAGS (include folders and definitions its sources need), MAX_LEN (bytes of an input)
 # DICT (a libFuzzer dictionary beside it) and WRITES_SEEDS=1 (the target writes seeds made from a
-# real edit when RV_FUZZ_WRITE_SEEDS names a folder).
+# real edit when RV_FUZZ_WRITE_SEEDS names a folder) and MOC_HEADERS (headers of QObject classes
+# among SOURCES, run through Qt's moc).
 FLAGS=""
+MOC_HEADERS=""
 WRITES_SEEDS=""
 MAX_LEN=262144
 DICT=""
@@ -40,6 +42,10 @@ done
 mkdir -p "$build/corpus" "$build/seeds" "$build/artifacts"
 sources=""
 for s in $SOURCES; do sources="$sources $repo/$s"; done
+for h in $MOC_HEADERS; do
+  "$(pkg-config --variable=libexecdir Qt6Core)/moc" "$repo/$h" -o "$build/moc_$(basename "$h" .h).cpp"
+  sources="$sources $build/moc_$(basename "$h" .h).cpp"
+done
 # shellcheck disable=SC2086
 "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
