@@ -6,7 +6,7 @@ import os
 
 here = os.path.dirname(os.path.abspath(__file__))
 fuzz = os.path.dirname(here)
-for kind, pattern in [(0, 'image/seeds/*'), (2, 'raw/seeds/*.dng'), (3, 'raw/seeds/preview.dng'), (1, 'raw/seeds/strip.dng')]:
+for kind, pattern in [(0, 'image/seeds/*'), (2, 'raw/seeds/*.dng'), (3, 'raw/seeds/preview.dng'), (3, 'raw/seeds/thumbnail-not-jpeg.dng'), (1, 'raw/seeds/strip.dng')]:
     for path in sorted(glob.glob(os.path.join(fuzz, pattern))):
         with open(path, 'rb') as f:
             data = f.read()
