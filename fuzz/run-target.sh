@@ -25,6 +25,7 @@ fi
 # among SOURCES, run through Qt's moc).
 FLAGS=""
 MOC_HEADERS=""
+SEEDS=""
 WRITES_SEEDS=""
 MAX_LEN=262144
 DICT=""
