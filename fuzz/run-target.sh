@@ -65,8 +65,9 @@ done
 chmod -R u+w "$build/seeds"
 [ -n "$WRITES_SEEDS" ] && RV_FUZZ_WRITE_SEEDS="$build/seeds" "$build/fuzz"
 
-# libvips' warnings about damaged files are expected by the thousand.
+# libvips' warnings about damaged files are expected by the thousand; its caches are no leak.
 export VIPS_WARNING=0
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 dict=""
 [ -n "$DICT" ] && dict="-dict=$here/$target/$DICT"
 cd "$build"
