@@ -58,7 +58,9 @@ std::optional<QPointF> parsePoint(const QString& text)
         return std::nullopt;
     bool okX = false, okY = false;
     const double x = parts[0].toDouble(&okX), y = parts[1].toDouble(&okY);
-    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+    // Screen coordinates: finite, and far inside the range of the window system's integers.
+    constexpr double kFarthest = 1e6;
+    if (!okX || !okY || !(std::abs(x) <= kFarthest) || !(std::abs(y) <= kFarthest))
         return std::nullopt;
     return QPointF(x, y);
 }

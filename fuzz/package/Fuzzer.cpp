@@ -2,11 +2,16 @@
 // Info.plist of a package folder, and a zipped package. Whatever it holds, the reader writes only
 // into the history manager's folder, which holds no links afterwards, and leaves nothing in the
 // temporary folder.
+//   RV_FUZZ_WRITE_SEEDS=DIR ./fuzz   writes packages of a real edit (history, masks, steps) into DIR
+//                                    and ends.
 #include "FakeHistoryManager.h"
+#include "../history/HistoryEdit.h"
 
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVDocumentPackageReader.h"
+#include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVPropertyList.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -87,7 +92,66 @@ void readOnce(const Sandbox& sandbox, const QString& path, const QByteArray* fla
     checkSandbox(sandbox, made ? QFileInfo(made->historyPath()).absolutePath() : QString());
 }
 
+// Seeds from a real edit: its Info.plist (full history, and one step) and the zipped package
+// holding its history folder (History.plist, masks, contents, the original's cached copy). The
+// original is the sandbox's "a.jpg" cache, whose path the reader finds a regular file.
+void writeSeeds(int* argc, char*** argv, const QString& dir)
+{
+    using namespace RVDocumentPackage;
+    const QString root = fuzzedit::startSandbox(argc, argv, "package-seeds");
+    std::shared_ptr<RVImageProcessor> keep;
+    const fuzzedit::Edit edit = fuzzedit::makeEdit(keep);
+    const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    const QString original = QStringLiteral("%1/package-fuzz-original.jpg").arg(QString::fromLatin1(shm));
+    QVariantMap history = edit.historyDict;
+    history.insert(QStringLiteral("cachedTexturesDict"), QVariantMap{{original, QStringLiteral("a.jpg")}});
+    const QVariantMap info{{kShortVersionKey, QStringLiteral("1.2.2")}, {kHistoryDictKey, history},
+                           {kOriginalImagePathKey, original}, {kSaveHistoryKey, true}, {kDeleteOrigResourcesKey, false}};
+    QDir().mkpath(dir);
+    QString error;
+    RVPropertyList::writeFile(dir + QStringLiteral("/full-history.bplist"), info, RVPropertyListFormat::Binary, &error);
+    QVariantMap oneStep = history;
+    const QVariantList steps = history.value(QStringLiteral("Steps")).toList();
+    oneStep.insert(QStringLiteral("Steps"), QVariantList{steps.value(history.value(QStringLiteral("CurrentLevel")).toInt())});
+    oneStep.insert(QStringLiteral("CurrentLevel"), 0);
+    QVariantMap oneStepInfo = info;
+    oneStepInfo.insert(kHistoryDictKey, oneStep);
+    RVPropertyList::writeFile(dir + QStringLiteral("/one-step.bplist"), oneStepInfo, RVPropertyListFormat::Binary, &error);
+
+    const QString package = root + QStringLiteral("/zip/edit.crvn/Contents");
+    const QString stored = package + QStringLiteral("/History");
+    for (const char* folder : {"masks", "contents"}) {
+        QDir().mkpath(stored + QLatin1Char('/') + QLatin1String(folder));
+        for (const QString& name : QDir(edit.folder + QLatin1Char('/') + QLatin1String(folder)).entryList(QDir::Files))
+            QFile::copy(edit.folder + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name,
+                        stored + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + name);
+    }
+    QDir().mkpath(stored + QStringLiteral("/resources"));
+    QFile cached(stored + QStringLiteral("/resources/a.jpg"));
+    cached.open(QIODevice::WriteOnly);
+    cached.write("cached");
+    cached.close();
+    RVPropertyList::writeFile(stored + QStringLiteral("/History.plist"), history, RVPropertyListFormat::Binary, &error);
+    RVPropertyList::writeFile(package + QStringLiteral("/Info.plist"), info, RVPropertyListFormat::Binary, &error);
+    RVZipArchiveHelper::zipFolder(root + QStringLiteral("/zip"), dir + QStringLiteral("/full-history.crvn"));
+    QDir(root).removeRecursively();
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    if (const char* seeds = getenv("RV_FUZZ_WRITE_SEEDS")) {
+        writeSeeds(argc, argv, QString::fromLocal8Bit(seeds));
+        std::exit(0);
+    }
+    // The original a seed names: a regular file, as the reader asks.
+    const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    QFile original(QStringLiteral("%1/package-fuzz-original.jpg").arg(QString::fromLatin1(shm)));
+    if (original.open(QIODevice::WriteOnly))
+        original.write("original");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {

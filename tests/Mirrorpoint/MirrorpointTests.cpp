@@ -69,6 +69,7 @@ TEST(MirrorpointHelper, SettersAnswerAndMoveTheWindowOnlyWhenTheyShould)
         {"setFrozenPosition 100 200", "ok"}, {"frozenPosition", "100 200"},
         {"parentPid", "0"},
         {"setHidden maybe", "error"}, {"setOffset 1", "error"}, {"setOffset nan 1", "error"},
+        {"setOffset 5e16 0", "error"}, {"setFrozenPosition 0 -3e9", "error"}, {"frozenPosition", "100 200"},
         {"setParentPid -4", "error"}, {"launchMissiles", "error"},
     };
     for (const Case& c : cases)

@@ -320,3 +320,32 @@ TEST(DecodeWorkerProcess, RefusesSilentlyAChannelWithoutAValidRequest)
         bip::shared_memory_object::remove(name.c_str());
     }
 }
+
+TEST(DecodeChannel, AWorkersFailureAlwaysCarriesAMessage)
+{
+    namespace bip = boost::interprocess;
+    struct Case {
+        const char* name;
+        std::string written;   // the worker's error field, up to its whole capacity without an end
+        std::string expected;
+    } cases[] = {
+        {"its own message", "LibRaw: not a camera file", "LibRaw: not a camera file"},
+        {"no message", "", "The decode worker failed without saying why."},
+        {"a message without its end", std::string(vesk::kDecodeErrorCapacity, 'e'), std::string(vesk::kDecodeErrorCapacity, 'e')},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto channel = vesk::DecodeChannel::create({"/tmp/none.dng", 0, vesk::kDecodeRawHalfSize}, &error);
+        ASSERT_TRUE(channel) << error;
+        {
+            bip::shared_memory_object segment(bip::open_only, vesk::decodeChannelName(channel->channel()).c_str(), bip::read_write);
+            bip::mapped_region region(segment, bip::read_write);
+            auto& h = *static_cast<vesk::DecodeChannelHeader*>(region.get_address());
+            h.state = std::uint32_t(vesk::DecodeState::Failed);
+            std::memset(h.error, 0, sizeof h.error);
+            std::memcpy(h.error, c.written.data(), c.written.size());
+        }
+        EXPECT_FALSE(channel->readResult(&error)) << c.name;
+        EXPECT_EQ(error, c.expected) << c.name;
+    }
+}

@@ -119,7 +119,9 @@ bool DecodeChannel::readResult(std::string* error)
 {
     const DecodeChannelHeader* h = d->header();
     if (h->state == static_cast<std::uint32_t>(DecodeState::Failed)) {
-        setError(error, std::string(h->error, strnlen(h->error, kDecodeErrorCapacity)));
+        // A worker that failed without a message still fails with one the user can read.
+        std::string message(h->error, strnlen(h->error, kDecodeErrorCapacity));
+        setError(error, message.empty() ? "The decode worker failed without saying why." : std::move(message));
         return false;
     }
     if (h->state != static_cast<std::uint32_t>(DecodeState::Done)) {

@@ -15,6 +15,10 @@ public:
     // large enough.
     bool pictureDataIsPresent(long long fileSize);
 
+    // After opening: whether the thumbnail LibRaw would unpack is a JPEG. Only those are read: LibRaw
+    // 0.20 writes past its buffer unpacking some other kinds from a damaged file.
+    bool thumbnailIsJpeg() const { return write_thumb == &CheckedRaw::jpeg_thumb; }
+
     // Once processed, the picture is in `imgdata.image`: the mosaic (as large again) can go before
     // the output is allocated.
     void dropMosaic()

@@ -127,7 +127,7 @@ RawPreviewOutcome readRawPreview(const std::string& path, int minSide, RawPrevie
     if (sizes.width == 0 || sizes.height == 0 || std::fabs(sizes.pixel_aspect - 1.0) > 0.005
         || raw->is_fuji_rotated())
         return RawPreviewOutcome::Absent;
-    if (raw->unpack_thumb() != LIBRAW_SUCCESS || raw->imgdata.thumbnail.tformat != LIBRAW_THUMBNAIL_JPEG
+    if (!raw->thumbnailIsJpeg() || raw->unpack_thumb() != LIBRAW_SUCCESS || raw->imgdata.thumbnail.tformat != LIBRAW_THUMBNAIL_JPEG
         || !raw->imgdata.thumbnail.thumb || raw->imgdata.thumbnail.tlength == 0)
         return RawPreviewOutcome::Absent;
     const auto& thumb = raw->imgdata.thumbnail;

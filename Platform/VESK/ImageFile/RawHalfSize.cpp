@@ -174,8 +174,10 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
     std::vector<std::uint16_t> levels(4 * 65536);
     for (int i = 0; i < 4; ++i)
         for (int v = 0; v < 65536; ++v) {
+            // Clipped as a float: a file's extreme white balance gives factors far past int's range.
             const int above = v - black[i];
-            levels[std::size_t(i) * 65536 + v] = std::uint16_t(above > 0 ? std::min(65535, int(float(above) * scale[i])) : 0);
+            const float scaled = float(above) * scale[i];
+            levels[std::size_t(i) * 65536 + v] = std::uint16_t(above > 0 && scaled > 0 ? (scaled >= 65535.0f ? 65535 : int(scaled)) : 0);
         }
     int redAt = 0, blueAt = 0, greens = 0;
     int greenAt[2] = {0, 0};

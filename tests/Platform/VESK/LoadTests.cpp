@@ -6,6 +6,7 @@
 #include "TestPaths.h"
 
 #include <QColor>
+#include <cstring>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -363,6 +364,49 @@ TEST_F(Loading, CameraFilesDecodeInTheWorkerAndItsCrashEndsOnlyTheLoad)
             EXPECT_FALSE(result.error.isEmpty());
         }
     }
+}
+
+// A damaged camera file whose thumbnail LibRaw would not unpack as a JPEG (here IFD0 no longer
+// marked as the preview, with a compression count far past its one value) opens without that
+// thumbnail being read: LibRaw writes past its buffer unpacking it (found by fuzz/raw).
+TEST_F(Loading, AThumbnailThatIsNotAJpegIsNeverUnpacked)
+{
+    VImage tiny = (VImage::black(12, 9, VImage::option()->set("bands", 3)) + 40).cast(VIPS_FORMAT_UCHAR);
+    void* buf = nullptr;
+    size_t size = 0;
+    vips_jpegsave_buffer(tiny.get_image(), &buf, &size, nullptr);
+    rvtest::SyntheticDng dng;
+    dng.width = 32;
+    dng.height = 24;
+    dng.previewJpeg.assign(static_cast<unsigned char*>(buf), static_cast<unsigned char*>(buf) + size);
+    g_free(buf);
+    dng.previewWidth = 12;
+    dng.previewHeight = 9;
+    const QString file = path("damaged-preview.dng");
+    ASSERT_TRUE(dng.write(file.toStdString()));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const QByteArray newSubfileType("\xfe\x00\x04\x00\x01\x00\x00\x00\x01\x00\x00\x00", 12);
+    const QByteArray compression("\x03\x01\x03\x00\x01\x00\x00\x00\x07\x00", 10);
+    const qsizetype subfile = bytes.indexOf(newSubfileType), coding = bytes.indexOf(compression);
+    ASSERT_GE(subfile, 0);
+    ASSERT_GE(coding, 0);
+    bytes[subfile] = char(48);
+    const quint32 count = 262145;
+    std::memcpy(bytes.data() + coding + 4, &count, 4);
+    ASSERT_TRUE(f.seek(0) && f.write(bytes) == bytes.size());
+    f.close();
+
+    for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
+        vesk::setDecodeWorker(worker);
+        vesk::LoadOptions options;
+        options.useFastRaw = true;
+        options.previewSide = 8;
+        const auto loaded = vesk::load(file, options);
+        EXPECT_TRUE(loaded || !loaded.error.isEmpty()) << worker.toStdString();
+    }
+    vesk::setDecodeWorker({});
 }
 
 // A camera file's own JPEG preview answers the first picture when it is at least the size asked;

@@ -78,8 +78,12 @@ struct Mosaic {
     bool tinted = false;  // a camera white balance that is not neutral
 };
 
-// The written file's orientation and as-shot neutral changed in place (both are fixed-size fields).
-bool retouch(const std::string& file, int orientation, bool tinted)
+// Red twice and blue 1.5 times as strong as green: numerators and denominators of the as-shot neutral.
+const quint32 kTinted[6] = {1, 2, 1, 1, 2, 3};
+
+// The written file's orientation and as-shot neutral (six rationals' parts, or none) changed in
+// place (both are fixed-size fields).
+bool retouch(const std::string& file, int orientation, const quint32* neutralValues)
 {
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadWrite))
@@ -90,16 +94,15 @@ bool retouch(const std::string& file, int orientation, bool tinted)
     if (at < 0)
         return false;
     bytes[at + 8] = char(orientation);
-    if (tinted) {
+    if (neutralValues) {
         const qsizetype neutral = bytes.indexOf(QByteArray("\x28\xc6\x05\x00\x03\x00\x00\x00", 8));
         if (neutral < 0)
             return false;
         quint32 offset = 0;
         std::memcpy(&offset, bytes.constData() + neutral + 8, 4);
-        const quint32 values[6] = {1, 2, 1, 1, 2, 3};   // red twice and blue 1.5 times as strong
-        if (offset + sizeof values > quint32(bytes.size()))
+        if (offset + 6 * sizeof(quint32) > quint32(bytes.size()))
             return false;
-        std::memcpy(bytes.data() + offset, values, sizeof values);
+        std::memcpy(bytes.data() + offset, neutralValues, 6 * sizeof(quint32));
     }
     return f.seek(0) && f.write(bytes) == bytes.size();
 }
@@ -116,7 +119,7 @@ TEST_P(RawHalfSize, MatchesLibRawsHalfSizeProcessing)
     if (GetParam().bright)
         dng.value = [](int x, int y, int c) { return std::uint16_t(std::min(65535, (x * 97 + y * 31 + c * 5000) % 70000)); };
     ASSERT_TRUE(dng.write(file));
-    ASSERT_TRUE(retouch(file, GetParam().orientation, GetParam().tinted));
+    ASSERT_TRUE(retouch(file, GetParam().orientation, GetParam().tinted ? kTinted : nullptr));
     const Picture expected = libRawHalfSize(file);
     ASSERT_FALSE(expected.samples.empty());
     const bool turned = GetParam().orientation == 6 || GetParam().orientation == 8;
@@ -134,6 +137,42 @@ TEST_P(RawHalfSize, MatchesLibRawsHalfSizeProcessing)
     }
     EXPECT_LE(worst, 64) << "of 65535";
     EXPECT_LT(sum / double(ours.samples.size()), 2.0);
+}
+
+// A damaged file's colour matrix can make one channel's balance factor enormous (here red's, with
+// an as-shot neutral LibRaw refuses, so the matrix's balance applies): red then saturates instead of
+// wrapping to black.
+TEST(RawHalfSizeBalance, AnExtremeBalanceFactorClipsToWhite)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("m.dng").toStdString();
+    rvtest::SyntheticDng dng;
+    dng.width = 32;
+    dng.height = 24;
+    dng.value = [](int, int, int) { return std::uint16_t(30000); };
+    ASSERT_TRUE(dng.write(file));
+    const quint32 refusedNeutral[6] = {1, 100000, 1, 1, 1, 1};
+    ASSERT_TRUE(retouch(file, 1, refusedNeutral));
+    {
+        // ColorMatrix1's first row 100000 times weaker: its three denominators 10000 → 10^9.
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype entry = bytes.indexOf(QByteArray("\x21\xc6\x0a\x00\x09\x00\x00\x00", 8));
+        ASSERT_GE(entry, 0);
+        quint32 offset = 0;
+        std::memcpy(&offset, bytes.constData() + entry + 8, 4);
+        ASSERT_LE(offset + 24, quint32(bytes.size()));
+        for (int k = 0; k < 3; ++k) {
+            const qint32 denominator = 1000000000;
+            std::memcpy(bytes.data() + offset + 8 * k + 4, &denominator, 4);
+        }
+        ASSERT_TRUE(f.seek(0) && f.write(bytes) == bytes.size());
+    }
+    const Picture ours = engineHalfSize(file);
+    ASSERT_EQ(ours.samples.size(), std::size_t(16 * 12 * 3));
+    for (std::size_t i = 0; i < ours.samples.size(); i += 3)
+        ASSERT_GE(ours.samples[i], 65000) << "pixel " << i / 3;
 }
 
 INSTANTIATE_TEST_SUITE_P(Mosaics, RawHalfSize,

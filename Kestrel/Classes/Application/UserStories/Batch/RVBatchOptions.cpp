@@ -21,7 +21,8 @@ RVBatchNamingOption namingFromMap(const QVariant& v)
     const QVariantMap m = v.toMap();
     RVBatchNamingOption n;
     n.stringValue = m.value(QStringLiteral("stringValue")).toString();
-    n.counterStartValue = std::max<qlonglong>(1, m.value(QStringLiteral("counterStartValue"), 1).toLongLong());
+    // At most the 18 digits the field takes, so that counting on from it never overflows.
+    n.counterStartValue = std::clamp<qlonglong>(m.value(QStringLiteral("counterStartValue"), 1).toLongLong(), 1, 999'999'999'999'999'999);
     return n;
 }
 

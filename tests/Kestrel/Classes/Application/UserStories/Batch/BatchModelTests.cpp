@@ -100,7 +100,10 @@ TEST(BatchOptions, PropertyListRoundTripAndRanges)
     wild["longEdge"] = 1e9;
     wild["depth"] = 7;
     wild["sizeToFitType"] = 42;
+    wild["suffixNamingOptions"] = QVariantMap{{"stringValue", "-#"}, {"counterStartValue", qlonglong(INT64_MAX)}};
     const RVBatchOptions read = RVBatchOptions::fromPropertyList(wild);
+    EXPECT_EQ(read.suffixNamingOptions.counterStartValue, 999'999'999'999'999'999);
+    EXPECT_EQ(read.properFileNameFromName("photo", 1), "photo-1000000000000000000") << "the counter never wraps";
     EXPECT_EQ(read.saveType, kRVBatchTypeJPEG);
     EXPECT_EQ(read.longEdge, 15000);
     EXPECT_EQ(read.depth, 8);

@@ -1,0 +1,36 @@
+// libFuzzer target: every input is read as a mask file of a history folder. A mask read has the
+// size its header gives and the header's bytes behind it, and writes back to the same file.
+#include "RVCore/RVMaskFile.h"
+#include "RVFoundation/RVLog.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    static const QString path = [] {
+        RVLogSetThreshold(static_cast<RVLogLevel>(int(RVLogLevel::Error) + 1));
+        const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        return QStringLiteral("%1/maskfile-fuzz-%2.pgm").arg(QString::fromLatin1(shm)).arg(getpid());
+    }();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(reinterpret_cast<const char*>(bytes), qint64(size)) != qint64(size))
+        std::abort();
+    file.close();
+    const RVMaskBufferPtr mask = RVMaskFile::read(path);
+    if (!mask)
+        return 0;
+    if (mask->width() <= 0 || mask->height() <= 0 || size_t(mask->width()) * size_t(mask->height()) > size)
+        std::abort();
+    const QByteArray before(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    if (!RVMaskFile::write(*mask, path))
+        std::abort();
+    const RVMaskBufferPtr again = RVMaskFile::read(path);
+    if (!again || again->width() != mask->width() || again->height() != mask->height() || again->pixels() != mask->pixels())
+        std::abort();   // what we write we read, pixel for pixel
+    return 0;
+}
