@@ -123,12 +123,18 @@ void RVSuperMenu::show(QWidget* sender, std::optional<QPointF> eventPosition)
     m_popover->presentPopover(QRectF(sender->rect()), sender, eventPosition, m_settings.arrowDirection, true);
 }
 
-void RVSuperMenu::logRows() const
+RVSuperMenuView* RVSuperMenu::shownView() const
 {
     QWidget* content = m_popover ? m_popover->content() : nullptr;
     auto* view = qobject_cast<RVSuperMenuView*>(content);
     if (!view && content)
         view = content->findChild<RVSuperMenuView*>();
+    return view;
+}
+
+void RVSuperMenu::logRows() const
+{
+    RVSuperMenuView* view = shownView();
     if (!view)
         return;
     for (const RVSuperMenuItem* item : m_items) {
@@ -143,10 +149,7 @@ void RVSuperMenu::logRows() const
 
 void RVSuperMenu::logRowBoxes(const QString& prefix, int tries)
 {
-    QWidget* content = m_popover ? m_popover->content() : nullptr;
-    auto* view = qobject_cast<RVSuperMenuView*>(content);
-    if (!view && content)
-        view = content->findChild<RVSuperMenuView*>();
+    RVSuperMenuView* view = shownView();
     if (!view)
         return;
     QStringList rows;

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class RVSuperMenuView;
+
 class RVSuperMenu : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ public:
     void logRowBoxes(const QString& prefix, int tries = 20);
 
 protected:
+    // The rows' view of the open popover, if any.
+    RVSuperMenuView* shownView() const;
     // The popover the menu opens in; subclasses choose another kind.
     virtual std::unique_ptr<RVSuperPopoverController> popoverControllerForSender(QWidget* sender,
                                                                                 std::optional<QPointF> eventPosition,

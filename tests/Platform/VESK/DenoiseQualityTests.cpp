@@ -17,18 +17,6 @@ using namespace vesktest;
 using vips::VImage;
 namespace ids = vesk::ids;
 
-double linearOf(double level)
-{
-    const double v = level / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double levelOf(double linear)
-{
-    const double v = std::clamp(linear, 0.0, 1.0);
-    return 255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
-}
-
 struct Levels {
     int width = 0, height = 0;
     std::vector<double> v;   // RGB, row-major
@@ -63,7 +51,7 @@ VImage linearPicture(const Levels& l)
 {
     std::vector<float> rgb(l.v.size());
     for (std::size_t i = 0; i < rgb.size(); ++i)
-        rgb[i] = float(linearOf(l.v[i]));
+        rgb[i] = float(linearOfLevel(l.v[i]));
     return imageCopy(rgb.data(), rgb.size() * sizeof(float), l.width, l.height, 3, VIPS_FORMAT_FLOAT);
 }
 
@@ -74,7 +62,7 @@ Levels levelsOf(const VImage& image)
     const auto* data = static_cast<const double*>(d.data());
     l.v.resize(std::size_t(l.width) * l.height * 3);
     for (std::size_t i = 0; i < l.v.size(); ++i)
-        l.v[i] = std::round(levelOf(data[i]));
+        l.v[i] = std::round(levelOfLinear(data[i]));
     return l;
 }
 

@@ -14,12 +14,6 @@ using namespace vesktest;
 using vips::VImage;
 namespace ids = vesk::ids;
 
-double linearOf(double level)
-{
-    const double v = level / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
 // Unclipped sRGB levels of linear values: below 0 or above 255 is what the file clips.
 VImage levelsOf(const VImage& linear)
 {
@@ -47,7 +41,7 @@ VImage edgePicture()
     for (int y = 0; y < kEdgeRows; ++y)
         for (int x = 0; x < kEdgeWidth; ++x)
             for (int c = 0; c < 3; ++c)
-                rgb.push_back(float(linearOf(x < kEdgeWidth / 2 ? kDark : kLight)));
+                rgb.push_back(float(linearOfLevel(x < kEdgeWidth / 2 ? kDark : kLight)));
     return imageCopy(rgb.data(), rgb.size() * sizeof(float), kEdgeWidth, kEdgeRows, 3, VIPS_FORMAT_FLOAT);
 }
 
