@@ -186,8 +186,10 @@ TEST_F(EditorFullDisk, SavesAndABatchIntoAFullDiskSaySoKeepTheSavedPackageAndRep
     ASSERT_TRUE(editor.waitForWindowCount(1, 10)) << "the alert stays";
     EXPECT_EQ(entriesUnder(inside(package)), saved);
     EXPECT_EQ(bytesOf(inside(package + QStringLiteral("/Contents/Info.plist"))), savedInfo);
-    EXPECT_EQ(entriesUnder(inside(full)).filter(QRegularExpression(QStringLiteral("^\\.[^/]*$"))), QStringList{})
-        << "a staging copy is left beside the package";
+    // Hidden names beside the package: only the open document's lock.
+    QStringList hidden = entriesUnder(inside(full)).filter(QRegularExpression(QStringLiteral("^\\.[^/]*$")));
+    hidden.removeAll(QStringLiteral(".harbour.crvn.lock"));
+    EXPECT_EQ(hidden, QStringList{}) << "a staging copy is left beside the package";
     EXPECT_EQ(editor.logCount(kSaved), 1);
 
     // 3. Save As onto the full disk: the same reason, and no package under the new name.
