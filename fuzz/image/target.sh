@@ -2,7 +2,7 @@
 IMAGE_SOURCES="Platform/VESK/src/SourceLoader.cpp Platform/VESK/src/SourceBands.cpp Platform/VESK/src/TiffBounds.cpp
   Platform/VESK/src/PsdComposite.cpp Platform/VESK/src/JpegScaledDecoder.cpp Platform/VESK/src/RawDecoder.cpp
   Platform/VESK/ImageFile/ImageFile.cpp Platform/VESK/ImageFile/RawFile.cpp Platform/VESK/ImageFile/CheckedRaw.cpp
-  Platform/VESK/ImageFile/RawHalfSize.cpp"
+  Platform/VESK/ImageFile/RawHalfSize.cpp Platform/VESK/ImageFile/PictureClaims.cpp Platform/VESK/ImageFile/FalseColour.cpp"
 SOURCES="$IMAGE_SOURCES"
 PROJECT_LIBS="vesk"
 PKGS="Qt6Core vips-cpp libraw gmodule-2.0 libjpeg"

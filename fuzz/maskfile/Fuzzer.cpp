@@ -1,13 +1,19 @@
-// libFuzzer target: every input is read as a mask file of a history folder. A mask read has the
-// size its header gives and the header's bytes behind it, and writes back to the same file.
+// libFuzzer target: every input is read as a mask file of a history folder, for a picture of
+// 4096 × 4096. A mask read has the size its header gives and the header's bytes behind it, and
+// writes back to the same file.
 #include "RVCore/RVMaskFile.h"
 #include "RVFoundation/RVLog.h"
 
 #include <QFile>
+#include <QSize>
 
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
+
+namespace {
+const QSize kPicture(4096, 4096);
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
@@ -21,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         || file.write(reinterpret_cast<const char*>(bytes), qint64(size)) != qint64(size))
         std::abort();
     file.close();
-    const RVMaskBufferPtr mask = RVMaskFile::read(path);
+    const RVMaskBufferPtr mask = RVMaskFile::read(path, kPicture);
     if (!mask)
         return 0;
     if (mask->width() <= 0 || mask->height() <= 0 || size_t(mask->width()) * size_t(mask->height()) > size)
@@ -29,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const QByteArray before(reinterpret_cast<const char*>(bytes), qsizetype(size));
     if (!RVMaskFile::write(*mask, path))
         std::abort();
-    const RVMaskBufferPtr again = RVMaskFile::read(path);
+    const RVMaskBufferPtr again = RVMaskFile::read(path, kPicture);
     if (!again || again->width() != mask->width() || again->height() != mask->height() || again->pixels() != mask->pixels())
         std::abort();   // what we write we read, pixel for pixel
     return 0;
