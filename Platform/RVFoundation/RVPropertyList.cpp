@@ -12,6 +12,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -229,6 +230,50 @@ plist_t toNode(const QVariant& value, QString& error, int depth)
     return nullptr;
 }
 
+// Whether every character of the texts in `value`, dictionary keys included, may stand in XML
+// 1.0: control characters other than tab and line ends cannot, nor can unpaired surrogates.
+bool xmlCanHoldText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D)
+            return false;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool xmlCanHold(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return xmlCanHoldText(value.toString());
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.cbegin(), list.cend(), [](const QVariant& item) { return xmlCanHold(item); });
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (!xmlCanHoldText(it.key()) || !xmlCanHold(it.value()))
+                return false;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 namespace RVPropertyList {
@@ -303,6 +348,11 @@ RVPropertyListResult readFile(const QString& path, RVPropertyListKind kind)
 
 QByteArray toData(const QVariant& value, RVPropertyListFormat format, QString* error)
 {
+    if (format == RVPropertyListFormat::Xml && !xmlCanHold(value)) {
+        if (error)
+            *error = QStringLiteral("a text holds characters an XML property list cannot hold");
+        return {};
+    }
     QString why;
     PlistPtr root(toNode(value, why, 0));
     if (!root) {

@@ -177,6 +177,10 @@ TEST(PropertyList, UnstorableValuesFailTheWholeWriteAndLeaveTheOldFile)
         QVariant(QVariantMap{{"ok", 1}, {"bad", QVariant::fromValue(QPointF(1, 2))}}),
         QVariant(QVariantList{QVariant()}),
         QVariant(qulonglong(1) << 63),
+        // Texts XML cannot hold: a file written with them would not read back.
+        QVariant(QStringLiteral("a\x10" "b")),
+        QVariant(QVariantMap{{QStringLiteral("key\x01"), 1}}),
+        QVariant(QVariantList{QString(QChar(0xD800))}),
     };
     for (const QVariant& value : cases) {
         QString error;
@@ -185,6 +189,15 @@ TEST(PropertyList, UnstorableValuesFailTheWholeWriteAndLeaveTheOldFile)
         EXPECT_FALSE(RVPropertyList::writeFile(path, value));
         EXPECT_EQ(RVPropertyList::readDictionary(path), original);
     }
+}
+
+// The binary form holds any text, control characters included.
+TEST(PropertyList, TheBinaryFormKeepsTextsThatXmlCannotHold)
+{
+    const QVariant value(QVariantMap{{QStringLiteral("name"), QStringLiteral("a\x10" "b\tc")}});
+    const RVPropertyListResult read = RVPropertyList::fromData(RVPropertyList::toData(value, RVPropertyListFormat::Binary));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.value, value);
 }
 
 TEST(PropertyList, ReadDictionaryAnswersEmptyForMissingMalformedOrNonDictionary)
