@@ -47,18 +47,6 @@ protected:
                   0);
         return path;
     }
-    // File ▸ Export..., the whole path typed into the panel's name field, confirmed.
-    void exportTo(EditorProcess& editor, const QString& target, const QString& shotName)
-    {
-        ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Export..."))) << editor.log().toStdString();
-        ASSERT_TRUE(editor.waitForWindowCount(2, 10)) << "the save panel opens";
-        editor.settle(1.0);
-        editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), target});
-        editor.settle(0.5);
-        editor.screenshot(shotName + QStringLiteral("-panel.png"));
-        editor.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    }
 
     rvtest::ScopedHome home;
 };
@@ -84,7 +72,7 @@ TEST_F(EditorExportTarget, LeftoversGoAndAReplacedPhotoIsNotExported)
     editor.settle(1.5);
 
     const QString first = home.path() + QStringLiteral("/first.png");
-    exportTo(editor, first, QStringLiteral("export-target-first"));
+    ASSERT_TRUE(editor.startExport(first, QStringLiteral("export-target-first-panel.png")));
     const QDeadlineTimer until(60000);
     while (!QFileInfo::exists(first) && !until.hasExpired())
         editor.settle(0.5);
@@ -103,7 +91,7 @@ TEST_F(EditorExportTarget, LeftoversGoAndAReplacedPhotoIsNotExported)
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("the picture turns right"), 15)) << editor.log().toStdString();
     editor.settle(1.0);
     const QString second = home.path() + QStringLiteral("/second.png");
-    exportTo(editor, second, QStringLiteral("export-target-second"));
+    ASSERT_TRUE(editor.startExport(second, QStringLiteral("export-target-second-panel.png")));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("was changed or replaced on disk"), 60)) << editor.log().toStdString();
     editor.settle(2.0);
     const QImage after(editor.screenshot(QStringLiteral("export-target-replaced.png")));

@@ -50,15 +50,7 @@ protected:
     // Opens File ▸ Export..., shows the panel, types the file's name and confirms.
     void exportThroughTheFileMenu(EditorProcess& editor, const QString& target, const QString& shotName)
     {
-        ASSERT_TRUE(editor.chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Export..."))) << editor.log().toStdString();
-        ASSERT_TRUE(editor.waitForWindowCount(2, 10)) << "the save panel opens";
-        editor.settle(1.0);
-        // The name field has the keyboard: the whole path replaces the proposed name.
-        editor.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-        editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), target});
-        editor.settle(0.5);
-        editor.screenshot(shotName + QStringLiteral("-panel.png"));
-        editor.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(editor.startExport(target, shotName + QStringLiteral("-panel.png"))) << "the save panel opens";
         const QDeadlineTimer until(120000);
         while (!QFileInfo::exists(target) && !until.hasExpired())
             editor.settle(0.5);

@@ -459,14 +459,26 @@ bool EditorProcess::addImageLayer(const QString& file)
     return true;
 }
 
-QImage EditorProcess::exportTo(const QString& target, const QString& shot)
+bool EditorProcess::startExport(const QString& target, const QString& panelShot)
 {
     if (!chooseFromMainMenu(QStringLiteral("File"), QStringLiteral("Export...")) || !waitForWindowCount(2, 10))
-        return {};
+        return false;
     settle(1.0);
+    // The name field has the keyboard: the whole path replaces the proposed name.
     key(QStringLiteral("ctrl+a"));
     type(target, 20);
+    if (!panelShot.isEmpty()) {
+        settle(0.5);
+        screenshot(panelShot);
+    }
     key(QStringLiteral("Return"));
+    return true;
+}
+
+QImage EditorProcess::exportTo(const QString& target, const QString& shot)
+{
+    if (!startExport(target))
+        return {};
     waitUntil([&] { return QFileInfo::exists(target); }, 60);
     settle(1.0);
     screenshot(shot);

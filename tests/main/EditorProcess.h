@@ -123,6 +123,9 @@ public:
     // An image layer from the second item of the layers header's add menu, `file` typed into the
     // open panel; false when the header logs no add button.
     bool addImageLayer(const QString& file);
+    // File > Export... with `target` typed over the panel's proposed name and confirmed (after a
+    // screenshot `panelShot` of the panel, when given); false when the panel does not open.
+    bool startExport(const QString& target, const QString& panelShot = {});
     // File > Export... to `target`, with the screenshot `shot` once the file is written; the
     // written picture, null when none came within 60 s.
     QImage exportTo(const QString& target, const QString& shot);
