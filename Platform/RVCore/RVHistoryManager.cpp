@@ -2,6 +2,7 @@
 #include "RVCore/RVTexturePaths.h"
 
 #include "RVCore/RVCoreNotifications.h"
+#include "RVCore/RVEffectParametersVersion.h"
 #include "RVCore/RVEnginePost.h"
 #include "RVCore/RVMaskFile.h"
 #include "RVCore/RVUserOrientation.h"
@@ -104,43 +105,23 @@ QVariantMap withLayerEntriesChanged(QVariantMap state, const EntryChange& change
     return state;
 }
 
-// Old looks stored the temperature in kelvin and the tint in -150..150.
-double normalizedTemperature(double kelvin)
-{
-    const double v = kelvin < 6500 ? (kelvin - 6500) / 45.0 : (kelvin - 6500) / 435.0;
-    return std::clamp(v, -100.0, 100.0);
-}
-
-QVariant migrateWhiteBalance(const QVariant& value)
+// Every effect entry of a stored state brought to its effect's parameters version, entries without
+// a version taken as `missing`.
+QVariant withEffectEntriesUpgraded(const QVariant& value, int missing)
 {
     if (value.typeId() == QMetaType::QVariantList) {
         QVariantList out;
         for (const auto& v : value.toList())
-            out << migrateWhiteBalance(v);
+            out << withEffectEntriesUpgraded(v, missing);
         return out;
     }
     if (value.typeId() != QMetaType::QVariantMap)
         return value;
     QVariantMap map = value.toMap();
-    // RAW effects keep kelvin; the others moved to -100..100.
-    const QString identifier = map.value(QStringLiteral("Identifier")).toString();
-    if (map.contains(QStringLiteral("Parameters")) && identifier.startsWith(QLatin1String("VESK"))
-        && !identifier.contains(QLatin1String("Raw"))) {
-        QVariantMap params = map.value(QStringLiteral("Parameters")).toMap();
-        auto fix = [&](const QString& key, auto convert) {
-            if (!params.contains(key))
-                return;
-            QVariantMap entry = params.value(key).toMap();
-            entry.insert(QStringLiteral("Value"), convert(entry.value(QStringLiteral("Value")).toDouble()));
-            params.insert(key, entry);
-        };
-        fix(QStringLiteral("Temperature"), [](double v) { return v > 100 ? normalizedTemperature(v) : v; });
-        fix(QStringLiteral("Tint"), [](double v) { return std::clamp(v / 1.5, -100.0, 100.0); });
-        map.insert(QStringLiteral("Parameters"), params);
-        return map;
-    }
+    if (map.contains(QStringLiteral("Parameters")) && map.contains(QStringLiteral("Identifier")))
+        return RVEffectParametersVersion::upgraded(map, missing);
     for (auto it = map.begin(); it != map.end(); ++it)
-        it.value() = migrateWhiteBalance(it.value());
+        it.value() = withEffectEntriesUpgraded(it.value(), missing);
     return map;
 }
 } // namespace
@@ -845,8 +826,10 @@ void RVHistoryManager::migrateToNormalizedTemperatureAndTint()
 {
     if (m_normalizedTemperature)
         return;
+    // The stored parameters predate versions and the white balance's -100..100: version 0. The
+    // steps are upgraded where they are kept, so every later write holds the current form.
     for (auto& s : m_steps)
-        s.state = migrateWhiteBalance(s.state).toMap();
+        s.state = withEffectEntriesUpgraded(s.state, 0).toMap();
     m_normalizedTemperature = true;
     m_dirty = true;
 }

@@ -2,6 +2,7 @@
 
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVEffectParametersGroup.h"
+#include "RVCore/RVEffectParametersVersion.h"
 #include "RVCore/RVEnginePost.h"
 #include "RVCore/RVVeskService.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -20,6 +21,7 @@ std::shared_ptr<RVImageEffect> RVImageEffect::make(const QString& identifier, RV
         return effect;
     }
     effect->m_name = QString::fromStdString(def->name);
+    effect->m_parametersVersion = def->version;
     QList<QString> groupOrder;
     QMap<QString, QList<RVEffectParameterPtr>> grouped;
     for (const auto& row : def->params) {
@@ -148,13 +150,22 @@ QVariantMap RVImageEffect::serialize() const
     QVariantMap parameters = m_unknownParameters;
     for (const auto& p : m_parameters)
         parameters.insert(p->identifier(), p->serialize());
-    return {{QStringLiteral("Identifier"), idForPreset()},
-            {QStringLiteral("Enabled"), m_enabled},
-            {QStringLiteral("Parameters"), parameters}};
+    QVariantMap entry{{QStringLiteral("Identifier"), idForPreset()},
+                      {QStringLiteral("Enabled"), m_enabled},
+                      {QStringLiteral("Parameters"), parameters}};
+    if (m_parametersVersion > 0)
+        entry.insert(RVEffectParametersVersion::kKey, m_parametersVersion);
+    return entry;
 }
 
-void RVImageEffect::apply(const QVariantMap& entry)
+void RVImageEffect::apply(const QVariantMap& stored)
 {
+    const QVariantMap entry = RVEffectParametersVersion::upgraded(stored);
+    const vesk::EffectDef* def = vesk::EffectRegistry::find(m_identifier.toStdString());
+    // A newer version (or an unknown effect's) is written back as it was read.
+    m_parametersVersion = def ? def->version : 0;
+    if (entry.contains(RVEffectParametersVersion::kKey))
+        m_parametersVersion = std::max(m_parametersVersion, RVEffectParametersVersion::storedVersion(entry, 0));
     batch([&] {
         if (entry.contains(QStringLiteral("Enabled")))
             setEnabled(entry.value(QStringLiteral("Enabled")).toBool());

@@ -37,8 +37,9 @@ public:
     bool hasChanges() const override;
     QVariantMap serialize() const override;
 
-    // The "Enabled" and "Parameters" of a serialized entry; parameters the table lacks are kept
-    // as read (written back, and carried into the engine stack, which reports them).
+    // The "Enabled" and "Parameters" of a serialized entry, stored at an older parameters version
+    // brought to the table's; parameters the table lacks are kept as read (written back, and carried
+    // into the engine stack, which reports them). An entry of a newer version is kept as read.
     void apply(const QVariantMap& entry);
     vesk::EffectState engineState() const;
 
@@ -59,6 +60,7 @@ private:
     bool m_enabled = true;
     QList<std::shared_ptr<RVEffectParameter>> m_parameters;
     QVariantMap m_unknownParameters;   // stored entries of identifiers the table lacks, kept as read
+    int m_parametersVersion = 0;       // written with the parameters: the table's, or a newer one read; 0: none
     QList<RVEffectParametersGroupPtr> m_groups;
     QList<RVEffectPresetPtr> m_presets;
     QString m_selectedPresetId;

@@ -7,6 +7,7 @@
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVBlendMode.h"
 #include "RVCore/RVDCPHelper.h"
+#include "RVCore/RVEffectParametersVersion.h"
 #include "RVCore/RVFileNameValidator.h"
 #include "RVCore/RVIPEffectsProvider.h"
 #include "RVFoundation/RVLog.h"
@@ -124,7 +125,8 @@ RVLayerPtr buildLayer(const QVariantMap& entry, const Build& b)
         const QVariantMap effectEntry = e.toMap();
         bool raw = false;
         const QString effectId = RVLayerManager::effectIdentifierForPreset(effectEntry.value(QStringLiteral("Identifier")).toString(), &raw);
-        const QVariantMap parameters = effectEntry.value(QStringLiteral("Parameters")).toMap();
+        const QVariantMap parameters =
+            RVEffectParametersVersion::upgraded(effectEntry).value(QStringLiteral("Parameters")).toMap();
         for (const auto& effect : effects) {
             if (effect->idForPreset() != effectId)
                 continue;

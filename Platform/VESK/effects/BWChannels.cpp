@@ -10,6 +10,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kBWChannels{
     .id = ids::bwChannels,
     .name = "Black & White",
+    .version = 1,
     .params = {kit::scalar("Reds", "Reds", -200, 300, 40).visible(-100, 200).gradient({0x000000, 0xff3030}).group("Warm"),
                kit::scalar("Yellows", "Yellows", -200, 300, 60).visible(-100, 200).gradient({0x000000, 0xffe030}).group("Warm"),
                kit::scalar("Magentas", "Magentas", -200, 300, 80).visible(-100, 200).gradient({0x000000, 0xe030e0}).group("Warm"),

@@ -24,6 +24,7 @@ std::vector<ParamDef> colourParams(const std::string& side, double hueDegrees)
 const EffectDef kBiColor{
     .id = ids::biColor,
     .name = "Bi-Color",
+    .version = 1,
     .params = [] {
         std::vector<ParamDef> p = colourParams("Top", 30);
         const std::vector<ParamDef> bottom = colourParams("Bottom", 210);

@@ -9,6 +9,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kBlackWhite{
     .id = ids::blackWhite,
     .name = "Whites & Blacks",
+    .version = 1,
     .params = {kit::scalar("Whites", "Whites", -100, 100), kit::scalar("Blacks", "Blacks", -100, 100)},
     .apply = &apply,
 };

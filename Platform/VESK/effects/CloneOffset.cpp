@@ -11,6 +11,7 @@ double margin(const ParamValues& v, const RenderContext&);
 const EffectDef kCloneOffset{
     .id = ids::cloneOffset,
     .name = "Clone",
+    .version = 1,
     .params = {kit::scalar("OffsetX", "Offset X", -100000, 100000), kit::scalar("OffsetY", "Offset Y", -100000, 100000)},
     .apply = &apply,
     .margin = &margin,

@@ -10,6 +10,7 @@ PointStep step(const ParamValues& v, const RenderContext&);
 const EffectDef kContrast{
     .id = ids::contrast,
     .name = "Contrast",
+    .version = 1,
     .params = {kit::scalar("Contrast", "Contrast", -100, 100)},
     .apply = &apply,
     .pointStep = &step,

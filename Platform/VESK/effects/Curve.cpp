@@ -151,6 +151,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kCurve{
     .id = ids::curve,
     .name = "Curves",
+    .version = 1,
     .params = {kit::curve("RGB", "RGB"), kit::curve("Red", "Red"), kit::curve("Green", "Green"), kit::curve("Blue", "Blue"),
                kit::choice("SelectedGroup", "Channel", {"RGB", "Red", "Green", "Blue"})},
     .apply = &apply,

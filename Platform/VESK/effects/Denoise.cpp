@@ -18,6 +18,7 @@ constexpr double kMaxThreshold = 3.9, kThresholdCurve = 0.33;
 const EffectDef kDenoise{
     .id = ids::denoise,
     .name = "Denoise",
+    .version = 1,
     .params = {kit::scalar("Luminance", "Luminance", 0, 100, 30), kit::scalar("Color", "Color", 0, 100, 50),
                kit::scalar("Details", "Details", 0, 100, 50)},
     .apply = &applyDenoise,
@@ -33,6 +34,7 @@ const EffectDef kDenoise{
 const EffectDef kLaplacian{
     .id = ids::denoiseLaplacian,
     .name = "Denoise (Multi-scale)",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", 0, 100, 30), kit::scalar("Color", "Color", 0, 100, 50)},
     .apply = &applyLaplacian,
     .margin = &margin,
@@ -41,6 +43,7 @@ const EffectDef kLaplacian{
 const EffectDef kBrennic{
     .id = ids::brennic,
     .name = "Noise Reduction",
+    .version = 1,
     .params = {kit::scalar("DullParameter", "Strength", 0, 100, 50), kit::scalar("Color", "Color", 0, 100, 50)},
     .apply = &applyBrennic,
     .margin = &margin,

@@ -10,6 +10,7 @@ double margin(const ParamValues& v, const RenderContext&);
 const EffectDef kDetails{
     .id = ids::details,
     .name = "Details",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", 0, 100, 0),
                kit::scalar("Radius", "Radius", 1, 20, 4).format("%.1f").actsWith("Amount", 50)},
     .apply = &apply,

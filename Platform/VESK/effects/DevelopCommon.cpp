@@ -32,6 +32,7 @@ std::vector<ParamDef> withWhiteBalance(std::vector<ParamDef> first, std::vector<
 const EffectDef kDevelop{
     .id = ids::developCommon,
     .name = "Develop",
+    .version = 1, .upgrade = &kit::upgradeWhiteBalance,
     .params = withWhiteBalance({kit::scalar("Temperature", "Temperature", -100, 100).gradient(kit::kTemperatureStops),
                                 kit::scalar("Tint", "Tint", -100, 100).gradient(kit::kTintStops)},
                                toneParams()),
@@ -42,6 +43,7 @@ const EffectDef kDevelop{
 const EffectDef kDevelopRaw{
     .id = ids::developCommonRaw,
     .name = "Develop",
+    .version = 1,
     .params = withWhiteBalance({kit::scalar("Temperature", "Temperature", 2000, 50000, 5500).visible(2000, 12000)
                                     .format("%.0f K").gradient(kit::kTemperatureStops),
                                 kit::scalar("Tint", "Tint", -150, 150).gradient(kit::kTintStops),

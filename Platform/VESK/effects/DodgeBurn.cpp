@@ -15,6 +15,7 @@ constexpr double kFullTone = 127.5 / 128.0;
 const EffectDef kDodgeBurn{
     .id = ids::dodgeBurn,
     .name = "Dodge & Burn",
+    .version = 1,
     .params = {kit::scalar("A", "Tone", 0, 1, 0)},
     .apply = &apply,
 };

@@ -201,4 +201,19 @@ VImage linearGradientWeight(const VImage& like, const RenderContext& context, do
     return 1.0 - px::smoothstep(-width / 2, width / 2, along);
 }
 
+void upgradeWhiteBalance(int fromVersion, ParamValues& values)
+{
+    if (fromVersion != 0)
+        return;
+    auto number = [&](const char* id) -> double* {
+        auto it = values.find(id);
+        return it == values.end() ? nullptr : std::get_if<double>(&it->second);
+    };
+    // A temperature already within -100..100 was stored normalised (the old form's kelvin never is).
+    if (double* kelvin = number("Temperature"); kelvin && *kelvin > 100)
+        *kelvin = std::clamp(*kelvin < 6500 ? (*kelvin - 6500) / 45.0 : (*kelvin - 6500) / 435.0, -100.0, 100.0);
+    if (double* tint = number("Tint"))
+        *tint = std::clamp(*tint / 1.5, -100.0, 100.0);
+}
+
 } // namespace vesk::kit

@@ -90,6 +90,10 @@ inline const std::vector<std::uint32_t> kDarkLightStops{0x000000, 0xffffff};
 
 inline double on(double toggleValue) { return toggleValue > 0 ? 1.0 : 0.0; }
 
+// The upgrade of the effects with a -100..100 white balance: before version 1 they stored the
+// temperature in kelvin and the tint in -150..150.
+void upgradeWhiteBalance(int fromVersion, ParamValues& values);
+
 // Scales each pixel's RGB by new/old luminance: tone changes that keep hue and saturation.
 VImage withLuminance(const VImage& rgb, const VImage& oldLum, const VImage& newLum);
 

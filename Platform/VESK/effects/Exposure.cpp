@@ -10,6 +10,7 @@ PointStep step(const ParamValues& v, const RenderContext&);
 const EffectDef kExposure{
     .id = ids::exposure,
     .name = "Exposure",
+    .version = 1,
     .params = {kit::scalar("Exposure", "Exposure", -5, 5).format("%+.2f").visible(-3, 3).gradient(kit::kDarkLightStops)},
     .apply = &apply,
     .pointStep = &step,

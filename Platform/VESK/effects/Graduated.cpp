@@ -32,6 +32,7 @@ std::vector<ParamDef> adjustments()
 const EffectDef kGraduated{
     .id = ids::graduated,
     .name = "Graduated Filter",
+    .version = 1, .upgrade = &kit::upgradeWhiteBalance,
     .params = geometry(adjustments()),
     .apply = &applyGraduated,
 };
@@ -39,6 +40,7 @@ const EffectDef kGraduated{
 const EffectDef kGraduatedHDR{
     .id = ids::graduatedHDR,
     .name = "Graduated Filter HDR",
+    .version = 1, .upgrade = &kit::upgradeWhiteBalance,
     .params = [] {
         auto p = adjustments();
         p.push_back(kit::scalar("Clarity", "Clarity", -100, 100, 30));
@@ -51,6 +53,7 @@ const EffectDef kGraduatedHDR{
 const EffectDef kND{
     .id = ids::graduatedND,
     .name = "Graduated Neutral Density",
+    .version = 1,
     .params = geometry({kit::scalar("Density", "Density", 0, 4, 1).format("%.1f EV"), kit::scalar("Amount", "Amount", 0, 100, 100)}),
     .apply = &applyND,
 };

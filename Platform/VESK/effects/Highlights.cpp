@@ -9,6 +9,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kHighlights{
     .id = ids::highlights,
     .name = "Highlights & Shadows",
+    .version = 1,
     .params = {kit::scalar("Highlights", "Highlights", -100, 100), kit::scalar("Shadows", "Shadows", -100, 100),
                kit::scalar("Whites", "Whites", -100, 100), kit::scalar("Blacks", "Blacks", -100, 100)},
     .apply = &apply,

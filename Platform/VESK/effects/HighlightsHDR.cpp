@@ -12,6 +12,7 @@ double margin(const ParamValues&, const RenderContext& c);
 const EffectDef kHighlightsHDR{
     .id = ids::highlightsHDR,
     .name = "Highlights & Shadows HDR",
+    .version = 1,
     .params = {kit::scalar("Highlights", "Highlights", -100, 100), kit::scalar("Shadows", "Shadows", -100, 100),
                kit::scalar("Whites", "Whites", -100, 100), kit::scalar("Blacks", "Blacks", -100, 100),
                kit::scalar("Radius", "Radius", 5, 100, 30).actsWith("Shadows", 50)},

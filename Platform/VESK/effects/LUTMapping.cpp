@@ -16,6 +16,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kLUTMapping{
     .id = ids::lutMapping,
     .name = "LUT Mapping",
+    .version = 1,
     .params = {kit::text("Texture", "LUT File"), kit::scalar("Amount", "Amount", 0, 100, 100).actsWith("Texture"),
                kit::scalar("Zoom", "Input Range", -100, 100).actsWith("Texture"),
                kit::scalar("Contrast", "Contrast", -100, 100).actsWith("Texture"),

@@ -15,6 +15,7 @@ double margin(const ParamValues& v, const RenderContext& c);
 const EffectDef kLensCorrection{
     .id = ids::lensCorrection,
     .name = "Lens Correction",
+    .version = 1,
     .params = {kit::toggle("AutoLensCorrectionOn", "Lens Profile Correction"),
                kit::toggle("ChromaticAberrationOn", "Remove Chromatic Aberration"), kit::toggle("DefringeOn", "Defringe"),
                kit::scalar("Distortion", "Distortion", -100, 100), kit::scalar("Vignette", "Vignette", -100, 100),

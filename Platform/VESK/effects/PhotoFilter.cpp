@@ -9,6 +9,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kPhotoFilter{
     .id = ids::photoFilter,
     .name = "Photo Filter",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", 0, 100, 25), kit::scalar("Hue", "Hue", 0, 360, 30).format("%.0f°").gradient(kit::kHueStops),
                kit::scalar("Saturation", "Saturation", 0, 100, 100), kit::toggle("PreserveLuminosity", "Preserve Luminosity", 10)},
     .apply = &apply,

@@ -9,6 +9,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
 const EffectDef kRadial{
     .id = ids::radial,
     .name = "Radial Filter",
+    .version = 1, .upgrade = &kit::upgradeWhiteBalance,
     .params = {kit::scalar("CenterX", "Center X", 0, 100, 50), kit::scalar("CenterY", "Center Y", 0, 100, 50),
                kit::scalar("RadiusX", "Width", 1, 100, 30), kit::scalar("RadiusY", "Height", 1, 100, 30),
                kit::scalar("Feather", "Feather", 0, 100, 50), kit::toggle("Invert", "Invert"),

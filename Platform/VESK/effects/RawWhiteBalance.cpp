@@ -13,6 +13,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kRawWhiteBalance{
     .id = ids::rawWhiteBalance,
     .name = "White Balance",
+    .version = 1,
     .params = {kit::scalar("Temperature", "Temperature", 2000, 50000, kit::kDaylightKelvin).visible(2000, 12000).format("%.0f K")
                    .gradient(kit::kTemperatureStops),
                kit::scalar("Tint", "Tint", -150, 150).gradient(kit::kTintStops)},

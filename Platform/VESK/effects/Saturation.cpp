@@ -10,6 +10,7 @@ PointStep step(const ParamValues& v, const RenderContext&);
 const EffectDef kSaturation{
     .id = ids::saturation,
     .name = "Saturation",
+    .version = 1,
     .params = {kit::scalar("Saturation", "Saturation", -100, 100).gradient({0x808080, 0xff3030}),
                kit::scalar("Vibrance", "Vibrance", -100, 100).gradient({0x808080, 0xff3030})},
     .apply = &apply,

@@ -14,6 +14,7 @@ double margin(const ParamValues& v, const RenderContext&);
 const EffectDef kSharpen{
     .id = ids::sharpen,
     .name = "Sharpen",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", 0, 500, 100).visible(0, 200),
                kit::scalar("Radius", "Radius", 0.3, 5, 1).format("%.1f"),
                kit::scalar("Threshold", "Threshold", 0, 100, 0)},

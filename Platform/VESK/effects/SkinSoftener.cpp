@@ -11,6 +11,7 @@ double margin(const ParamValues&, const RenderContext&) { return 40; }
 const EffectDef kSkinSoftener{
     .id = ids::skinSoftener,
     .name = "Skin Softener",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", 0, 100, 50), kit::scalar("Smoothness", "Smoothness", 0, 100, 50),
                [] {
                    // Picked colours, four numbers each: 1 (soften) or 0 (leave alone), then sRGB r, g, b

@@ -11,6 +11,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
 const EffectDef kSkyEnhancer{
     .id = ids::skyEnhancer,
     .name = "Sky Enhancer",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", 0, 100, 50)},
     .apply = &apply,
 };

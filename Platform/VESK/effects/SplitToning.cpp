@@ -10,6 +10,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kSplitToning{
     .id = ids::splitToning,
     .name = "Split Toning",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", 0, 100, 100).actsWith("HighlightsSaturation", 50),
                kit::scalar("HighlightsHue", "Highlights Hue", 0, 360, 45).format("%.0f°").gradient(kit::kHueStops)
                    .actsWith("HighlightsSaturation", 50),

@@ -13,6 +13,7 @@ double marginHDR(const ParamValues& v, const RenderContext&);
 const EffectDef kStructure{
     .id = ids::structure,
     .name = "Structure",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", -100, 100, 0), kit::scalar("Softness", "Softness", 0, 100, 30).actsWith("Amount", 50)},
     .apply = &apply,
     .margin = &margin,
@@ -21,6 +22,7 @@ const EffectDef kStructure{
 const EffectDef kStructureHDR{
     .id = ids::structureHDR,
     .name = "Structure HDR",
+    .version = 1,
     .params = {kit::scalar("Amount", "Amount", -100, 100, 0), kit::scalar("Softness", "Softness", 0, 100, 30).actsWith("Amount", 50),
                kit::scalar("Boost", "Boost", 0, 100, 50).actsWith("Amount", 50)},
     .apply = &applyHDR,

@@ -10,6 +10,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
 const EffectDef kSunLightRays{
     .id = ids::sunLightRays,
     .name = "Sun Rays",
+    .version = 1,
     .params = {kit::scalar("X", "Horizontal Position", 0, 100, 50), kit::scalar("Y", "Vertical Position", 0, 100, 80),
                kit::scalar("Amount", "Amount", 0, 100, 50), kit::scalar("Length", "Length", 0, 100, 50),
                kit::scalar("Rays", "Rays", 4, 64, 24).format("%.0f"), kit::scalar("Warmth", "Warmth", 0, 100, 60)},

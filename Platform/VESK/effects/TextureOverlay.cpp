@@ -12,6 +12,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
 const EffectDef kTextureOverlay{
     .id = ids::textureOverlay,
     .name = "Texture Overlay",
+    .version = 1,
     .params = {kit::text("Texture", "Texture"), kit::scalar("Amount", "Amount", 0, 100, 50).actsWith("Texture"),
                kit::scalar("Zoom", "Zoom", 0, 100, 0).actsWith("Texture"),
                kit::toggle("KeepAspectRatio", "Keep Aspect Ratio", 10).actsWith("Texture"),

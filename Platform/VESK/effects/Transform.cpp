@@ -11,6 +11,7 @@ double margin(const ParamValues&, const RenderContext& c) { return std::max(c.fu
 const EffectDef kTransform{
     .id = ids::transform,
     .name = "Transform",
+    .version = 1,
     .params = {kit::scalar("Vertical", "Vertical", -100, 100), kit::scalar("Horizontal", "Horizontal", -100, 100),
                kit::scalar("Rotate", "Rotate", -45, 45).format("%.1f°"), kit::scalar("Aspect", "Aspect", -100, 100),
                kit::scalar("Scale", "Scale", 50, 150, 100).format("%.0f%%"),

@@ -13,6 +13,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext& c);
 const EffectDef kVignette{
     .id = ids::vignette,
     .name = "Vignette",
+    .version = 1,
     .params = {kit::toggle("DarkMode", "Dark Mode", 10),
                kit::scalar("Amount", "Amount", -100, 100, -30).gradient(kit::kDarkLightStops),
                kit::scalar("Vignette Size", "Size", 0, 100, 50), kit::scalar("Roundness", "Roundness", -100, 100),

@@ -12,6 +12,7 @@ VImage apply(const VImage& x, const ParamValues& v, const RenderContext&);
 const EffectDef kWhiteBalance{
     .id = ids::whiteBalance,
     .name = "White Balance",
+    .version = 1, .upgrade = &kit::upgradeWhiteBalance,
     .params = {kit::scalar("Temperature", "Temperature", -100, 100).gradient(kit::kTemperatureStops),
                kit::scalar("Tint", "Tint", -100, 100).gradient(kit::kTintStops)},
     .apply = &apply,

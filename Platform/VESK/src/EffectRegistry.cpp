@@ -46,6 +46,16 @@ void collectUnknown(const LayerState& layer, std::vector<UnknownIdentifier>& out
 
 } // namespace
 
+bool upgradeParams(const EffectDef& def, int storedVersion, ParamValues& values)
+{
+    if (storedVersion > def.version)
+        return false;
+    for (int v = std::max(0, storedVersion); v < def.version; ++v)
+        if (def.upgrade)
+            def.upgrade(v, values);
+    return true;
+}
+
 double paramNumber(const EffectDef& def, const ParamValues& values, std::string_view id)
 {
     const ParamDef* p = findParam(def, id);

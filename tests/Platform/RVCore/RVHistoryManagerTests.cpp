@@ -292,6 +292,7 @@ TEST(RVHistoryManager, OldTemperatureValuesAreNormalizedOnce)
         QVariantMap m = v.toMap();
         if (m.value("Identifier").toString() == "VESKWhiteBalanceEffect") {
             m.insert("Parameters", QVariantMap{{"Temperature", QVariantMap{{"Value", 2000.0}}}, {"Tint", QVariantMap{{"Value", 150.0}}}});
+            m.remove("ParametersVersion");   // written only since parameters have versions
             return m;
         }
         for (auto it = m.begin(); it != m.end(); ++it)
@@ -306,6 +307,26 @@ TEST(RVHistoryManager, OldTemperatureValuesAreNormalizedOnce)
     auto effect = processor->activeLayer()->subLayers().first()->effects().first();
     EXPECT_DOUBLE_EQ(effect->parameterWithIdentifier("Temperature")->value(), -100);
     EXPECT_DOUBLE_EQ(effect->parameterWithIdentifier("Tint")->value(), 100);
+    // The kept steps hold the new form, so a package written now reads right in any build.
+    QVariantList kept;
+    auto collect = [&](const QVariant& v, auto& self) -> void {
+        if (v.typeId() == QMetaType::QVariantList)
+            for (const auto& x : v.toList())
+                self(x, self);
+        if (v.typeId() != QMetaType::QVariantMap)
+            return;
+        const QVariantMap m = v.toMap();
+        if (m.value("Identifier").toString() == "VESKWhiteBalanceEffect")
+            kept << m;
+        for (const auto& x : m)
+            self(x, self);
+    };
+    collect(history->historyDictWithResourcesData(false, true).value("Steps"), collect);
+    ASSERT_FALSE(kept.isEmpty());
+    for (const QVariant& entry : kept) {
+        EXPECT_EQ(entry.toMap().value("ParametersVersion").toInt(), 1);
+        EXPECT_DOUBLE_EQ(entry.toMap().value("Parameters").toMap().value("Temperature").toMap().value("Value").toDouble(), -100);
+    }
 }
 
 TEST(RVHistoryManager, StoredHistoriesLiveInTheContainerAndClearTogether)

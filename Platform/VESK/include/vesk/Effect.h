@@ -80,6 +80,9 @@ using PointStep = std::function<void(const float* in, float* out, int count)>;
 // The step for these values, or an empty one when they leave the pixels as they are.
 using PointStepFunction = PointStep (*)(const ParamValues& values, const RenderContext& context);
 
+// Brings parameter values stored at `fromVersion` to `fromVersion + 1`.
+using ParamUpgrade = void (*)(int fromVersion, ParamValues& values);
+
 // A named set of values of some of an effect's parameters (a strength, a look of its own).
 struct PresetDef {
     std::string id;
@@ -90,6 +93,10 @@ struct PresetDef {
 struct EffectDef {
     std::string id;                 // e.g. "VESKExposureEffect" (vesk/EffectIDs.h)
     std::string name;               // shown in panels
+    // The version of the stored parameters, raised whenever a stored value changes its meaning, with
+    // an `upgrade` step from each older version (version 0: before white balance was -100..100).
+    int version = 1;
+    ParamUpgrade upgrade = nullptr;    // null: no version changed the meaning of a value
     std::vector<ParamDef> params;
     PixelFunction apply = nullptr;
     MarginFunction margin = nullptr;   // null: pointwise
@@ -103,6 +110,10 @@ struct EffectDef {
 double paramNumber(const EffectDef& def, const ParamValues& values, std::string_view id);
 std::vector<double> paramList(const EffectDef& def, const ParamValues& values, std::string_view id);
 std::string paramText(const EffectDef& def, const ParamValues& values, std::string_view id);
+
+// Brings values stored at `storedVersion` to the table's version, one step at a time. A version newer
+// than the table's (a document of a later build) leaves the values as read and answers false.
+bool upgradeParams(const EffectDef& def, int storedVersion, ParamValues& values);
 
 class EffectRegistry {
 public:

@@ -9,7 +9,10 @@
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVFoundation/RVPropertyList.h"
 #include "RVFoundation/RVUserDefaults.h"
+
+#include <QDirIterator>
 
 #include <QImage>
 #include <QThreadPool>
@@ -118,6 +121,108 @@ TEST_F(DocumentWithEngine, PackageReadsBackToTheSameLayersValuesAndHistoryLevel)
     EXPECT_DOUBLE_EQ(rereadExposure->value(), 1.25);
     reread->redo();
     EXPECT_DOUBLE_EQ(rereadExposure->value(), 1.5);
+}
+
+// Every dictionary of every property list in a package, changed by `edit` in place.
+static void editPackageDictionaries(const QString& package, const std::function<void(QVariantMap&)>& edit)
+{
+    const std::function<QVariant(QVariant)> walk = [&](QVariant v) -> QVariant {
+        if (v.typeId() == QMetaType::QVariantList) {
+            QVariantList out;
+            for (const auto& x : v.toList())
+                out << walk(x);
+            return out;
+        }
+        if (v.typeId() != QMetaType::QVariantMap)
+            return v;
+        QVariantMap m = v.toMap();
+        edit(m);
+        for (auto it = m.begin(); it != m.end(); ++it)
+            it.value() = walk(it.value());
+        return m;
+    };
+    QDirIterator files(package, {QStringLiteral("*.plist")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QVariantMap dict = walk(RVPropertyList::readDictionary(path)).toMap();
+        ASSERT_TRUE(RVPropertyList::writeFile(path, dict)) << path.toStdString();
+    }
+}
+
+// A package written before effect parameters had versions opens as it did; one of a build before
+// the white balance's -100..100 has its kelvin and wide tint converted.
+TEST_F(DocumentWithEngine, PackagesWithoutParameterVersionsOpenAsWritten)
+{
+    const struct {
+        const char* what;
+        const char* savedBy;   // the package's CFBundleShortVersionString; null: as written
+        double storedTemperature, storedTint;
+        double temperature, tint;
+    } cases[] = {
+        {"written by this build without versions", nullptr, 30, -20, 30, -20},
+        {"written by an old build in kelvin", "1.0.5", 2000, 150, -100, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString image = makePhoto();
+        ASSERT_FALSE(image.isEmpty());
+        auto first = RVCorDocument::newInstance();
+        first->setURL(QUrl::fromLocalFile(image));
+        openInWindow(first, &window);
+        ASSERT_TRUE(first->documentLoaded());
+        const auto processor = first->imageProcessor();
+        const auto layer = processor->activeLayer();
+        RVLayerPtr balance;
+        first->runBlockWithoutHistoryRegistration([&] {
+            balance = processor->effectsProvider().makeAdjustmentLayerWithIdentifier(
+                QStringLiteral("WhiteBalanceAdjustmentLayer"), layer.get());
+            layer->addLayer(balance);
+        });
+        ASSERT_TRUE(balance && !balance->effects().isEmpty());
+        const auto effect = balance->effects().first();
+        first->historyManager()->registerHistoryWithActionName(QStringLiteral("White Balance"));
+        effect->parameterWithIdentifier(QStringLiteral("Temperature"))->setValue(30);
+        effect->parameterWithIdentifier(QStringLiteral("Tint"))->setValue(-20);
+        waitForEngine();
+        ASSERT_DOUBLE_EQ(effect->parameterWithIdentifier(QStringLiteral("Temperature"))->value(), 30);
+        const QVariant layers = processor->serializeState().value(QStringLiteral("Layers"));
+        const QString package = dir.filePath(QStringLiteral("edit.crvn"));
+        ASSERT_TRUE(first->writeToPackage(package).ok());
+        first->close();
+
+        editPackageDictionaries(package, [&](QVariantMap& m) {
+            m.remove(QStringLiteral("ParametersVersion"));
+            if (!c.savedBy)
+                return;
+            m.remove(QStringLiteral("NormalizedTemperatureAndTint"));
+            if (m.contains(RVDocumentPackage::kShortVersionKey))
+                m.insert(RVDocumentPackage::kShortVersionKey, QString::fromLatin1(c.savedBy));
+            if (m.value(QStringLiteral("Identifier")).toString() == QLatin1String("VESKWhiteBalanceEffect"))
+                m.insert(QStringLiteral("Parameters"),
+                         QVariantMap{{QStringLiteral("Temperature"), QVariantMap{{QStringLiteral("Value"), c.storedTemperature}}},
+                                     {QStringLiteral("Tint"), QVariantMap{{QStringLiteral("Value"), c.storedTint}}}});
+        });
+
+        auto second = RVCorDocument::newInstance();
+        const auto read = second->readFromPath(package, kDocumentType);
+        ASSERT_TRUE(read.ok()) << read.messageText.toStdString();
+        QWidget secondWindow;
+        openInWindow(second, &secondWindow);
+        ASSERT_TRUE(second->documentLoaded());
+        RVImageEffectPtr rereadEffect;
+        for (const auto& sub : second->imageProcessor()->activeLayer()->subLayers())
+            if (sub->identifier() == balance->identifier())
+                rereadEffect = sub->effects().value(0);
+        ASSERT_TRUE(rereadEffect);
+        EXPECT_DOUBLE_EQ(rereadEffect->parameterWithIdentifier(QStringLiteral("Temperature"))->value(), c.temperature);
+        EXPECT_DOUBLE_EQ(rereadEffect->parameterWithIdentifier(QStringLiteral("Tint"))->value(), c.tint);
+        if (!c.savedBy) {
+            EXPECT_EQ(second->imageProcessor()->serializeState().value(QStringLiteral("Layers")), layers);
+        }
+        second->close();
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
 }
 
 // A plain save follows the user defaults of a document that has not chosen; the package carries the
