@@ -25,6 +25,7 @@ struct GoldenCase {
     const char* effect;
     vesk::ParamValues values;
     vesk::BlendMode blend = vesk::BlendMode::Normal;   // the layer's, as the editor lays the effect
+    bool cropped = false;   // the stack's crop frame and the output's: the middle of the photo
 };
 
 const char* const kTexture = "@texture";   // stands for the generated texture file
@@ -62,6 +63,8 @@ std::vector<GoldenCase> goldenCases()
         {"PhotoFilterPlain", ids::photoFilter, V{{"Amount", 50.0}, {"Hue", 200.0}, {"PreserveLuminosity", 0.0}}},
         {"VignetteDark", ids::vignette, V{{"Amount", -60.0}, {"Inner Light", 30.0}, {"Roundness", 20.0}, {"Offset X", 15.0}}},
         {"VignettePaint", ids::vignette, V{{"DarkMode", 0.0}, {"Amount", 50.0}, {"Feather", 70.0}, {"Offset Y", -20.0}}},
+        {"VignetteCropFrame", ids::vignette, V{{"Amount", -70.0}}, vesk::BlendMode::Normal, true},
+        {"VignetteWholeFrame", ids::vignette, V{{"Amount", -70.0}, {"CropMode", 10.0}}, vesk::BlendMode::Normal, true},
         {"Graduated", ids::graduated, V{{"Exposure", -1.2}, {"Rotation", 20.0}, {"Temperature", -30.0}, {"Saturation", 20.0}}},
         {"GraduatedHDR", ids::graduatedHDR, V{{"Exposure", -1.0}, {"Clarity", 50.0}, {"VerticalShift", 40.0}}},
         {"GraduatedND", ids::graduatedND, V{{"Density", 2.0}, {"Rotation", 10.0}}},
@@ -109,6 +112,7 @@ VImage exported(const VImage& photo, const vesk::Stack& stack)
     auto source = sourceOf(photo);
     vesk::OutputOptions options;
     options.bitDepth = 16;
+    options.crop = QRectF(stack.crop.left, stack.crop.top, stack.crop.width, stack.crop.height);
     const auto picture = vesk::renderOutput(*source, stack, options);
     EXPECT_TRUE(picture) << picture.error.toStdString();
     return picture ? rvgolden::imageOf(*picture.value) : VImage();
@@ -129,8 +133,10 @@ TEST_F(GoldenRender, EveryEffectMatchesItsReference)
                     value = texture;
             vesk::Stack stack = singleEffect(c.effect, c.values);
             stack.layers.front().blend = c.blend;
+            if (c.cropped)
+                stack.crop = {linear.width() * 0.25, linear.height() * 0.25, linear.width() * 0.5, linear.height() * 0.5};
             const VImage out = exported(linear, stack);
-            ASSERT_EQ(out.width(), linear.width());
+            ASSERT_EQ(out.width(), c.cropped ? linear.width() / 2 : linear.width());
             EXPECT_TRUE(rvgolden::matchesReference(out, std::string("effects/") + c.name + "-" + photo.name));
         }
     }
