@@ -3,7 +3,7 @@
 #include "RVLayersListHeaderController.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Commands/RVKeyEventService.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"

@@ -1,6 +1,6 @@
 #include "RVLayerViewModel.h"
 
-#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
+#include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Services/RVAppStateService.h"
 

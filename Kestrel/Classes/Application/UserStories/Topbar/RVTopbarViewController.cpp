@@ -4,7 +4,7 @@
 #include "RVHistoryPopoverController.h"
 #include "RVTopbarSelectionControllers.h"
 
-#include "Application/Document/Actions/RVCorFrameworkPluginModeService.h"
+#include "Application/DocumentActions/RVCorFrameworkPluginModeService.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"

@@ -1,7 +1,7 @@
 #include "RVMenuCommandPath.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Commands/RVKeyEventService.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
 #include "Service/Services/RVUserInterfaceService.h"

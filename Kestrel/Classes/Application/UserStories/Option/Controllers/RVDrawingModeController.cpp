@@ -4,8 +4,8 @@
 #include "RVMaskFunctionsController.h"
 #include "RVOptionBarKit.h"
 
-#include "Application/Document/Actions/RVDocumentKeyCommands.h"
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/RVDocumentKeyCommands.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVAppStateService.h"

@@ -2,7 +2,7 @@
 
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 
-#include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
+#include "Application/DocumentActions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
