@@ -1,9 +1,10 @@
 #pragma once
 // The document's command executor: every reaction mark of a window runs here, in the order of
-// RVUIReactionProtocol. A command starts a mode transition, calls the document, its history, its
-// engine processor or a tool's settings, or posts the notification a panel or canvas control
-// observes. Holds the document weakly and keeps nothing between dispatches but the brush and mask
-// menus it shows. Main thread only.
+// RVUIReactionProtocol, through the mark's row of the command table (RVCommandTable). A command
+// starts a mode transition, calls the document, its history, its engine processor or a tool's
+// settings, or posts the notification a panel or canvas control observes. Holds the document
+// weakly and keeps nothing between dispatches but the brush and mask menus it shows. Main thread
+// only.
 #include "Common/Controllers/RVContentProtocol.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 
@@ -72,6 +73,9 @@ public:
     void reactionChangeTabParameter(const QString& tabName, const QString& effectID);
     void reactionRVUIIdAddBracketItemImageLayer(const QVariant& object);
     void reactionRVUIIdToggleFullScreenPreview();
+    void transitTo(std::uint64_t mode);
+    // The brush and mask menus this reaction shows, made on first use.
+    RVDocumentBrushMenus& brushMenus(RVDocument& document);
 
     std::shared_ptr<RVMainModelProtocol> mainModel() const override { return m_mainModel.lock(); }
     void setMainModel(const std::shared_ptr<RVMainModelProtocol>& model) override { m_mainModel = model; }
@@ -81,12 +85,7 @@ private:
     std::shared_ptr<RVAppStateService> appState() const;
     // Runs the command of the mark; false for a mark without one.
     bool run(RVDocument& document, std::int64_t mark, std::uint64_t mode, bool force, const QVariant& object);
-    bool runOnState(RVDocument& document, RVAppStateService& state, std::int64_t mark, const QVariant& object);
-    bool runHandler(RVDocument& document, std::int64_t mark, std::uint64_t mode, const QVariant& object);
-    bool postForMark(RVAppStateService& state, std::int64_t mark, const QVariant& object);
-    void transitTo(std::uint64_t mode);
     void cropDescriptionDidChange();
-    RVDocumentBrushMenus& brushMenus(RVDocument& document);
 
     std::weak_ptr<RVMainModelProtocol> m_mainModel;
     std::unique_ptr<RVDocumentBrushMenus> m_brushMenus;

@@ -1,67 +1,12 @@
 #include "RVUIValidator.h"
 
+#include "RVCommandTable.h"
 #include "RVUIValidatorKeyEquivalent.h"
-#include "RVUIValidatorTitle.h"
 
-#include "Application/DocumentActions/RVDocumentExportToImage.h"
-#include "Application/DocumentActions/RVDocumentMaskCommands.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Services/RVAppStateService.h"
-#include "Service/Services/RVImageProcessorViewModel.h"
 #include "Service/Services/RVUserInterfaceService.h"
-#include "Service/Settings/RVBrushSettings.h"
-#include "Service/Settings/RVEraseSettings.h"
-#include "Service/Settings/RVFilterSettings.h"
-#include "Service/Settings/RVToolSettings.h"
-
-#include "RVCore/Protocols/RVHistoryManagerProtocol.h"
-#include "RVCore/Protocols/RVImageProcessorProtocol.h"
-#include "RVCore/Protocols/RVLayerProtocol.h"
-
-namespace {
-
-RVLayerPtr layerOf(const QVariant& object)
-{
-    return object.canConvert<RVLayerPtr>() ? object.value<RVLayerPtr>() : nullptr;
-}
-
-bool isDodgeBurnLayer(const RVLayerPtr& layer)
-{
-    return layer && layer->identifier() == RVUIValidator::kDodgeBurnLayerIdentifier;
-}
-
-enum class Limit { SizeUp, SizeDown, SoftUp, SoftDown };
-
-// The brush limits use the window's current mode, whatever mode the caller asks about.
-bool atLimit(RVAppStateService& state, Limit limit)
-{
-    const RVBaseSettings* settings = nullptr;
-    switch (state.currentMode()) {
-    case RVModeBrush: settings = &state.brushSettings(); break;
-    case RVModeClone: settings = &state.cloneAndStampSettings(); break;
-    case RVModeDodgeBurn: settings = state.dodgeBurnSettings().get(); break;
-    case RVModeErase: {
-        const RVEraseSettings& erase = state.eraseSettings();
-        if (limit == Limit::SizeUp)
-            return erase.isEraseBrushRadiusMax();
-        if (limit == Limit::SizeDown)
-            return erase.isEraseBrushRadiusMin();
-        return false;
-    }
-    default: return false;
-    }
-    if (!settings)
-        return false;
-    switch (limit) {
-    case Limit::SizeUp: return settings->isBrushRadiusMax();
-    case Limit::SizeDown: return settings->isBrushRadiusMin();
-    case Limit::SoftUp: return settings->isSoftnessMax();
-    case Limit::SoftDown: return settings->isSoftnessMin();
-    }
-    return false;
-}
-
-} // namespace
 
 std::shared_ptr<RVDocument> RVUIValidator::document() const
 {
@@ -90,63 +35,33 @@ bool RVUIValidator::enabledMarkForMode(std::int64_t mark, std::uint64_t mode, co
     const auto document = this->document();
     if (!document || !RVUserInterfaceService::sharedInstance().enabled(mark, mode))
         return false;
-    return documentAllows(*document, mark, object);
+    const RVCommand* command = RVCommandTable::shared().command(mark);
+    if (!command || !command->enabled) {
+        const RVLayerPtr layer = object.canConvert<RVLayerPtr>() ? object.value<RVLayerPtr>() : nullptr;
+        return !RVDocumentReactions::isDodgeBurnLayer(layer);
+    }
+    const auto state = document->appState();
+    return command->enabled(RVCommandContext{*document, state.get(), mode, object});
 }
 
-bool RVUIValidator::documentAllows(RVDocument& document, std::int64_t mark, const QVariant& object) const
+std::optional<bool> RVUIValidator::checkedMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object)
 {
-    const auto state = document.appState();
-    const RVImageProcessorPtr processor = document.imageProcessor();
-    const RVLayerPtr layer = layerOf(object);
-    switch (mark) {
-    case RVUIIdSelectGradient:
-    case RVUIIdSelectRadial:
-    case RVUIIdSelectBrush:
-        return processor && processor->canEditLayer(processor->activeLayer());
-    case RVUIIdZoomIn: return state && state->isZoomInAvailable();
-    case RVUIIdZoomOut: return state && state->isZoomOutAvailable();
-    case RVUIIdUndo: return document.historyManager() && document.historyManager()->canUndo();
-    case RVUIIdRedo: return document.historyManager() && document.historyManager()->canRedo();
-    case RVUIIdExportToImage: return RVDocumentExportToImage::canExportToImage(document);
-    case RVUIIdAllFiltersCollapse:
-    case RVUIIdAllFiltersExpand: {
-        // The filters of the active layer are its sublayers, as the processor wrapper counts them.
-        const auto wrapper = document.imageProcessorWrapper();
-        return wrapper && wrapper->filtersCount() > 0;
-    }
-    case RVUIIdChangeFilterCatalogVisibility: return state && state->isAdjustersVisible();
-    case RVUIIdMaskEnable:
-    case RVUIIdMaskClear:
-    case RVUIIdMaskCopy:
-    case RVUIIdMaskDelete: {
-        const RVLayerPtr target = RVDocumentMaskCommands::targetLayer(processor, layer);
-        return target && !isDodgeBurnLayer(target) && target->hasMask();
-    }
-    case RVUIIdMaskPaste: {
-        if (isDodgeBurnLayer(layer))
-            return false;
-        const RVLayerPtr target = RVDocumentMaskCommands::targetLayer(processor, layer);
-        return target && RVDocumentMaskCommands::canPaste(target);
-    }
-    case RVUIIdBrushSizeInc: return state && !atLimit(*state, Limit::SizeUp);
-    case RVUIIdBrushSizeDec: return state && !atLimit(*state, Limit::SizeDown);
-    case RVUIIdBrushSoftInc: return state && !atLimit(*state, Limit::SoftUp);
-    case RVUIIdBrushSoftDec: return state && !atLimit(*state, Limit::SoftDown);
-    case RVUIIdFilterReset:
-    case RVUIIdToggleFullScreen:
-    case RVUIIdToggleFullScreenPreview:
-        return true;
-    default:
-        return !isDodgeBurnLayer(layer);
-    }
+    const auto document = this->document();
+    const RVCommand* command = RVCommandTable::shared().command(mark);
+    if (!document || !command || !command->checked)
+        return std::nullopt;
+    const auto state = document->appState();
+    return command->checked(RVCommandContext{*document, state.get(), mode, object});
 }
 
 QString RVUIValidator::titleMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object)
 {
     const auto document = this->document();
-    if (!document)
+    const RVCommand* command = RVCommandTable::shared().command(mark);
+    if (!document || !command || !command->title)
         return {};
-    return RVUIValidatorTitle::titleMark(mark, mode, document.get(), object);
+    const auto state = document->appState();
+    return command->title(RVCommandContext{*document, state.get(), mode, object});
 }
 
 QString RVUIValidator::keyEquivalentMarkForMode(std::int64_t mark, std::uint64_t mode)

@@ -1,6 +1,9 @@
 #pragma once
-// The document's validator: the UI rules' answer for a mark in a mode, narrowed by the document's
-// state (history, zoom limits, masks, brush limits, panels). Holds the document weakly.
+// The document's validator: the UI rules' answer for a mark in a mode, narrowed by the rules of
+// the mark's row in the command table (history, zoom limits, masks, brush limits, panels); a mark
+// without a rule of its own is enabled unless its object is a dodge-and-burn layer. Holds the
+// document weakly.
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Common/Controllers/RVContentProtocol.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
 
@@ -8,13 +11,13 @@ class RVDocument;
 
 class RVUIValidator : public RVUIValidatorProtocol, public RVContentProtocol {
 public:
-    // A dodge-and-burn layer: no mask commands and none of the commands that take a layer.
-    static inline const QString kDodgeBurnLayerIdentifier = QStringLiteral("DodgeBurnAdjustmentLayer");
+    static inline const QString kDodgeBurnLayerIdentifier = RVDocumentReactions::kDodgeBurnLayerIdentifier;
 
     std::uint64_t currentMode() const override;
     bool hiddenMarkForMode(std::int64_t mark, std::uint64_t mode) override;
     bool changeModeMarkForMode(std::int64_t mark, std::uint64_t mode) override;
     bool enabledMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object = {}) override;
+    std::optional<bool> checkedMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object = {}) override;
     QString titleMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object = {}) override;
     QString keyEquivalentMarkForMode(std::int64_t mark, std::uint64_t mode) override;
 
@@ -23,7 +26,6 @@ public:
 
 private:
     std::shared_ptr<RVDocument> document() const;
-    bool documentAllows(RVDocument& document, std::int64_t mark, const QVariant& object) const;
 
     std::weak_ptr<RVMainModelProtocol> m_mainModel;
 };

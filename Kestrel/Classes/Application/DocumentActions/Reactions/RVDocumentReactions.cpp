@@ -13,6 +13,7 @@
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/Protocols/RVMaskProtocol.h"
 #include "RVCore/RVPresetService.h"
 #include "RVCore/RVWorkspaceService.h"
 #include "RVFoundation/RVLog.h"
@@ -21,6 +22,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QHash>
 #include <QUrl>
 
 namespace RVDocumentReactions {
@@ -95,7 +97,108 @@ void keyCommand(RVDocument& document, RVKeyCommand command)
     RVDocumentKeyCommands::run(command, target);
 }
 
+RVImageProcessorPtr processorOf(const RVCommandContext& c) { return c.document.imageProcessor(); }
+
+// Without a layer (the main menu's Mask items) the mask commands act on the edited, else the
+// active layer.
+RVLayerPtr maskTarget(const RVCommandContext& c)
+{
+    return RVDocumentMaskCommands::targetLayer(processorOf(c), layerOf(c.object));
+}
+
+// A command with no answer of its own: it has run.
+RVCommand::Rule done(std::function<void(const RVCommandContext&)> body)
+{
+    return [body = std::move(body)](const RVCommandContext& c) {
+        body(c);
+        return true;
+    };
+}
+
+std::function<QString(const RVCommandContext&)> titled(const char* title)
+{
+    return [title](const RVCommandContext&) { return QString::fromUtf8(title); };
+}
+
+// Enabled while the mask layer has a mask and is no dodge-and-burn layer.
+bool maskLayerHasMask(const RVCommandContext& c)
+{
+    const RVLayerPtr target = maskTarget(c);
+    return target && !isDodgeBurnLayer(target) && target->hasMask();
+}
+
+QList<RVCommand> makeCommands()
+{
+    return {
+        {.mark = RVUIIdPresetsFolder, .run = done([](auto&) { showFolder(RVPresetService::containerPresetsPath()); })},
+        {.mark = RVUIIdWorkspacesFolder, .run = done([](auto&) { showFolder(RVWorkspaceService::localWorkspacesPath()); })},
+        {.mark = RVUIIdAllFiltersReset, .run = done([](auto& c) { resetAllFilters(c.document); })},
+        {.mark = RVUIIdFilterReset, .run = done([](auto& c) { resetFilter(c.document, layerOf(c.object)); }),
+         .enabled = RVCommandRules::always},
+        {.mark = RVUIIdMaskEnable,
+         .run = done([](auto& c) { RVDocumentMaskCommands::toggleEnabled(processorOf(c), layerOf(c.object)); }),
+         .enabled = maskLayerHasMask,
+         .title = [](const RVCommandContext& c) {
+             const RVLayerPtr layer = layerOf(c.object);
+             const bool enabled = layer && layer->mask() && layer->mask()->isEnabled();
+             return enabled ? QStringLiteral("Disable") : QStringLiteral("Enable");
+         }},
+        {.mark = RVUIIdMaskShow,
+         .run = done([](auto& c) {
+             if (const auto state = c.document.appState())
+                 state->brushSettings().setShowMask(!state->brushSettings().showMask());
+         }),
+         .title = [](const RVCommandContext& c) {
+             return c.state && c.state->brushSettings().showMask() ? QStringLiteral("Hide Mask") : QStringLiteral("Show Mask");
+         }},
+        {.mark = RVUIIdMaskCreateLuminosity,
+         .run = done([](auto& c) { RVDocumentLuminosityMask::create(c.document, maskTarget(c)); }),
+         .title = titled("Create Luminosity Mask")},
+        {.mark = RVUIIdMaskClear,
+         .run = done([](auto& c) {
+             RVDocumentMaskCommands::clear(processorOf(c), layerOf(c.object), editedMaskCleared(c.document));
+         }),
+         .enabled = maskLayerHasMask, .title = titled("Clear")},
+        {.mark = RVUIIdMaskInvert,
+         .run = done([](auto& c) { RVDocumentMaskCommands::invert(processorOf(c), layerOf(c.object)); }),
+         .title = titled("Invert")},
+        {.mark = RVUIIdMaskFill, .run = done([](auto& c) { RVDocumentMaskCommands::fill(maskTarget(c)); }),
+         .title = titled("Fill")},
+        {.mark = RVUIIdMaskCopy, .run = done([](auto& c) { RVDocumentMaskCommands::copy(maskTarget(c)); }),
+         .enabled = maskLayerHasMask, .title = titled("Copy")},
+        {.mark = RVUIIdMaskPaste, .run = done([](auto& c) { RVDocumentMaskCommands::paste(maskTarget(c)); }),
+         .enabled = [](const RVCommandContext& c) {
+             if (isDodgeBurnLayer(layerOf(c.object)))
+                 return false;
+             const RVLayerPtr target = maskTarget(c);
+             return target && RVDocumentMaskCommands::canPaste(target);
+         },
+         .title = titled("Paste")},
+        {.mark = RVUIIdMaskDelete,
+         .run = done([](auto& c) {
+             RVDocumentMaskCommands::remove(processorOf(c), layerOf(c.object), editedMaskCleared(c.document));
+         }),
+         .enabled = maskLayerHasMask, .title = titled("Delete")},
+        {.mark = RVUIIdPenAdjustRadius, .run = done([](auto& c) { togglePen(c.document, c.object, true); }),
+         .checked = [](const RVCommandContext& c) { return penAdjustRadiusState(c.document); },
+         .title = titled("Radius")},
+        {.mark = RVUIIdPenAdjustOpacity, .run = done([](auto& c) { togglePen(c.document, c.object, false); }),
+         .checked = [](const RVCommandContext& c) { return penAdjustOpacityState(c.document); },
+         .title = titled("Opacity")},
+        {.mark = RVUIIdEnterReaction, .run = done([](auto& c) { keyCommand(c.document, RVKeyCommand::Enter); })},
+        {.mark = RVUIIdEscReaction, .run = done([](auto& c) { keyCommand(c.document, RVKeyCommand::Esc); })},
+        {.mark = RVUIIdBackspaceReaction, .run = done([](auto& c) { keyCommand(c.document, RVKeyCommand::Backspace); })},
+        {.mark = RVUIIdDoneReaction, .run = done([](auto& c) { keyCommand(c.document, RVKeyCommand::Done); })},
+        {.mark = RVUIIdResetReaction, .run = done([](auto& c) { keyCommand(c.document, RVKeyCommand::Reset); })},
+    };
+}
+
 } // namespace
+
+bool isDodgeBurnLayer(const RVLayerPtr& layer)
+{
+    return layer && layer->identifier() == kDodgeBurnLayerIdentifier;
+}
 
 bool showFolder(const QString& path)
 {
@@ -118,39 +221,28 @@ bool penAdjustOpacityState(RVDocument& document)
     return settings && settings->penAdjustOpacity();
 }
 
+const QList<RVCommand>& commands()
+{
+    static const QList<RVCommand> rows = makeCommands();
+    return rows;
+}
+
+const RVCommand* command(std::int64_t mark)
+{
+    for (const RVCommand& row : commands())
+        if (row.mark == mark)
+            return &row;
+    return nullptr;
+}
+
 bool perform(RVDocument& document, std::int64_t mark, const QVariant& object)
 {
-    const RVImageProcessorPtr processor = document.imageProcessor();
-    const RVLayerPtr layer = layerOf(object);
-    switch (mark) {
-    case kPresetsFolder: showFolder(RVPresetService::containerPresetsPath()); return true;
-    case kWorkspacesFolder: showFolder(RVWorkspaceService::localWorkspacesPath()); return true;
-    case kAllFiltersReset: resetAllFilters(document); return true;
-    case kFilterReset: resetFilter(document, layer); return true;
-    case kMaskEnable: RVDocumentMaskCommands::toggleEnabled(processor, layer); return true;
-    case kMaskShow:
-        if (const auto state = document.appState())
-            state->brushSettings().setShowMask(!state->brushSettings().showMask());
-        return true;
-    // Without a layer (the main menu's Mask items) these act on the edited, else the active layer.
-    case kMaskCreateLuminosity:
-        RVDocumentLuminosityMask::create(document, RVDocumentMaskCommands::targetLayer(processor, layer));
-        return true;
-    case kMaskClear: RVDocumentMaskCommands::clear(processor, layer, editedMaskCleared(document)); return true;
-    case kMaskInvert: RVDocumentMaskCommands::invert(processor, layer); return true;
-    case kMaskFill: RVDocumentMaskCommands::fill(RVDocumentMaskCommands::targetLayer(processor, layer)); return true;
-    case kMaskCopy: RVDocumentMaskCommands::copy(RVDocumentMaskCommands::targetLayer(processor, layer)); return true;
-    case kMaskPaste: RVDocumentMaskCommands::paste(RVDocumentMaskCommands::targetLayer(processor, layer)); return true;
-    case kMaskDelete: RVDocumentMaskCommands::remove(processor, layer, editedMaskCleared(document)); return true;
-    case kPenAdjustRadius: togglePen(document, object, true); return true;
-    case kPenAdjustOpacity: togglePen(document, object, false); return true;
-    case kEnter: keyCommand(document, RVKeyCommand::Enter); return true;
-    case kEsc: keyCommand(document, RVKeyCommand::Esc); return true;
-    case kBackspace: keyCommand(document, RVKeyCommand::Backspace); return true;
-    case kDone: keyCommand(document, RVKeyCommand::Done); return true;
-    case kReset: keyCommand(document, RVKeyCommand::Reset); return true;
-    default: return false;
-    }
+    const RVCommand* row = command(mark);
+    if (!row)
+        return false;
+    const auto state = document.appState();
+    const RVCommandContext context{document, state.get(), state ? state->currentMode() : RVModeUnknown, object};
+    return row->run(context);
 }
 
 } // namespace RVDocumentReactions

@@ -1,10 +1,14 @@
 #pragma once
-// The document's side of the command layer: the UI marks of the folder, filter-reset, mask, pen and
-// key commands, each carried out on the document's processor, settings and application state.
+// The document's side of the command layer: the folder, filter-reset, mask, pen and key commands,
+// each carried out on the document's processor, settings and application state. They are rows of
+// the command table (RVCommandTable), and the layers below it run them here directly.
 // The object is what the mark acts on: a layer (RVLayerPtr) or the sender (QObject*); a command
 // without the object it needs does nothing.
+#include "RVCommand.h"
+
 #include "RVCore/Protocols/RVCoreTypes.h"
 
+#include <QList>
 #include <QVariant>
 
 #include <cstdint>
@@ -13,31 +17,40 @@ class RVDocument;
 
 namespace RVDocumentReactions {
 
-inline constexpr std::int64_t kPresetsFolder = 112;          // "RVUIIdPresetsFolder"
-inline constexpr std::int64_t kWorkspacesFolder = 113;       // "RVUIIdWorkspacesFolder"
-inline constexpr std::int64_t kAllFiltersReset = 144;        // "RVUIIdAllFiltersReset"
-inline constexpr std::int64_t kFilterReset = 150;            // "RVUIIdFilterReset"
-inline constexpr std::int64_t kMaskEnable = 164;             // "RVUIIdMaskEnable"
-inline constexpr std::int64_t kMaskShow = 165;               // "RVUIIdMaskShow"
-inline constexpr std::int64_t kMaskCreateLuminosity = 166;   // "RVUIIdMaskCreateLuminosity"
-inline constexpr std::int64_t kMaskClear = 167;              // "RVUIIdMaskClear"
-inline constexpr std::int64_t kMaskInvert = 168;             // "RVUIIdMaskInvert"
-inline constexpr std::int64_t kMaskFill = 169;               // "RVUIIdMaskFill"
-inline constexpr std::int64_t kMaskCopy = 170;               // "RVUIIdMaskCopy"
-inline constexpr std::int64_t kMaskPaste = 171;              // "RVUIIdMaskPaste"
-inline constexpr std::int64_t kMaskDelete = 172;             // "RVUIIdMaskDelete"
-inline constexpr std::int64_t kPenAdjustRadius = 190;        // "RVUIIdPenAdjustRadius"
-inline constexpr std::int64_t kPenAdjustOpacity = 191;       // "RVUIIdPenAdjustOpacity"
-inline constexpr std::int64_t kEnter = 192;                  // "RVUIIdEnterReaction"
-inline constexpr std::int64_t kEsc = 193;                    // "RVUIIdEscReaction"
-inline constexpr std::int64_t kBackspace = 194;              // "RVUIIdBackspaceReaction"
-inline constexpr std::int64_t kDone = 196;                   // "RVUIIdDoneReaction"
-inline constexpr std::int64_t kReset = 197;                  // "RVUIIdResetReaction"
+inline constexpr RVUIMark kPresetsFolder = RVUIIdPresetsFolder;
+inline constexpr RVUIMark kWorkspacesFolder = RVUIIdWorkspacesFolder;
+inline constexpr RVUIMark kAllFiltersReset = RVUIIdAllFiltersReset;
+inline constexpr RVUIMark kFilterReset = RVUIIdFilterReset;
+inline constexpr RVUIMark kMaskEnable = RVUIIdMaskEnable;
+inline constexpr RVUIMark kMaskShow = RVUIIdMaskShow;
+inline constexpr RVUIMark kMaskCreateLuminosity = RVUIIdMaskCreateLuminosity;
+inline constexpr RVUIMark kMaskClear = RVUIIdMaskClear;
+inline constexpr RVUIMark kMaskInvert = RVUIIdMaskInvert;
+inline constexpr RVUIMark kMaskFill = RVUIIdMaskFill;
+inline constexpr RVUIMark kMaskCopy = RVUIIdMaskCopy;
+inline constexpr RVUIMark kMaskPaste = RVUIIdMaskPaste;
+inline constexpr RVUIMark kMaskDelete = RVUIIdMaskDelete;
+inline constexpr RVUIMark kPenAdjustRadius = RVUIIdPenAdjustRadius;
+inline constexpr RVUIMark kPenAdjustOpacity = RVUIIdPenAdjustOpacity;
+inline constexpr RVUIMark kEnter = RVUIIdEnterReaction;
+inline constexpr RVUIMark kEsc = RVUIIdEscReaction;
+inline constexpr RVUIMark kBackspace = RVUIIdBackspaceReaction;
+inline constexpr RVUIMark kDone = RVUIIdDoneReaction;
+inline constexpr RVUIMark kReset = RVUIIdResetReaction;
 
 // The RAW develop filter: resetting it develops the RAW again.
 inline const QString kDevelopLayerIdentifier = QStringLiteral("DevelopAdjustmentLayer");
+// A dodge-and-burn layer: no mask commands and none of the commands that take a layer.
+inline const QString kDodgeBurnLayerIdentifier = QStringLiteral("DodgeBurnAdjustmentLayer");
+bool isDodgeBurnLayer(const RVLayerPtr& layer);
 
-// Carries out `mark`; false for a mark this table does not hold (menus, panels and the rest).
+// The document's rows of the command table.
+const QList<RVCommand>& commands();
+// The row of `mark`, or null.
+const RVCommand* command(std::int64_t mark);
+
+// Carries out `mark` without validation; false for a mark this table does not hold (menus, panels
+// and the rest).
 bool perform(RVDocument& document, std::int64_t mark, const QVariant& object = {});
 
 // A layer as the object of a mark.

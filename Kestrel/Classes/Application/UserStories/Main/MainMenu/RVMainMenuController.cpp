@@ -25,6 +25,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -607,10 +608,10 @@ bool RVMainMenuController::handlingUI(QAction* item)
             item->setShortcut(QKeySequence(QKeyCombination(modifiers, given[0].key())));
     }
     const auto state = doc->appState();
-    if (mark == 114 && state)
+    if (mark == RVUIIdBatch && state)
         state->setFileMenuValidationFlag(!state->fileMenuValidationFlag());
-    else if (mark == 129 && state)
-        item->setChecked(state->isSingleViewMode());
+    if (const auto checked = RVMenuCommandPath::checkedMark(*doc, mark))
+        item->setChecked(*checked);
     const bool enabled = RVMenuCommandPath::enabledMark(*doc, mark);
     item->setEnabled(enabled);
     return enabled;
@@ -700,7 +701,7 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     } else if (action == "openIn:") {
         v = shareModel()->canExport();
     } else if (action == "share:") {
-        v = RVDocumentExportToImage::canExportToImage(*doc) && RVMenuCommandPath::enabledMark(*doc, 115);
+        v = RVDocumentExportToImage::canExportToImage(*doc) && RVMenuCommandPath::enabledMark(*doc, RVUIIdShare);
     }
 
     if (action == "onCompare:") {
@@ -854,11 +855,11 @@ void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
     } else if (action == "rasterizeLayer:" && processor) {
         RVDocumentRasterize::rasterizeLayer(*doc, processor->activeLayer());
     } else if (action == "resetFilters:") {
-        RVMenuCommandPath::reactionMark(*doc, 144);
+        RVMenuCommandPath::reactionMark(*doc, RVUIIdAllFiltersReset);
     } else if (action == "deleteAllFilters:" && processor && processor->activeLayer()) {
         RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), processor.get());
     } else if (action == "createNewPreset:") {
-        RVMenuCommandPath::reactionMark(*doc, 195);
+        RVMenuCommandPath::reactionMark(*doc, RVUIIdChangeModeReaction);
         state->createNewPreset();
     } else if (action == "onFixLensDistortion:" && processor && processor->activeLayer()) {
         const RVLayerPtr layer = processor->activeLayer();

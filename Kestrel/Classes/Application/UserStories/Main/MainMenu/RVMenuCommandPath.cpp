@@ -33,6 +33,12 @@ bool enabledMark(RVDocument& document, std::int64_t mark)
     return validator && validator->enabledMark(mark);
 }
 
+std::optional<bool> checkedMark(RVDocument& document, std::int64_t mark)
+{
+    const auto validator = document.validator();
+    return validator ? validator->checkedMark(mark) : std::nullopt;
+}
+
 std::optional<QString> titleMark(RVDocument& document, std::int64_t mark)
 {
     const auto validator = document.validator();

@@ -248,4 +248,20 @@ TEST_F(MainMenu, CommandItemsAskTheRules)
     EXPECT_TRUE(undo->isVisible());
 }
 
+// The item's check mark is the command's own rule, read each time the menu opens.
+TEST_F(MainMenu, SingleViewModeIsCheckedWhileTheWindowShowsOneView)
+{
+    build(document);
+    QAction* single = nullptr;
+    for (QAction* item : controller->menuWithTag(kView)->actions())
+        if (RVMainMenuItem::identifier(item) == QLatin1String("RVUIIdSingleViewMode"))
+            single = item;
+    ASSERT_TRUE(single);
+    for (const bool on : {true, false, true}) {
+        state->setSingleViewMode(on);
+        controller->validateMenuItem(single);
+        EXPECT_EQ(single->isChecked(), on);
+    }
+}
+
 } // namespace
