@@ -2,6 +2,8 @@
 // Enter, Esc, Backspace, Done and Reset of a document window: what each means depends on the
 // current mode. The table is written against RVKeyCommandTarget; RVDocumentKeyTarget binds it to a
 // document, tests to a recorder.
+#include "Service/Services/RVUIConst.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -32,8 +34,8 @@ enum class RVKeyCommand { Enter, Esc, Backspace, Done, Reset };
 
 namespace RVDocumentKeyCommands {
 
-inline constexpr std::int64_t kBrushApplyMark = 179;   // "RVUIIdBrushApply"
-inline constexpr std::int64_t kCancelHDRMark = 109;    // "RVUIIdCancelHDR"
+inline constexpr std::int64_t kBrushApplyMark = RVUIIdBrushApply;
+inline constexpr std::int64_t kCancelHDRMark = RVUIIdCancelHDR;
 inline const QString kResetToInitialMaskNotification = QStringLiteral("kRVResetToInitialMaskNotification");
 inline const QString kCropResetNotification = QStringLiteral("kRVCropResetNotification");
 inline const QString kCreateHDRNotification = QStringLiteral("kRVCreateHDRNotification");

@@ -1,6 +1,8 @@
 #pragma once
 // What the mask and brush menus of a document hold, as lists of command marks, and the value
 // rules of their slider items. The menu widgets turn each entry into an item.
+#include "Service/Services/RVUIConst.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,14 +18,14 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-inline constexpr std::int64_t kMaskShow = 165;
-inline constexpr std::int64_t kMaskClear = 167;
-inline constexpr std::int64_t kMaskInvert = 168;
-inline constexpr std::int64_t kMaskFill = 169;
-inline constexpr std::int64_t kMaskCopy = 170;
-inline constexpr std::int64_t kMaskPaste = 171;
-inline constexpr std::int64_t kMaskFeather = 204;   // the feather slider
-inline constexpr std::int64_t kMaskDensity = 205;   // the density slider
+inline constexpr std::int64_t kMaskShow = RVUIIdMaskShow;
+inline constexpr std::int64_t kMaskClear = RVUIIdMaskClear;
+inline constexpr std::int64_t kMaskInvert = RVUIIdMaskInvert;
+inline constexpr std::int64_t kMaskFill = RVUIIdMaskFill;
+inline constexpr std::int64_t kMaskCopy = RVUIIdMaskCopy;
+inline constexpr std::int64_t kMaskPaste = RVUIIdMaskPaste;
+inline constexpr std::int64_t kMaskFeather = RVUIIdMaskFeather;   // the feather slider
+inline constexpr std::int64_t kMaskDensity = RVUIIdMaskDensity;   // the density slider
 
 // Menu type 0: a plain menu; 1 and 2: the tool-bar super menu (2 with the arrow up). Any other
 // type gives no menu.

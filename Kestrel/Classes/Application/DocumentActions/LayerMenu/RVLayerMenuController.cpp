@@ -7,6 +7,7 @@
 #include "Common/Helpers/RVQueValidateURLs.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 #include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -30,13 +31,13 @@ namespace {
 
 QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
 
-constexpr std::int64_t kMarkAllFiltersRemove = 147;
-constexpr std::int64_t kMarkMergeVisible = 155;
-constexpr std::int64_t kMarkMergeAll = 156;
-constexpr std::int64_t kMarkStampedLayer = 158;
-constexpr std::int64_t kMarkRasterize = 160;
-constexpr std::int64_t kMarkChangeMode = 195;
-constexpr std::int64_t kMarkOriginalImageLayer = 201;
+constexpr std::int64_t kMarkAllFiltersRemove = RVUIIdAllFiltersRemove;
+constexpr std::int64_t kMarkMergeVisible = RVUIIdLayersMergeVisible;
+constexpr std::int64_t kMarkMergeAll = RVUIIdLayersMergeAll;
+constexpr std::int64_t kMarkStampedLayer = RVUIIdLayersCreateStampedLayer;
+constexpr std::int64_t kMarkRasterize = RVUIIdLayerRasterize;
+constexpr std::int64_t kMarkChangeMode = RVUIIdChangeModeReaction;
+constexpr std::int64_t kMarkOriginalImageLayer = RVUIIdAddOriginalImageLayer;
 
 std::function<QUrl()>& fileChooser()
 {

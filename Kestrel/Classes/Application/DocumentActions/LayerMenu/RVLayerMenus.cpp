@@ -2,6 +2,8 @@
 // their layer weakly; each is enabled by validate() when the menu is built.
 #include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 
+#include "Service/Services/RVUIConst.h"
+
 #include "Application/DocumentActions/RVDocumentBrushMenus.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
@@ -195,14 +197,14 @@ QMenu* RVLayerMenuController::addLayerContextMenu(QWidget* parent)
             [self] { if (self) self->addAdjustmentLayer(false); });
     addItem(menu, localized(QStringLiteral("Add New Image Layer...")), Operation::AddImageLayer, nullptr,
             [self] { if (self) self->addCustomTexture(); });
-    if (!(doc && doc->hiddenMark(201)))
+    if (!(doc && doc->hiddenMark(RVUIIdAddOriginalImageLayer)))
         addItem(menu, localized(QStringLiteral("Add New Original Image Layer")), Operation::AddOriginalImageLayer, nullptr, [self] {
             if (!self)
                 return;
             RVEditImageScreenAction::layerAdded(QStringLiteral("New Original Image Layer")).fire();
             self->addOriginalImageLayer();
         });
-    if (!(doc && doc->hiddenMark(158))) {
+    if (!(doc && doc->hiddenMark(RVUIIdLayersCreateStampedLayer))) {
         menu->addSeparator();
         addItem(menu, localized(QStringLiteral("Create New Stamped Layer")), Operation::MergeToStamped, nullptr,
                 [self] { if (self) self->mergeLayersWithLeaveState(RVMergeLeaveStateStamped); });
@@ -216,10 +218,10 @@ QMenu* RVLayerMenuController::layersMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("RVMergeMenu"));
     QPointer<RVLayerMenuController> self(this);
-    if (!(doc && doc->hiddenMark(156)))
+    if (!(doc && doc->hiddenMark(RVUIIdLayersMergeAll)))
         addItem(menu, localized(QStringLiteral("Merge All Layers")), Operation::MergeAll, nullptr,
                 [self] { if (self) self->mergeLayersWithLeaveState(RVMergeLeaveStateAll); });
-    if (!(doc && doc->hiddenMark(155)))
+    if (!(doc && doc->hiddenMark(RVUIIdLayersMergeVisible)))
         addItem(menu, localized(QStringLiteral("Merge All Visible Layers")), Operation::MergeVisible, nullptr,
                 [self] { if (self) self->mergeLayersWithLeaveState(RVMergeLeaveStateVisible); });
     return menu;

@@ -26,7 +26,7 @@
 #include <cmath>
 
 namespace {
-constexpr std::int64_t kBrushApplyMark = 179;   // "RVUIIdBrushApply"
+constexpr std::int64_t kBrushApplyMark = RVUIIdBrushApply;
 
 QString percent(double value) { return QStringLiteral("%1%").arg(std::lround(value)); }
 } // namespace

@@ -72,8 +72,8 @@ QWidget* RVAdjustHeaderViewController::loadView()
     });
     connect(m_createPresetButton, &QAbstractButton::clicked, this, [this] { createNewPreset(); });
     connect(m_restartEffectsButton, &QAbstractButton::clicked, this, [this] { executeMark(RVUIIdAllFiltersReset); });
-    connect(m_lensButton, &QAbstractButton::clicked, this, [this] { executeMark(199); });
-    connect(m_transformButton, &QAbstractButton::clicked, this, [this] { executeMark(200); });
+    connect(m_lensButton, &QAbstractButton::clicked, this, [this] { executeMark(RVUIIdSpecialFilterLensCorrection); });
+    connect(m_transformButton, &QAbstractButton::clicked, this, [this] { executeMark(RVUIIdSpecialFilterTransform); });
     view->installEventFilter(this);
     return view;
 }
