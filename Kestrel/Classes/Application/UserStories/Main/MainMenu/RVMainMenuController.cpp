@@ -3,25 +3,19 @@
 #include "RVMainMenuLayout.h"
 #include "RVMenuCommandPath.h"
 
-#include "Application/DocumentActions/RVDocumentExportToImage.h"
 #include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Application/DocumentActions/RVDocumentFilterPlugin.h"
-#include "Application/Window/Support/RVWindowEnvironment.h"
 #include "Application/DocumentActions/RVDocumentMaskMenus.h"
 #include "Application/DocumentActions/RVDocumentSaveCommands.h"
 #include "Application/DocumentActions/RVRecentDocuments.h"
-#include "Application/DocumentActions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
-#include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
-#include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/GXCommonLayers.h"
 #include "Common/Helpers/RVMenuText.h"
-#include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
@@ -31,18 +25,15 @@
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
-#include "RVCore/RVWorkspaceService.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
-#include "RVServices/RVServiceUtils.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 
 #include <optional>
 
