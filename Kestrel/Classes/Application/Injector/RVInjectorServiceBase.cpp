@@ -1,9 +1,9 @@
 #include "RVInjectorServiceBase.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
-#include "Application/Document/RVUIValidator/RVProgressCoordinator.h"
-#include "Application/Document/RVUIValidator/RVUIReaction.h"
-#include "Application/Document/RVUIValidator/RVUIValidator.h"
+#include "Application/Commands/RVProgressCoordinator.h"
+#include "Application/Commands/RVUIReaction.h"
+#include "Application/Commands/RVUIValidator.h"
 #include "Application/UserStories/NavigationTool/RVNavigationToolViewController.h"
 #include "Application/Protocols/RVQueMainModelProtocol.h"
 #include "Application/UserStories/HDRMerge/RVQueInfoViewController.h"

@@ -1,12 +1,13 @@
 #pragma once
-// Whether a command is hidden or enabled in a mode, what its menu item is titled and which key it
-// shows, and whether running it first leaves the mode. The UI rules give the base answer; the
+// Whether a command is hidden, enabled or checked in a mode, what its menu item is titled and which
+// key it shows, and whether running it first leaves the mode. The UI rules give the base answer; the
 // document's state narrows "enabled". Without a document every answer is false or empty.
 // Main thread only.
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
+#include <optional>
 
 class RVUIValidatorProtocol {
 public:
@@ -17,6 +18,8 @@ public:
     virtual bool hiddenMarkForMode(std::int64_t mark, std::uint64_t mode) = 0;
     virtual bool changeModeMarkForMode(std::int64_t mark, std::uint64_t mode) = 0;
     virtual bool enabledMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object = {}) = 0;
+    // Whether the command's items carry a check mark; none: they are not checkable.
+    virtual std::optional<bool> checkedMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object = {}) = 0;
     // Empty: the item keeps its own title (English; the item localizes it).
     virtual QString titleMarkForMode(std::int64_t mark, std::uint64_t mode, const QVariant& object = {}) = 0;
     // Empty: the item keeps its own key equivalent.
@@ -29,6 +32,7 @@ public:
     {
         return enabledMarkForMode(mark, currentMode(), object);
     }
+    std::optional<bool> checkedMark(std::int64_t mark) { return checkedMarkForMode(mark, currentMode()); }
     QString titleMark(std::int64_t mark) { return titleMarkForMode(mark, currentMode()); }
     QString titleMarkWithObject(std::int64_t mark, const QVariant& object)
     {

@@ -1,6 +1,6 @@
 // A product document with its real window: closing the window ends the document and lets both
 // controller and window go.
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Startup/RVApplicationBindings.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"

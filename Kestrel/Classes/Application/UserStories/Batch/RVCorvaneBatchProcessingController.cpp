@@ -1,6 +1,6 @@
 #include "RVCorvaneBatchProcessingController.h"
 
-#include "Application/Document/Actions/RVExportHelper.h"
+#include "Application/DocumentActions/RVExportHelper.h"
 #include "RVBatchOverwritePrompt.h"
 #include "RVBatchStagingFolder.h"
 #include "RVCore/Protocols/RVImageProtocol.h"

@@ -1,7 +1,7 @@
 #include "Application/UserStories/HDRMerge/RVHDRMergeViewController.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/Actions/RVDocumentKeyCommands.h"
+#include "Application/DocumentActions/RVDocumentKeyCommands.h"
 #include "Application/Protocols/RVQueMainModelProtocol.h"
 #include "Application/UserStories/HDRMerge/RVHDROptionsController.h"
 #include "Application/UserStories/HDRMerge/RVHDRPreviewController.h"

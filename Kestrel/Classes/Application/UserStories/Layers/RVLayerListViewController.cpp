@@ -3,11 +3,12 @@
 #include "RVLayersListHeaderController.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Commands/RVKeyEventService.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -28,8 +29,8 @@
 
 namespace {
 const QString kRowMime = QStringLiteral("application/x-corvane-layer-row");
-constexpr std::int64_t kMarkLayersChangeSelect = 157;
-constexpr std::int64_t kMarkLayerDelete = 159;
+constexpr std::int64_t kMarkLayersChangeSelect = RVUIIdLayersChangeSelect;
+constexpr std::int64_t kMarkLayerDelete = RVUIIdLayerDelete;
 } // namespace
 
 RVLayerListViewController::RVLayerListViewController(QObject* parent) : RVViewController(parent) {}

@@ -6,7 +6,7 @@
 #include "RVLayerViewController.h"
 #include "RVLayersListHeaderController.h"
 
-#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
+#include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Common/Controllers/RVViewController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 

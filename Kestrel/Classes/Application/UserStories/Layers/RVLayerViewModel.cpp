@@ -1,15 +1,16 @@
 #include "RVLayerViewModel.h"
 
-#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
+#include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 
 namespace {
-constexpr std::int64_t kMarkLayerDisable = 161;
+constexpr std::int64_t kMarkLayerDisable = RVUIIdLayerDisable;
 }
 
 std::shared_ptr<RVLayerViewModel> RVLayerViewModel::make(const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer)

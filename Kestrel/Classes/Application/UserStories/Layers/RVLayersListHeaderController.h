@@ -1,7 +1,7 @@
 #pragma once
 // The strip above the layer list: add a layer (Alt-click adds an adjustment layer at once), delete
 // the selection, the active layer's opacity and blend mode, its menu and the merge menu.
-#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
+#include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Common/Controllers/RVViewController.h"
 #include "Common/Menus/RVSingleSliderPopoverController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"

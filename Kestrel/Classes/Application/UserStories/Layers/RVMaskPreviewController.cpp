@@ -1,7 +1,7 @@
 #include "RVMaskPreviewController.h"
 
-#include "Application/Document/Actions/RVDocumentBrushMenus.h"
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/RVDocumentBrushMenus.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"

@@ -1,7 +1,7 @@
 #include "RVPresetViewModel.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVUIReaction.h"
+#include "Application/Commands/RVUIReaction.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"

@@ -4,7 +4,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVHistoryManager.h"
 
-#include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
+#include "Application/DocumentActions/RVDocumentOpeningAdapter.h"
 #include "Application/Document/Package/RVPackageSaveJournal.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Injector/RVInjectorService.h"

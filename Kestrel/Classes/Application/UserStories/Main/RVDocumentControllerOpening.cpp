@@ -2,7 +2,7 @@
 // one document per URL, the empty window's reuse and the zipped-package fallback.
 #include "RVDocumentController.h"
 
-#include "Application/Document/Actions/RVHostStoredEdit.h"
+#include "Application/DocumentActions/RVHostStoredEdit.h"
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVPackageUnzip.h"
 #include "Service/Protocols/RVModes.h"

@@ -1,9 +1,9 @@
 #include "RVStandardDocumentOpening.h"
 
-#include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
+#include "Application/DocumentActions/RVDocumentOpeningAdapter.h"
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/Actions/RVPackageFileDialog.h"
-#include "Application/Document/Actions/RVRecentDocuments.h"
+#include "Application/DocumentActions/RVPackageFileDialog.h"
+#include "Application/DocumentActions/RVRecentDocuments.h"
 #include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Application/Window/Window/RVWindow.h"
 

@@ -1,7 +1,7 @@
 #include "Application/UserStories/PhotosExtension/PhotoEditingViewController.h"
 
-#include "Application/Document/Actions/RVDocumentOpeningAdapter.h"
-#include "Application/Document/Actions/RVExportHelper.h"
+#include "Application/DocumentActions/RVDocumentOpeningAdapter.h"
+#include "Application/DocumentActions/RVExportHelper.h"
 #include "Application/Document/Export/RVExportService.h"
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Application/Document/Validation/RVContentValidationService.h"

@@ -1,7 +1,7 @@
 #include "Application/UserStories/PhotosExtension/RVExtensionContainerView.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Commands/RVKeyEventService.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVAppStateService.h"

@@ -5,7 +5,7 @@
 #include "Common/Helpers/RVDesktopLaunch.h"
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
 
-#include "Application/Document/Actions/RVDocumentExportToImage.h"
+#include "Application/DocumentActions/RVDocumentExportToImage.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Package/RVDocumentImageProperties.h"
 #include "Common/Menus/RVASuperMenu.h"

@@ -3,6 +3,8 @@
 // checked and the undone ones dimmed; choosing a row moves the image to that step, refresh goes
 // back to the state before the first step. Both moves are commands of the rules: where the rules
 // refuse them in the current mode, the level stays.
+#include "Service/Services/RVUIConst.h"
+
 #include "RVFoundation/RVNotificationCenter.h"
 
 #include <QWidget>
@@ -24,8 +26,8 @@ struct RVHistoryPopoverRow {
 class RVHistoryPopoverController : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::int64_t kSelectLevelMark = 137;   // "RVUIIdHistorySelectLevel"
-    static constexpr std::int64_t kRefreshMark = 138;       // "RVUIIdHistoryRefresh"
+    static constexpr std::int64_t kSelectLevelMark = RVUIIdHistorySelectLevel;
+    static constexpr std::int64_t kRefreshMark = RVUIIdHistoryRefresh;
 
     explicit RVHistoryPopoverController(std::shared_ptr<RVDocument> mainModel, QWidget* parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSImageAdditions.h"
@@ -107,15 +108,15 @@ void RVToolsSelectionController::validateMenuItems()
 
 QList<std::int64_t> RVZoomSelectionController::predefinedScales()
 {
-    return {119, -1, 121, 122, 123, 124, 125, 126, 127};
+    return {RVUIIdZoomFit, -1, RVUIIdZoom25, RVUIIdZoom50, RVUIIdZoom100, RVUIIdZoom200, RVUIIdZoom300, RVUIIdZoom600, RVUIIdZoom1200};
 }
 
 QString RVZoomSelectionController::titleForMark(std::int64_t mark)
 {
     static const QHash<std::int64_t, QString> titles = {
-        {119, QStringLiteral("Fit to Screen")}, {121, QStringLiteral("25%")}, {122, QStringLiteral("50%")},
-        {123, QStringLiteral("100%")}, {124, QStringLiteral("200%")}, {125, QStringLiteral("300%")},
-        {126, QStringLiteral("600%")}, {127, QStringLiteral("1200%")},
+        {RVUIIdZoomFit, QStringLiteral("Fit to Screen")}, {RVUIIdZoom25, QStringLiteral("25%")}, {RVUIIdZoom50, QStringLiteral("50%")},
+        {RVUIIdZoom100, QStringLiteral("100%")}, {RVUIIdZoom200, QStringLiteral("200%")}, {RVUIIdZoom300, QStringLiteral("300%")},
+        {RVUIIdZoom600, QStringLiteral("600%")}, {RVUIIdZoom1200, QStringLiteral("1200%")},
     };
     const QString title = titles.value(mark);
     return title.isEmpty() ? QString() : localized(title);
@@ -124,9 +125,10 @@ QString RVZoomSelectionController::titleForMark(std::int64_t mark)
 bool RVZoomSelectionController::validateForMark(std::int64_t mark, double imageScale, bool fitToScreen)
 {
     const long long percent = std::llround(imageScale * 100);
-    static const QHash<std::int64_t, long long> percents = {{121, 25}, {122, 50}, {123, 100}, {124, 200},
-                                                            {125, 300}, {126, 600}, {127, 1200}};
-    if (mark == 119)
+    static const QHash<std::int64_t, long long> percents = {
+        {RVUIIdZoom25, 25}, {RVUIIdZoom50, 50}, {RVUIIdZoom100, 100}, {RVUIIdZoom200, 200},
+        {RVUIIdZoom300, 300}, {RVUIIdZoom600, 600}, {RVUIIdZoom1200, 1200}};
+    if (mark == RVUIIdZoomFit)
         return fitToScreen;
     return percents.contains(mark) && percents.value(mark) == percent;
 }
@@ -142,7 +144,7 @@ std::unique_ptr<RVZoomSelectionController> RVZoomSelectionController::selectionC
             controller->addItem(RVAppStyleMenuItem::separatorItem());
             continue;
         }
-        if (mark < 119 || mark > 127 || mark == 120)
+        if (mark < RVUIIdZoomFit || mark > RVUIIdZoom1200 || mark == RVUIIdZoomPopup)
             continue;
         auto* item = new RVAppStyleMenuItem(titleForMark(mark), [self](RVSuperMenuItem* chosen) {
             if (const auto doc = self->mainModel())
@@ -201,7 +203,7 @@ void RVOpenSelectionController::handleActionWithOpenSelectionItem(std::int64_t i
     if (index != 0)
         return;
     if (const auto doc = mainModel())
-        RVMenuCommandPath::reactionMark(*doc, 111);
+        RVMenuCommandPath::reactionMark(*doc, RVUIIdOpenDocument);
     if (auto* documents = RVDocumentController::sharedDocumentController())
         documents->openDocument(true);
 }

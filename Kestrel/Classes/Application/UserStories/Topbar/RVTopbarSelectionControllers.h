@@ -47,7 +47,7 @@ class RVZoomSelectionController : public RVTopbarSelectionMenu {
     Q_OBJECT
 public:
     static std::unique_ptr<RVZoomSelectionController> selectionControllerWithMainModel(const std::shared_ptr<RVDocument>& model);
-    // 119, a separator (-1), 121 to 127.
+    // Fit to screen, a separator (-1), 25% to 1200%.
     static QList<std::int64_t> predefinedScales();
     static QString titleForMark(std::int64_t mark);
     // Whether the item of the mark is marked for the image scale: fit, or the rounded percentage.

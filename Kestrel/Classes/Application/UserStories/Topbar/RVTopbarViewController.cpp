@@ -4,7 +4,7 @@
 #include "RVHistoryPopoverController.h"
 #include "RVTopbarSelectionControllers.h"
 
-#include "Application/Document/Actions/RVCorFrameworkPluginModeService.h"
+#include "Application/DocumentActions/RVCorFrameworkPluginModeService.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
@@ -20,6 +20,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 #include "Service/Services/RVUserInterfaceService.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -235,17 +236,17 @@ QWidget* RVTopbarViewController::loadView()
     addProductButtons(row);
     addButton(row, QStringLiteral("cropButton"), QStringLiteral("Crop"), [this] { onCropClick(); });
     row->addSpacing(kGroupSpacing);
-    addButton(row, QStringLiteral("fitButton"), QStringLiteral("Fit"), [this] { sendMark(119); });
-    addButton(row, QStringLiteral("originalSizeButton"), QStringLiteral("1:1"), [this] { sendMark(118); });
-    addButton(row, QStringLiteral("zoomOutButton"), QStringLiteral("\u2212"), [this] { sendMark(117); });
+    addButton(row, QStringLiteral("fitButton"), QStringLiteral("Fit"), [this] { sendMark(RVUIIdZoomFit); });
+    addButton(row, QStringLiteral("originalSizeButton"), QStringLiteral("1:1"), [this] { sendMark(RVUIIdZoomOriginalSize); });
+    addButton(row, QStringLiteral("zoomOutButton"), QStringLiteral("\u2212"), [this] { sendMark(RVUIIdZoomOut); });
     addButton(row, QStringLiteral("zoomPercentButton"), QStringLiteral("100%"), [this] { btnZoomPressed(); })->setMinimumWidth(56);
-    addButton(row, QStringLiteral("zoomInButton"), QStringLiteral("+"), [this] { sendMark(116); });
+    addButton(row, QStringLiteral("zoomInButton"), QStringLiteral("+"), [this] { sendMark(RVUIIdZoomIn); });
     row->addSpacing(kGroupSpacing);
-    addButton(row, QStringLiteral("quickCompareButton"), QStringLiteral("Quick Compare"), [this] { sendMark(132); });
-    addButton(row, QStringLiteral("toggleCompareButton"), QStringLiteral("Compare"), [this] { sendMark(133); });
+    addButton(row, QStringLiteral("quickCompareButton"), QStringLiteral("Quick Compare"), [this] { sendMark(RVUIIdQuickCompare); });
+    addButton(row, QStringLiteral("toggleCompareButton"), QStringLiteral("Compare"), [this] { sendMark(RVUIIdToggleCompare); });
     row->addSpacing(kGroupSpacing);
-    addButton(row, QStringLiteral("undoButton"), QStringLiteral("Undo"), [this] { sendMark(134); });
-    addButton(row, QStringLiteral("redoButton"), QStringLiteral("Redo"), [this] { sendMark(135); });
+    addButton(row, QStringLiteral("undoButton"), QStringLiteral("Undo"), [this] { sendMark(RVUIIdUndo); });
+    addButton(row, QStringLiteral("redoButton"), QStringLiteral("Redo"), [this] { sendMark(RVUIIdRedo); });
     addButton(row, QStringLiteral("historyButton"), QStringLiteral("History"), [this] { btnHistoryPressed(); });
     row->addStretch(1);
     row->addSpacing(kGroupSpacing);
@@ -404,7 +405,7 @@ void RVTopbarViewController::validateUI()
     simulateClickToolPanelsVisibilityState();
     m_zoomSelection.reset();
     if (doc)
-        button(QStringLiteral("historyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 136));
+        button(QStringLiteral("historyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, RVUIIdHistory));
     validateZoom();
     validateHistoryButtons();
     validateCompareButtons();
@@ -495,8 +496,8 @@ void RVTopbarViewController::validateHistoryButtons()
     if (!isViewLoaded())
         return;
     const auto doc = document();
-    button(QStringLiteral("undoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, 134));
-    button(QStringLiteral("redoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, 135));
+    button(QStringLiteral("undoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, RVUIIdUndo));
+    button(QStringLiteral("redoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, RVUIIdRedo));
     const RVHistoryManagerPtr history = doc && doc->hasImageProcessor() ? doc->historyManager() : nullptr;
     button(QStringLiteral("historyButton"))->setEnabled(m_appState && !isCurrentMode({100, 200, 99, 0}) && history
                                                        && history->levelsOfHistory() > 1);
@@ -537,10 +538,10 @@ void RVTopbarViewController::appTransitEnd()
     button(QStringLiteral("adjustersVisibleButton"))->setHidden(panelsHidden);
     validateCropButton();
     if (const auto doc = document(); doc && launch == RVLaunchModePlugin) {
-        button(QStringLiteral("pluginCancelButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, 245));
-        button(QStringLiteral("pluginApplyButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, 244));
-        button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 245));
-        button(QStringLiteral("pluginApplyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, 244));
+        button(QStringLiteral("pluginCancelButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, RVUIIdPluginCancel));
+        button(QStringLiteral("pluginApplyButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, RVUIIdPluginApply));
+        button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, RVUIIdPluginCancel));
+        button(QStringLiteral("pluginApplyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, RVUIIdPluginApply));
     }
     // The File menu offers export and share only where there is a picture to send.
     if (auto* window = qobject_cast<QMainWindow*>(view()->window()); window && window->menuBar()) {

@@ -9,6 +9,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVTransitTag.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVFoundation/RVBundle.h"
 #include "RVFoundation/RVLog.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr std::int64_t kBatchProcessingMark = 114;
+constexpr std::int64_t kBatchProcessingMark = RVUIIdBatch;
 const char* const kHyperlinkProperty = "rvHyperlink";
 const QString kPackageExtension = QStringLiteral("rvquepack");
 

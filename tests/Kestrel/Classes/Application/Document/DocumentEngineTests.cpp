@@ -344,7 +344,7 @@ TEST_F(DocumentWithEngine, FilesTheEngineCannotUseEndInTheirAlert)
 
 } // namespace
 
-#include "Application/Document/Actions/RVExportDocumentAccessoryController.h"
+#include "Application/DocumentActions/RVExportDocumentAccessoryController.h"
 #include "RVServices/RVSApplication.h"
 
 #include <QDirIterator>

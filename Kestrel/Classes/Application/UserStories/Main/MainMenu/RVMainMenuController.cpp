@@ -3,45 +3,37 @@
 #include "RVMainMenuLayout.h"
 #include "RVMenuCommandPath.h"
 
-#include "Application/Document/Actions/RVDocumentExportToImage.h"
-#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
-#include "Application/Document/Actions/RVDocumentFilterPlugin.h"
-#include "Application/Window/Support/RVWindowEnvironment.h"
-#include "Application/Document/Actions/RVDocumentMaskMenus.h"
-#include "Application/Document/Actions/RVDocumentSaveCommands.h"
-#include "Application/Document/Actions/RVRecentDocuments.h"
-#include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
+#include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
+#include "Application/DocumentActions/RVDocumentFilterPlugin.h"
+#include "Application/DocumentActions/RVDocumentMaskMenus.h"
+#include "Application/DocumentActions/RVDocumentSaveCommands.h"
+#include "Application/DocumentActions/RVRecentDocuments.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/RVDocumentController.h"
 #include "Application/UserStories/Topbar/RVChromeGeometryLog.h"
-#include "Application/UserStories/PluginsInstall/RVCorvanePluginsInstallWindow.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
-#include "Application/Window/Window/RVWindow.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/GXCommonLayers.h"
 #include "Common/Helpers/RVMenuText.h"
-#include "Application/UserStories/Looks/RVPresetPackImport.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
-#include "RVCore/RVWorkspaceService.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
 #include "RVServices/RVSPluginModeManager.h"
-#include "RVServices/RVServiceUtils.h"
 
-#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 
 #include <optional>
 
@@ -49,10 +41,13 @@ using namespace RVMainMenuTag;
 
 namespace RVMainMenuItem {
 QString identifier(const QAction* item) { return item ? item->property("rvIdentifier").toString() : QString(); }
-QByteArray action(const QAction* item) { return item ? item->property("rvAction").toByteArray() : QByteArray(); }
+RVMenuAction action(const QAction* item)
+{
+    return item ? RVMenuAction(item->property("rvAction").toInt()) : RVMenuAction::None;
+}
 qint64 tag(const QAction* item) { return item ? item->data().toLongLong() : 0; }
 void setIdentifier(QAction* item, const QString& identifier) { item->setProperty("rvIdentifier", identifier); }
-void setAction(QAction* item, const QByteArray& action) { item->setProperty("rvAction", action); }
+void setAction(QAction* item, RVMenuAction action) { item->setProperty("rvAction", int(action)); }
 void setTag(QAction* item, qint64 tag) { item->setData(tag); }
 } // namespace RVMainMenuItem
 
@@ -61,36 +56,6 @@ namespace {
 QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
 // A menu item's title as shown: localized, its ampersands kept.
 QString itemTitle(const QString& key) { return RVMenuText::plain(localized(key)); }
-
-// The layer items forward to the document's layer menu controller, which also validates them.
-std::optional<RVLayerMenuController::Operation> layerOperationFor(const QByteArray& action)
-{
-    using Operation = RVLayerMenuController::Operation;
-    static const QHash<QByteArray, Operation> operations = {
-        {"addAdjustmentLayerAction:", Operation::AddAdjustmentLayer},
-        {"addCustomTextureAction:", Operation::AddImageLayer},
-        {"addOriginalImageLayer:", Operation::AddOriginalImageLayer},
-        {"menuItemMergeToStampedLayerPressed:", Operation::MergeToStamped},
-        {"menuItemMergeVisibleLayersPressed:", Operation::MergeVisible},
-        {"menuItemMergeAllLayersPressed:", Operation::MergeAll},
-    };
-    const auto found = operations.constFind(action);
-    return found == operations.constEnd() ? std::nullopt : std::optional(found.value());
-}
-
-void runLayerOperation(RVLayerMenuController& layers, RVLayerMenuController::Operation operation)
-{
-    using Operation = RVLayerMenuController::Operation;
-    switch (operation) {
-    case Operation::AddAdjustmentLayer: layers.addAdjustmentLayer(false); break;
-    case Operation::AddImageLayer: layers.addCustomTexture(); break;
-    case Operation::AddOriginalImageLayer: layers.addOriginalImageLayer(); break;
-    case Operation::MergeToStamped: layers.mergeLayersWithLeaveState(RVMergeLeaveStateStamped); break;
-    case Operation::MergeVisible: layers.mergeLayersWithLeaveState(RVMergeLeaveStateVisible); break;
-    case Operation::MergeAll: layers.mergeLayersWithLeaveState(RVMergeLeaveStateAll); break;
-    default: break;
-    }
-}
 
 bool isPhotoshopLaunch()
 {
@@ -183,7 +148,7 @@ void RVMainMenuController::build()
                 item = menu->addAction(itemTitle(entry.title));
             }
             RVMainMenuItem::setTag(item, entry.tag);
-            if (!entry.action.isEmpty())
+            if (entry.action != RVMenuAction::None)
                 RVMainMenuItem::setAction(item, entry.action);
             if (!entry.identifier.isEmpty())
                 RVMainMenuItem::setIdentifier(item, entry.identifier);
@@ -198,11 +163,11 @@ void RVMainMenuController::build()
             item->setCheckable(entry.checkable);
             if (!entry.hasSubmenu)
                 connect(item, &QAction::triggered, this, [this, item] { perform(item); });
-            if (entry.action == "onFixLensDistortion:")
+            if (entry.action == RVMenuAction::FixLensDistortion)
                 m_lensDistortionItem = item;
-            else if (entry.action == "onRemoveChromaticAberration:")
+            else if (entry.action == RVMenuAction::RemoveChromaticAberration)
                 m_chromaticAberrationItem = item;
-            else if (entry.action == "onDefringe:")
+            else if (entry.action == RVMenuAction::Defringe)
                 m_defringeItem = item;
         }
     };
@@ -276,14 +241,14 @@ void RVMainMenuController::configureFileMenuForPluginMode()
     QAction* close = nullptr;
     QAction* save = nullptr;
     for (QAction* item : file->actions()) {
-        const QByteArray action = RVMainMenuItem::action(item);
-        if (action == "saveDocumentAs:") {
+        const RVMenuAction action = RVMainMenuItem::action(item);
+        if (action == RVMenuAction::SaveAs) {
             item->setText(itemTitle(QStringLiteral("Save")));
             item->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
             save = item;
             continue;
         }
-        if (action == "performClose:")
+        if (action == RVMenuAction::Close)
             close = item;
         file->removeAction(item);
     }
@@ -335,7 +300,7 @@ void RVMainMenuController::menuNeedsUpdate(QMenu* menu)
     } else if (menu == menuWithTag(kApplication)) {
         if (RVSApplication::launchMode() == RVLaunchModePlugin)
             for (QAction* item : menu->actions())
-                if (RVMainMenuItem::action(item) == "installPlugins:")
+                if (RVMainMenuItem::action(item) == RVMenuAction::InstallPlugins)
                     menu->removeAction(item);
     } else if (menu == menuWithTag(kMask)) {
         updateMaskMenu(menu);
@@ -530,7 +495,7 @@ void RVMainMenuController::updateOpenRecentMenu(QMenu* menu)
     const QStringList titles = RVRecentDocuments::menuTitles(urls);
     for (qsizetype i = 0; i < urls.size(); ++i) {
         QAction* item = menu->addAction(titles[i]);
-        RVMainMenuItem::setAction(item, "openRecentDocument:");
+        RVMainMenuItem::setAction(item, RVMenuAction::OpenRecentDocument);
         item->setToolTip(urls[i].toLocalFile());
         connect(item, &QAction::triggered, this, [url = urls[i]] {
             if (RVDocumentController* documents = RVDocumentController::sharedDocumentController())
@@ -540,7 +505,7 @@ void RVMainMenuController::updateOpenRecentMenu(QMenu* menu)
     if (!urls.isEmpty())
         menu->addSeparator();
     QAction* clear = menu->addAction(localized(QStringLiteral("Clear Menu")));
-    RVMainMenuItem::setAction(clear, "clearRecentDocuments:");
+    RVMainMenuItem::setAction(clear, RVMenuAction::ClearRecentDocuments);
     connect(clear, &QAction::triggered, this, [] { RVRecentDocuments::clearRecentDocuments(); });
 }
 
@@ -607,10 +572,10 @@ bool RVMainMenuController::handlingUI(QAction* item)
             item->setShortcut(QKeySequence(QKeyCombination(modifiers, given[0].key())));
     }
     const auto state = doc->appState();
-    if (mark == 114 && state)
+    if (mark == RVUIIdBatch && state)
         state->setFileMenuValidationFlag(!state->fileMenuValidationFlag());
-    else if (mark == 129 && state)
-        item->setChecked(state->isSingleViewMode());
+    if (const auto checked = RVMenuCommandPath::checkedMark(*doc, mark))
+        item->setChecked(*checked);
     const bool enabled = RVMenuCommandPath::enabledMark(*doc, mark);
     item->setEnabled(enabled);
     return enabled;
@@ -630,102 +595,18 @@ bool RVMainMenuController::validateMenuItem(QAction* item)
     if (item->property("rvShareItem").toBool())
         return item->isEnabled();
 
-    const QByteArray action = RVMainMenuItem::action(item);
+    const RVMenuActionContext context = actionContext(item);
+    const RVMenuActionCommand& command = actionCommand(RVMainMenuItem::action(item));
+    return answer(command.enabled ? command.enabled(context) : defaultItemEnabled(context));
+}
+
+RVMenuActionContext RVMainMenuController::actionContext(QAction* item)
+{
     const auto doc = document();
     const auto state = appState();
-    if (action == "addCustomPresetAction:" && state)
-        state->setFileMenuValidationFlag(!state->fileMenuValidationFlag());
-
     const bool progress = state && RVProgress::isProgressActive(state->currentWindow());
     const bool reduced = !doc || progress || isCurrentMode({100, 99, 200});
-    const qint64 tag = RVMainMenuItem::tag(item);
-    if (const auto operation = layerOperationFor(action))
-        return answer(doc && !progress && RVLayerMenuController::forDocument(doc)->validate(*operation, nullptr));
-    if (action == "onAbout:" || action == "installPlugins:")
-        return answer(!progress);
-    // The application's own items live with the document controller; these forward to them.
-    if (action == "terminate:" || action == "checkForUpdates:") {
-        RVDocumentController* documents = RVDocumentController::sharedDocumentController();
-        QAction* own = !documents ? nullptr
-            : action == "terminate:" ? documents->quitMenuItem() : documents->checkForUpdatesMenuItem();
-        const bool present = own && own->isVisible() && menuOf(own);
-        item->setVisible(present);
-        return answer(present && (action == "checkForUpdates:" || documents->validateMenuItem(own)));
-    }
-    if (action == "openDocument:" || tag == kOnboardingDisabled || action == "openRecentDocument:")
-        return answer(!isCurrentMode({99, 200}));
-    if (action == "clearRecentDocuments:")
-        return answer(!isCurrentMode({99, 200}) && !RVRecentDocuments::recentDocumentURLs().isEmpty());
-    if (action == "toggleTabBar:") {
-        // The title says what the item does now, as the bar is.
-        RVWindow* window = nullptr;
-        for (QWidget* w : doc ? doc->windowControllers() : QList<QWidget*>())
-            if ((window = qobject_cast<RVWindow*>(w)))
-                break;
-        item->setText(localized(window && window->tabbedWindowCount() > 0 ? QStringLiteral("Hide Tab Bar")
-                                                                         : QStringLiteral("Show Tab Bar")));
-        return answer(window && !progress && window->validateToggleTabBar());
-    }
-    if (reduced) {
-        // Batch and look packs need no picture: the open-image and HDR screens offer them.
-        if (action == "batchProcessingAction:" || action == "addCustomPresetAction:")
-            return answer(isCurrentMode({100, 200}));
-        if (action == "onUserGuide:" || action == "onVideoTutorials:" || action == "onRuvexBlog:"
-            || (tag >= kAccountFirst && tag <= kAccountLast))
-            return answer(true);
-        return answer(false);
-    }
-
-    const RVImageProcessorPtr processor = doc->imageProcessor();
-    const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
-    bool v = true;
-    if (action == "onRotateLeft:" || action == "onRotateRight:" || action == "flipHorizontalItemClick:"
-        || action == "flipVerticalItemClick:") {
-        v = isCurrentMode({1, 2, 7}) && processor;
-    } else if (action == "rasterizeLayer:") {
-        // Its own rule first, though it sits in the layers menu: the photo's own layer and a layer
-        // without filters have nothing to rasterize.
-        v = validModeForFiltersMenu() && active && !active->subLayers().isEmpty() && active != processor->initialLayer();
-    } else if (QMenu* holder = menuOf(item); holder && holder == menuWithTag(kLayers)) {
-        v = !isCurrentMode({4, 3, 5, 6, 7});
-    } else if (action == "showEffectsPopover:") {
-        v = processor && processor->canAddNewFilters() && validModeForFiltersMenu();
-    } else if (action == "resetFilters:" || action == "deleteAllFilters:" || action == "createNewPreset:") {
-        const auto filters = doc->imageProcessorWrapper();
-        v = validModeForFiltersMenu() && filters && filters->filtersCount() > 0;
-    } else if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
-        v = doc->documentLoaded();
-    } else if (action == "exportToImage:") {
-        v = RVDocumentExportToImage::canExportToImage(*doc);
-    } else if (action == "openIn:") {
-        v = shareModel()->canExport();
-    } else if (action == "share:") {
-        v = RVDocumentExportToImage::canExportToImage(*doc) && RVMenuCommandPath::enabledMark(*doc, 115);
-    }
-
-    if (action == "onCompare:") {
-        item->setChecked(state->compareEnabled());
-        return answer(isCurrentMode({2, 6}));
-    }
-    if (action == "onFullScreenPreview:") {
-        QWidget* window = state->currentWindow();
-        const bool sheet = window && RVProgress::isProgressActive(window);
-        return answer(isCurrentMode({1, 2}) && !sheet);
-    }
-    if (action == "onShowHideClipping:") {
-        item->setChecked(state->isClippedPixelsShown());
-        return answer(state->isClippedPixelsModeAvailable());
-    }
-    if (action == "showAdditionalImageInfo:") {
-        item->setText(itemTitle(state->isImageInfoAvailable() ? QStringLiteral("Hide Image Info") : QStringLiteral("Show Image Info")));
-        return answer(true);
-    }
-    if (action == "onShowOrHideHisto:" || action == "onShowOrHideLayers:" || action == "showOrHideLeftToolbar:"
-        || action == "showOrHidePresets:" || action == "showOrHideAllToolbars:")
-        return answer(validModeForViewMenu());
-    if (action == "onShowDebugWindow:")
-        return answer(true);
-    return answer(v);
+    return {*this, item, doc, state, progress, reduced};
 }
 
 void RVMainMenuController::perform(QAction* item)
@@ -744,7 +625,8 @@ void RVMainMenuController::perform(QAction* item)
             RVMenuCommandPath::reactionIdentifier(*doc, RVMainMenuItem::identifier(item), item->property("rvObject"));
         return;
     }
-    runAction(RVMainMenuItem::action(item), item);
+    if (const RVMenuActionCommand& command = actionCommand(RVMainMenuItem::action(item)); command.run)
+        command.run(actionContext(item));
 }
 
 void RVMainMenuController::onToolSubmenuItemClick(QAction* item)
@@ -757,133 +639,4 @@ void RVMainMenuController::onToolSubmenuItemClick(QAction* item)
         return;
     if (state->transitStart(mode))
         state->transitRelease(RV_TRANSIT_TAG);
-}
-
-void RVMainMenuController::runAction(const QByteArray& action, QAction* item)
-{
-    const auto doc = document();
-    const auto state = appState();
-    const auto link = [this](const QString& key) {
-        if (m_hooks.openLink)
-            m_hooks.openLink(RVServiceUtils::externalPropertyForKey(key));
-    };
-    if (action == "onAbout:") {
-        if (m_hooks.showAbout)
-            m_hooks.showAbout();
-    } else if (action == "terminate:") {
-        if (m_hooks.quit)
-            m_hooks.quit();
-    } else if (action == "checkForUpdates:") {
-        if (RVDocumentController* documents = RVDocumentController::sharedDocumentController())
-            if (QAction* own = documents->checkForUpdatesMenuItem())
-                own->trigger();
-    } else if (action == "openDocument:") {
-        if (m_hooks.openDocument)
-            m_hooks.openDocument();
-    } else if (action == "installPlugins:") {
-        QWidget* window = doc && !doc->windowControllers().isEmpty() ? doc->windowControllers().first() : nullptr;
-        RVCorvanePluginsInstallWindow::showOn(window);
-    } else if (action == "onShowDebugWindow:") {
-        if (m_hooks.showDebugWindow)
-            m_hooks.showDebugWindow(doc);
-    } else if (action == "onUserGuide:") {
-        link(QStringLiteral("RVMainMenuUserGuide"));
-    } else if (action == "onVideoTutorials:") {
-        link(QStringLiteral("RVMainMenuVideoTutorials"));
-    } else if (action == "onRuvexBlog:") {
-        link(QStringLiteral("RVMainMenuBlog"));
-    } else if (action == "onHelpLaunchScreen:") {
-        link(QStringLiteral("RVMainMenuHelpLaunchScreen"));
-    } else if (action == "onQuentaHdr2017:") {
-        link(QStringLiteral("RVMainMenuHDRProduct"));
-    } else if (action == "maMenuItemPressed:") {
-        static const QHash<qint64, QString> keys = {
-            {1201, QStringLiteral("RVMainMenuLogIn")}, {1203, QStringLiteral("RVMainMenuQuickAccess")},
-            {1204, QStringLiteral("RVMainMenuMySoftware")}, {1205, QStringLiteral("RVMainMenuPhotoContest")},
-            {1206, QStringLiteral("RVMainMenuExclusiveVideos")}, {1207, QStringLiteral("RVMainMenuContact")},
-            {1208, QStringLiteral("RVMainMenuReferAndEarn")},
-        };
-        if (const QString key = keys.value(RVMainMenuItem::tag(item)); !key.isEmpty())
-            link(key);
-    }
-    if (action == "addCustomPresetAction:") {
-        QWidget* window = doc && !doc->windowControllers().isEmpty() ? doc->windowControllers().first() : QApplication::activeWindow();
-        RVPresetPackImport::importPresetPackWithOpenPanel(window, m_hooks.chooseLookPack);
-        return;
-    }
-    if (!doc || !state)
-        return;
-    if (const auto operation = layerOperationFor(action)) {
-        runLayerOperation(*RVLayerMenuController::forDocument(doc), *operation);
-        return;
-    }
-    const RVImageProcessorPtr processor = doc->imageProcessor();
-    if (action == "saveDocument:" || action == "saveDocumentAs:" || action == "printDocument:") {
-        // The document's commands keep an action that waits for editing mode until it runs.
-        const auto commands = RVDocumentSaveCommands::forDocument(doc);
-        if (action == "saveDocument:") {
-            commands->saveDocument();
-        } else if (action == "saveDocumentAs:") {
-            commands->saveDocumentAs();
-        } else {
-            commands->printDocument();
-        }
-    } else if (action == "performClose:") {
-        for (QWidget* window : doc->windowControllers())
-            window->close();
-    } else if (action == "exportToImage:") {
-        const QList<QWidget*> windows = doc->windowControllers();
-        RVDocumentExportToImage::exportToImage(doc, RVDocumentExportToImage::standardHooks(windows.value(0)));
-    } else if (action == "newWindowForTab:" || action == "toggleTabBar:") {
-        for (QWidget* window : doc->windowControllers())
-            if (auto* w = qobject_cast<RVWindow*>(window)) {
-                action == "newWindowForTab:" ? w->newWindowForTab() : w->toggleTabBar(true);
-                break;
-            }
-    } else if (action == "batchProcessingAction:") {
-        RVWindowEnvironment::shared().showBatchProcessing();
-    } else if (action == "onRotateLeft:" || action == "onRotateRight:"
-               || action == "onShowHideClipping:" || action == "onCompare:" || action == "onFullScreenPreview:") {
-        RVMenuCommandPath::replayKey(*doc, item->shortcut());
-    } else if (action == "flipHorizontalItemClick:" && processor) {
-        processor->rotateFlip(2);
-    } else if (action == "flipVerticalItemClick:" && processor) {
-        processor->rotateFlip(3);
-    } else if (action == "showEffectsPopover:") {
-        state->setFilterCatalogVisible(true);
-    } else if (action == "rasterizeLayer:" && processor) {
-        RVDocumentRasterize::rasterizeLayer(*doc, processor->activeLayer());
-    } else if (action == "resetFilters:") {
-        RVMenuCommandPath::reactionMark(*doc, 144);
-    } else if (action == "deleteAllFilters:" && processor && processor->activeLayer()) {
-        RVWorkspaceService::applyWorkspace(RVWorkspaceService::loadEmptyWorkspace(), processor.get());
-    } else if (action == "createNewPreset:") {
-        RVMenuCommandPath::reactionMark(*doc, 195);
-        state->createNewPreset();
-    } else if (action == "onFixLensDistortion:" && processor && processor->activeLayer()) {
-        const RVLayerPtr layer = processor->activeLayer();
-        GXCommonLayers::setFixLensDistortionEnabled(!GXCommonLayers::fixLensDistortionEnabledForLayer(layer), layer);
-    } else if (action == "onRemoveChromaticAberration:" && processor && processor->activeLayer()) {
-        const RVLayerPtr layer = processor->activeLayer();
-        GXCommonLayers::setRemoveChromaticAberrationEnabled(!GXCommonLayers::removeChromaticAberrationEnabledForLayer(layer), layer);
-    } else if (action == "onDefringe:" && processor && processor->activeLayer()) {
-        const RVLayerPtr layer = processor->activeLayer();
-        GXCommonLayers::setDefringeEnabled(!GXCommonLayers::defringeEnabledForLayer(layer), layer);
-    } else if (action == "onToolSubmenuItemClick:") {
-        onToolSubmenuItemClick(item);
-    } else if (action == "showAdditionalImageInfo:") {
-        state->setImageInfoAvailable(!state->isImageInfoAvailable(), true);
-    } else if (action == "onShowOrHideHisto:") {
-        state->setHistogramVisible(!state->histogramVisible());
-    } else if (action == "onShowOrHideLayers:") {
-        state->setLayersVisible(!state->layersVisible());
-    } else if (action == "showOrHideLeftToolbar:") {
-        state->setAdjustersVisible(!state->isAdjustersVisible(), true);
-    } else if (action == "showOrHidePresets:") {
-        state->setPresetsVisible(!state->isPresetsVisible(), true);
-    } else if (action == "showOrHideAllToolbars:") {
-        const bool show = !(state->isAdjustersVisible() || state->isPresetsVisible());
-        state->setAdjustersVisible(show, true);
-        state->setPresetsVisible(show, true);
-    }
 }

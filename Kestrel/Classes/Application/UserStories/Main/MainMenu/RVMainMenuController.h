@@ -1,9 +1,11 @@
 #pragma once
 // The menu bar of a document window. Every item is either a command item, carrying an "RVUI…"
 // identifier that the document's validator decides and its reaction runs, or an item with an
-// action of this controller, validated by the rules below. Menus are re-derived from the current
-// document each time one opens; a key equivalent is validated again when it is typed, so a
-// shortcut never runs what its menu would show disabled.
+// RVMenuAction, whose rule and handler are one row of the action table (RVMainMenuActions.cpp).
+// Menus are re-derived from the current document each time one opens; a key equivalent is
+// validated again when it is typed, so a shortcut never runs what its menu would show disabled.
+#include "RVMenuAction.h"
+
 #include <QAction>
 #include <QMenuBar>
 #include <QObject>
@@ -51,14 +53,14 @@ inline constexpr qint64 kAccountFirst = 1200;
 inline constexpr qint64 kAccountLast = 1208;
 } // namespace RVMainMenuTag
 
-// Item properties: "rvIdentifier" (QString) names a command, "rvAction" (QByteArray) the
-// controller's action.
+// Item properties: "rvIdentifier" (QString) names a command of the command table, "rvAction"
+// (an RVMenuAction) an item of the controller's action table.
 namespace RVMainMenuItem {
 QString identifier(const QAction* item);
-QByteArray action(const QAction* item);
+RVMenuAction action(const QAction* item);
 qint64 tag(const QAction* item);
 void setIdentifier(QAction* item, const QString& identifier);
-void setAction(QAction* item, const QByteArray& action);
+void setAction(QAction* item, RVMenuAction action);
 void setTag(QAction* item, qint64 tag);
 } // namespace RVMainMenuItem
 
@@ -129,7 +131,11 @@ private:
     void updateOpenRecentMenu(QMenu* menu);
     void addBackgroundSubMenuIfNeeded(QMenu* menu);
     void onToolSubmenuItemClick(QAction* item);
-    void runAction(const QByteArray& action, QAction* item);
+    RVMenuActionContext actionContext(QAction* item);
+    // The rule of an item without one of its own.
+    bool defaultItemEnabled(const RVMenuActionContext& context) const;
+    // The action table (RVMainMenuActions.cpp); an action without a row has neither rule nor handler.
+    static const RVMenuActionCommand& actionCommand(RVMenuAction action);
 
     DocumentProvider m_currentDocument;
     Hooks m_hooks;

@@ -10,7 +10,7 @@ using namespace RVMainMenuTag;
 
 Item separator() { return {}; }
 
-Item action(const QString& title, const QByteArray& name, const QKeySequence& key = {}, qint64 tag = 0)
+Item action(const QString& title, RVMenuAction name, const QKeySequence& key = {}, qint64 tag = 0)
 {
     Item item;
     item.title = title;
@@ -21,7 +21,7 @@ Item action(const QString& title, const QByteArray& name, const QKeySequence& ke
 }
 
 // A key the window's key handling serves; the menu shows it and replays it when chosen.
-Item replay(const QString& title, const QByteArray& name, const QKeySequence& key)
+Item replay(const QString& title, RVMenuAction name, const QKeySequence& key)
 {
     Item item = action(title, name, key);
     item.keyShownOnly = true;
@@ -51,7 +51,7 @@ Item checkable(Item item)
     return item;
 }
 
-Item submenu(const QString& title, qint64 tag, const QByteArray& name = {})
+Item submenu(const QString& title, qint64 tag, RVMenuAction name = RVMenuAction::None)
 {
     Item item;
     item.title = title;
@@ -63,7 +63,7 @@ Item submenu(const QString& title, qint64 tag, const QByteArray& name = {})
 
 Item tool(const QString& title, std::uint64_t mode, const QKeySequence& key)
 {
-    Item item = checkable(action(title, "onToolSubmenuItemClick:", key,
+    Item item = checkable(action(title, RVMenuAction::Tool, key,
                                  RVMainMenuController::toolSubmenuItemTagForOptionSegmentMode(mode)));
     item.keyShownOnly = true;   // the tool keys are the window's own
     return item;
@@ -77,55 +77,55 @@ QList<Menu> menus()
     auto key = [text](const char* k) { return QKeySequence(QString::fromLatin1(k), text); };
     return {
         {QStringLiteral("Corvane Varion"), kApplication, {
-            action(QStringLiteral("About Corvane Varion"), "onAbout:"),
+            action(QStringLiteral("About Corvane Varion"), RVMenuAction::About),
             separator(),
-            action(QStringLiteral("Check for Updates..."), "checkForUpdates:"),
-            action(QStringLiteral("Install Host Plug-ins..."), "installPlugins:"),
+            action(QStringLiteral("Check for Updates..."), RVMenuAction::CheckForUpdates),
+            action(QStringLiteral("Install Host Plug-ins..."), RVMenuAction::InstallPlugins),
             separator(),
-            action(QStringLiteral("Debug Window"), "onShowDebugWindow:"),
+            action(QStringLiteral("Debug Window"), RVMenuAction::DebugWindow),
             separator(),
-            action(QStringLiteral("Quit Corvane Varion"), "terminate:", key("Ctrl+Q")),
+            action(QStringLiteral("Quit Corvane Varion"), RVMenuAction::Quit, key("Ctrl+Q")),
         }},
         {QStringLiteral("File"), kFile, {
-            action(QStringLiteral("Open..."), "openDocument:", key("Ctrl+O")),
+            action(QStringLiteral("Open..."), RVMenuAction::Open, key("Ctrl+O")),
             submenu(QStringLiteral("Open Recent"), kOnboardingDisabled),
-            action(QStringLiteral("New Tab"), "newWindowForTab:", {}, kOnboardingDisabled),
-            replay(QStringLiteral("Batch Processing..."), "batchProcessingAction:", key("Ctrl+B")),
-            action(QStringLiteral("Import Look Pack..."), "addCustomPresetAction:"),
+            action(QStringLiteral("New Tab"), RVMenuAction::NewTab, {}, kOnboardingDisabled),
+            replay(QStringLiteral("Batch Processing..."), RVMenuAction::BatchProcessing, key("Ctrl+B")),
+            action(QStringLiteral("Import Look Pack..."), RVMenuAction::ImportLookPack),
             separator(),
-            action(QStringLiteral("Save"), "saveDocument:", key("Ctrl+S")),
-            action(QStringLiteral("Save As..."), "saveDocumentAs:", key("Ctrl+Shift+S")),
-            action(QStringLiteral("Export..."), "exportToImage:"),
-            submenu(QStringLiteral("Open In"), kExport, "openIn:"),
-            submenu(QStringLiteral("Share"), kShare, "share:"),
-            action(QStringLiteral("Print..."), "printDocument:", key("Ctrl+P")),
+            action(QStringLiteral("Save"), RVMenuAction::Save, key("Ctrl+S")),
+            action(QStringLiteral("Save As..."), RVMenuAction::SaveAs, key("Ctrl+Shift+S")),
+            action(QStringLiteral("Export..."), RVMenuAction::Export),
+            submenu(QStringLiteral("Open In"), kExport, RVMenuAction::OpenIn),
+            submenu(QStringLiteral("Share"), kShare, RVMenuAction::Share),
+            action(QStringLiteral("Print..."), RVMenuAction::Print, key("Ctrl+P")),
             separator(),
-            action(QStringLiteral("Close"), "performClose:", key("Ctrl+W")),
+            action(QStringLiteral("Close"), RVMenuAction::Close, key("Ctrl+W")),
         }},
         {QStringLiteral("Edit"), 300, {
             command(QStringLiteral("Undo"), QStringLiteral("RVUIIdUndo"), key("Ctrl+Z")),
             redo(command(QStringLiteral("Redo"), QStringLiteral("RVUIIdRedo"), key("Ctrl+Shift+Z")), key("Ctrl+Y")),
             separator(),
-            action(QStringLiteral("Add Adjustment..."), "showEffectsPopover:"),
-            action(QStringLiteral("Reset All Adjustments"), "resetFilters:"),
-            action(QStringLiteral("Remove All Adjustments"), "deleteAllFilters:"),
-            action(QStringLiteral("Save as Look..."), "createNewPreset:"),
+            action(QStringLiteral("Add Adjustment..."), RVMenuAction::AddAdjustment),
+            action(QStringLiteral("Reset All Adjustments"), RVMenuAction::ResetAdjustments),
+            action(QStringLiteral("Remove All Adjustments"), RVMenuAction::RemoveAdjustments),
+            action(QStringLiteral("Save as Look..."), RVMenuAction::SaveAsLook),
             separator(),
             command(QStringLiteral("Show Looks Folder"), QStringLiteral("RVUIIdPresetsFolder")),
             command(QStringLiteral("Show Workspaces Folder"), QStringLiteral("RVUIIdWorkspacesFolder")),
         }},
         {QStringLiteral("Layers"), kLayers, {
-            action(QStringLiteral("New Adjustment Layer"), "addAdjustmentLayerAction:"),
-            action(QStringLiteral("New Image Layer..."), "addCustomTextureAction:"),
-            action(QStringLiteral("New Original Image Layer"), "addOriginalImageLayer:"),
+            action(QStringLiteral("New Adjustment Layer"), RVMenuAction::NewAdjustmentLayer),
+            action(QStringLiteral("New Image Layer..."), RVMenuAction::NewImageLayer),
+            action(QStringLiteral("New Original Image Layer"), RVMenuAction::NewOriginalImageLayer),
             submenu(QStringLiteral("New HDR Bracket Layer"), kHDRBrackets),
             separator(),
-            action(QStringLiteral("New Stamped Layer"), "menuItemMergeToStampedLayerPressed:"),
-            action(QStringLiteral("Merge Visible Layers"), "menuItemMergeVisibleLayersPressed:"),
-            action(QStringLiteral("Merge All Layers"), "menuItemMergeAllLayersPressed:"),
+            action(QStringLiteral("New Stamped Layer"), RVMenuAction::NewStampedLayer),
+            action(QStringLiteral("Merge Visible Layers"), RVMenuAction::MergeVisibleLayers),
+            action(QStringLiteral("Merge All Layers"), RVMenuAction::MergeAllLayers),
             separator(),
-            submenu(QStringLiteral("Current Layer"), kCurrentLayer, "currentLayer:"),
-            action(QStringLiteral("Rasterize Layer"), "rasterizeLayer:"),
+            submenu(QStringLiteral("Current Layer"), kCurrentLayer, RVMenuAction::CurrentLayer),
+            action(QStringLiteral("Rasterize Layer"), RVMenuAction::RasterizeLayer),
         }},
         {QStringLiteral("Tools"), kTools, {
             tool(QStringLiteral("Hand"), 2, {}),
@@ -138,10 +138,10 @@ QList<Menu> menus()
             tool(QStringLiteral("Denoise"), 6, key("Ctrl+D")),
             tool(QStringLiteral("Crop"), 7, key("C")),
             separator(),
-            replay(QStringLiteral("Rotate Left"), "onRotateLeft:", key("Ctrl+[")),
-            replay(QStringLiteral("Rotate Right"), "onRotateRight:", key("Ctrl+]")),
-            action(QStringLiteral("Flip Horizontal"), "flipHorizontalItemClick:"),
-            action(QStringLiteral("Flip Vertical"), "flipVerticalItemClick:"),
+            replay(QStringLiteral("Rotate Left"), RVMenuAction::RotateLeft, key("Ctrl+[")),
+            replay(QStringLiteral("Rotate Right"), RVMenuAction::RotateRight, key("Ctrl+]")),
+            action(QStringLiteral("Flip Horizontal"), RVMenuAction::FlipHorizontal),
+            action(QStringLiteral("Flip Vertical"), RVMenuAction::FlipVertical),
         }},
         {QStringLiteral("Mask"), kMask, {
             command(QStringLiteral("Show Mask"), QStringLiteral("RVUIIdMaskShow"), {}, 710),
@@ -154,47 +154,47 @@ QList<Menu> menus()
             command(QStringLiteral("Fit to Screen"), QStringLiteral("RVUIIdZoomFit"), key("Ctrl+0")),
             command(QStringLiteral("Actual Size"), QStringLiteral("RVUIIdZoomOriginalSize"), key("Ctrl+1")),
             separator(),
-            checkable(replay(QStringLiteral("Compare"), "onCompare:", key(";"))),
+            checkable(replay(QStringLiteral("Compare"), RVMenuAction::Compare, key(";"))),
             checkable(command(QStringLiteral("Single View Mode"), QStringLiteral("RVUIIdSingleViewMode"))),
-            checkable(replay(QStringLiteral("Show Clipping"), "onShowHideClipping:", key("J"))),
-            replay(QStringLiteral("Full Screen Preview"), "onFullScreenPreview:", key("F")),
-            action(QStringLiteral("Show Image Info"), "showAdditionalImageInfo:"),
+            checkable(replay(QStringLiteral("Show Clipping"), RVMenuAction::ShowClipping, key("J"))),
+            replay(QStringLiteral("Full Screen Preview"), RVMenuAction::FullScreenPreview, key("F")),
+            action(QStringLiteral("Show Image Info"), RVMenuAction::ImageInfo),
             separator(),
-            action(QStringLiteral("Show Histogram"), "onShowOrHideHisto:", {}, kShowHistogram),
-            action(QStringLiteral("Show Layers"), "onShowOrHideLayers:", {}, kShowLayers),
-            action(QStringLiteral("RVCustKeyShowSideToolbar"), "showOrHideLeftToolbar:", {}, kShowSideToolbar),
-            action(QStringLiteral("RVCustKeyShowPresets"), "showOrHidePresets:", {}, kShowPresets),
-            action(QStringLiteral("RVCustKeyShowAllToolbars"), "showOrHideAllToolbars:", {}, kShowAllToolbars),
+            action(QStringLiteral("Show Histogram"), RVMenuAction::Histogram, {}, kShowHistogram),
+            action(QStringLiteral("Show Layers"), RVMenuAction::Layers, {}, kShowLayers),
+            action(QStringLiteral("RVCustKeyShowSideToolbar"), RVMenuAction::SideToolbar, {}, kShowSideToolbar),
+            action(QStringLiteral("RVCustKeyShowPresets"), RVMenuAction::Presets, {}, kShowPresets),
+            action(QStringLiteral("RVCustKeyShowAllToolbars"), RVMenuAction::AllToolbars, {}, kShowAllToolbars),
             separator(),
-            action(QStringLiteral("Show Tab Bar"), "toggleTabBar:"),
+            action(QStringLiteral("Show Tab Bar"), RVMenuAction::TabBar),
             command(QStringLiteral("Enter Full Screen"), QStringLiteral("RVUIIdToggleFullScreen"), {}, kBackgroundAnchor),
         }},
         {QStringLiteral("Lens"), kLens, {
-            checkable(action(QStringLiteral("Fix Lens Distortion"), "onFixLensDistortion:")),
-            checkable(action(QStringLiteral("Remove Chromatic Aberration"), "onRemoveChromaticAberration:")),
-            checkable(action(QStringLiteral("Defringe"), "onDefringe:")),
+            checkable(action(QStringLiteral("Fix Lens Distortion"), RVMenuAction::FixLensDistortion)),
+            checkable(action(QStringLiteral("Remove Chromatic Aberration"), RVMenuAction::RemoveChromaticAberration)),
+            checkable(action(QStringLiteral("Defringe"), RVMenuAction::Defringe)),
             separator(),
             command(QStringLiteral("Lens Correction..."), QStringLiteral("RVUIIdSpecialFilterLensCorrection"), {}, kLensFilter),
             command(QStringLiteral("Transform..."), QStringLiteral("RVUIIdSpecialFilterTransform"), {}, kTransformFilter),
         }},
         {QStringLiteral("Plugins"), kPlugins, {
-            action(QStringLiteral("Open Plugin..."), "openPlugin:"),
+            action(QStringLiteral("Open Plugin..."), RVMenuAction::OpenPlugin),
         }},
         {QStringLiteral("Help"), 1100, {
-            action(QStringLiteral("User Guide"), "onUserGuide:"),
-            action(QStringLiteral("Video Tutorials"), "onVideoTutorials:"),
-            action(QStringLiteral("Blog"), "onRuvexBlog:"),
+            action(QStringLiteral("User Guide"), RVMenuAction::UserGuide),
+            action(QStringLiteral("Video Tutorials"), RVMenuAction::VideoTutorials),
+            action(QStringLiteral("Blog"), RVMenuAction::Blog),
             separator(),
-            action(QStringLiteral("Getting Started"), "onHelpLaunchScreen:"),
-            action(QStringLiteral("HDR Editing"), "onQuentaHdr2017:"),
+            action(QStringLiteral("Getting Started"), RVMenuAction::GettingStarted),
+            action(QStringLiteral("HDR Editing"), RVMenuAction::HDRProduct),
             separator(),
-            action(QStringLiteral("Log In"), "maMenuItemPressed:", {}, 1201),
-            action(QStringLiteral("Quick Access"), "maMenuItemPressed:", {}, 1203),
-            action(QStringLiteral("My Software"), "maMenuItemPressed:", {}, 1204),
-            action(QStringLiteral("Photo Contest"), "maMenuItemPressed:", {}, 1205),
-            action(QStringLiteral("Exclusive Videos"), "maMenuItemPressed:", {}, 1206),
-            action(QStringLiteral("Contact"), "maMenuItemPressed:", {}, 1207),
-            action(QStringLiteral("Refer and Earn"), "maMenuItemPressed:", {}, 1208),
+            action(QStringLiteral("Log In"), RVMenuAction::Account, {}, 1201),
+            action(QStringLiteral("Quick Access"), RVMenuAction::Account, {}, 1203),
+            action(QStringLiteral("My Software"), RVMenuAction::Account, {}, 1204),
+            action(QStringLiteral("Photo Contest"), RVMenuAction::Account, {}, 1205),
+            action(QStringLiteral("Exclusive Videos"), RVMenuAction::Account, {}, 1206),
+            action(QStringLiteral("Contact"), RVMenuAction::Account, {}, 1207),
+            action(QStringLiteral("Refer and Earn"), RVMenuAction::Account, {}, 1208),
         }},
     };
 }

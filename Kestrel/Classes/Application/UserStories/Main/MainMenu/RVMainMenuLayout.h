@@ -1,6 +1,8 @@
 #pragma once
-// The menus of the menu bar as a table: titles (localization keys), tags, actions, command
+// The menus of the menu bar as a table: titles (localization keys), tags, menu actions, command
 // identifiers and key equivalents. The controller gives the menus their behaviour.
+#include "RVMenuAction.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
@@ -10,7 +12,7 @@ namespace RVMainMenuLayout {
 struct Item {
     QString title;              // empty: a separator
     qint64 tag = 0;
-    QByteArray action;          // the controller's action, or empty
+    RVMenuAction action = RVMenuAction::None;   // an item of the controller's action table
     QString identifier;         // a command's "RVUI…" identifier, or empty
     QKeySequence key;
     QKeySequence alternateKey;  // a second key for the same item, or empty

@@ -1,7 +1,7 @@
 #include "RVMenuCommandPath.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Commands/RVKeyEventService.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
 #include "Service/Services/RVUserInterfaceService.h"
@@ -31,6 +31,12 @@ bool enabledMark(RVDocument& document, std::int64_t mark)
 {
     const auto validator = document.validator();
     return validator && validator->enabledMark(mark);
+}
+
+std::optional<bool> checkedMark(RVDocument& document, std::int64_t mark)
+{
+    const auto validator = document.validator();
+    return validator ? validator->checkedMark(mark) : std::nullopt;
 }
 
 std::optional<QString> titleMark(RVDocument& document, std::int64_t mark)

@@ -19,6 +19,8 @@ QString identifierForMark(std::int64_t mark);
 
 bool hiddenMark(RVDocument& document, std::int64_t mark);
 bool enabledMark(RVDocument& document, std::int64_t mark);
+// The check mark of the command's items; none for a command without one.
+std::optional<bool> checkedMark(RVDocument& document, std::int64_t mark);
 // The localized title or key equivalent the rules give the mark in the current mode; none keeps
 // the control's own.
 std::optional<QString> titleMark(RVDocument& document, std::int64_t mark);

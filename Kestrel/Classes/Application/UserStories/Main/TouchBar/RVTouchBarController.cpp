@@ -4,6 +4,7 @@
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 #include "Service/Settings/RVEraseSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
@@ -223,7 +224,7 @@ std::unique_ptr<RVSTouchBarItem> RVTouchBarController::makeItemForIdentifier(RVS
             reset->action = [this, crop](RVSTouchBarButton&) {
                 if (crop) {
                     if (const auto d = m_mainModel.lock())
-                        RVMenuCommandPath::reactionMark(*d, 197);
+                        RVMenuCommandPath::reactionMark(*d, RVUIIdResetReaction);
                 } else {
                     post(kRVTouchBarTransformResetNotification);
                 }

@@ -1,6 +1,6 @@
 #include "RVBaseModeController.h"
 
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 
 #include "RVServices/RVSLocalization.h"

@@ -1,6 +1,6 @@
 #include "RVBrushToolSelectionController.h"
 
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"

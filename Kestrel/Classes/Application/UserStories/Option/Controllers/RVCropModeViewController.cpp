@@ -3,7 +3,7 @@
 #include "RVCropCustomRatioWindow.h"
 #include "RVSizeFieldKeys.h"
 
-#include "Application/Document/Actions/RVDocumentKeyCommands.h"
+#include "Application/DocumentActions/RVDocumentKeyCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"

@@ -2,7 +2,7 @@
 
 #include "RVOptionBarKit.h"
 
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"

@@ -4,8 +4,8 @@
 #include "RVMaskFunctionsController.h"
 #include "RVOptionBarKit.h"
 
-#include "Application/Document/Actions/RVDocumentKeyCommands.h"
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/RVDocumentKeyCommands.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVAppStateService.h"
@@ -26,7 +26,7 @@
 #include <cmath>
 
 namespace {
-constexpr std::int64_t kBrushApplyMark = 179;   // "RVUIIdBrushApply"
+constexpr std::int64_t kBrushApplyMark = RVUIIdBrushApply;
 
 QString percent(double value) { return QStringLiteral("%1%").arg(std::lround(value)); }
 } // namespace

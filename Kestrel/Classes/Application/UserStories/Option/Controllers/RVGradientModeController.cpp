@@ -5,9 +5,9 @@
 #include "RVBrushToolSelectionController.h"
 #include "RVOptionBarKit.h"
 
-#include "Application/Document/Actions/RVDocumentKeyCommands.h"
-#include "Application/Document/Actions/RVDocumentMaskCommands.h"
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/RVDocumentKeyCommands.h"
+#include "Application/DocumentActions/RVDocumentMaskCommands.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"

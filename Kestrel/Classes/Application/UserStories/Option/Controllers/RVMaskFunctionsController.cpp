@@ -2,8 +2,8 @@
 
 #include "RVOptionBarKit.h"
 
-#include "Application/Document/Actions/RVDocumentMaskCommands.h"
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/RVDocumentMaskCommands.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "RVServices/RVSLocalization.h"

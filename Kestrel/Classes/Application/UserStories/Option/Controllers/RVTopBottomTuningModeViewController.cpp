@@ -1,6 +1,6 @@
 #include "RVTopBottomTuningModeViewController.h"
 
-#include "Application/Document/Actions/Reactions/RVDocumentReactions.h"
+#include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Services/RVAppStateService.h"

@@ -1,7 +1,7 @@
 // The document's filter plug-in command on an image loaded by the real engine.
 #include "DocumentTestSupport.h"
 
-#include "Application/Document/Actions/RVDocumentFilterPlugin.h"
+#include "Application/DocumentActions/RVDocumentFilterPlugin.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"

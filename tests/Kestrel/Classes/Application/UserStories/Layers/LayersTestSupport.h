@@ -2,7 +2,7 @@
 // A loaded document with the real engine and helpers to build a layer stack.
 #include "PanelTestSupport.h"
 
-#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
+#include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Common/Helpers/RVQueValidateURLs.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"

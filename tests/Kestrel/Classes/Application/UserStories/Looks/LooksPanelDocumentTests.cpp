@@ -11,7 +11,7 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/Protocols/RVMaskProtocol.h"
-#include "Application/Document/RVUIValidator/RVUIReaction.h"
+#include "Application/Commands/RVUIReaction.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVUIConst.h"
 #include "RVCore/Protocols/RVPresetModelProtocol.h"

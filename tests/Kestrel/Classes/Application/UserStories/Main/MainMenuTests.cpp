@@ -16,7 +16,7 @@ namespace {
 
 using namespace RVMainMenuTag;
 
-QAction* itemWithAction(const QMenuBar& bar, const QByteArray& action)
+QAction* itemWithAction(const QMenuBar& bar, RVMenuAction action)
 {
     for (QAction* menu : bar.actions())
         if (menu->menu())
@@ -35,10 +35,10 @@ protected:
         controller->setHooks({});
         controller->awakeFromNib(&bar);
     }
-    bool enabled(const QByteArray& action)
+    bool enabled(RVMenuAction action)
     {
         QAction* item = itemWithAction(bar, action);
-        EXPECT_TRUE(item) << action.constData();
+        EXPECT_TRUE(item) << int(action);
         return item && controller->validateMenuItem(item);
     }
     QStringList titles(qint64 menuTag)
@@ -83,12 +83,12 @@ TEST_F(MainMenu, AStandaloneLaunchHasEveryMenuAndTheCropTool)
 TEST_F(MainMenu, WithNoDocumentOnlyAboutTheLinksAndTheAccountItemsAreEnabled)
 {
     build(nullptr);
-    const std::pair<const char*, bool> cases[] = {
-        {"onAbout:", true}, {"onUserGuide:", true}, {"onVideoTutorials:", true}, {"onRuvexBlog:", true},
-        {"maMenuItemPressed:", true}, {"saveDocument:", false}, {"onRotateLeft:", false},
-        {"batchProcessingAction:", false}, {"addCustomPresetAction:", false}, {"onShowOrHideHisto:", false}};
+    const std::pair<RVMenuAction, bool> cases[] = {
+        {RVMenuAction::About, true}, {RVMenuAction::UserGuide, true}, {RVMenuAction::VideoTutorials, true}, {RVMenuAction::Blog, true},
+        {RVMenuAction::Account, true}, {RVMenuAction::Save, false}, {RVMenuAction::RotateLeft, false},
+        {RVMenuAction::BatchProcessing, false}, {RVMenuAction::ImportLookPack, false}, {RVMenuAction::Histogram, false}};
     for (const auto& [action, on] : cases)
-        EXPECT_EQ(enabled(action), on) << action;
+        EXPECT_EQ(enabled(action), on) << int(action);
 }
 
 // A progress sheet reduces the menu: About and Batch wait for it in editing; the open-image screen
@@ -105,14 +105,14 @@ TEST_F(MainMenu, AProgressSheetLeavesBatchOnlyOnTheOpenImageScreen)
     ASSERT_TRUE(RVProgress::isProgressActive(&window));
     struct Case {
         RVMode mode;
-        const char* action;
+        RVMenuAction action;
         bool on;
     };
-    const Case cases[] = {{RVModeHand, "onAbout:", false}, {RVModeHand, "batchProcessingAction:", false},
-                          {RVModeLoad, "batchProcessingAction:", true}, {RVModeLoad, "addCustomPresetAction:", true}};
+    const Case cases[] = {{RVModeHand, RVMenuAction::About, false}, {RVModeHand, RVMenuAction::BatchProcessing, false},
+                          {RVModeLoad, RVMenuAction::BatchProcessing, true}, {RVModeLoad, RVMenuAction::ImportLookPack, true}};
     for (const Case& c : cases) {
         state->forceTransit(c.mode);
-        EXPECT_EQ(enabled(c.action), c.on) << c.action << " in mode " << c.mode;
+        EXPECT_EQ(enabled(c.action), c.on) << int(c.action) << " in mode " << c.mode;
     }
     RVProgress::resetForTesting();
     RVScheduler::main().runUntilIdle();
@@ -124,26 +124,26 @@ TEST_F(MainMenu, ItemsFollowTheMode)
     build(document);
     struct Case {
         RVMode mode;
-        const char* action;
+        RVMenuAction action;
         bool on;
     };
     const Case cases[] = {
-        {RVModeCrop, "onRotateLeft:", true},         {RVModeCrop, "flipHorizontalItemClick:", true},
-        {RVModeCrop, "rasterizeLayer:", false},      {RVModeDenoise, "onCompare:", true},
-        {RVModeDenoise, "onFullScreenPreview:", false}, {RVModeHand, "onFullScreenPreview:", true},
-        {RVModeClone, "onRotateLeft:", false},       {RVModeLoad, "onRotateLeft:", false},
-        {RVModeHand, "onShowOrHideHisto:", true},    {RVModeCrop, "onShowOrHideHisto:", false},
+        {RVModeCrop, RVMenuAction::RotateLeft, true},         {RVModeCrop, RVMenuAction::FlipHorizontal, true},
+        {RVModeCrop, RVMenuAction::RasterizeLayer, false},      {RVModeDenoise, RVMenuAction::Compare, true},
+        {RVModeDenoise, RVMenuAction::FullScreenPreview, false}, {RVModeHand, RVMenuAction::FullScreenPreview, true},
+        {RVModeClone, RVMenuAction::RotateLeft, false},       {RVModeLoad, RVMenuAction::RotateLeft, false},
+        {RVModeHand, RVMenuAction::Histogram, true},    {RVModeCrop, RVMenuAction::Histogram, false},
         // Live commands, each by its own rule: the look-pack import also on the open-image screen,
         // the lens switches in any editing mode, a look only from filters.
-        {RVModeLoad, "addCustomPresetAction:", true}, {RVModeHand, "addCustomPresetAction:", true},
-        {RVModeOnboarding, "addCustomPresetAction:", false}, {RVModeHand, "onDefringe:", true},
-        {RVModeHand, "onFixLensDistortion:", true},  {RVModeHand, "createNewPreset:", false},
+        {RVModeLoad, RVMenuAction::ImportLookPack, true}, {RVModeHand, RVMenuAction::ImportLookPack, true},
+        {RVModeOnboarding, RVMenuAction::ImportLookPack, false}, {RVModeHand, RVMenuAction::Defringe, true},
+        {RVModeHand, RVMenuAction::FixLensDistortion, true},  {RVModeHand, RVMenuAction::SaveAsLook, false},
         // Rasterize has its own rule in the layers menu: the photo's own layer has nothing to bake.
-        {RVModeHand, "rasterizeLayer:", false},
+        {RVModeHand, RVMenuAction::RasterizeLayer, false},
     };
     for (const Case& c : cases) {
         state->forceTransit(c.mode);
-        EXPECT_EQ(enabled(c.action), c.on) << c.action << " in mode " << c.mode;
+        EXPECT_EQ(enabled(c.action), c.on) << int(c.action) << " in mode " << c.mode;
     }
 }
 
@@ -168,9 +168,9 @@ TEST_F(MainMenu, ValidatingTheLookPackImportTwiceRestoresTheFileMenuFlag)
 {
     build(document);
     const bool before = state->fileMenuValidationFlag();
-    enabled("addCustomPresetAction:");
+    enabled(RVMenuAction::ImportLookPack);
     EXPECT_NE(state->fileMenuValidationFlag(), before);
-    enabled("addCustomPresetAction:");
+    enabled(RVMenuAction::ImportLookPack);
     EXPECT_EQ(state->fileMenuValidationFlag(), before);
 }
 
@@ -188,7 +188,7 @@ TEST_F(MainMenu, TheLookPackPanelOpensInTheFolderLastUsedForPacksAndLeavesTheSys
     };
     controller->setHooks(hooks);
     state->forceTransit(RVModeLoad);
-    QAction* import = itemWithAction(bar, "addCustomPresetAction:");
+    QAction* import = itemWithAction(bar, RVMenuAction::ImportLookPack);
     ASSERT_TRUE(import);
     controller->perform(import);
     EXPECT_EQ(shownFolder, "/packs");
@@ -246,6 +246,22 @@ TEST_F(MainMenu, CommandItemsAskTheRules)
     state->forceTransit(RVModeCrop);
     controller->validateMenuItem(undo);
     EXPECT_TRUE(undo->isVisible());
+}
+
+// The item's check mark is the command's own rule, read each time the menu opens.
+TEST_F(MainMenu, SingleViewModeIsCheckedWhileTheWindowShowsOneView)
+{
+    build(document);
+    QAction* single = nullptr;
+    for (QAction* item : controller->menuWithTag(kView)->actions())
+        if (RVMainMenuItem::identifier(item) == QLatin1String("RVUIIdSingleViewMode"))
+            single = item;
+    ASSERT_TRUE(single);
+    for (const bool on : {true, false, true}) {
+        state->setSingleViewMode(on);
+        controller->validateMenuItem(single);
+        EXPECT_EQ(single->isChecked(), on);
+    }
 }
 
 } // namespace

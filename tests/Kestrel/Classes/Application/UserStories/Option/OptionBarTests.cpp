@@ -10,7 +10,7 @@
 #include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
 #include "Application/UserStories/Option/Controllers/RVTopBottomTuningModeViewController.h"
 
-#include "Application/Document/Actions/RVDocumentMaskCommands.h"
+#include "Application/DocumentActions/RVDocumentMaskCommands.h"
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "Common/Menus/RVSingleSliderPopoverController.h"

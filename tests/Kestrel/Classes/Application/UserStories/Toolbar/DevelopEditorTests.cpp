@@ -9,7 +9,7 @@
 #include "Controllers/RVWhiteBalanceEditor/RVColorTemperatureEffectViewController.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Commands/RVKeyEventService.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
 

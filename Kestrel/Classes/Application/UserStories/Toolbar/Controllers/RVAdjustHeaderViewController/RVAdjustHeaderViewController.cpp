@@ -2,7 +2,7 @@
 
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 
-#include "Application/Document/Actions/Reactions/RVDocumentRasterize.h"
+#include "Application/DocumentActions/Reactions/RVDocumentRasterize.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
@@ -72,8 +72,8 @@ QWidget* RVAdjustHeaderViewController::loadView()
     });
     connect(m_createPresetButton, &QAbstractButton::clicked, this, [this] { createNewPreset(); });
     connect(m_restartEffectsButton, &QAbstractButton::clicked, this, [this] { executeMark(RVUIIdAllFiltersReset); });
-    connect(m_lensButton, &QAbstractButton::clicked, this, [this] { executeMark(199); });
-    connect(m_transformButton, &QAbstractButton::clicked, this, [this] { executeMark(200); });
+    connect(m_lensButton, &QAbstractButton::clicked, this, [this] { executeMark(RVUIIdSpecialFilterLensCorrection); });
+    connect(m_transformButton, &QAbstractButton::clicked, this, [this] { executeMark(RVUIIdSpecialFilterTransform); });
     view->installEventFilter(this);
     return view;
 }

@@ -10,9 +10,10 @@
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVActiveFilterModel.h"
 #include "Service/Services/RVAppStateService.h"
+#include "Service/Services/RVUIConst.h"
 
 namespace {
-constexpr std::int64_t kEscReactionMark = 193;   // RVUIIdEscReaction
+constexpr std::int64_t kEscReactionMark = RVUIIdEscReaction;
 
 const RVModeList& tuningModes()
 {

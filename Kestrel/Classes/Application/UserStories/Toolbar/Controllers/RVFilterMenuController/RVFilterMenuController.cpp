@@ -2,7 +2,7 @@
 
 #include "Controllers/RVAdjustListHeaderController/RVAdjustListHeaderViewModel.h"
 
-#include "Application/Document/Actions/LayerMenu/RVLayerMenuController.h"
+#include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"

@@ -6,7 +6,7 @@
 #include "Controllers/RVWhiteBalanceEditor/RVTemperatureValueMapper.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Application/Document/RVUIValidator/RVKeyEventService.h"
+#include "Application/Commands/RVKeyEventService.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "Common/Menus/RVASuperMenu.h"

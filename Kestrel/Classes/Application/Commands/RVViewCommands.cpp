@@ -1,0 +1,71 @@
+// The view commands: zoom, compare, single view, full screen and the window.
+#include "RVCommandRowHelpers.h"
+
+#include "Application/Document/Model/RVDocument.h"
+
+#include <QWidget>
+
+using namespace RVCommandRowHelpers;
+
+namespace {
+
+RVCommand zoomType(RVUIMark mark, int type, RVCommand::Rule enabled = {})
+{
+    return {.mark = mark, .run = act([type](auto&, RVAppStateService& s) { s.zoomWithType(type); }), .enabled = std::move(enabled)};
+}
+
+RVCommand zoomPercent(RVUIMark mark, int percent)
+{
+    return {.mark = mark, .run = act([percent](auto&, RVAppStateService& s) { s.zoomWithPercent(percent); })};
+}
+
+} // namespace
+
+namespace RVCommandRows {
+
+QList<RVCommand> view()
+{
+    return {
+        zoomType(RVUIIdZoomIn, 0, whenState([](RVAppStateService& s) { return s.isZoomInAvailable(); })),
+        zoomType(RVUIIdZoomOut, 1, whenState([](RVAppStateService& s) { return s.isZoomOutAvailable(); })),
+        zoomType(RVUIIdZoomOriginalSize, 2),
+        zoomType(RVUIIdZoomFit, 3),
+        zoomPercent(RVUIIdZoom25, 25),
+        zoomPercent(RVUIIdZoom50, 50),
+        zoomPercent(RVUIIdZoom100, 100),
+        zoomPercent(RVUIIdZoom200, 200),
+        zoomPercent(RVUIIdZoom300, 300),
+        zoomPercent(RVUIIdZoom600, 600),
+        zoomPercent(RVUIIdZoom1200, 1200),
+        {.mark = RVUIIdZoomToggle, .run = act([](auto&, RVAppStateService& s) {
+             if (s.isFitToScreen())
+                 s.zoomWithPercent(100);
+             else
+                 s.zoomWithType(3);
+         })},
+        {.mark = RVUIIdSingleViewMode, .run = act([](auto&, RVAppStateService& s) { s.setSingleViewMode(!s.isSingleViewMode()); }),
+         .checked = whenState([](RVAppStateService& s) { return s.isSingleViewMode(); })},
+        {.mark = RVUIIdQuickCompareKeyDown, .run = act([](auto&, RVAppStateService& s) { s.setQuickCompareEnabled(true); })},
+        {.mark = RVUIIdQuickCompareKeyUp, .run = act([](auto&, RVAppStateService& s) { s.setQuickCompareEnabled(false); })},
+        {.mark = RVUIIdQuickCompare, .run = act([](auto&, RVAppStateService& s) { s.setQuickCompareEnabled(!s.quickCompareEnabled()); })},
+        {.mark = RVUIIdToggleCompare, .run = act([](auto&, RVAppStateService& s) { s.setCompareEnabled(!s.compareEnabled()); })},
+        {.mark = RVUIIdToggleFullScreen,
+         .run = act([](auto&, RVAppStateService& s) {
+             if (QWidget* window = s.currentWindow())
+                 window->isFullScreen() ? window->showNormal() : window->showFullScreen();
+         }),
+         .enabled = RVCommandRules::always, .title = titled("Toggle Full Screen")},
+        {.mark = RVUIIdToggleFullScreenPreview,
+         .run = react([](auto&, RVUIReaction& r) { r.reactionRVUIIdToggleFullScreenPreview(); }),
+         .enabled = RVCommandRules::always, .title = titled("Toggle Full Screen Preview")},
+        {.mark = RVUIIdWindowOrderFront, .run = act([](const RVCommandContext& c, RVAppStateService&) {
+             for (QWidget* window : c.document.windowControllers()) {
+                 window->show();
+                 window->raise();
+                 window->activateWindow();
+             }
+         })},
+    };
+}
+
+} // namespace RVCommandRows
