@@ -75,7 +75,7 @@ double lastLoggedNumber(const QString& log, const QString& prefix)
     return value;
 }
 
-class EditorCanvasFour : public MeadowOnScreenTest {
+class EditorCanvasGradients : public MeadowOnScreenTest {
 protected:
     QRect frame() { return editor.mainFrame(); }
     QImage shot(const QString& name, double settle = 1.5)
@@ -92,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRendersTurned)
+TEST_F(EditorCanvasGradients, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRendersTurned)
 {
     const QImage looked = layerWithALook();
     ASSERT_FALSE(HasFailure()) << editor.log().toStdString();
@@ -180,7 +180,7 @@ QList<std::pair<QString, QRect>> addFilter(EditorProcess& editor, const QString&
     return editor.scrollToControls(kControls, filter + QLatin1Char('/'));
 }
 
-TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
+TEST_F(EditorCanvasGradients, TheSunRaysHandleIsMovedOnTheCanvas)
 {
     ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const auto sliders = addFilter(editor, QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
@@ -216,7 +216,7 @@ TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvasFour, TheLoupeShowsUnderThePipette)
+TEST_F(EditorCanvasGradients, TheLoupeShowsUnderThePipette)
 {
     // One colour all over: the loupe's values are the picture's.
     const QString plain = home.path() + QStringLiteral("/orange.jpg");
