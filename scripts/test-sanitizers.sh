@@ -13,9 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Our libraries are shared here: instrumented, each test executable would otherwise carry them all,
-# and the build would not fit CI's disk.
-RV_JOB_MEMORY_MB=${RV_JOB_MEMORY_MB:-2800} RV_CMAKE_ARGS="-DRV_SANITIZE=ON -DRV_BENCH=OFF -DBUILD_SHARED_LIBS=ON ${RV_CMAKE_ARGS:-}" "$root/scripts/setup.sh" "$build"
+RV_JOB_MEMORY_MB=${RV_JOB_MEMORY_MB:-2800} RV_CMAKE_ARGS="-DRV_SANITIZE=ON -DRV_BENCH=OFF ${RV_CMAKE_ARGS:-}" "$root/scripts/setup.sh" "$build"
 
 cd "$build"
 ctest --output-on-failure --parallel "${RV_JOBS:-$(nproc)}" --timeout 900 -LE fuzz

@@ -11,22 +11,7 @@
 
 namespace {
 
-
-// The mean colour difference of two shots over an area.
-double differenceIn(const QImage& a, const QImage& b, const QRect& area)
-{
-    const QImage x = a.copy(area).convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.copy(area).convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size() || x.isNull())
-        return -1;
-    double sum = 0;
-    for (int j = 0; j < x.height(); ++j)
-        for (int i = 0; i < x.width(); ++i) {
-            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
+using screenshots::differenceIn;
 
 class EditorTools : public MeadowOnScreenTest {
 protected:

@@ -33,6 +33,23 @@ inline QRgb meanColour(const QImage& image, const QRect& box)
     return qRgb(int(r / n), int(g / n), int(b / n));
 }
 
+// The mean colour difference (0..255) of two shots over an area; -1 when the area is empty or the
+// shots differ in size there.
+inline double differenceIn(const QImage& a, const QImage& b, const QRect& area)
+{
+    const QImage x = a.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.copy(area).convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return -1;
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
 inline std::string describe(QRgb p)
 {
     return "rgb(" + std::to_string(qRed(p)) + ", " + std::to_string(qGreen(p)) + ", " + std::to_string(qBlue(p)) + ")";

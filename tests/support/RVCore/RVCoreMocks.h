@@ -1,5 +1,7 @@
 #pragma once
-// GMock doubles of the engine protocols, for tests of the code that calls the engine.
+// GMock doubles of the engine protocols, for tests of the code that calls the engine. Their
+// constructors and destructors, and the nice doubles, are compiled once (RVCoreMocks.cpp): the code
+// gMock generates for each mocked method then lives in that one file, not in every test using it.
 #include "RVCore/RVVeskIncludes.h"
 #include "RVCore/Protocols/RVCloneAndStampProcessorProtocol.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -16,6 +18,9 @@ namespace rvtest {
 
 class MockImageProcessor : public RVProject18ImageProcessorProtocol {
 public:
+    MockImageProcessor();
+    ~MockImageProcessor() override;
+
     MOCK_METHOD(void, loadImageFromURLs, (const QList<QUrl>& urls, const QList<QUrl>& precachedJpgURLs, bool useFastRaw, bool loadInitialInMain, RVLoadCompletion completion), (override));
     MOCK_METHOD(void, loadImageFromURLs, (const QList<QUrl>& urls, bool useFastRaw, RVLoadCompletion completion), (override));
     MOCK_METHOD(bool, isLoaded, (), (const, override));
@@ -89,6 +94,9 @@ public:
 
 class MockLayer : public RVLayerWithLensProtocol {
 public:
+    MockLayer();
+    ~MockLayer() override;
+
     MOCK_METHOD(QString, identifier, (), (const, override));
     MOCK_METHOD(QString, layerUUID, (), (const, override));
     MOCK_METHOD(QString, name, (), (const, override));
@@ -138,6 +146,9 @@ public:
 
 class MockImageEffect : public RVImageEffectProtocol {
 public:
+    MockImageEffect();
+    ~MockImageEffect() override;
+
     MOCK_METHOD(QString, identifier, (), (const, override));
     MOCK_METHOD(QString, idForPreset, (), (const, override));
     MOCK_METHOD(QString, name, (), (const, override));
@@ -162,6 +173,9 @@ public:
 
 class MockEffectParameter : public RVEffectParameterProtocol {
 public:
+    MockEffectParameter();
+    ~MockEffectParameter() override;
+
     MOCK_METHOD(QString, identifier, (), (const, override));
     MOCK_METHOD(QString, name, (), (const, override));
     MOCK_METHOD(Kind, kind, (), (const, override));
@@ -201,6 +215,9 @@ public:
 
 class MockMask : public RVMaskProtocol {
 public:
+    MockMask();
+    ~MockMask() override;
+
     MOCK_METHOD(QSize, size, (), (const, override));
     MOCK_METHOD(bool, isEmpty, (), (const, override));
     MOCK_METHOD(bool, isEnabled, (), (const, override));
@@ -221,6 +238,9 @@ public:
 
 class MockHistoryManager : public RVHistoryManagerProtocol {
 public:
+    MockHistoryManager();
+    ~MockHistoryManager() override;
+
     MOCK_METHOD(void, registerHistoryWithActionName, (const QString& name), (override));
     MOCK_METHOD(void, setDisableHistoryRegistration, (bool disable), (override));
     MOCK_METHOD(bool, isHistoryRegistrationDisabled, (), (const, override));
@@ -266,6 +286,9 @@ public:
 
 class MockCloneAndStampProcessor : public RVCloneAndStampProcessorProtocol {
 public:
+    MockCloneAndStampProcessor();
+    ~MockCloneAndStampProcessor() override;
+
     MOCK_METHOD(void, setClonePoint, (QPointF point), (override));
     MOCK_METHOD(QPointF, clonePoint, (), (const, override));
     MOCK_METHOD(void, setBrushRadius, (double radius), (override));
@@ -284,6 +307,9 @@ public:
 
 class MockPresetModel : public RVPresetModelProtocol {
 public:
+    MockPresetModel();
+    ~MockPresetModel() override;
+
     MOCK_METHOD(QString, uuid, (), (const, override));
     MOCK_METHOD(QString, name, (), (const, override));
     MOCK_METHOD(QString, groupIdentifier, (), (const, override));
@@ -298,3 +324,12 @@ public:
 };
 
 } // namespace rvtest
+
+extern template class testing::NiceMock<rvtest::MockImageProcessor>;
+extern template class testing::NiceMock<rvtest::MockLayer>;
+extern template class testing::NiceMock<rvtest::MockImageEffect>;
+extern template class testing::NiceMock<rvtest::MockEffectParameter>;
+extern template class testing::NiceMock<rvtest::MockMask>;
+extern template class testing::NiceMock<rvtest::MockHistoryManager>;
+extern template class testing::NiceMock<rvtest::MockCloneAndStampProcessor>;
+extern template class testing::NiceMock<rvtest::MockPresetModel>;

@@ -70,7 +70,7 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-class EditorBatchThree : public EditorExportOnScreenTest {
+class EditorBatchLookAndFolder : public EditorExportOnScreenTest {
 protected:
     void SetUp() override
     {
@@ -180,7 +180,7 @@ protected:
     QMap<QString, QByteArray> before;
 };
 
-TEST_F(EditorBatchThree, TheChosenLookGoesIntoTheChosenFolderNumberedInNameOrder)
+TEST_F(EditorBatchLookAndFolder, TheChosenLookGoesIntoTheChosenFolderNumberedInNameOrder)
 {
     ASSERT_TRUE(editor.openOnScreen({photo(0)}, {QStringLiteral("look thumbnails:")})) << editor.log().toStdString();
     editor.settle(2.0);

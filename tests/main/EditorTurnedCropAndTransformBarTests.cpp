@@ -42,7 +42,7 @@ double horizonSlope(const QImage& image, const QRect& box)
     return double(yr - yl) / (right - left);
 }
 
-class EditorTransformTwo : public EditorExportOnScreenTest {
+class EditorTurnedCropAndTransformBar : public EditorExportOnScreenTest {
 protected:
     // Types `text` into the bar's field `name` and ends it with `key`.
     void typeInto(const QString& bar, const QString& name, const QString& text, const QString& key)
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
+TEST_F(EditorTurnedCropAndTransformBar, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
 {
     // Blue sky over red ground: the turn tilts the horizon.
     const QString photo = home.path() + QStringLiteral("/horizon.png");
@@ -96,7 +96,7 @@ TEST_F(EditorTransformTwo, AnAppliedTurnedCropShowsOnTheCanvasAsTheExportHasIt)
     editor.terminate(3);
 }
 
-TEST_F(EditorTransformTwo, TheFreeTransformFrameFollowsATypedWidthAMirrorAndResetAtOnce)
+TEST_F(EditorTurnedCropAndTransformBar, TheFreeTransformFrameFollowsATypedWidthAMirrorAndResetAtOnce)
 {    ASSERT_TRUE(openBlueWithRedLayer(editor, home.path())) << editor.log().right(3000).toStdString();
     const QRect picture = solidBoxOf(QImage(editor.screenshot(QStringLiteral("frame-layer-added.png"))), isRed);
     ASSERT_FALSE(picture.isEmpty());

@@ -58,7 +58,7 @@ double lastLoggedNumber(const QString& log, const QString& prefix)
     return value;
 }
 
-class EditorCanvasThree : public ::testing::Test {
+class EditorCanvasControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -92,7 +92,7 @@ protected:
     QString picture;
 };
 
-TEST_F(EditorCanvasThree, ARadialMaskIsDrawnMovedAndStretched)
+TEST_F(EditorCanvasControls, ARadialMaskIsDrawnMovedAndStretched)
 {
     EditorProcess editor;
     const QRect box = open(editor, QStringLiteral("radial-opened.png"));
@@ -142,7 +142,7 @@ TEST_F(EditorCanvasThree, ARadialMaskIsDrawnMovedAndStretched)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvasThree, TheCompareSplitIsDraggedClampedAndCentred)
+TEST_F(EditorCanvasControls, TheCompareSplitIsDraggedClampedAndCentred)
 {
     EditorProcess editor;
     const QRect box = open(editor, QStringLiteral("compare-opened.png"));
@@ -200,7 +200,7 @@ TEST_F(EditorCanvasThree, TheCompareSplitIsDraggedClampedAndCentred)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvasThree, TheZoomLabelShowsTheScaleAndFades)
+TEST_F(EditorCanvasControls, TheZoomLabelShowsTheScaleAndFades)
 {
     EditorProcess editor;
     const QRect box = open(editor, QStringLiteral("zoom-opened.png"));
@@ -223,7 +223,7 @@ TEST_F(EditorCanvasThree, TheZoomLabelShowsTheScaleAndFades)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvasThree, TheBackgroundMenuChangesTheCanvasAndTheChoiceIsKept)
+TEST_F(EditorCanvasControls, TheBackgroundMenuChangesTheCanvasAndTheChoiceIsKept)
 {
     QRect box;
     {
@@ -256,7 +256,7 @@ TEST_F(EditorCanvasThree, TheBackgroundMenuChangesTheCanvasAndTheChoiceIsKept)
     again.terminate(3);
 }
 
-TEST_F(EditorCanvasThree, TheCloneToolShowsTheTwinCursor)
+TEST_F(EditorCanvasControls, TheCloneToolShowsTheTwinCursor)
 {
     EditorProcess editor;
     const QRect box = open(editor, QStringLiteral("twin-opened.png"));

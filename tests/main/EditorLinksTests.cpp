@@ -161,7 +161,7 @@ TEST_F(EditorConsole, ADialBrightensThePictureAndButtonsSwitchModesOverTheSocket
 }
 
 // An export of the File menu, tried as a user exports one edit again and again.
-class EditorExportTwo : public testing::Test {
+class EditorExportAgain : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -223,7 +223,7 @@ protected:
 // A second export of an unchanged edit is written from the kept image, with the same pixels and
 // the original's date; a turn, and then a look, each render anew; a file that cannot be written
 // shows "Image cannot be saved" and leaves the editor as it was.
-TEST_F(EditorExportTwo, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
+TEST_F(EditorExportAgain, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
 {
     // Red on the left, blue on the right, taken on a date.
     const QString photo = home.path() + QStringLiteral("/halves.jpg");
@@ -308,7 +308,7 @@ TEST_F(EditorExportTwo, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
 // A host's document edited in the editor: the exchange file has the round trip's name in a folder
 // of its own, the top bar shows the host's name for the document, and Cancel hands nothing back and
 // leaves no exchange file behind.
-TEST_F(EditorExportTwo, TheHostsDocumentNameShowsInTheTopBarAndCancelLeavesNoFiles)
+TEST_F(EditorExportAgain, TheHostsDocumentNameShowsInTheTopBarAndCancelLeavesNoFiles)
 {
     const QString document = home.path() + QStringLiteral("/doc.tif");
     ASSERT_TRUE(writePhoto(document, {QStringLiteral("gradient:#3070e0-#e0b040"), QStringLiteral("-type"), QStringLiteral("TrueColor"),

@@ -17,21 +17,7 @@
 
 namespace {
 
-// The mean colour difference of two shots over an area.
-double differenceIn(const QImage& a, const QImage& b, const QRect& area)
-{
-    const QImage x = a.copy(area).convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.copy(area).convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size() || x.isNull())
-        return -1;
-    double sum = 0;
-    for (int j = 0; j < x.height(); ++j)
-        for (int i = 0; i < x.width(); ++i) {
-            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
+using screenshots::differenceIn;
 
 // How far apart the lightest and the darkest stretch of a row are, from `left` to `right` (each
 // stretch four pixels wide and five rows high): a picture shows some, a flat colour none.
@@ -75,7 +61,7 @@ double lastLoggedNumber(const QString& log, const QString& prefix)
     return value;
 }
 
-class EditorCanvasFour : public MeadowOnScreenTest {
+class EditorCanvasGradients : public MeadowOnScreenTest {
 protected:
     QRect frame() { return editor.mainFrame(); }
     QImage shot(const QString& name, double settle = 1.5)
@@ -92,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(EditorCanvasFour, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRendersTurned)
+TEST_F(EditorCanvasGradients, AGraduatedGradientLimitsALayerAndATurnedRadialMaskRendersTurned)
 {
     const QImage looked = layerWithALook();
     ASSERT_FALSE(HasFailure()) << editor.log().toStdString();
@@ -180,7 +166,7 @@ QList<std::pair<QString, QRect>> addFilter(EditorProcess& editor, const QString&
     return editor.scrollToControls(kControls, filter + QLatin1Char('/'));
 }
 
-TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
+TEST_F(EditorCanvasGradients, TheSunRaysHandleIsMovedOnTheCanvas)
 {
     ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const auto sliders = addFilter(editor, QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
@@ -216,7 +202,7 @@ TEST_F(EditorCanvasFour, TheSunRaysHandleIsMovedOnTheCanvas)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvasFour, TheLoupeShowsUnderThePipette)
+TEST_F(EditorCanvasGradients, TheLoupeShowsUnderThePipette)
 {
     // One colour all over: the loupe's values are the picture's.
     const QString plain = home.path() + QStringLiteral("/orange.jpg");

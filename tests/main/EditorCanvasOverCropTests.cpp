@@ -29,7 +29,7 @@ const QString kCentreAt = QStringLiteral("top/bottom gradient centre at ");
 
 bool isYellow(QRgb p) { return qRed(p) > 170 && qGreen(p) > 130 && qBlue(p) < 90; }
 
-class EditorCanvasSix : public EditorOnScreenTest {
+class EditorCanvasOverCrop : public EditorOnScreenTest {
 protected:
     // The last gradient values logged on a release: rotation, horizontal and vertical shift, blend.
     std::optional<std::array<double, 4>> lastGradientValues()
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(EditorCanvasSix, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesThere)
+TEST_F(EditorCanvasOverCrop, TheGraduatedFiltersLineSitsOnACroppedPictureAndMovesThere)
 {
     // Blue left of the image's middle, yellow right of it: the edge marks where the filter's
     // default line has its centre.
@@ -191,7 +191,7 @@ int countIn(const QImage& image, const QRect& box, bool (*match)(QRgb))
 
 // A green layer over a blue photo, moved and turned with the free transform, then a brush stroke
 // across it with the mask overlay on: red lands on the layer's pixels, and the mask limits it.
-TEST_F(EditorCanvasSix, ABrushStrokeOnAPlacedLayerPaintsItsMask)
+TEST_F(EditorCanvasOverCrop, ABrushStrokeOnAPlacedLayerPaintsItsMask)
 {
     const QString photo = home.path() + QStringLiteral("/blue.png");
     const QString layerFile = home.path() + QStringLiteral("/green.png");
@@ -250,7 +250,7 @@ TEST_F(EditorCanvasSix, ABrushStrokeOnAPlacedLayerPaintsItsMask)
 
 // A layer made smaller with the free transform, then a crop turned by 10°: a level brush stroke
 // across the layer shows its red level where it was drawn, not turned with the image below.
-TEST_F(EditorCanvasSix, ABrushStrokeOnAPlacedLayerUnderATurnedCropShowsWhereItWasPainted)
+TEST_F(EditorCanvasOverCrop, ABrushStrokeOnAPlacedLayerUnderATurnedCropShowsWhereItWasPainted)
 {
     const QString photo = home.path() + QStringLiteral("/blue.png");
     const QString layerFile = home.path() + QStringLiteral("/green.png");

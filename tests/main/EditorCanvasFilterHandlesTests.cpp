@@ -17,7 +17,7 @@ namespace {
 
 const QString kControls = QStringLiteral("editor controls: ");
 
-class EditorCanvasFive : public MeadowOnScreenTest {
+class EditorCanvasFilterHandles : public MeadowOnScreenTest {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
 
 };
 
-TEST_F(EditorCanvasFive, TheSunRaysModeStaysForASecondDragOfItsHandle)
+TEST_F(EditorCanvasFilterHandles, TheSunRaysModeStaysForASecondDragOfItsHandle)
 {
     const auto sliders = addFilter(QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
     ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
@@ -90,7 +90,7 @@ TEST_F(EditorCanvasFive, TheSunRaysModeStaysForASecondDragOfItsHandle)
     editor.terminate(3);
 }
 
-TEST_F(EditorCanvasFive, TheGraduatedFiltersLineIsMovedOnTheCanvas)
+TEST_F(EditorCanvasFilterHandles, TheGraduatedFiltersLineIsMovedOnTheCanvas)
 {
     const auto sliders = addFilter(QStringLiteral("graduated"), QStringLiteral("Graduated Filter"));
     ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();

@@ -15,7 +15,7 @@
 
 namespace {
 
-class EditorBatchTwo : public testing::Test {
+class EditorBatchDropAndProgress : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -92,7 +92,7 @@ protected:
     QString photos, out;
 };
 
-TEST_F(EditorBatchTwo, DroppedFilesAppearOnceAndACmykJpegIsRefused)
+TEST_F(EditorBatchDropAndProgress, DroppedFilesAppearOnceAndACmykJpegIsRefused)
 {
     makePhoto(photos + QStringLiteral("/a.jpg"), QStringLiteral("900x600"));
     makePhoto(photos + QStringLiteral("/b.jpg"), QStringLiteral("900x600"));
@@ -127,7 +127,7 @@ TEST_F(EditorBatchTwo, DroppedFilesAppearOnceAndACmykJpegIsRefused)
     editor.terminate(3);
 }
 
-TEST_F(EditorBatchTwo, TheProgressBarFillsWhileARunGoes)
+TEST_F(EditorBatchDropAndProgress, TheProgressBarFillsWhileARunGoes)
 {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         makePhoto(photos + QLatin1Char('/') + QLatin1String(name), QStringLiteral("4000x3000"));

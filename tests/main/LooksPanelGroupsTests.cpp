@@ -15,7 +15,7 @@
 
 namespace {
 
-class LooksPanelTwoOnScreen : public HarbourOnScreenTest {
+class LooksPanelGroupsOnScreen : public HarbourOnScreenTest {
 protected:
     // Opens the group picker and answers the box of the cell of group `name`.
     static std::optional<QRect> openPickerAt(EditorProcess& editor, const QRect& groupButton, const QString& name)
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(LooksPanelTwoOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOverThePickerScrollsTheStrip)
+TEST_F(LooksPanelGroupsOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOverThePickerScrollsTheStrip)
 {
     start();
     const auto groupButton = editor.waitForBox(QStringLiteral("looks panel: "), QStringLiteral("groupButton"));
@@ -79,7 +79,7 @@ TEST_F(LooksPanelTwoOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOverT
     editor.terminate(3);
 }
 
-TEST_F(LooksPanelTwoOnScreen, ALookPacksGroupButtonCarriesADeleteBadgeThatAsksBeforeRemovingThePack)
+TEST_F(LooksPanelGroupsOnScreen, ALookPacksGroupButtonCarriesADeleteBadgeThatAsksBeforeRemovingThePack)
 {
     // A look pack "Travel" with one look, in the editor's container as the pack import leaves it.
     const QString pack = qEnvironmentVariable("RV_CONTAINER_ROOT") + QStringLiteral("/group.com.corvane.varion/Looks/Packs/Travel");

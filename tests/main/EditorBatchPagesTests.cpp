@@ -22,7 +22,7 @@
 
 namespace {
 
-class EditorBatchFour : public testing::Test {
+class EditorBatchPages : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -116,7 +116,7 @@ protected:
     QString photos, out;
 };
 
-TEST_F(EditorBatchFour, LooksByGroupNamingPartsAndABuiltInPresetReachTheWrittenNames)
+TEST_F(EditorBatchPages, LooksByGroupNamingPartsAndABuiltInPresetReachTheWrittenNames)
 {
     makePhoto(photos + QStringLiteral("/Alpha.jpg"));
     makePhoto(photos + QStringLiteral("/beta.jpg"), QStringLiteral("900x600"), QStringLiteral("#20d060"));
@@ -225,7 +225,7 @@ TEST_F(EditorBatchFour, LooksByGroupNamingPartsAndABuiltInPresetReachTheWrittenN
     editor.terminate(3);
 }
 
-TEST_F(EditorBatchFour, IncludeSubfoldersTakesANestedFolderAndACellDeletesItself)
+TEST_F(EditorBatchPages, IncludeSubfoldersTakesANestedFolderAndACellDeletesItself)
 {
     makePhoto(photos + QStringLiteral("/top.jpg"));
     makePhoto(photos + QStringLiteral("/inner/middle.jpg"));
@@ -272,7 +272,7 @@ TEST_F(EditorBatchFour, IncludeSubfoldersTakesANestedFolderAndACellDeletesItself
     editor.terminate(3);
 }
 
-TEST_F(EditorBatchFour, AFailuresAlertHoldsTheRestStopEndsAtOnceAndItemsEndInListOrder)
+TEST_F(EditorBatchPages, AFailuresAlertHoldsTheRestStopEndsAtOnceAndItemsEndInListOrder)
 {
     const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
     for (const QString& name : names)
