@@ -5,6 +5,8 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,39 +46,106 @@ cmsHPROFILE workingProfile()
 
 enum class Direction { In, Out };
 
+// A matrix/shaper profile's way into the working space as tables of its curves (every 16-bit level)
+// and one matrix: what lcms computes for such a profile, without its per-pixel pipeline.
+struct MatrixShaper {
+    std::array<float, 9> matrix{};   // device linear RGB to working RGB, row by row
+    std::array<std::vector<float>, 3> curves;
+};
+
+std::array<double, 9> colorantsOf(cmsHPROFILE profile)
+{
+    const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+    std::array<double, 9> columns{};
+    for (int c = 0; c < 3; ++c) {
+        const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+        if (!xyz)
+            return {};
+        columns[0 * 3 + c] = xyz->X;
+        columns[1 * 3 + c] = xyz->Y;
+        columns[2 * 3 + c] = xyz->Z;
+    }
+    return columns;
+}
+
+bool inverted(const std::array<double, 9>& m, std::array<double, 9>* inverse)
+{
+    const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
+    if (std::abs(det) < 1e-12)
+        return false;
+    *inverse = {(m[4] * m[8] - m[5] * m[7]) / det, (m[2] * m[7] - m[1] * m[8]) / det, (m[1] * m[5] - m[2] * m[4]) / det,
+                (m[5] * m[6] - m[3] * m[8]) / det, (m[0] * m[8] - m[2] * m[6]) / det, (m[2] * m[3] - m[0] * m[5]) / det,
+                (m[3] * m[7] - m[4] * m[6]) / det, (m[1] * m[6] - m[0] * m[7]) / det, (m[0] * m[4] - m[1] * m[3]) / det};
+    return true;
+}
+
+std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE profile)
+{
+    if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile))
+        return {};
+    const std::array<double, 9> device = colorantsOf(profile);
+    std::array<double, 9> inverse{};
+    if (device == std::array<double, 9>{} || !inverted(colorantsOf(workingProfile()), &inverse))
+        return {};
+    auto shaper = std::make_shared<MatrixShaper>();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k)
+                sum += inverse[r * 3 + k] * device[k * 3 + c];
+            shaper->matrix[r * 3 + c] = float(sum);
+        }
+    const cmsTagSignature tags[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tags[c]));
+        if (!curve)
+            return {};
+        shaper->curves[c].resize(65536);
+        for (int i = 0; i < 65536; ++i)
+            shaper->curves[c][i] = cmsEvalToneCurveFloat(curve, float(i / 65535.0));
+    }
+    return shaper;
+}
+
+struct Conversion {
+    TransformHandle lcms;
+    bool grey = false;
+    std::shared_ptr<const MatrixShaper> shaper;   // into the working space, for matrix/shaper profiles
+};
+
 // Float transforms (no 16-bit tables, so no rounding inside), shared by every render; without
 // lcms' one-pixel cache they may run on many threads at once.
-TransformHandle transformFor(const QByteArray& icc, Direction direction, bool* grey)
+Conversion conversionFor(const QByteArray& icc, Direction direction)
 {
     static std::mutex lock;
-    static std::map<std::pair<QByteArray, Direction>, std::pair<TransformHandle, bool>> made;
+    static std::map<std::pair<QByteArray, Direction>, Conversion> made;
     std::lock_guard guard(lock);
     const auto key = std::make_pair(icc, direction);
-    if (auto it = made.find(key); it != made.end()) {
-        *grey = it->second.second;
-        return it->second.first;
-    }
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
     ProfileHandle profile(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
     if (!profile)
         return {};
     const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
-    const bool isGrey = space == cmsSigGrayData;
-    if (space != cmsSigRgbData && !(isGrey && direction == Direction::In))
+    Conversion conversion;
+    conversion.grey = space == cmsSigGrayData;
+    if (space != cmsSigRgbData && !(conversion.grey && direction == Direction::In))
         return {};
     cmsHTRANSFORM t = direction == Direction::In
-                          ? cmsCreateTransform(profile.get(), isGrey ? TYPE_GRAY_FLT : TYPE_RGB_FLT, workingProfile(),
+                          ? cmsCreateTransform(profile.get(), conversion.grey ? TYPE_GRAY_FLT : TYPE_RGB_FLT, workingProfile(),
                                                TYPE_RGB_FLT, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE)
                           : cmsCreateTransform(workingProfile(), TYPE_RGB_FLT, profile.get(), TYPE_RGB_FLT,
                                                INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
     if (!t)
         return {};
-    TransformHandle handle(t, TransformDeleter());
+    conversion.lcms = TransformHandle(t, TransformDeleter());
+    if (direction == Direction::In)
+        conversion.shaper = matrixShaperOf(profile.get());
     // A few profiles per session: the transforms are kept for the life of the process.
     if (made.size() >= 32)
         made.clear();
-    made.emplace(key, std::make_pair(handle, isGrey));
-    *grey = isGrey;
-    return handle;
+    made.emplace(key, conversion);
+    return conversion;
 }
 
 double integerWhite(const VImage& x)
@@ -90,12 +159,29 @@ VImage linearFromProfile(const VImage& encoded, const QByteArray& icc)
 {
     if (icc.isEmpty() || (encoded.format() != VIPS_FORMAT_UCHAR && encoded.format() != VIPS_FORMAT_USHORT))
         return {};
-    bool grey = false;
-    TransformHandle t = transformFor(icc, Direction::In, &grey);
-    if (!t || encoded.bands() != (grey ? 1 : 3))
+    const Conversion conversion = conversionFor(icc, Direction::In);
+    if (!conversion.lcms || encoded.bands() != (conversion.grey ? 1 : 3))
         return {};
+    const bool deep = encoded.format() == VIPS_FORMAT_USHORT;
+    if (const std::shared_ptr<const MatrixShaper> shaper = conversion.shaper) {
+        // An 8-bit level v is the 16-bit level 257 v.
+        const int step = deep ? 1 : 257;
+        return px::mapPixels(encoded, [shaper, step](const float* in, const float*, float* out, int count) {
+            const std::array<float, 9>& m = shaper->matrix;
+            const float* r = shaper->curves[0].data();
+            const float* g = shaper->curves[1].data();
+            const float* b = shaper->curves[2].data();
+            for (int i = 0; i < count; ++i, in += 3, out += 3) {
+                const float lr = r[int(in[0]) * step], lg = g[int(in[1]) * step], lb = b[int(in[2]) * step];
+                out[0] = m[0] * lr + m[1] * lg + m[2] * lb;
+                out[1] = m[3] * lr + m[4] * lg + m[5] * lb;
+                out[2] = m[6] * lr + m[7] * lg + m[8] * lb;
+            }
+        });
+    }
     const float scale = float(1.0 / integerWhite(encoded));
-    if (grey) {
+    TransformHandle t = conversion.lcms;
+    if (conversion.grey) {
         return px::mapBands(encoded, 3, [t, scale](const float* in, const float*, float* out, int count) {
             std::vector<float> level(in, in + count);
             for (float& v : level)
@@ -113,8 +199,7 @@ VImage linearFromProfile(const VImage& encoded, const QByteArray& icc)
 
 VImage encodedInProfile(const VImage& linearRgb, const QByteArray& icc, int depth)
 {
-    bool grey = false;
-    TransformHandle t = transformFor(icc, Direction::Out, &grey);
+    const TransformHandle t = conversionFor(icc, Direction::Out).lcms;
     if (!t || linearRgb.bands() != 3)
         return {};
     const bool deep = depth == 16;

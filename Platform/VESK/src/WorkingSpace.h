@@ -1,7 +1,8 @@
 #pragma once
 // The engine's working space: linear light with sRGB primaries and D65 white, unbounded. Colours
 // outside sRGB (a wide-gamut photo's) live on as components below 0 or above 1, so a photo goes
-// back to its own space as it came. Profiles convert into and out of it through lcms in float:
+// back to its own space as it came. Profiles convert into and out of it through lcms in float
+// (a matrix/shaper profile into it as tables of its curves and one matrix, as lcms computes it):
 // nothing is clipped or quantized on the way, only by the output's own gamut and depth.
 #include <vips/vips8>
 
