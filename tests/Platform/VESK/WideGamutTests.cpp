@@ -6,6 +6,7 @@
 #include "IccProfiles.h"
 #include "WorkingSpace.h"
 
+#include "vesk/Effect.h"
 #include "vesk/EffectIDs.h"
 
 #include <QFile>
@@ -236,5 +237,33 @@ INSTANTIATE_TEST_SUITE_P(Formats, WrittenProfile,
                                            FormatCase{"jpeg", "displayp3"}, FormatCase{"png", "prophoto"},
                                            FormatCase{"tiff", "adobergb"}, FormatCase{"webp", "adobergb"},
                                            FormatCase{"psd", "adobergb"}, FormatCase{"jp2", "displayp3"}));
+
+} // namespace
+
+namespace {
+
+// Every effect at each end of its parameters' ranges leaves a wide photo's colours numbers: the
+// working space's components below 0 never turn into NaN or infinity (black or broken pixels).
+TEST_F(WideGamut, EffectsKeepWideColoursFinite)
+{
+    const VImage device = widePatches(16, profileNamed("adobergb"));
+    const VImage wide = vesk::linearFromProfile(device, profileNamed("adobergb")).copy_memory();
+    ASSERT_LT(wide.min(), -0.1) << "the fixture holds colours outside sRGB";
+    for (const vesk::EffectDef* def : vesk::EffectRegistry::all()) {
+        for (const vesk::ParamDef& p : def->params) {
+            if (p.panelOnly || p.kind == vesk::ParamKind::Text)
+                continue;
+            for (const double end : {p.min, p.max}) {
+                try {
+                    const VImage out = applyStack(wide, singleEffect(def->id, {{p.id, end}}));
+                    const bool finite = (out == out).min() == 255 && out.abs().max() < 1e30;
+                    EXPECT_TRUE(finite) << def->id << " " << p.id << " at " << end;
+                } catch (const vips::VError& e) {
+                    ADD_FAILURE() << def->id << " " << p.id << " at " << end << ": " << e.what();
+                }
+            }
+        }
+    }
+}
 
 } // namespace
