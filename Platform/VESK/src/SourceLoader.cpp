@@ -413,7 +413,8 @@ SourceResult loadPsd(const QString& path, const LoadOptions& options)
     SourceInfo info;
     info.path = path;
     info.bitDepth = bitDepthOf(composite);
-    VImage linear = toLinearRgb(composite, false).copy_memory();
+    info.icc = embeddedProfile(composite);
+    VImage linear = toLinearRgb(composite, true).copy_memory();
     info.pictureInMemory = true;
     return finish(linear, options.previewSide > 0 ? makePreviewCopy(linear, options.previewSide) : VImage(), info);
 }

@@ -128,6 +128,28 @@ INSTANTIATE_TEST_SUITE_P(Spaces, WideGamutRoundTrip,
                          ::testing::Values(RoundTrip{"adobergb", "tiff", 8}, RoundTrip{"adobergb", "tiff", 16},
                                            RoundTrip{"displayp3", "png", 8}, RoundTrip{"displayp3", "tiff", 16}));
 
+// A Photoshop file is read through the profile among its image resources, as it was written.
+TEST_F(WideGamut, APhotoshopFileKeepsItsProfile)
+{
+    const QByteArray icc = profileNamed("adobergb");
+    const VImage original = widePatches(16, icc);
+    auto tiff = vesk::load(write(original, "in.tif"));
+    ASSERT_TRUE(tiff) << tiff.error.toStdString();
+    vesk::ExportOptions o;
+    o.path = dir.filePath("wide.psd");
+    o.format = "psd";
+    o.bitDepth = 16;
+    o.colorSpace = "adobergb";
+    ASSERT_TRUE(vesk::exportImage(**tiff.value, {}, o));
+    auto psd = vesk::load(o.path);
+    ASSERT_TRUE(psd) << psd.error.toStdString();
+    EXPECT_EQ((*psd.value)->iccProfile(), icc);
+    o.path = dir.filePath("again.tif");
+    o.format = "tiff";
+    ASSERT_TRUE(vesk::exportImage(**psd.value, {}, o));
+    EXPECT_LE(labOf(VImage::new_from_file(o.path.toUtf8().constData())).dE00(labOf(original)).max(), 0.1);
+}
+
 // sRGB output of a wide-gamut photo is lcms' conversion of the file to sRGB, to the level.
 TEST_F(WideGamut, SrgbOutputEqualsLcms)
 {
