@@ -107,10 +107,99 @@ std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE profile)
     return shaper;
 }
 
+// Out of the working space into a matrix/shaper profile: one matrix and the curves' inverses, in
+// closed form for a power (Adobe RGB, ProPhoto) or a power with a linear toe (sRGB's form), else
+// as a table of lcms' own inverse at every 16-bit step: what lcms evaluates in float, without its
+// per-pixel pipeline.
+struct InverseShaper {
+    std::array<float, 9> matrix{};   // working RGB to device linear RGB, row by row
+    struct Curve {
+        float inverseGamma = 1, a = 1, b = 0, c = 1, toe = 0;   // device = ((v^(1/g)) - b) / a, or v / c below toe
+        std::vector<float> table;                               // else: 65536 steps over [0, 1]
+        float operator()(float v) const   // v in [0, 1]
+        {
+            if (!table.empty()) {
+                const float x = v * 65535.0f;
+                const int i = std::min(int(x), 65534);
+                return table[size_t(i)] + (table[size_t(i) + 1] - table[size_t(i)]) * (x - float(i));
+            }
+            if (v < toe)
+                return v / c;
+            return v < 1e-30f ? 0.f : (px::fastExp2(px::fastLog2(v) * inverseGamma) - b) / a;
+        }
+    };
+    std::array<Curve, 3> curves;
+};
+
+// The inverse of a rising curve at every 16-bit step, by one walk along the curve sampled as
+// finely (lcms' own inverse searches its table for each step, which costs a second here).
+bool inverseTable(const cmsToneCurve* curve, std::vector<float>* table)
+{
+    constexpr int kSteps = 65536;
+    std::vector<float> forward(kSteps);
+    for (int i = 0; i < kSteps; ++i)
+        forward[size_t(i)] = cmsEvalToneCurveFloat(curve, float(i / double(kSteps - 1)));
+    for (int i = 1; i < kSteps; ++i)
+        if (forward[size_t(i)] < forward[size_t(i) - 1])
+            return false;
+    table->resize(kSteps);
+    int i = 0;
+    for (int j = 0; j < kSteps; ++j) {
+        const float y = float(j / double(kSteps - 1));
+        while (i < kSteps - 2 && forward[size_t(i) + 1] < y)
+            ++i;
+        const float y0 = forward[size_t(i)], y1 = forward[size_t(i) + 1];
+        const float t = y1 > y0 ? std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f) : 0.0f;
+        (*table)[size_t(j)] = (float(i) + t) / float(kSteps - 1);
+    }
+    return true;
+}
+
+std::shared_ptr<const InverseShaper> inverseShaperOf(cmsHPROFILE profile)
+{
+    if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile))
+        return {};
+    const std::array<double, 9> device = colorantsOf(profile);
+    std::array<double, 9> inverse{};
+    if (device == std::array<double, 9>{} || !inverted(device, &inverse))
+        return {};
+    const std::array<double, 9> working = colorantsOf(workingProfile());
+    auto shaper = std::make_shared<InverseShaper>();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k)
+                sum += inverse[r * 3 + k] * working[k * 3 + c];
+            shaper->matrix[r * 3 + c] = float(sum);
+        }
+    const cmsTagSignature tags[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tags[c]));
+        if (!curve)
+            return {};
+        const int type = cmsGetToneCurveParametricType(curve);
+        const cmsFloat64Number* p = cmsGetToneCurveParams(curve);
+        InverseShaper::Curve& inv = shaper->curves[size_t(c)];
+        if (type == 1 && p && p[0] > 0) {   // Y = X^g
+            inv.inverseGamma = float(1 / p[0]);
+        } else if (type == 4 && p && p[0] > 0 && p[1] > 0 && p[3] > 0) {   // Y = (aX + b)^g from X = d, else cX
+            inv.inverseGamma = float(1 / p[0]);
+            inv.a = float(p[1]);
+            inv.b = float(p[2]);
+            inv.c = float(p[3]);
+            inv.toe = float(p[3] * p[4]);
+        } else if (!inverseTable(curve, &inv.table)) {
+            return {};
+        }
+    }
+    return shaper;
+}
+
 struct Conversion {
     TransformHandle lcms;
     bool grey = false;
-    std::shared_ptr<const MatrixShaper> shaper;   // into the working space, for matrix/shaper profiles
+    std::shared_ptr<const MatrixShaper> shaper;          // into the working space, for matrix/shaper profiles
+    std::shared_ptr<const InverseShaper> inverseShaper;  // out of it, for the common curves
 };
 
 // Float transforms (no 16-bit tables, so no rounding inside), shared by every render; without
@@ -141,6 +230,8 @@ Conversion conversionFor(const QByteArray& icc, Direction direction)
     conversion.lcms = TransformHandle(t, TransformDeleter());
     if (direction == Direction::In)
         conversion.shaper = matrixShaperOf(profile.get());
+    else
+        conversion.inverseShaper = inverseShaperOf(profile.get());
     // A few profiles per session: the transforms are kept for the life of the process.
     if (made.size() >= 32)
         made.clear();
@@ -199,16 +290,30 @@ VImage linearFromProfile(const VImage& encoded, const QByteArray& icc)
 
 VImage encodedInProfile(const VImage& linearRgb, const QByteArray& icc, int depth)
 {
-    const TransformHandle t = conversionFor(icc, Direction::Out).lcms;
-    if (!t || linearRgb.bands() != 3)
+    const Conversion conversion = conversionFor(icc, Direction::Out);
+    if (!conversion.lcms || linearRgb.bands() != 3)
         return {};
     const bool deep = depth == 16;
     const float white = deep ? 65535.0f : 255.0f;
-    VImage device = px::mapPixels(linearRgb, [t, white](const float* in, const float*, float* out, int count) {
-        cmsDoTransform(t.get(), in, out, cmsUInt32Number(count));
-        for (int i = 0; i < 3 * count; ++i)
-            out[i] = std::clamp(out[i], 0.0f, 1.0f) * white + 0.5f;
-    });
+    VImage device;
+    if (const std::shared_ptr<const InverseShaper> shaper = conversion.inverseShaper) {
+        device = px::mapPixels(linearRgb, [shaper, white](const float* in, const float*, float* out, int count) {
+            const std::array<float, 9>& m = shaper->matrix;
+            for (int i = 0; i < count; ++i, in += 3, out += 3) {
+                const float rgb[3] = {m[0] * in[0] + m[1] * in[1] + m[2] * in[2], m[3] * in[0] + m[4] * in[1] + m[5] * in[2],
+                                      m[6] * in[0] + m[7] * in[1] + m[8] * in[2]};
+                for (int c = 0; c < 3; ++c)
+                    out[c] = std::clamp(shaper->curves[size_t(c)](std::clamp(rgb[c], 0.0f, 1.0f)), 0.0f, 1.0f) * white + 0.5f;
+            }
+        });
+    } else {
+        const TransformHandle t = conversion.lcms;
+        device = px::mapPixels(linearRgb, [t, white](const float* in, const float*, float* out, int count) {
+            cmsDoTransform(t.get(), in, out, cmsUInt32Number(count));
+            for (int i = 0; i < 3 * count; ++i)
+                out[i] = std::clamp(out[i], 0.0f, 1.0f) * white + 0.5f;
+        });
+    }
     VImage x = device.cast(deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)
                    .copy(VImage::option()->set("interpretation", deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB));
     vips_image_set_blob_copy(x.get_image(), VIPS_META_ICC_NAME, icc.constData(), size_t(icc.size()));
