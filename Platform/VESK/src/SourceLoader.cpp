@@ -170,7 +170,7 @@ VImage toLinearRgb(const VImage& decoded, bool useEmbeddedProfile)
         if (!wide.is_null())
             return wide;
         try {
-            // A profile lcms reads only through libvips (CMYK): to 16-bit sRGB.
+            // What the float path does not take (CMYK, float samples): through libvips to 16-bit sRGB.
             x = x.icc_transform("srgb", VImage::option()->set("embedded", true)->set("intent", VIPS_INTENT_RELATIVE)
                                                ->set("depth", 16));
         } catch (const VError&) {
