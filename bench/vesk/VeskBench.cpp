@@ -491,7 +491,9 @@ int main(int argc, char** argv)
         row(("first preview " + std::to_string(megapixels)).c_str(), ours, "vipsthumbnail", theirs, {0.8, 0});
     }
     // A wide-gamut photo: its colours are converted in float at load and again at export.
-    const std::string p3 = outDir + "/in24p3.jpg";
+    // In a folder of its own: the libvips pipeline writes its output into outDir under the input's name.
+    QDir(out.path()).mkpath(QStringLiteral("wide"));
+    const std::string p3 = outDir + "/wide/in24p3.jpg";
     const bool haveP3 = runOnce({self, "--child-p3", g_input, p3}).ok;
     if (haveP3) {
         const auto [ours, theirs] = compare(
