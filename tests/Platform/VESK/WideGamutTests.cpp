@@ -169,6 +169,35 @@ TEST_F(WideGamut, SrgbOutputEqualsLcms)
     }
 }
 
+// An output through a profile file equals lcms' conversion into it: a curve with a linear toe
+// (colord's sRGB) and a tabulated one (its Rec. 709).
+TEST_F(WideGamut, OutputThroughAProfileFileEqualsLcms)
+{
+    const VImage original = widePatches(16, profileNamed("adobergb"));
+    auto loaded = vesk::load(write(original, "in.tif"));
+    ASSERT_TRUE(loaded) << loaded.error.toStdString();
+    int tried = 0;
+    for (const char* profile : {"/usr/share/color/icc/colord/sRGB.icc", "/usr/share/color/icc/colord/Rec709.icc"}) {
+        if (!QFile::exists(QString::fromLatin1(profile)))
+            continue;
+        SCOPED_TRACE(profile);
+        ++tried;
+        vesk::ExportOptions o;
+        o.path = dir.filePath(QStringLiteral("out%1.tif").arg(tried));
+        o.format = "tiff";
+        o.bitDepth = 16;
+        o.colorSpace = QString::fromLatin1(profile);
+        auto done = vesk::exportImage(**loaded.value, {}, o);
+        ASSERT_TRUE(done) << done.error.toStdString();
+        const VImage written = VImage::new_from_file(o.path.toUtf8().constData());
+        const VImage lcms = original.icc_transform(profile, VImage::option()->set("embedded", true)->set("depth", 16));
+        // lcms' 16-bit transforms are tables themselves, up to half an 8-bit level from its float sums.
+        EXPECT_LE(maxDifference(written.cast(VIPS_FORMAT_FLOAT), lcms.cast(VIPS_FORMAT_FLOAT)), 160.0);
+    }
+    if (tried == 0)
+        GTEST_SKIP() << "no colord profiles (Debian's colord-data)";
+}
+
 // The screen shows the photo in sRGB, in the fitted preview (from the small copy) and at 1:1.
 TEST_F(WideGamut, ScreenShowsSrgb)
 {
