@@ -154,8 +154,11 @@ VImage encodedInProfile(const VImage& linearRgb, const QByteArray& icc, int dept
             for (int i = 0; i < count; ++i, in += 3, out += 3) {
                 const float rgb[3] = {m[0] * in[0] + m[1] * in[1] + m[2] * in[2], m[3] * in[0] + m[4] * in[1] + m[5] * in[2],
                                       m[6] * in[0] + m[7] * in[1] + m[8] * in[2]};
-                for (int c = 0; c < 3; ++c)
-                    out[c] = std::clamp(shaper->curves[size_t(c)](std::clamp(rgb[c], 0.0f, 1.0f)), 0.0f, 1.0f) * white + 0.5f;
+                for (int c = 0; c < 3; ++c) {
+                    // Written so that a NaN becomes 0 rather than an index.
+                    const float v = rgb[c] > 0.0f ? std::min(rgb[c], 1.0f) : 0.0f;
+                    out[c] = std::clamp(shaper->curves[size_t(c)](v), 0.0f, 1.0f) * white + 0.5f;
+                }
             }
         });
     } else {
