@@ -14,6 +14,8 @@
 //                   process and through the decode worker (peak memory: the larger process)
 //   export          the five-adjustment edit through our stack   vs  the one-process libvips
 //                                                                   pipeline, darktable-cli
+//   wide gamut      first preview and export (to its own space) of the 24 MP photo in Display P3,
+//                   its profile embedded                         vs  vipsthumbnail, libvips pipeline
 // In process (Google Benchmark): the preview re-render after one parameter change, alone, with
 // 1 and 10 masked layers above the edit, and with one local tone or contrast effect at full strength;
 // the denoise tool's 1600 px preview without and with the noise reduction (its cost is the difference).
@@ -94,7 +96,7 @@ int childPreview(const char* in, bool raw = false)
     return picture ? 0 : 1;
 }
 
-int childExport(const char* in, const char* out)
+int childExport(const char* in, const char* out, const char* colorSpace = "srgb")
 {
     vesk::initialize({});
     vesk::LoadOptions export_only;
@@ -105,6 +107,7 @@ int childExport(const char* in, const char* out)
     vesk::ExportOptions o;
     o.path = QString::fromUtf8(out);
     o.quality = 90;
+    o.colorSpace = QString::fromUtf8(colorSpace);
     auto done = vesk::exportImage(**source.value, fiveAdjustments(), o);
     if (!done)
         std::fprintf(stderr, "%s\n", qPrintable(done.error));
@@ -437,8 +440,17 @@ int main(int argc, char** argv)
         }
         return dng.write(argv[2]) ? 0 : 1;
     }
+    if (argc >= 5 && std::string(argv[1]) == "--child-export")
+        return childExport(argv[2], argv[3], argv[4]);
     if (argc >= 4 && std::string(argv[1]) == "--child-export")
         return childExport(argv[2], argv[3]);
+    if (argc >= 4 && std::string(argv[1]) == "--child-p3") {
+        // The same photo in Display P3, its profile embedded: a wide-gamut source.
+        vesk::initialize({});
+        vips::VImage::jpegload(argv[2]).icc_transform("p3", vips::VImage::option()->set("input_profile", "srgb"))
+            .jpegsave(argv[3], vips::VImage::option()->set("Q", 90));
+        return 0;
+    }
     if (argc >= 3 && std::string(argv[1]) == "--child-edit")
         return childEdit(argv[2]);
 
@@ -478,6 +490,19 @@ int main(int argc, char** argv)
                                                           outDir + "/thumb.jpg"}));
         row(("first preview " + std::to_string(megapixels)).c_str(), ours, "vipsthumbnail", theirs, {0.8, 0});
     }
+    // A wide-gamut photo: its colours are converted in float at load and again at export.
+    // In a folder of its own: the libvips pipeline writes its output into outDir under the input's name.
+    QDir(out.path()).mkpath(QStringLiteral("wide"));
+    const std::string p3 = outDir + "/wide/in24p3.jpg";
+    const bool haveP3 = runOnce({self, "--child-p3", g_input, p3}).ok;
+    if (haveP3) {
+        const auto [ours, theirs] = compare(
+            {self, "--child-preview", p3},
+            thumbnail.isEmpty() ? std::nullopt
+                                : std::optional<Command>({thumbnail.toStdString(), p3, "-s", std::to_string(kPreviewSide), "-o",
+                                                          outDir + "/thumb.jpg"}));
+        row("first preview 24 P3", ours, "vipsthumbnail", theirs, {0.8, 0});
+    }
 
     const QString dcraw = QStandardPaths::findExecutable("dcraw_emu");
     std::vector<std::pair<std::string, std::string>> raws;
@@ -500,6 +525,11 @@ int main(int argc, char** argv)
     const Command ourExport{self, "--child-export", g_input, outDir + "/ours.jpg"};
     const auto [exported, pipeline] = compare(ourExport, Command{VESK_PEER_PIPELINE, outDir, g_input});
     row("export", exported, "libvips pipeline", pipeline, {0.6, 0.8});
+    if (haveP3) {
+        const auto [ours, theirs] = compare({self, "--child-export", p3, outDir + "/oursp3.jpg", "displayp3"},
+                                            Command{VESK_PEER_PIPELINE, outDir, p3});
+        row("export P3 to P3", ours, "libvips pipeline", theirs);
+    }
     const QString darktable = QStandardPaths::findExecutable("darktable-cli");
     const QString xmp = QStringLiteral(VESK_PEERS_DIR "/dt-5adj.xmp");
     if (!darktable.isEmpty() && QFileInfo::exists(xmp)) {

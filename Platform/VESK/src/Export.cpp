@@ -4,9 +4,11 @@
 #include "ExportStaging.h"
 #include "FileTarget.h"
 #include "IccProfiles.h"
+#include "Jp2Profile.h"
 #include "PsdWriter.h"
 #include "StackRenderer.h"
 #include "TurnedRegion.h"
+#include "WorkingSpace.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,43 +36,43 @@ bool isSrgb(const QString& colorSpace)
     return space.isEmpty() || space == QLatin1String("srgb");
 }
 
-// The profile file of a colour space other than sRGB; empty with `error` set when there is none.
-QString profileFile(const QString& colorSpace, QString* error)
+// The profile of a colour space other than sRGB; empty with `error` set when there is none.
+QByteArray profileOf(const QString& colorSpace, QString* error)
 {
-    const QString builtIn = builtInProfilePath(colorSpace.trimmed().toLower());
-    if (!builtIn.isEmpty())
-        return builtIn;
-    // libvips carries Display P3 itself.
-    if (colorSpace.trimmed().compare(QLatin1String("displayp3"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("p3");
-    const QFileInfo fi(colorSpace);
-    if (fi.isFile() && fi.isReadable())
-        return fi.absoluteFilePath();
-    *error = QStringLiteral("Unknown colour space \"%1\".").arg(colorSpace);
-    return {};
+    const QString space = colorSpace.trimmed();
+    QByteArray bytes;
+    if (space.compare(QLatin1String("displayp3"), Qt::CaseInsensitive) == 0) {
+        bytes = libvipsProfile("p3");   // libvips carries Display P3 itself
+    } else {
+        QString path = builtInProfilePath(space.toLower());
+        if (path.isEmpty() && QFileInfo(colorSpace).isFile())
+            path = QFileInfo(colorSpace).absoluteFilePath();
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    if (bytes.isEmpty())
+        *error = QStringLiteral("Unknown colour space \"%1\".").arg(colorSpace);
+    return bytes;
 }
 
-// Linear pixels to the output's colour space and depth.
-VImage encode(const VImage& linear, const OutputOptions& options, const QString& profile)
+// Linear pixels to the output's colour space (its profile attached) and depth. `profile` empty: sRGB.
+VImage encode(const VImage& linear, const OutputOptions& options, const QByteArray& profile)
 {
     const bool deep = options.bitDepth == 16;
     if (profile.isEmpty()) {
+        // libvips' sRGB curve, the one the screen's tables and lcms' sRGB profile follow.
         VImage x = linear.colourspace(deep ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB);
-        x = x.format() == (deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR) ? x : x.cast(deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR);
-        // The pixels are sRGB now: the source's own profile (kept in the metadata) no longer
-        // describes them, and an untagged file reads as sRGB everywhere.
-        if (x.get_typeof(VIPS_META_ICC_NAME) != 0) {
-            x = x.copy();
-            x.remove(VIPS_META_ICC_NAME);
-        }
+        x = (x.format() == (deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR) ? x : x.cast(deep ? VIPS_FORMAT_USHORT : VIPS_FORMAT_UCHAR)).copy();
+        // The source's own profile (kept in the metadata) no longer describes these pixels.
+        const QByteArray& srgb = srgbProfile();
+        vips_image_set_blob_copy(x.get_image(), VIPS_META_ICC_NAME, srgb.constData(), size_t(srgb.size()));
         return x;
     }
-    const QByteArray file = profile.toUtf8();
-    // lcms converts at both ends (16-bit sRGB in, the target profile out) so that no white point
-    // is assumed between them.
-    return linear.colourspace(VIPS_INTERPRETATION_RGB16)
-        .icc_transform(file.constData(), VImage::option()->set("input_profile", "srgb")->set("depth", deep ? 16 : 8)
-                                             ->set("intent", VIPS_INTENT_RELATIVE)->set("embedded", false));
+    VImage x = encodedInProfile(linear, profile, options.bitDepth);
+    if (x.is_null())
+        throw VError("the colour profile cannot describe an RGB output");
+    return x;
 }
 
 // EXIF orientation 1..8 applied to the pixels (as the object layer turns its pictures).
@@ -89,8 +91,8 @@ VImage oriented(const VImage& x, int orientation)
 }
 
 // The whole image through the stack at the output's size, encoded, stopping when cancelled.
-// `profile` receives the profile file of the colour space (empty: sRGB).
-Result<VImage> outputPixels(const Source& source, const Stack& stack, const OutputOptions& options, QString* profile)
+// `profile` receives the profile of the colour space (empty: sRGB).
+Result<VImage> outputPixels(const Source& source, const Stack& stack, const OutputOptions& options, QByteArray* profile)
 {
     using R = Result<VImage>;
     if (options.bitDepth != 8 && options.bitDepth != 16)
@@ -98,7 +100,7 @@ Result<VImage> outputPixels(const Source& source, const Stack& stack, const Outp
     if (!options.size.isEmpty() && (options.size.width() > 65535 || options.size.height() > 65535))
         return R::fail(QStringLiteral("The export size %1×%2 is too large.").arg(options.size.width()).arg(options.size.height()));
     QString error;
-    *profile = isSrgb(options.colorSpace) ? QString() : profileFile(options.colorSpace, &error);
+    *profile = isSrgb(options.colorSpace) ? QByteArray() : profileOf(options.colorSpace, &error);
     if (!error.isEmpty())
         return R::fail(error);
     if (isCancelled(options.cancel))
@@ -167,7 +169,7 @@ Result<Picture> renderOutput(const Source& source, const Stack& stack, const Out
 {
     using R = Result<Picture>;
     try {
-        QString profile;
+        QByteArray profile;
         auto pixels = outputPixels(source, stack, options, &profile);
         if (!pixels)
             return R::fail(pixels.error);
@@ -186,13 +188,10 @@ Result<Picture> renderOutput(const Source& source, const Stack& stack, const Out
         x.write(target);
         if (isCancelled(options.cancel))
             return R::fail(QStringLiteral("cancelled"));
-        if (profile.isEmpty()) {
+        if (profile.isEmpty())
             picture.setSrgb();
-        } else {
-            QFile file(profile);
-            if (file.open(QIODevice::ReadOnly))
-                picture.setIccProfile(file.readAll());
-        }
+        else
+            picture.setIccProfile(profile);
         return R::ok(std::move(picture));
     } catch (const VError& e) {
         return R::fail(failure("Rendering failed", e, options.cancel));
@@ -219,7 +218,16 @@ QString refusal(const ExportOptions& options)
     return {};
 }
 
-// Writes encoded pixels (in the output's space and depth, its profile attached unless sRGB) to the
+QByteArray iccOf(const VImage& x)
+{
+    if (x.get_typeof(VIPS_META_ICC_NAME) == 0)
+        return {};
+    size_t length = 0;
+    const void* blob = x.get_blob(VIPS_META_ICC_NAME, &length);
+    return QByteArray(static_cast<const char*>(blob), qsizetype(length));
+}
+
+// Writes encoded pixels (in the output's space and depth, its profile attached) to the
 // target with the original's metadata. The file is written in a private folder beside the target,
 // flushed to the disk and renamed over it, so no other name is ever opened and a failed export
 // leaves the target as it was.
@@ -274,17 +282,17 @@ Result<bool> writeEncoded(VImage encoded, const ExportOptions& opts, const QStri
             save([&](const vips::VTarget& t) { encoded.pngsave_target(t, VImage::option()->set("bitdepth", opts.bitDepth)); });
         else if (format == "webp")
             save([&](const vips::VTarget& t) { encoded.webpsave_target(t, VImage::option()->set("Q", quality)); });
-        else if (format == "jp2")
+        else if (format == "jp2") {
             save([&](const vips::VTarget& t) { encoded.jp2ksave_target(t, VImage::option()->set("Q", quality)); });
+            // libvips writes no profile into a JPEG 2000 file.
+            int profileSystemError = 0;
+            QString profileError;
+            if (const QByteArray icc = iccOf(encoded); !icc.isEmpty() && !putJp2Profile(written, icc, &profileError, &profileSystemError))
+                return R::failSystem(profileError, profileSystemError);
+        }
         else if (format == "psd") {
-            QByteArray icc;
-            if (encoded.get_typeof(VIPS_META_ICC_NAME) != 0) {
-                size_t length = 0;
-                const void* blob = encoded.get_blob(VIPS_META_ICC_NAME, &length);
-                icc = QByteArray(static_cast<const char*>(blob), qsizetype(length));
-            }
             int psdSystemError = 0;
-            const QString psdError = writePsd(encoded, written, opts.dpi, icc, &psdSystemError);
+            const QString psdError = writePsd(encoded, written, opts.dpi, iccOf(encoded), &psdSystemError);
             if (!psdError.isEmpty())
                 return R::failSystem(psdError, psdSystemError);
         } else {
@@ -350,7 +358,7 @@ Result<bool> exportImage(const Source& source, const Stack& stack, const ExportO
         return R::fail(refused);
     const ExportOptions opts = heldBy(options);
     try {
-        QString profile;
+        QByteArray profile;
         auto pixels = outputPixels(source, stack, opts, &profile);
         if (!pixels)
             return R::fail(pixels.error);
@@ -392,10 +400,10 @@ Result<bool> exportPicture(const Picture& picture, const ExportOptions& options)
             x = ((x + 128.0) / 257.0).cast(VIPS_FORMAT_UCHAR).copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
         else
             x = x.copy();
-        if (picture.colorTag() == Picture::ColorTag::Icc && !picture.iccProfile().isEmpty()) {
-            const QByteArray& icc = picture.iccProfile();
-            vips_image_set_blob_copy(x.get_image(), VIPS_META_ICC_NAME, icc.constData(), size_t(icc.size()));
-        }
+        // A picture not tagged with a profile of its own holds sRGB, as the screen shows it.
+        const bool profiled = picture.colorTag() == Picture::ColorTag::Icc && !picture.iccProfile().isEmpty();
+        const QByteArray& icc = profiled ? picture.iccProfile() : srgbProfile();
+        vips_image_set_blob_copy(x.get_image(), VIPS_META_ICC_NAME, icc.constData(), size_t(icc.size()));
         return writeEncoded(x, opts, opts.metadataPath);
     } catch (const VError& e) {
         return R::fail(failure("Export failed", e, opts.cancel));

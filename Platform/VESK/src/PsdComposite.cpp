@@ -69,6 +69,26 @@ bool unpackBits(Reader& in, size_t packed, unsigned char* out, size_t rowBytes)
     return n == rowBytes;
 }
 
+// The ICC profile among the image resources (resource 1039), empty when there is none.
+QByteArray iccResource(const unsigned char* data, size_t size)
+{
+    Reader r{data, size};
+    while (r.has(12)) {
+        if (r.be(4) != 0x3842494d)   // "8BIM"
+            return {};
+        const uint64_t id = r.be(2);
+        const uint64_t nameLength = r.be(1);
+        r.skip(nameLength + ((nameLength + 1) % 2));   // the name and its length byte pad to even
+        const uint64_t length = r.be(4);
+        if (!r.has(length))
+            return {};
+        if (id == 1039)
+            return QByteArray(reinterpret_cast<const char*>(r.data + r.pos), qsizetype(length));
+        r.skip(length + length % 2);
+    }
+    return {};
+}
+
 } // namespace
 
 VImage decodePsdComposite(const QString& path, QString* error)
@@ -103,7 +123,9 @@ VImage decodePsdComposite(const QString& path, QString* error)
     if (const std::string why = implausibleClaim(width, height, std::uint64_t(bytes.size()), "psd"); !why.empty())
         return fail(why.c_str());
     r.skip(r.be(4));                          // colour mode data
-    r.skip(r.be(4));                          // image resources
+    const uint64_t resourcesSize = r.be(4);
+    const QByteArray icc = r.has(resourcesSize) ? iccResource(r.data + r.pos, size_t(resourcesSize)) : QByteArray();
+    r.skip(resourcesSize);                    // image resources
     r.skip(r.be(version == 2 ? 8 : 4));       // layers: the composite follows them
     const int compression = int(r.be(2));
     if (!r.ok)
@@ -143,7 +165,10 @@ VImage decodePsdComposite(const QString& path, QString* error)
     VImage joined = wanted == 3 ? VImage::bandjoin(std::vector<VImage>{bands[0], bands[1], bands[2]}) : bands[0];
     VipsInterpretation interp = wanted == 3 ? (depth == 16 ? VIPS_INTERPRETATION_RGB16 : VIPS_INTERPRETATION_sRGB)
                                             : (depth == 16 ? VIPS_INTERPRETATION_GREY16 : VIPS_INTERPRETATION_B_W);
-    return joined.copy(VImage::option()->set("interpretation", interp)).copy_memory();
+    VImage composite = joined.copy(VImage::option()->set("interpretation", interp)).copy_memory();
+    if (!icc.isEmpty())
+        vips_image_set_blob_copy(composite.get_image(), VIPS_META_ICC_NAME, icc.constData(), size_t(icc.size()));
+    return composite;
 }
 
 } // namespace vesk

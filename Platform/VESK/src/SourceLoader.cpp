@@ -6,6 +6,7 @@
 #include "JpegScaledDecoder.h"
 #include "SourceBands.h"
 #include "TiffBounds.h"
+#include "WorkingSpace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +140,19 @@ VImage DecodedSource::linearForOutput(const RowReads& reads) const
     return m_linear;
 }
 
+namespace {
+
+QByteArray embeddedProfile(const VImage& x)
+{
+    if (x.get_typeof(VIPS_META_ICC_NAME) == 0)
+        return {};
+    size_t length = 0;
+    const void* data = x.get_blob(VIPS_META_ICC_NAME, &length);
+    return QByteArray(static_cast<const char*>(data), qsizetype(length));
+}
+
+} // namespace
+
 VImage toLinearRgb(const VImage& decoded, bool useEmbeddedProfile)
 {
     VImage x = decoded;
@@ -151,13 +165,17 @@ VImage toLinearRgb(const VImage& decoded, bool useEmbeddedProfile)
         x = x.copy(VImage::option()->set("interpretation", interp));
     }
     if (useEmbeddedProfile && x.get_typeof(VIPS_META_ICC_NAME) != 0) {
+        // Into the working space in float: a wide-gamut photo keeps the colours sRGB cannot show.
+        const VImage wide = linearFromProfile(x, embeddedProfile(x));
+        if (!wide.is_null())
+            return wide;
         try {
-            // Through lcms to 16-bit sRGB, as the small copy is made: the working space has sRGB
-            // primaries, so wider-gamut colours clip here, the same in every render and export.
+            // What the float path does not take (CMYK, float samples): through libvips to 16-bit sRGB.
             x = x.icc_transform("srgb", VImage::option()->set("embedded", true)->set("intent", VIPS_INTENT_RELATIVE)
                                                ->set("depth", 16));
         } catch (const VError&) {
             // A broken profile: fall back to the pixels as sRGB rather than refusing the photo.
+            vips_error_clear();
             x = decoded;
         }
     }
@@ -259,6 +277,11 @@ VImage smallCopyOf(const std::string& loader, const std::string& file, const VIm
             x = x.resize(scale, VImage::option()->set("kernel", VIPS_KERNEL_LANCZOS3));
     } else {
         x = x.thumbnail_image(side, VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN)->set("no_rotate", true));
+    }
+    // The small copy is what the screen shows: sRGB, whatever the file's own space.
+    if (const VImage wide = linearFromProfile(x, embeddedProfile(header)); !wide.is_null()) {
+        x = wide.colourspace(VIPS_INTERPRETATION_RGB16);
+        x.remove(VIPS_META_ICC_NAME);
     }
     // Decoded top to bottom first: turning a sequential image needs random access.
     return watchCancel(withThreadsForSize(x), cancel).copy_memory().autorot();
@@ -390,7 +413,8 @@ SourceResult loadPsd(const QString& path, const LoadOptions& options)
     SourceInfo info;
     info.path = path;
     info.bitDepth = bitDepthOf(composite);
-    VImage linear = toLinearRgb(composite, false).copy_memory();
+    info.icc = embeddedProfile(composite);
+    VImage linear = toLinearRgb(composite, true).copy_memory();
     info.pictureInMemory = true;
     return finish(linear, options.previewSide > 0 ? makePreviewCopy(linear, options.previewSide) : VImage(), info);
 }
@@ -409,11 +433,7 @@ SourceResult loadRaster(const QString& path, const std::string& loader, const Lo
     info.bitDepth = bitDepthOf(decoded);
     if (decoded.get_typeof(VIPS_META_ORIENTATION) != 0)
         info.orientation = std::clamp(decoded.get_int(VIPS_META_ORIENTATION), 1, 8);
-    if (decoded.get_typeof(VIPS_META_ICC_NAME) != 0) {
-        size_t length = 0;
-        const void* data = decoded.get_blob(VIPS_META_ICC_NAME, &length);
-        info.icc = QByteArray(static_cast<const char*>(data), qsizetype(length));
-    }
+    info.icc = embeddedProfile(decoded);
     // The small copy is decoded now, with shrink-on-load: it answers the first preview and proves
     // that the file decodes to its end (a truncated file fails here, not in the middle of a render).
     const int side = options.previewSide;

@@ -1,6 +1,8 @@
 // Region renders, the low-resolution pass, cancellation, the "before" picture and export.
 #include "VeskTestSupport.h"
 
+#include "WorkingSpace.h"
+
 #include "vesk/EffectIDs.h"
 
 #include "vesk/Clone.h"
@@ -354,17 +356,24 @@ TEST_P(ExportFormat, WritesAFullSizeFileInTheDepthAndSpaceAsked)
     EXPECT_EQ(written.width(), 80);
     EXPECT_EQ(written.height(), 60);
     EXPECT_EQ(written.format() == VIPS_FORMAT_USHORT ? 16 : 8, c.depth);
-    // Read back through its profile, the file shows the colours of an sRGB export.
-    const VImage expected = (syntheticLinear(80, 60) * std::sqrt(2.0)).colourspace(VIPS_INTERPRETATION_sRGB);
+    // Read back through its profile, the file shows the colours of an sRGB export where they are
+    // inside sRGB (beyond it a wider space keeps more of them than sRGB's clip does).
+    const VImage linear = syntheticLinear(80, 60) * std::sqrt(2.0);
+    const VImage expected = linear.colourspace(VIPS_INTERPRETATION_sRGB);
+    const VImage inside = (linear < 1.0).bandand() / 255.0;
     VImage seen = written;
     if (std::string(c.space) != "srgb") {
         ASSERT_NE(written.get_typeof(VIPS_META_ICC_NAME), 0u);
-        seen = written.icc_transform("srgb", VImage::option()->set("embedded", true));
+        // Through 16 bits: lcms' 8-bit tables miss dark colours by several levels.
+        seen = written.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", 16))
+                   .colourspace(VIPS_INTERPRETATION_sRGB);
     } else if (c.depth == 16) {
         seen = written.colourspace(VIPS_INTERPRETATION_sRGB);
     }
     const bool lossy = std::string(c.format) == "jpeg" || std::string(c.format) == "webp";
-    EXPECT_LT((seen.cast(VIPS_FORMAT_FLOAT) - expected.cast(VIPS_FORMAT_FLOAT)).abs().avg(), lossy ? 2.0 : 0.5);
+    const VImage difference = (seen.cast(VIPS_FORMAT_FLOAT) - expected.cast(VIPS_FORMAT_FLOAT)).abs() * inside;
+    ASSERT_GT(inside.avg(), 0.3);
+    EXPECT_LT(difference.avg() / inside.avg(), lossy ? 2.0 : 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportFormat,
@@ -390,7 +399,7 @@ TEST_F(Exporting, BadOptionsEndWithAnError)
     EXPECT_FALSE(vesk::exportImage(*source, {}, o));
 }
 
-TEST_F(Exporting, WideGamutSourceExportsAsSrgbWithoutItsOldProfile)
+TEST_F(Exporting, WideGamutSourceExportsAsSrgbWithTheSrgbProfile)
 {
     const QString in = dir.filePath("p3.tif"), out = dir.filePath("out.tif");
     const VImage srgb = syntheticLinear(60, 40).colourspace(VIPS_INTERPRETATION_sRGB);
@@ -402,7 +411,10 @@ TEST_F(Exporting, WideGamutSourceExportsAsSrgbWithoutItsOldProfile)
     o.format = "tiff";
     ASSERT_TRUE(vesk::exportImage(**loaded.value, {}, o));
     const VImage written = VImage::new_from_file(out.toUtf8().constData());
-    EXPECT_EQ(written.get_typeof(VIPS_META_ICC_NAME), 0u);
+    ASSERT_NE(written.get_typeof(VIPS_META_ICC_NAME), 0u);
+    size_t length = 0;
+    const void* icc = written.get_blob(VIPS_META_ICC_NAME, &length);
+    EXPECT_EQ(QByteArray(static_cast<const char*>(icc), qsizetype(length)), vesk::srgbProfile());
     // 8-bit wide-gamut storage costs a few levels, no more.
     EXPECT_LE(maxDifference(written, srgb), 10.0);
     EXPECT_LT((written.cast(VIPS_FORMAT_FLOAT) - srgb).abs().avg(), 1.0);

@@ -99,7 +99,7 @@ struct OutputOptions {
                                                    // crop frame, about the frame's centre
     int orientation = 1;                           // EXIF 1..8 applied to the output: the user's turns and flips
     int bitDepth = 8;                              // 8 or 16
-    QString colorSpace = QStringLiteral("srgb");   // srgb (or empty), adobergb, prophoto, or an ICC file path
+    QString colorSpace = QStringLiteral("srgb");   // srgb (or empty), adobergb, prophoto, displayp3, or an ICC file path
     CancelFlag cancel;                             // set it to stop the work; the error is then "cancelled"
 };
 
