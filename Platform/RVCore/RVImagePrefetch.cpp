@@ -43,6 +43,12 @@ RVDecodedPicture decode(const QString& path, const vesk::LoadOptions& options, b
 
 void start(const QString& path, const QString& precachedJpegPath, bool useFastRaw, int side)
 {
+    {
+        std::lock_guard guard(g_lock);
+        if (g_started && g_started->path == path && g_started->precachedJpegPath == precachedJpegPath
+            && g_started->useFastRaw == useFastRaw && !g_started->decode.cancel->load())
+            return;   // already under way
+    }
     vesk::LoadOptions options;
     options.useFastRaw = useFastRaw;
     options.precachedJpegPath = precachedJpegPath;

@@ -28,8 +28,8 @@ namespace RVImagePrefetch {
 // The load's work: the file's source and, when `firstPicture`, its first picture of `side` pixels.
 RVDecodedPicture decode(const QString& path, const vesk::LoadOptions& options, bool firstPicture, int side);
 
-// Starts decoding `path` as a document's load will ask for it. One at a time: a new one drops the
-// one before.
+// Starts decoding `path` as a document's load will ask for it, unless that very decode is under
+// way and not yet taken. One at a time: a new one drops the one before.
 void start(const QString& path, const QString& precachedJpegPath, bool useFastRaw, int side);
 
 // The started decode of exactly these, handed over once; nothing when there is none (any other

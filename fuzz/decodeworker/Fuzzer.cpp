@@ -5,6 +5,7 @@
 // message or leaves pixels the editor reads whole, no larger than asked.
 #include "VESK/ChildProcess/DecodeChannel.h"
 #include "VESK/ChildProcess/ProcessChildContext.h"
+#include "VESK/ChildProcess/WorkerImages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         std::abort();
     std::fclose(file);
 
+    // The worker program loads its libvips half; here it is linked in.
+    vesk::ProcessChildContext::setImageDecodersSource(&vesk::linkedWorkerImageDecoders);
     constexpr std::uint32_t kLongestSide = 64;
     std::string error;
     auto channel = vesk::DecodeChannel::create({path, kLongestSide, std::uint32_t(bytes[0] % 4)}, &error);

@@ -1,5 +1,5 @@
 # The decode worker's side of a channel: the request read, the file decoded and written back.
-SOURCES="Platform/VESK/ChildProcess/ProcessChildContext.cpp Platform/VESK/ChildProcess/DecodeChannel.cpp
+SOURCES="Platform/VESK/ChildProcess/ProcessChildContext.cpp Platform/VESK/ChildProcess/WorkerImages.cpp Platform/VESK/ChildProcess/DecodeChannel.cpp
   Platform/VESK/ImageFile/ImageFile.cpp Platform/VESK/ImageFile/RawFile.cpp Platform/VESK/ImageFile/CheckedRaw.cpp
   Platform/VESK/ImageFile/RawHalfSize.cpp Platform/VESK/ImageFile/PictureClaims.cpp Platform/VESK/ImageFile/FalseColour.cpp"
 PROJECT_LIBS=""

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -348,4 +349,53 @@ TEST(DecodeChannel, AWorkersFailureAlwaysCarriesAMessage)
         EXPECT_FALSE(channel->readResult(&error)) << c.name;
         EXPECT_EQ(error, c.expected) << c.name;
     }
+}
+
+namespace {
+
+// Whether the running process `pid` has a library whose name holds `name` mapped.
+bool hasMapped(qint64 pid, const QByteArray& name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+} // namespace
+
+// A worker made ready ahead loads LibRaw's libraries alone: libvips (and its hundred libraries)
+// comes only with a request that needs it, a camera's preview here, which still decodes.
+TEST(DecodeWorkerProcess, WaitsWithoutLibvipsAndLoadsItForACameraPreview)
+{
+    QProcess standby;
+    standby.start(workerPath(), {QStringLiteral("--standby")});
+    ASSERT_TRUE(standby.waitForStarted(30000));
+    for (int i = 0; i < 200 && !hasMapped(standby.processId(), "libraw"); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(hasMapped(standby.processId(), "libraw"));
+    EXPECT_FALSE(hasMapped(standby.processId(), "libvips"));
+    standby.closeWriteChannel();
+    EXPECT_TRUE(standby.waitForFinished(30000));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("preview.dng"));
+    static const bool started = VIPS_INIT("DecodeWorkerTests") == 0;
+    ASSERT_TRUE(started);
+    void* jpeg = nullptr;
+    size_t length = 0;
+    (vips::VImage::black(600, 400, vips::VImage::option()->set("bands", 3)) + 128).cast(VIPS_FORMAT_UCHAR)
+        .write_to_buffer(".jpg", &jpeg, &length);
+    rvtest::SyntheticDng dng;
+    dng.previewJpeg.assign(static_cast<unsigned char*>(jpeg), static_cast<unsigned char*>(jpeg) + length);
+    dng.previewWidth = 600;
+    dng.previewHeight = 400;
+    g_free(jpeg);
+    ASSERT_TRUE(dng.write(file.toStdString()));
+    const vesk::DecodeWorkerResult result =
+        vesk::decodeInWorker(workerPath().toStdString(), {file.toStdString(), 300, vesk::kDecodeRawPreviewOrHalfSize});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const vesk::DecodedImageView& image = result.channel->image();
+    EXPECT_TRUE(image.isPreview);
+    EXPECT_EQ(image.bytesPerSample, 1u);
+    EXPECT_GE(std::max(image.width, image.height), 300u);
+    EXPECT_EQ(image.pixels[0], 128);
 }

@@ -40,6 +40,7 @@ void EditorProcess::startProgram(const QString& program, const QStringList& argu
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RV_LOG_LEVEL"), logLevel);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    env.insert(QStringLiteral("RV_STRICT_PANELS"), QStringLiteral("1"));   // a panel without its controller ends the run
     m_process.setProcessEnvironment(env);   // the homes point where the test's ScopedHome put them
     const QString executable = qEnvironmentVariable("RV_BUNDLE_DIR") + QLatin1Char('/') + program;
     if (m_launcher.isEmpty())

@@ -1,16 +1,21 @@
 #pragma once
 // The worker's side of a decode channel: opens the request the parent left in shared memory,
-// decodes the image with libvips (a camera file with LibRaw, or its own preview) and writes the
-// pixels and the outcome back into the segment.
+// decodes the file (a camera file with LibRaw; a plain file or a camera's preview with the
+// libvips half, WorkerImages.h) and writes the pixels and the outcome back into the segment.
+#include <cstddef>
+#include <functional>
 #include <memory>
-
-namespace vips {
-class VImage;
-}
 
 namespace vesk {
 
 struct RawPreview;
+struct WorkerImageDecoders;
+struct WorkerImage;
+struct WorkerPixels;
+
+// Where the libvips half comes from, asked when a request first needs it; null: there is none
+// (plain files are then refused, and a camera file's picture is decoded in place of its preview).
+using WorkerImageDecodersSource = const WorkerImageDecoders* (*)();
 
 // Exit statuses of the worker, as the parent sees them.
 enum DecodeWorkerStatus : int {
@@ -32,10 +37,15 @@ public:
     // Serves the request; answers the exit status (DecodeWorkerStatus).
     int run();
 
+    static void setImageDecodersSource(WorkerImageDecodersSource source);
+
 private:
+    static const WorkerImageDecoders* imageDecoders();
     int runRaw();
     bool writePreview(const RawPreview& preview);
-    int writeImage(const vips::VImage& image);
+    // The segment grown to hold `bytes` of pixels after the header, mapped; null when it cannot.
+    void* pixelPages(std::size_t bytes);
+    int decodeWith(const std::function<int(const WorkerPixels*, WorkerImage*)>& decode);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

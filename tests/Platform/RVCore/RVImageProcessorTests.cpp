@@ -461,7 +461,8 @@ TEST(RVImageProcessor, StoppingTheQueueCancelsTheLoadButCancellingRendersDoesNot
 }
 
 // A photo decoded ahead (while a window is built) serves the load of the same file with the same
-// options, even after the file is gone; a load with other options decodes again.
+// options, even after the file is gone; a load with other options decodes again. Asking again for
+// the decode under way keeps it (the open request and the document both ask).
 TEST(RVImageProcessor, ALoadTakesTheDecodeStartedAheadOfItForTheSameFileOnly)
 {
     startEngine();
@@ -470,13 +471,17 @@ TEST(RVImageProcessor, ALoadTakesTheDecodeStartedAheadOfItForTheSameFileOnly)
     struct Case {
         const char* name;
         bool fastRawAhead;
+        bool askedAgain;
         bool loads;
-    } cases[] = {{"same options", true, true}, {"other options", false, false}};
+    } cases[] = {{"same options", true, false, true}, {"other options", false, false, false},
+                 {"asked again after the file went", true, true, true}};
     for (const auto& c : cases) {
         vips::VImage::black(64, 48, vips::VImage::option()->set("bands", 3)).pngsave(path.toUtf8().constData());
         RVImagePrefetch::start(path, {}, c.fastRawAhead, int(RVImageProcessor::kLowResSide));
         waitForEngine();
         ASSERT_TRUE(QFile::remove(path));
+        if (c.askedAgain)
+            RVImagePrefetch::start(path, {}, c.fastRawAhead, int(RVImageProcessor::kLowResSide));
         auto p = RVImageProcessor::make();
         bool ok = !c.loads;
         RVImagePtr initial;

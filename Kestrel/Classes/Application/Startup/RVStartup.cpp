@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMenu>
 
 #include <algorithm>
@@ -58,6 +60,10 @@ int run(int argc, char** argv)
     if (RVVeskService::veskInitWithResourcePath(engineResources))
         RV_LOG_INFO(QStringLiteral("engine started with %1").arg(engineResources));
     RVStartupTrace::mark(QStringLiteral("engine started"));
+    // The first photo named decodes while the application and its window are made.
+    const QStringList paths = RVSPluginModeManager::sharedManager().imagePaths();
+    if (!paths.isEmpty() && RVSApplication::launchMode() != RVLaunchModePlugin)
+        RVDocumentController::decodeAhead(QUrl::fromLocalFile(QFileInfo(paths.first()).absoluteFilePath()));
 
     QApplication app(argc, argv);
     RVStartupTrace::mark(QStringLiteral("application made"));
@@ -85,11 +91,10 @@ int run(int argc, char** argv)
 
     controller.applicationWillFinishLaunching();
     // Files named on the command line, else the first untitled window.
-    const QStringList paths = RVSPluginModeManager::sharedManager().imagePaths();
     if (paths.isEmpty() || RVSApplication::launchMode() == RVLaunchModePlugin)
         controller.openDocument(false);
     else
-        controller.applicationOpenFiles(paths);
+        controller.openFilesAtLaunch(paths);
     controller.applicationDidFinishLaunching();
     RVStartupTrace::mark(QStringLiteral("windows made"));
 

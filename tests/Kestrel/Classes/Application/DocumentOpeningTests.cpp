@@ -151,6 +151,21 @@ TEST_F(Opening, ThreeDroppedImagesOpenInOrderEachInItsOwnWindowAfterAShortDelay)
                                        "show:c.tif", "ownWindow:c.tif"}));
 }
 
+// The files named at launch open on the first turn of the event loop; a later list keeps its delay.
+TEST_F(Opening, TheLaunchsFilesOpenOnTheFirstTurnWithoutTheListsDelay)
+{
+    controller.openFilesAtLaunch({image("a.jpg"), image("b.png")});
+    EXPECT_TRUE(controller.documents().isEmpty()) << "never inside the launch itself";
+    RVScheduler::main().advance(0.0);
+    EXPECT_EQ(openNames(), (QStringList{"a.jpg", "b.png"}));
+
+    controller.applicationOpenFiles({image("c.tif")});
+    RVScheduler::main().advance(0.0);
+    EXPECT_EQ(openNames(), (QStringList{"a.jpg", "b.png"}));
+    RVScheduler::main().advance(0.11);
+    EXPECT_EQ(openNames(), (QStringList{"a.jpg", "b.png", "c.tif"}));
+}
+
 struct DropCase {
     const char* name;
     QStringList files;

@@ -12,6 +12,7 @@
 #include "Application/UserStories/Layers/RVLayerListViewController.h"
 #include "Application/UserStories/Layers/RVLayersListHeaderController.h"
 #include "Application/UserStories/Looks/RVPresetViewController.h"
+#include "Application/UserStories/Toolbar/Controllers/RVEffectSelection/RVEffectSelectionController.h"
 #include "Application/UserStories/Looks/RVPresetViewModel.h"
 #include "Application/UserStories/Looks/RVSaveAsPresetViewController.h"
 #include "Application/UserStories/Looks/RVWorkspaceSelectionController.h"
@@ -271,3 +272,74 @@ TEST(Injector, TheMainViewOfAnHdrDocumentHasTheHdrBarsAndHostsTheMergeScreen)
         << options->view()->styleSheet().toStdString();
     EXPECT_TRUE(options->view()->styleSheet().contains(QStringLiteral("solid rgba(255, 255, 255, 0)")));
 }
+
+namespace {
+
+template <class T>
+bool isA(RVViewController* made)
+{
+    return dynamic_cast<T*>(made) != nullptr;
+}
+
+struct PanelCase {
+    RVWindowPanel panel;
+    bool (*isReal)(RVViewController*);   // null: no controller at all
+};
+
+// The panels the editor's window asks for, each its real controller (no placeholder); nothing
+// binds the documents navigation, so its container stays empty.
+class WindowPanels : public testing::TestWithParam<PanelCase> {};
+
+TEST_P(WindowPanels, AreTheirRealControllers)
+{
+    rvtest::ScopedHome home;
+    const auto model = RVInjectorService::makeInstanceByProtocol<RVMainModelProtocol>();
+    RVApplicationWindowEnvironment environment(nullptr);
+    QWidget parent;
+    RVViewController* made = environment.makePanel(GetParam().panel, model, &parent);
+    const std::string name = RVWindowPanelName(GetParam().panel).toStdString();
+    if (!GetParam().isReal) {
+        EXPECT_EQ(made, nullptr) << name << " made " << (made ? typeid(*made).name() : "");
+        return;
+    }
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_TRUE(GetParam().isReal(made)) << name << " made " << typeid(*made).name();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, WindowPanels,
+    testing::Values(PanelCase{RVWindowPanel::Main, isA<RVMainViewController>},
+                    PanelCase{RVWindowPanel::Topbar, isA<RVTopbarViewController>},
+                    PanelCase{RVWindowPanel::Toolbar, isA<RVToolbarViewController>},
+                    PanelCase{RVWindowPanel::OptionSegment, isA<RVOptionSegmentViewController>},
+                    PanelCase{RVWindowPanel::Preview, isA<RVPreviewViewController>},
+                    PanelCase{RVWindowPanel::Presets, isA<RVPresetViewController>},
+                    PanelCase{RVWindowPanel::FiltersCatalog, isA<RVEffectSelectionController>},
+                    PanelCase{RVWindowPanel::OpenImage, isA<RVOpenImageController>},
+                    PanelCase{RVWindowPanel::Onboarding, isA<RVUserLevelViewController>},
+                    PanelCase{RVWindowPanel::DocList, nullptr}));
+
+// A binding gone missing is told and, in a test run, ends the editor at once.
+struct LosingOnePanel : RVApplicationWindowEnvironment {
+    using RVApplicationWindowEnvironment::RVApplicationWindowEnvironment;
+    RVViewController* makeBoundPanel(RVWindowPanel panel, const std::shared_ptr<RVMainModelProtocol>& model,
+                                     QObject* parent) override
+    {
+        return panel == RVWindowPanel::Presets ? nullptr : RVApplicationWindowEnvironment::makeBoundPanel(panel, model, parent);
+    }
+};
+
+TEST(WindowPanelsDeathTest, AnUnboundPanelEndsATestRunWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    qputenv("RV_STRICT_PANELS", "1");
+    EXPECT_EXIT(
+        {
+            LosingOnePanel environment(nullptr);
+            environment.makePanel(RVWindowPanel::Presets, nullptr, nullptr);
+        },
+        testing::ExitedWithCode(RVApplicationWindowEnvironment::kUnboundPanelStatus), "no controller is bound for the presets panel");
+    qunsetenv("RV_STRICT_PANELS");
+}
+
+} // namespace

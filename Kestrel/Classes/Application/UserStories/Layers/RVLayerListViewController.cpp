@@ -84,12 +84,9 @@ QWidget* RVLayerListViewController::loadView()
     auto* rows = new QVBoxLayout(m_rowsView);
     rows->setContentsMargins(4, 2, 4, 2);
     rows->setSpacing(int(GXCommon::uiPropertiesFloatForKey(QStringLiteral("RVLayerListViewControllerItemsSpacingKey"))));
-    for (int i = 0; i < kRowCount; ++i) {
-        auto* row = new RVLayerViewController(this);
-        row->setDelegate(this);
-        rows->addWidget(row->contentView());
-        m_rows << row;
-    }
+    // A row is made when a layer first needs it (most photos show one layer of the twenty).
+    m_rows = QList<QPointer<RVLayerViewController>>(kRowCount);
+    m_rowsLayout = rows;
     rows->addStretch(1);
     m_scroll->setWidget(m_rowsView);
     m_scroll->setMinimumHeight(3 * 30 + 6);
@@ -196,6 +193,21 @@ void RVLayerListViewController::setSelectedLayerIdxs(const QList<int>& indexes)
     reload();
 }
 
+RVLayerViewController* RVLayerListViewController::madeRow(int r)
+{
+    if (!m_rows[r]) {
+        auto* row = new RVLayerViewController(this);
+        row->setDelegate(this);
+        // In place among the rows made so far, above the closing stretch.
+        int position = 0;
+        for (int before = 0; before < r; ++before)
+            position += m_rows[before] ? 1 : 0;
+        m_rowsLayout->insertWidget(position, row->contentView());
+        m_rows[r] = row;
+    }
+    return m_rows[r];
+}
+
 void RVLayerListViewController::reload()
 {
     view();
@@ -210,8 +222,10 @@ void RVLayerListViewController::reload()
     }
     for (int r = 0; r < kRowCount; ++r) {
         const int index = convertIndex(r);
-        if (m_rows[r])
-            m_rows[r]->setViewModel(index < int(m_viewModels.size()) ? m_viewModels[size_t(index)] : nullptr);
+        if (index < int(m_viewModels.size()))
+            madeRow(r)->setViewModel(m_viewModels[size_t(index)]);
+        else if (m_rows[r])
+            m_rows[r]->setViewModel(nullptr);
     }
     if (!m_logPending) {
         m_logPending = true;

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     // The menu of a row, or of the selection when it holds several layers.
     QMenu* menuForRow(int row, QWidget* parent = nullptr);
 
-    RVLayerViewController* row(int index) { view(); return m_rows.value(index); }
+    // The row of that place, made when it was not yet; null outside the pool.
+    RVLayerViewController* row(int index) { view(); return index >= 0 && index < kRowCount ? madeRow(index) : nullptr; }
     RVLayersListHeaderController* header() { view(); return m_header; }
     std::shared_ptr<RVLayerMenuController> menuController();
 
@@ -67,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    RVLayerViewController* madeRow(int r);
     std::shared_ptr<RVDocument> document() const;
     RVImageProcessorPtr processor() const;
     int activeIndex() const;
@@ -80,6 +83,7 @@ private:
 
     QList<QPointer<RVLayerViewController>> m_rows;
     QPointer<QWidget> m_rowsView;
+    QPointer<QVBoxLayout> m_rowsLayout;
     QPointer<QScrollArea> m_scroll;
     QPointer<RVLayersListHeaderController> m_header;
     QList<int> m_selected;

@@ -9,9 +9,26 @@
 #include "Application/UserStories/Toolbar/Controllers/RVEffectSelection/RVEffectSelectionController.h"
 #include "Service/Protocols/RVInjectableProtocols.h"
 
+#include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 
 #include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool failsOnUnboundPanel()
+{
+#ifndef NDEBUG
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("RV_STRICT_PANELS");
+#endif
+}
+
+} // namespace
 
 void RVApplicationWindowEnvironment::openDocument()
 {
@@ -67,6 +84,22 @@ RVViewController* RVApplicationWindowEnvironment::makePanel(RVWindowPanel panel,
                                                             const std::shared_ptr<RVMainModelProtocol>& model,
                                                             QObject* parent)
 {
+    if (panel == RVWindowPanel::DocList)
+        return nullptr;
+    if (RVViewController* made = makeBoundPanel(panel, model, parent))
+        return made;
+    RV_LOG_ERROR(QStringLiteral("no controller is bound for the %1 panel").arg(RVWindowPanelName(panel)));
+    if (failsOnUnboundPanel()) {
+        std::fflush(nullptr);
+        std::_Exit(kUnboundPanelStatus);   // the window half built: nothing is to be saved or closed
+    }
+    return RVWindowEnvironment::makePanel(panel, model, parent);
+}
+
+RVViewController* RVApplicationWindowEnvironment::makeBoundPanel(RVWindowPanel panel,
+                                                                 const std::shared_ptr<RVMainModelProtocol>& model,
+                                                                 QObject* parent)
+{
     RVViewController* made = nullptr;
     switch (panel) {
     case RVWindowPanel::Main: made = RVInjectorService::makeViewControllerByProtocol<RVMainProtocol>(model, parent); break;
@@ -84,7 +117,7 @@ RVViewController* RVApplicationWindowEnvironment::makePanel(RVWindowPanel panel,
     case RVWindowPanel::Preview: made = RVInjectorService::makeViewControllerByProtocol<RVPreviewProtocol>(model, parent); break;
     case RVWindowPanel::Presets: made = RVInjectorService::makeViewControllerByProtocol<RVPresetViewProtocol>(model, parent); break;
     case RVWindowPanel::OpenImage: made = RVInjectorService::makeViewControllerByProtocol<RVOpenImageControllerProtocol>(model, parent); break;
-    case RVWindowPanel::DocList:
+    case RVWindowPanel::DocList: break;
     case RVWindowPanel::Onboarding:
         made = RVInjectorService::makeViewControllerByProtocol<RVOnboardingViewControllerProtocol>(model, parent);
         break;
@@ -96,7 +129,7 @@ RVViewController* RVApplicationWindowEnvironment::makePanel(RVWindowPanel panel,
         break;
     }
     }
-    return made ? made : RVWindowEnvironment::makePanel(panel, model, parent);
+    return made;
 }
 
 std::shared_ptr<RVOnboardingViewControllerProtocol> RVApplicationWindowEnvironment::onboardingClass()

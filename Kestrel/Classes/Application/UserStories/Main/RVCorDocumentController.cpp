@@ -14,13 +14,22 @@ void RVCorDocumentController::handleOpenDocumentsWithContentOfUrls(const QList<Q
             RV_LOG_ERROR(QStringLiteral("![self openUntitledDocumentAndDisplay:YES error:%1]").arg(QString()));
         return;
     }
+    // The first photo decodes during the delay and while its window is built.
+    decodeAhead(urls.first());
     QPointer<RVCorDocumentController> weakSelf(this);
-    RVScheduler::main().after(kOpenListDelay, [weakSelf, urls, moveTabToNewWindow] {
+    RVScheduler::main().after(m_opensAtLaunch ? 0.0 : kOpenListDelay, [weakSelf, urls, moveTabToNewWindow] {
         if (!weakSelf)
             return;
         for (const QUrl& url : urls)
             weakSelf->openDocumentWithContentsOfURL(url, moveTabToNewWindow);
     });
+}
+
+void RVCorDocumentController::openFilesAtLaunch(const QStringList& paths)
+{
+    m_opensAtLaunch = true;
+    applicationOpenFiles(paths);
+    m_opensAtLaunch = false;
 }
 
 void RVCorDocumentController::openDocumentWithContentsOfURL(const QUrl& url, bool moveTabToNewWindow)

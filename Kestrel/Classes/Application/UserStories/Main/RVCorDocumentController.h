@@ -15,4 +15,11 @@ public:
     // Delay between the request and the opening of a list, and before the title follows the URL.
     static constexpr double kOpenListDelay = 0.1;
     static constexpr double kTitleDelay = 0.4;
+
+    // The files named at launch open on the event loop's first turn, without the list's delay:
+    // nothing else is on screen yet that the delay would let settle.
+    void openFilesAtLaunch(const QStringList& paths);
+
+private:
+    bool m_opensAtLaunch = false;
 };

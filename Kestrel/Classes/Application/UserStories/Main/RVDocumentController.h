@@ -71,6 +71,9 @@ public:
     bool readDocumentFromZippedDocumentAtURL(RVOpenedDocumentProtocol& document, const QUrl& url);
     // "ImageType" for images, the package type for saved documents.
     static QString typeForURL(const QUrl& url);
+    // Starts decoding the photo `url` names (nothing for any other file), so that the document
+    // opened for it finds the work under way.
+    static void decodeAhead(const QUrl& url);
 
     // The batch window, starting from the look of the front document's active layer (none
     // without a document).

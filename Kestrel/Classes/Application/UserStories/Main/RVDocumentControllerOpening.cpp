@@ -209,13 +209,19 @@ bool RVDocumentController::readPackageOrZippedPackage(RVOpenedDocumentProtocol& 
     return false;
 }
 
+void RVDocumentController::decodeAhead(const QUrl& url)
+{
+    if (typeForURL(url) == kImageType && QFileInfo(url.toLocalFile()).isFile())
+        RVImagePrefetch::start(url.toLocalFile(), {}, true, int(RVImageProcessor::kLowResSide));
+}
+
 std::shared_ptr<RVOpenedDocumentProtocol> RVDocumentController::makeDocumentWithContentsOfURL(const QUrl& url,
                                                                                 const QString& typeName)
 {
     documents();
     // The photo decodes while its window is built; the document's load takes what is done.
-    if (typeName == kImageType && QFileInfo(url.toLocalFile()).isFile())
-        RVImagePrefetch::start(url.toLocalFile(), {}, true, int(RVImageProcessor::kLowResSide));
+    if (typeName == kImageType)
+        decodeAhead(url);
     std::shared_ptr<RVOpenedDocumentProtocol> document;
     // The window still on the open-image or onboarding screen takes the first file opened.
     if (m_documents.size() == 1 && m_documents.first()->originalImagePath().isEmpty()) {

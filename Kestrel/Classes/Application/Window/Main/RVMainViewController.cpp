@@ -99,7 +99,7 @@ void RVMainViewController::viewDidLoad()
 {
     RVViewController::viewDidLoad();
     m_backgroundView->setColor(RVBackgroundColors::savedSelectedColor());
-    replaceContent(m_effectSelectionController, makePanel(int(RVWindowPanel::FiltersCatalog)), m_filtersCatalogContainer);
+    // The filter catalogue is made when it is first shown.
     replaceContent(m_toolHandler, makePanel(int(RVWindowPanel::Toolbar)), m_toolContainer);
     if (const auto state = appState())
         adjustAdjustersVisibility(state->isAdjustersVisible());
@@ -346,14 +346,28 @@ void RVMainViewController::configureFiltersCatalog()
 {
     const auto doc = document();
     const auto state = appState();
-    if (!doc || !state || !doc->hasImageProcessor() || !m_effectSelectionController)
+    if (!doc || !state || !doc->hasImageProcessor())
         return;
+    // Not made yet: it is closed, and gets the model when it is first shown.
+    if (!m_effectSelectionController) {
+        state->setFilterCatalogVisible(false);
+        m_filtersCatalogContainer->setHidden(true);
+        return;
+    }
     m_effectSelectionController->setMainModel(mainModel());
     if (isInside(m_effectSelectionController, m_filtersCatalogContainer)) {
         state->setFilterCatalogVisible(false);
         m_effectSelectionController->contentView()->setHidden(true);
         m_filtersCatalogContainer->setHidden(true);
     }
+}
+
+void RVMainViewController::makeFiltersCatalog()
+{
+    if (m_effectSelectionController)
+        return;
+    replaceContent(m_effectSelectionController, makePanel(int(RVWindowPanel::FiltersCatalog)), m_filtersCatalogContainer);
+    layoutContainers();
 }
 
 void RVMainViewController::setContainersHidden(bool hidden)
@@ -521,6 +535,8 @@ void RVMainViewController::adjustAdjustersVisibility(bool visible)
 void RVMainViewController::adjustFiltersCatalogVisibility(bool visible)
 {
     view();
+    if (visible)
+        makeFiltersCatalog();
     if (m_effectSelectionController && m_effectSelectionController->isViewLoaded())
         m_effectSelectionController->contentView()->setVisible(visible);
     m_filtersCatalogContainer->setVisible(visible);

@@ -86,6 +86,7 @@ private:
     void configPresetsBar();
     void configDocListContainer();
     void configureFiltersCatalog();
+    void makeFiltersCatalog();
 
     void appTransitPreEscape();
     void appTransitPreEnter();

@@ -38,6 +38,23 @@ std::uint64_t RVWindowEnvironment::launchMode() const
     return RVSApplication::launchMode();
 }
 
+QString RVWindowPanelName(RVWindowPanel panel)
+{
+    switch (panel) {
+    case RVWindowPanel::Main: return QStringLiteral("main");
+    case RVWindowPanel::Topbar: return QStringLiteral("topbar");
+    case RVWindowPanel::Toolbar: return QStringLiteral("toolbar");
+    case RVWindowPanel::OptionSegment: return QStringLiteral("options");
+    case RVWindowPanel::Preview: return QStringLiteral("preview");
+    case RVWindowPanel::Presets: return QStringLiteral("presets");
+    case RVWindowPanel::DocList: return QStringLiteral("doclist");
+    case RVWindowPanel::FiltersCatalog: return QStringLiteral("catalog");
+    case RVWindowPanel::OpenImage: return QStringLiteral("open image");
+    case RVWindowPanel::Onboarding: return QStringLiteral("onboarding");
+    }
+    return {};
+}
+
 RVViewController* RVWindowEnvironment::makePanel(RVWindowPanel panel, const std::shared_ptr<RVMainModelProtocol>& model,
                                                  QObject* parent)
 {
@@ -45,14 +62,7 @@ RVViewController* RVWindowEnvironment::makePanel(RVWindowPanel panel, const std:
     switch (panel) {
     case RVWindowPanel::Main: controller = new RVMainViewController(parent); break;
     case RVWindowPanel::OpenImage: controller = new RVOpenImageController(parent); break;
-    case RVWindowPanel::Topbar: controller = new RVPlaceholderController(QStringLiteral("topbar"), parent); break;
-    case RVWindowPanel::Toolbar: controller = new RVPlaceholderController(QStringLiteral("toolbar"), parent); break;
-    case RVWindowPanel::OptionSegment: controller = new RVPlaceholderController(QStringLiteral("options"), parent); break;
-    case RVWindowPanel::Preview: controller = new RVPlaceholderController(QStringLiteral("preview"), parent); break;
-    case RVWindowPanel::Presets: controller = new RVPlaceholderController(QStringLiteral("presets"), parent); break;
-    case RVWindowPanel::DocList: controller = new RVPlaceholderController(QStringLiteral("doclist"), parent); break;
-    case RVWindowPanel::FiltersCatalog: controller = new RVPlaceholderController(QStringLiteral("catalog"), parent); break;
-    case RVWindowPanel::Onboarding: controller = new RVPlaceholderController(QStringLiteral("onboarding"), parent); break;
+    default: controller = new RVPlaceholderController(RVWindowPanelName(panel), parent); break;
     }
     if (controller && model)
         controller->setMainModel(model);

@@ -30,6 +30,9 @@ enum class RVWindowPanel {
     Onboarding,
 };
 
+// The panel's short name ("topbar", "catalog", ...), for logs.
+QString RVWindowPanelName(RVWindowPanel panel);
+
 class RVWindowEnvironment {
 public:
     virtual ~RVWindowEnvironment() = default;

@@ -12,6 +12,7 @@
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVFoundation/RVNotificationCenter.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVFoundation/RVStartupTrace.h"
 #include "RVServices/RVSApplication.h"
 
 #include <algorithm>
@@ -76,6 +77,8 @@ RVImageView::RVImageView(bool useOpenGL, QWidget* parent) : RVSMouseEventTrackin
         m_maskPreviewLayerHolder = mask;
         m_surface = new RVLayerRasterHostWidget(m_rootLayer, this);
     }
+    // The first paint with a picture is the start-up's end (the mark follows the window's flush).
+    m_surface->installEventFilter(this);
     m_quickCompareLayer = std::make_shared<RVPreviewLayer>();
     m_lowResMaskPreviewLayer = std::make_shared<RVPreviewLayer>();
     m_croppedImageLayer->setAnimationKeysObserver([this] {
@@ -671,6 +674,10 @@ void RVImageView::windowWillChangeState()
 
 bool RVImageView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_surface && event->type() == QEvent::Paint && !m_pictureWasPainted && m_croppedImageLayer->hasContents()) {
+        m_pictureWasPainted = true;
+        RVScheduler::main().async([] { RVStartupTrace::mark(QStringLiteral("first picture painted")); });
+    }
     if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if (change->oldState().testFlag(Qt::WindowFullScreen) != m_watchedWindow->isFullScreen())

@@ -242,6 +242,7 @@ private:
     RVImageViewDelegate* m_delegate = nullptr;
     bool m_usesOpenGL = false;
     QWidget* m_surface = nullptr;
+    bool m_pictureWasPainted = false;
     std::shared_ptr<RVLayer> m_rootLayer;
     std::shared_ptr<RVLayer> m_rotatingLayer;
     std::shared_ptr<RVOriginalImageLayer> m_originalImageLayer;

@@ -103,7 +103,6 @@ QWidget* RVAdjustListViewController::loadView()
     layout->addWidget(m_outline, 1);
     m_workspaceRow = new QWidget;
     m_workspaceRow->setObjectName(QStringLiteral("workspaceContainer"));
-    ensurePool(kPoolFilterRows);
     m_footer = new RVOutlineFooterViewController(this);
     m_footer->setMainModel(mainModel());
     m_outline->setDataSource(this);
@@ -270,8 +269,7 @@ void RVAdjustListViewController::scheduleReconfigureOutlineView()
 
 void RVAdjustListViewController::ensurePool(int filters)
 {
-    const int wanted = std::max(kPoolFilterRows, filters);
-    while (poolFilterRowCount() < wanted) {
+    while (poolFilterRowCount() < filters) {
         RVFilterViewController* row = RVFilterModuleBuilder::filterViewController(this, mainModel());
         row->setLayoutChanged([this] { relayout(); });
         m_filterRows.append(row);

@@ -27,7 +27,8 @@ class RVAdjustListViewController : public RVViewController,
                                    public RVSOutlineViewDelegate {
     Q_OBJECT
 public:
-    static constexpr int kPoolFilterRows = 49;
+    // The pool of rows grows to the most filters a layer has shown, a row made when a filter first
+    // needs it, and never shrinks (rows without a filter are hidden).
     static constexpr double kReconfigureDelay = 0.1;
     static inline const QString kDevelopIdentifier = QStringLiteral("DevelopAdjustmentLayer");
 
