@@ -255,21 +255,28 @@ TEST(DecodeWorkerClient, ACancelledDecodeEndsTheWorker)
     EXPECT_EQ(result.error, "cancelled");
 }
 
-TEST(DecodeWorkerProcess, RemovesTheSegmentWithItsChannel)
+// The segment is private to the user, and its name goes as soon as the worker holds it: an editor
+// killed during a decode leaves nothing in shared memory, while the result still reads.
+TEST(DecodeWorkerProcess, TheSegmentLosesItsNameOnceTheWorkerHoldsIt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("one.tif"));
     writeFile(path, tiff8(1, 1, {1, 2, 3}));
 
-    std::string segment;
-    {
-        const vesk::DecodeWorkerResult result = vesk::decodeInWorker(workerPath().toStdString(), {path.toStdString(), 0});
-        ASSERT_TRUE(result.ok()) << result.error;
-        segment = "/dev/shm/" + vesk::decodeChannelName(result.channel->channel());
-        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(segment)));
-        EXPECT_EQ(QFileInfo(QString::fromStdString(segment)).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-    }
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(segment)));
+    std::string error;
+    const auto channel = vesk::DecodeChannel::create({path.toStdString(), 0}, &error);
+    ASSERT_TRUE(channel) << error;
+    const QString segment = QStringLiteral("/dev/shm/") + QString::fromStdString(vesk::decodeChannelName(channel->channel()));
+    ASSERT_TRUE(QFileInfo::exists(segment));
+    EXPECT_EQ(QFileInfo(segment).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    const WorkerRun run = runWorker({QStringLiteral("--channel"), QString::number(channel->channel())});
+    EXPECT_EQ(run.status, 0) << run.output.constData();
+    EXPECT_FALSE(QFileInfo::exists(segment)) << "while the editor still holds the channel";
+    ASSERT_TRUE(channel->readResult(&error)) << error;
+    const vesk::DecodedImageView& image = channel->image();
+    ASSERT_EQ(image.width * image.height * image.bands, 3u);
+    EXPECT_EQ(std::vector<unsigned char>(image.pixels, image.pixels + 3), (std::vector<unsigned char>{1, 2, 3}));
 }
 
 TEST(DecodeWorkerClient, RefusesBadRequestsAndMissingWorkers)

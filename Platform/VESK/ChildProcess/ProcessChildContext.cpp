@@ -66,6 +66,9 @@ bool ProcessChildContext::initialize()
     } catch (const bip::interprocess_exception&) {
         return false;
     }
+    // Both sides hold the segment open from here on; without its name an editor killed during the
+    // decode leaves nothing behind in shared memory.
+    bip::shared_memory_object::remove(name.c_str());
     d->header = static_cast<DecodeChannelHeader*>(d->headerRegion.get_address());
 
     const DecodeChannelHeader& h = *d->header;
