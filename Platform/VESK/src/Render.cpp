@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vesk {
@@ -74,8 +75,14 @@ VImage asFloat(const VImage& x)
     return y.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
+// `image` computed now into memory by as many threads as it is worth, stopping once `cancel` is set.
+VImage settled(const VImage& image, const CancelFlag& cancel)
+{
+    return watchCancel(withThreadsForSize(image), cancel).copy_memory();
+}
+
 VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& frame, const RenderContext& context,
-                  bool lowResolution)
+                  bool lowResolution, const std::optional<CancelFlag>& settleUnder)
 {
     if (!layer.enabled || layer.hidden)
         return below;
@@ -113,13 +120,15 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
             continue;
         }
         runSteps();
+        if (settleUnder && effectMargin(e, context) > 0)
+            top = settled(top, *settleUnder);
         VImage out = def->apply(top, e.values, context);
         if (out.width() == top.width() && out.height() == top.height() && out.bands() == 3)
             top = asFloat(out);
     }
     runSteps();
     for (const LayerState& sub : layer.sublayers)
-        top = applyLayer(top, sub, frame, context, lowResolution);
+        top = applyLayer(top, sub, frame, context, lowResolution, settleUnder);
 
     const double amount = std::clamp(layer.amount, 0.0, 1.0);
     const bool masked = layer.mask && !layer.mask->isEmpty();
@@ -210,13 +219,20 @@ double stackMargin(const Stack& stack, int layerLimit, const RenderContext& cont
 }
 
 VImage applyStack(const VImage& input, const Stack& stack, int layerLimit, const Frame& frame,
-                  const RenderContext& context, bool lowResolution)
+                  const RenderContext& context, bool lowResolution, const std::optional<CancelFlag>& settleUnder)
 {
     const int n = layerLimit < 0 ? int(stack.layers.size()) : std::min<int>(layerLimit, int(stack.layers.size()));
     VImage x = asFloat(input);
     for (int i = 0; i < n; ++i)
-        x = applyLayer(x, stack.layers[size_t(i)], frame, context, lowResolution);
+        x = applyLayer(x, stack.layers[size_t(i)], frame, context, lowResolution, settleUnder);
     return x;
+}
+
+bool settlesSteps(QSize frameSize)
+{
+    // Four megapixels of float RGB are 48 MiB a step: a screen's frame, not an export's.
+    constexpr std::int64_t kLargestSettled = 4ll * 1024 * 1024;
+    return std::int64_t(frameSize.width()) * frameSize.height() <= kLargestSettled;
 }
 
 namespace {
@@ -352,8 +368,10 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
     const int outH = turning ? std::max(1, int(std::lround(region.height() * scale)))
                              : std::clamp(int(std::lround(region.height() * scale)), 1, frame.size.height() - outTop);
     try {
+        const std::optional<CancelFlag> settleUnder =
+            settlesSteps(frame.size) ? std::optional<CancelFlag>(request.cancel) : std::nullopt;
         VImage x = applyStack(sourceFrame(source, frame, source.width(), request.lowResolution), stack, layerLimit, frame, context,
-                              request.lowResolution);
+                              request.lowResolution, settleUnder);
         // The cut starts at its own full-resolution pixel, which may fall between pixels at scale.
         x = turning ? turnedArea(x, QPointF(cut.topLeft()) * scale, scale, request.turnCentre, request.turn,
                                  QRect(outLeft + left, outTop + top, outW, outH))

@@ -2,6 +2,8 @@
 // Runs a layer stack over one frame: a rectangle of the image at one scale.
 #include "vesk/Engine.h"
 
+#include <optional>
+
 namespace vesk {
 
 struct LayerAffine;
@@ -33,9 +35,16 @@ vips::VImage transformedMaskFrame(const std::shared_ptr<const MaskBuffer>& mask,
 
 // Full-resolution pixels the enabled effects of the first `layerLimit` layers read around a pixel.
 double stackMargin(const Stack& stack, int layerLimit, const RenderContext& context);
-// The stack's first `layerLimit` layers (all when negative) over `input`, the frame's pixels.
+// The stack's first `layerLimit` layers (all when negative) over `input`, the frame's pixels. With
+// `settleUnder` set, the input of each effect that reads around its pixels is computed first, once,
+// into memory (stopping when the flag is set): libvips asks such an effect's input for a wider
+// area than the steps beside it, so every step below it would otherwise run again for each reader.
+// Worth it for a frame the size of a screen; a full-size output stays one lazy pipeline.
 vips::VImage applyStack(const vips::VImage& input, const Stack& stack, int layerLimit, const Frame& frame,
-                        const RenderContext& context, bool lowResolution);
+                        const RenderContext& context, bool lowResolution,
+                        const std::optional<CancelFlag>& settleUnder = std::nullopt);
+// Whether a frame this large is computed in settled steps (see applyStack).
+bool settlesSteps(QSize frameSize);
 
 // The lazy image to compute in place of `image`: it stops computing (throwing) once `cancel` is
 // set, and stops nothing else that reads `image`.
