@@ -24,8 +24,11 @@ vips::VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth
 // The frame's pixels of a pixel layer placed by `affine` (layer pixels of `source` to full-resolution
 // image pixels): RGB and a fourth band, the layer's coverage in [0, 1].
 vips::VImage transformedSourceFrame(const Source& source, const LayerAffine& affine, const Frame& frame, bool lowResolution);
-// A full-resolution byte mask (of the layer whose uuid is `layer`) as the frame's one-band float
-// weights in [0, 1].
+// A full-resolution byte mask (of the layer whose uuid is `layer`) cut and scaled to the frame,
+// still bytes; kept for frames of a screen's size.
+vips::VImage maskBytesFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame,
+                            int fullWidth);
+// The same as the frame's one-band float weights in [0, 1].
 vips::VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame,
                        int fullWidth, bool inverted);
 // The mask of a placed layer, which covers the layer's own pixels (`contentSize` of them), placed by
