@@ -205,9 +205,10 @@ void BM_StackedChange(benchmark::State& state, bool openGL)
     g_figures.stackedLowResMs[openGL ? 1 : 0] = lowMs;
     if (openGL || !g_figures.filterCosts.empty())
         return;
+    // Each pair measured together: the machine's load drifts between pairs.
     const double scale = c->renderer().lowresPreviewWithQualityScale();
-    const double all = engineMs(*c, scale);
     for (const RVLayerPtr& layer : c->stackLayers()) {
+        const double all = engineMs(*c, scale);
         layer->setEnabled(false);
         g_figures.filterCosts.emplace_back(layer->identifier(), all - engineMs(*c, scale));
         layer->setEnabled(true);

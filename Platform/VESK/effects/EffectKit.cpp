@@ -22,13 +22,6 @@ inline float smooth(float e0, float e1, float x)
     const float t = std::clamp((x - e0) / std::max(e1 - e0, 1e-9f), 0.f, 1.f);
     return t * t * (3 - 2 * t);
 }
-// a where `c`, else b, by masks: a float select becomes a branch when an arm could trap, and the
-// compiler may move an arm's work behind it.
-inline float pick(bool c, float a, float b)
-{
-    const std::int32_t m = -std::int32_t(c);
-    return std::bit_cast<float>((std::bit_cast<std::int32_t>(a) & m) | (std::bit_cast<std::int32_t>(b) & ~m));
-}
 // encodeOne and decodeOne for loops the compiler vectorises: both arms computed, a mask picks.
 inline float encodeBlockOne(float v)
 {
@@ -37,18 +30,6 @@ inline float encodeBlockOne(float v)
 inline float decodeBlockOne(float v)
 {
     return px::onlyWhere(v > 1e-30f, px::fastExp2(px::fastLog2(px::atLeast(v, 1e-30f)) * 2.2f));
-}
-// softLimit with both arms computed: the bent arm divides by a knee held above 0, which changes
-// nothing it gives (a knee of 0 bends to 0 either way).
-inline float softLimitBlockOne(float x, float room)
-{
-    const float knee = 0.5f * room, size = std::fabs(x);
-    float t = (size - knee) / px::atLeast(knee, 1e-30f);
-    t = pick(t < -3.f, -3.f, t);
-    t = pick(t > 3.f, 3.f, t);
-    const float t2 = t * t;
-    const float bent = std::copysign(knee + knee * (t * (27 + t2) / (27 + 9 * t2)), x);
-    return pick(size <= knee, x, bent);
 }
 // smooth, its selects on values only.
 inline float smoothBlockOne(float e0, float e1, float x)
@@ -219,7 +200,7 @@ VImage addLocalContrast(const VImage& rgb, const VImage& base, double amount)
                     const float detail = (e - value[i]) * mid * a;
                     const float above = pick(1 - e > 0.f, 1 - e, 0.f);
                     const float room = kDetailReach * pick(detail < 0, e, above);
-                    value[i] = decodeBlockOne(e + softLimitBlockOne(detail, room));
+                    value[i] = decodeBlockOne(e + softLimitInBlocks(detail, room));
                 }
                 for (int i = 0; i < count; ++i)
                     scaleTo(p + 3 * i, q + 3 * i, lum[i], value[i]);
