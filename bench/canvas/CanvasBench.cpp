@@ -28,6 +28,7 @@
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
+#include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVVeskService.h"
 #include "RVImageViewLayers/PreviewLayers/RVOpenGLSupport.h"
 #include "RVImageViewLayers/PreviewLayers/RVPreviewGLLayer.h"
@@ -58,15 +59,36 @@ const QVariantMap kParameterChange{{QStringLiteral("kRVChangeTypeStateInfoKey"),
 QString g_input;
 std::unique_ptr<CanvasHarness> g_canvas;
 bool g_canvasUsesOpenGL = false;
+bool g_canvasStacked = false;
 
-// One canvas at a time: the photo is decoded again when the backend changes.
-CanvasHarness* canvas(benchmark::State& state, bool openGL)
+// The stack a change is measured under: nine more filters above the exposure one (which the
+// change moves) and ten masked layers.
+const CanvasStack kTenAndTen{{QStringLiteral("ContrastAdjustmentLayer"), QStringLiteral("HighlightsShadowsAdjustmentLayer"),
+                                       QStringLiteral("WhitesBlacksAdjustmentLayer"), QStringLiteral("WhiteBalanceAdjustmentLayer"),
+                                       QStringLiteral("SaturationAdjustmentLayer"), QStringLiteral("StructureAdjustmentLayer"),
+                                       QStringLiteral("PhotoFilterAdjustmentLayer"), QStringLiteral("SharpenAdjustmentLayer"),
+                                       QStringLiteral("VignetteAdjustmentLayer")},
+                                      10};
+constexpr double kFrameGoalMs = 16;
+constexpr double kPanGoalFps = 60;
+
+// Figures for the goals, printed after the run: by backend, 0 CPU and 1 OpenGL.
+struct Figures {
+    double stackedLowResMs[2] = {-1, -1};
+    double panFps[2] = {-1, -1};
+    std::vector<std::pair<QString, double>> filterCosts;
+};
+Figures g_figures;
+
+// One canvas at a time: the photo is decoded again when the backend or the stack changes.
+CanvasHarness* canvas(benchmark::State& state, bool openGL, bool stacked = false)
 {
-    if (!g_canvas || g_canvasUsesOpenGL != openGL) {
+    if (!g_canvas || g_canvasUsesOpenGL != openGL || g_canvasStacked != stacked) {
         g_canvas.reset();
         QString error;
-        g_canvas = CanvasHarness::open(g_input, kViewSize, openGL, &error);
+        g_canvas = CanvasHarness::open(g_input, kViewSize, openGL, &error, stacked ? kTenAndTen : CanvasStack{});
         g_canvasUsesOpenGL = openGL;
+        g_canvasStacked = stacked;
         if (!g_canvas) {
             state.SkipWithError(error.toStdString().c_str());
             return nullptr;
@@ -111,14 +133,16 @@ double engineMs(CanvasHarness& c, double scale)
     return total / kRuns;
 }
 
-void BM_ParameterChange(benchmark::State& state, bool openGL)
+// Moves the exposure on an idle, fitted canvas `state`'s iterations times; the counters of
+// ParameterChange. Answers the mean milliseconds to the low-resolution picture on screen, or -1.
+double measureChanges(benchmark::State& state, CanvasHarness& canvas)
 {
-    CanvasHarness* c = canvas(state, openGL);
-    if (!c)
-        return;
+    CanvasHarness* c = &canvas;
     c->view().fitToScreenAnimated(false);
-    if (!c->waitForFullPassPainted(0))
-        return state.SkipWithError("no full pass at fit");
+    if (!c->waitForFullPassPainted(0)) {
+        state.SkipWithError("no full pass at fit");
+        return -1;
+    }
     c->settle();
 
     double exposure = c->exposure()->value();
@@ -134,7 +158,7 @@ void BM_ParameterChange(benchmark::State& state, bool openGL)
         const auto low = c->firstLowResPaintedSince(since);
         if (!full || !low) {
             state.SkipWithError("a pass never reached the screen");
-            return;
+            return -1;
         }
         state.SetIterationTime(full->paintedAt - start);
         lowMs += (low->paintedAt - start) * 1e3;
@@ -159,6 +183,36 @@ void BM_ParameterChange(benchmark::State& state, bool openGL)
     state.counters["lowres_vs_engine"] = lowMs / n / engineLow;
     state.counters["full_render_vs_engine"] = renderMs / n / engineFull;
     state.counters["lowres_stale"] = stale / n;
+    return lowMs / n;
+}
+
+void BM_ParameterChange(benchmark::State& state, bool openGL)
+{
+    if (CanvasHarness* c = canvas(state, openGL))
+        measureChanges(state, *c);
+}
+
+// The same change under ten filters and ten masked layers; on the CPU layer also what each layer
+// costs the engine's low-resolution pass (the pass with it switched off, against the pass with all).
+void BM_StackedChange(benchmark::State& state, bool openGL)
+{
+    CanvasHarness* c = canvas(state, openGL, true);
+    if (!c)
+        return;
+    const double lowMs = measureChanges(state, *c);
+    if (lowMs < 0)
+        return;
+    g_figures.stackedLowResMs[openGL ? 1 : 0] = lowMs;
+    if (openGL || !g_figures.filterCosts.empty())
+        return;
+    // Each pair measured together: the machine's load drifts between pairs.
+    const double scale = c->renderer().lowresPreviewWithQualityScale();
+    for (const RVLayerPtr& layer : c->stackLayers()) {
+        const double all = engineMs(*c, scale);
+        layer->setEnabled(false);
+        g_figures.filterCosts.emplace_back(layer->identifier(), all - engineMs(*c, scale));
+        layer->setEnabled(true);
+    }
 }
 
 // A drag to the right and down for 60 steps, then back: it stays well inside a 6000×4000 image.
@@ -182,6 +236,7 @@ void BM_Pan100(benchmark::State& state, bool openGL)
     double stepMs = 0, paintMs = 0;
     int64_t k = 0;
     view.setDragging(true);   // as a press inside the image starts it
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         view.dragImageBy(panStep(k++));
@@ -202,6 +257,7 @@ void BM_Pan100(benchmark::State& state, bool openGL)
     if (!moved)
         return state.SkipWithError("the image did not move");
     state.counters["frames/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    g_figures.panFps[openGL ? 1 : 0] = n / std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     state.counters["step_ms"] = stepMs / n;
     state.counters["paint_ms"] = paintMs / n;
 }
@@ -240,7 +296,35 @@ QString inputDir(int argc, char** argv)
     return QStringLiteral("/tmp/cv-peers");
 }
 
-// A 6000×4000 Q90 JPEG with some texture, for a machine without the peer inputs.
+const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+// Each goal with its figure from this run; a row whose benchmark did not run says so.
+void printGoals()
+{
+    std::printf("\n");
+    const char* backends[2] = {"CPU", "OpenGL"};
+    for (int b = 0; b < 2; ++b) {
+        if (const double ms = g_figures.stackedLowResMs[b]; ms >= 0)
+            std::printf("change under 10 filters and 10 masked layers on screen, %-6s  %6.1f ms   goal <= %.0f ms: %s\n",
+                        backends[b], ms, kFrameGoalMs, verdict(ms <= kFrameGoalMs));
+        if (const double fps = g_figures.panFps[b]; fps >= 0)
+            std::printf("panning at 100 %%, %-6s                                   %6.1f frames/s   goal >= %.0f: %s\n",
+                        backends[b], fps, kPanGoalFps, verdict(fps >= kPanGoalFps));
+    }
+    const double cpu = g_figures.stackedLowResMs[0], gl = g_figures.stackedLowResMs[1];
+    if (cpu >= 0 && gl >= 0)
+        std::printf("OpenGL against CPU, the stacked change                     %6.2fx   goal <= 1.0x: %s\n", gl / cpu,
+                    verdict(gl <= cpu));
+    if (g_figures.panFps[0] > 0 && g_figures.panFps[1] >= 0)
+        std::printf("OpenGL against CPU, panning frames/s                       %6.2fx   goal >= 1.0x: %s\n",
+                    g_figures.panFps[1] / g_figures.panFps[0], verdict(g_figures.panFps[1] >= g_figures.panFps[0]));
+    if (!g_figures.filterCosts.empty()) {
+        std::printf("each layer's share of the engine's low-resolution pass (switched off against all on):\n");
+        for (const auto& [id, ms] : g_figures.filterCosts)
+            std::printf("  %-40s %6.1f ms\n", qPrintable(id), ms);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -264,8 +348,8 @@ int main(int argc, char** argv)
     const bool openGL = RVOpenGLSupport::canCreateCoreProfileContext();
     std::printf("input: %s, view %dx%d, platform %s, OpenGL 3.2 core: %s\n", qPrintable(g_input), kViewSize.width(),
                 kViewSize.height(), qPrintable(QGuiApplication::platformName()), openGL ? "yes" : "no");
-    std::printf("goals: a change with 10 filters and 10 masked layers on screen <= 16 ms (ParameterChange: one filter);\n"
-                "       panning at 100 %% >= 60 frames/s; OpenGL no slower than CPU\n");
+    std::printf("goals: a change with 10 filters and 10 masked layers on screen <= %.0f ms (StackedChange; ParameterChange:\n"
+                "       one filter); panning at 100 %% >= %.0f frames/s; OpenGL no slower than CPU\n", kFrameGoalMs, kPanGoalFps);
 
     std::vector<bool> backends{false};
     if (openGL)
@@ -273,6 +357,10 @@ int main(int argc, char** argv)
     for (bool gl : backends) {
         const std::string suffix = gl ? "/OpenGL" : "/CPU";
         benchmark::RegisterBenchmark(("ParameterChange" + suffix).c_str(), BM_ParameterChange, gl)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(8);
+        benchmark::RegisterBenchmark(("StackedChange" + suffix).c_str(), BM_StackedChange, gl)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(8);
@@ -287,5 +375,6 @@ int main(int argc, char** argv)
     }
     runRegisteredBenchmarks(argc, argv);
     g_canvas.reset();
+    printGoals();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVImageProcessor.h"
+#include "RVCore/RVMaskBrushController.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,7 +32,30 @@ CanvasHarness::~CanvasHarness()
     m_view->setDelegate(nullptr);
 }
 
-std::unique_ptr<CanvasHarness> CanvasHarness::open(const QString& path, QSize viewSize, bool useOpenGL, QString* error)
+namespace {
+
+// A filter of the catalogue with its first slider a quarter of the way from its default to its end.
+RVLayerPtr addFilter(RVImageProcessor& processor, RVLayerProtocol* image, const QString& id, QString* error)
+{
+    RVLayerPtr filter = processor.effectsProvider().makeAdjustmentLayerWithIdentifier(id, image);
+    if (!filter || filter->effects().isEmpty()) {
+        *error = QStringLiteral("no filter %1").arg(id);
+        return nullptr;
+    }
+    image->addLayer(filter);
+    for (const auto& p : filter->effects().first()->parameters())
+        if (p->kind() == RVEffectParameterProtocol::Kind::Scalar && p->maxValue() > p->minValue()) {
+            p->setValue(p->value() + 0.25 * (p->maxValue() - p->value()));
+            return filter;
+        }
+    *error = QStringLiteral("%1 has no slider").arg(id);
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<CanvasHarness> CanvasHarness::open(const QString& path, QSize viewSize, bool useOpenGL, QString* error,
+                                                   const CanvasStack& stack)
 {
     std::unique_ptr<CanvasHarness> c(new CanvasHarness(useOpenGL));
     if (!c->m_surface) {
@@ -72,6 +96,28 @@ std::unique_ptr<CanvasHarness> CanvasHarness::open(const QString& path, QSize vi
         *error = QStringLiteral("no exposure parameter");
         return nullptr;
     }
+    for (const QString& id : stack.filters) {
+        RVLayerPtr added = addFilter(*processor, image.get(), id, error);
+        if (!added)
+            return nullptr;
+        c->m_stackLayers.push_back(added);
+    }
+    for (int i = 0; i < stack.maskedLayers; ++i) {
+        RVLayerPtr masked = addFilter(*processor, image.get(), QStringLiteral("ExposureAdjustmentLayer"), error);
+        if (!masked)
+            return nullptr;
+        // One stroke down the picture, each layer's beside the last.
+        RVMaskBrushController brush(masked);
+        brush.beginStrokeUpdatePreview(false);
+        for (int k = 0; k <= 20; ++k) {
+            brush.updateAtRelativePoint(QPointF(0.08 + 0.085 * i + 0.002 * k, 0.1 + 0.04 * k), 0.05, 100, 50);
+            RVScheduler::main().runUntilIdle();
+        }
+        brush.endStroke();
+        c->m_stackLayers.push_back(masked);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    RVScheduler::main().runUntilIdle();
 
     c->m_view->resize(viewSize);
     c->m_view->show();

@@ -10,11 +10,19 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+// What lies above the exposure filter: filters of the catalogue, each with its first slider
+// moved off its default, then exposure filters each masked by one brush stroke.
+struct CanvasStack {
+    QStringList filters;
+    int maskedLayers = 0;
+};
 
 class CanvasHarness : public QObject, public RVImageViewDelegate, public RVPreviewRenderTarget {
 public:
@@ -26,9 +34,11 @@ public:
         RVImagePtr image;
     };
 
-    // Loads `path`, adds an exposure filter (as a user who opened the Exposure panel) and shows the
-    // image fitted in a view of `viewSize`, its first full pass painted. Null with `error` set.
-    static std::unique_ptr<CanvasHarness> open(const QString& path, QSize viewSize, bool useOpenGL, QString* error);
+    // Loads `path`, adds an exposure filter (as a user who opened the Exposure panel) and `stack`
+    // above it, and shows the image fitted in a view of `viewSize`, its first full pass painted.
+    // Null with `error` set.
+    static std::unique_ptr<CanvasHarness> open(const QString& path, QSize viewSize, bool useOpenGL, QString* error,
+                                               const CanvasStack& stack = {});
     ~CanvasHarness() override;
 
     RVImageView& view() { return *m_view; }
@@ -38,6 +48,8 @@ public:
     RVPreviewRenderer& renderer() { return m_renderer; }
     const RVImageProcessorPtr& processor() const { return m_processor; }
     const RVEffectParameterPtr& exposure() const { return m_exposure; }
+    // The layers `stack` added, filters first.
+    const std::vector<RVLayerPtr>& stackLayers() const { return m_stackLayers; }
 
     double now() const { return m_clock.nsecsElapsed() / 1e9; }
     // Runs the event loop (no sleeping) until `done` answers true; false after `timeout` seconds.
@@ -83,6 +95,7 @@ private:
     RVPreviewRenderer m_renderer{this};
     RVImageProcessorPtr m_processor;
     RVEffectParameterPtr m_exposure;
+    std::vector<RVLayerPtr> m_stackLayers;
     RVOneShotTimer m_regionTimer;
     std::vector<Shown> m_shown;
     int m_paints = 0;

@@ -22,13 +22,24 @@ constexpr double kSigmaPerCell = 1;
 constexpr int kCacheSpan = 16;
 constexpr int kCacheRows = 512;
 
+// Per-pixel loops run in blocks of this many pixels: fixed-length loops over local arrays, which
+// the compiler vectorises (as contrastStep does).
+constexpr int kBlock = 64;
+
 // The luminance in the perceptual encoding (gamma 2.2) the effects key on, in one fused pass.
 VImage encodedLuminance(const VImage& rgb)
 {
     return px::mapBands(rgb, 1, [](const float* in, const float*, float* out, int n) {
-        for (int i = 0; i < n; ++i, in += 3) {
-            const float lum = 0.2126f * in[0] + 0.7152f * in[1] + 0.0722f * in[2];
-            out[i] = lum > 1e-20f ? px::fastExp2(px::fastLog2(lum) / 2.2f) : 0.f;
+        float lum[kBlock];
+        for (int start = 0; start < n; start += kBlock) {
+            const int count = std::min(kBlock, n - start);
+            const float* p = in + 3 * start;
+            for (int i = 0; i < count; ++i)
+                lum[i] = 0.2126f * p[3 * i] + 0.7152f * p[3 * i + 1] + 0.0722f * p[3 * i + 2];
+            std::fill(lum + count, lum + kBlock, 0.f);
+            for (int i = 0; i < kBlock; ++i)
+                lum[i] = px::onlyWhere(lum[i] > 1e-20f, px::fastExp2(px::fastLog2(px::atLeast(lum[i], 1e-20f)) / 2.2f));
+            std::copy(lum, lum + count, out + start);
         }
     });
 }
@@ -58,13 +69,27 @@ VImage splat(const VImage& guide, float range, int levels)
 {
     const float k = float(-0.5 / (double(range) * range) * M_LOG2E);
     return px::mapBands(guide, 2 * levels, [=](const float* in, const float*, float* out, int n) {
-        for (int i = 0; i < n; ++i, out += 2 * levels) {
-            const float v = in[i], c = std::clamp(v, 0.f, 1.f);
+        float value[kBlock], clamped[kBlock], weight[kBlock];
+        for (int start = 0; start < n; start += kBlock) {
+            const int count = std::min(kBlock, n - start);
+            std::copy(in + start, in + start + count, value);
+            std::fill(value + count, value + kBlock, 0.f);
+            for (int i = 0; i < kBlock; ++i) {
+                // clamp(v, 0, 1) on the bits: a float select would stay a branch.
+                const float v = value[i];
+                clamped[i] = px::atMost(px::onlyWhere(v > 0.f, v), 1.f);
+            }
+            float* block = out + std::ptrdiff_t(2 * levels) * start;
             for (int j = 0; j < levels; ++j) {
-                const float d = c - float(j) * range;
-                const float w = px::fastExp2(k * d * d);
-                out[j] = w;
-                out[levels + j] = w * v;
+                const float centre = float(j) * range;
+                for (int i = 0; i < kBlock; ++i) {
+                    const float d = clamped[i] - centre;
+                    weight[i] = px::fastExp2(k * d * d);
+                }
+                for (int i = 0; i < count; ++i) {
+                    block[2 * levels * i + j] = weight[i];
+                    block[2 * levels * i + levels + j] = weight[i] * value[i];
+                }
             }
         }
     });
@@ -187,6 +212,16 @@ VImage slice(const VImage& guide, const VImage& cells, const SliceRun& run)
 
 } // namespace
 
+VImage keptRows(const VImage& image, int rowsAhead)
+{
+    return image.tilecache(VImage::option()
+                               ->set("tile_width", image.width())
+                               ->set("tile_height", 16)
+                               ->set("max_tiles", 2 * rowsAhead / 16 + 16)
+                               ->set("access", VIPS_ACCESS_RANDOM)
+                               ->set("threaded", true));
+}
+
 VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const RenderContext& context)
 {
     SliceRun run;
@@ -196,13 +231,7 @@ VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const Render
     if (sigma < 0.33)
         return encodedLuminance(rgb);
     // Read twice, by the cells ahead and by the slice: kept for the rows between.
-    const int rowsAhead = 8 * run.k + 64;
-    const VImage guide = encodedLuminance(rgb).tilecache(VImage::option()
-                                                             ->set("tile_width", rgb.width())
-                                                             ->set("tile_height", 16)
-                                                             ->set("max_tiles", 2 * rowsAhead / 16 + 16)
-                                                             ->set("access", VIPS_ACCESS_RANDOM)
-                                                             ->set("threaded", true));
+    const VImage guide = keptRows(encodedLuminance(rgb), 8 * run.k + 64);
     const VImage weights = splat(guide, run.range, run.levels);
     if (run.k == 1)
         return slice(guide, px::blur(weights, sigma), run);

@@ -12,5 +12,8 @@ inline constexpr double kEdgeRange = 0.2;
 // fine texture as by a Gaussian blur of `sigma` pixels of this render; beside a step of several
 // times `range`, the step itself. `context` ties its work to the image's grid.
 VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const RenderContext& context);
+// `image` kept in full-width strips of 16 rows, `rowsAhead` rows of them: for an image that the
+// edge-aware base reads ahead of the pixels beside it, so that it is made once.
+VImage keptRows(const VImage& image, int rowsAhead);
 
 } // namespace vesk::kit

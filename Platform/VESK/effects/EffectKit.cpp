@@ -22,6 +22,23 @@ inline float smooth(float e0, float e1, float x)
     const float t = std::clamp((x - e0) / std::max(e1 - e0, 1e-9f), 0.f, 1.f);
     return t * t * (3 - 2 * t);
 }
+// encodeOne and decodeOne for loops the compiler vectorises: both arms computed, a mask picks.
+inline float encodeBlockOne(float v)
+{
+    return px::onlyWhere(v > 1e-30f, px::fastExp2(px::fastLog2(px::atLeast(v, 1e-30f)) / 2.2f));
+}
+inline float decodeBlockOne(float v)
+{
+    return px::onlyWhere(v > 1e-30f, px::fastExp2(px::fastLog2(px::atLeast(v, 1e-30f)) * 2.2f));
+}
+// smooth, its selects on values only.
+inline float smoothBlockOne(float e0, float e1, float x)
+{
+    float t = (x - e0) / (e1 - e0);
+    t = pick(t < 0.f, 0.f, t);
+    t = pick(t > 1.f, 1.f, t);
+    return t * t * (3 - 2 * t);
+}
 // Scales a pixel to a new luminance (hue and saturation kept).
 inline void scaleTo(const float* in, float* out, float oldLum, float newLum)
 {
@@ -39,16 +56,35 @@ VImage applyTone(const VImage& rgb, const Tone& t, const VImage* localLum)
     return px::mapPixels(
         rgb,
         [=](const float* in, const float* local, float* out, int n) {
-            for (int i = 0; i < n; ++i, in += 3, out += 3) {
-                const float lum = lumOf(in);
-                const float e = encodeOne(lum);
-                const float key = local ? local[i] : e;
-                float v = e;
-                v += (1 - smooth(0.f, 0.55f, key)) * 0.3f * sh;
-                v += smooth(0.45f, 1.f, key) * 0.3f * hi;
-                v += (1 - smooth(0.f, 0.4f, e)) * 0.15f * bl;
-                v += smooth(0.6f, 1.f, e) * 0.15f * wh;
-                scaleTo(in, out, lum, decodeOne(v));
+            // In blocks, as addLocalContrast.
+            constexpr int kBlock = 64;
+            float lum[kBlock], key[kBlock], value[kBlock];
+            for (int start = 0; start < n; start += kBlock) {
+                const int count = std::min(kBlock, n - start);
+                const float* p = in + 3 * start;
+                float* q = out + 3 * start;
+                for (int i = 0; i < count; ++i)
+                    lum[i] = lumOf(p + 3 * i);
+                std::fill(lum + count, lum + kBlock, 0.f);
+                for (int i = 0; i < kBlock; ++i)
+                    value[i] = encodeBlockOne(lum[i]);
+                if (local) {
+                    std::copy(local + start, local + start + count, key);
+                    std::fill(key + count, key + kBlock, 0.f);
+                } else {
+                    std::copy(value, value + kBlock, key);
+                }
+                for (int i = 0; i < kBlock; ++i) {
+                    const float e = value[i], k = key[i];
+                    float v = e;
+                    v += (1 - smoothBlockOne(0.f, 0.55f, k)) * 0.3f * sh;
+                    v += smoothBlockOne(0.45f, 1.f, k) * 0.3f * hi;
+                    v += (1 - smoothBlockOne(0.f, 0.4f, e)) * 0.15f * bl;
+                    v += smoothBlockOne(0.6f, 1.f, e) * 0.15f * wh;
+                    value[i] = decodeBlockOne(v);
+                }
+                for (int i = 0; i < count; ++i)
+                    scaleTo(p + 3 * i, q + 3 * i, lum[i], value[i]);
             }
         },
         localLum ? *localLum : VImage());
@@ -140,14 +176,34 @@ VImage addLocalContrast(const VImage& rgb, const VImage& base, double amount)
     return px::mapPixels(
         rgb,
         [=](const float* in, const float* baseOf, float* out, int n) {
-            for (int i = 0; i < n; ++i, in += 3, out += 3) {
-                const float lum = lumOf(in);
-                const float ev = encodeOne(lum);
-                // Midtones gain most; deep shadows and highlights keep their detail.
-                const float mid = smooth(0.f, 0.3f, ev) * (1 - smooth(0.75f, 1.f, ev));
-                const float detail = (ev - baseOf[i]) * mid * a;
-                const float room = kDetailReach * (detail < 0 ? ev : std::max(1 - ev, 0.f));
-                scaleTo(in, out, lum, decodeOne(ev + softLimit(detail, room)));
+            // In blocks, as contrastStep: the formulas in loops of fixed length over local arrays,
+            // which the compiler vectorises; every arm is computed and the masks pick. Each block
+            // is read before it is written.
+            constexpr int kBlock = 64;
+            float lum[kBlock], ev[kBlock], value[kBlock];
+            for (int start = 0; start < n; start += kBlock) {
+                const int count = std::min(kBlock, n - start);
+                const float* p = in + 3 * start;
+                float* q = out + 3 * start;
+                for (int i = 0; i < count; ++i) {
+                    lum[i] = lumOf(p + 3 * i);
+                    value[i] = baseOf[start + i];
+                }
+                std::fill(lum + count, lum + kBlock, 0.f);
+                std::fill(value + count, value + kBlock, 0.f);
+                for (int i = 0; i < kBlock; ++i)
+                    ev[i] = encodeBlockOne(lum[i]);
+                for (int i = 0; i < kBlock; ++i) {
+                    const float e = ev[i];
+                    // Midtones gain most; deep shadows and highlights keep their detail.
+                    const float mid = smoothBlockOne(0.f, 0.3f, e) * (1 - smoothBlockOne(0.75f, 1.f, e));
+                    const float detail = (e - value[i]) * mid * a;
+                    const float above = pick(1 - e > 0.f, 1 - e, 0.f);
+                    const float room = kDetailReach * pick(detail < 0, e, above);
+                    value[i] = decodeBlockOne(e + softLimitInBlocks(detail, room));
+                }
+                for (int i = 0; i < count; ++i)
+                    scaleTo(p + 3 * i, q + 3 * i, lum[i], value[i]);
             }
         },
         base);

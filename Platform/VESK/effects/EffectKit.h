@@ -126,6 +126,25 @@ inline float softLimit(float x, float room)
         return x;
     return std::copysign(knee + knee * tanhOf((size - knee) / knee), x);
 }
+// a where `c`, else b, by masks: a float select becomes a branch when an arm could trap, and the
+// compiler may move an arm's work behind it.
+inline float pick(bool c, float a, float b)
+{
+    const std::int32_t m = -std::int32_t(c);
+    return std::bit_cast<float>((std::bit_cast<std::int32_t>(a) & m) | (std::bit_cast<std::int32_t>(b) & ~m));
+}
+// softLimit for loops the compiler vectorises, both arms computed: the bent arm divides by a knee held above 0, which changes
+// nothing it gives (a knee of 0 bends to 0 either way).
+inline float softLimitInBlocks(float x, float room)
+{
+    const float knee = 0.5f * room, size = std::fabs(x);
+    float t = (size - knee) / px::atLeast(knee, 1e-30f);
+    t = pick(t < -3.f, -3.f, t);
+    t = pick(t > 3.f, 3.f, t);
+    const float t2 = t * t;
+    const float bent = std::copysign(knee + knee * (t * (27 + t2) / (27 + 9 * t2)), x);
+    return pick(size <= knee, x, bent);
+}
 // Local contrast reaches at most this share of the way to black or to white.
 inline constexpr float kDetailReach = 0.75f;
 // Local contrast: the encoded luminance's detail against `base` (a smooth copy of it), amount in

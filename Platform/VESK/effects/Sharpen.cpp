@@ -51,6 +51,21 @@ inline float decoded(float e)
     return e > 0.04045f ? px::fastExp2(px::fastLog2((e + 0.055f) / 1.055f) * 2.4f) : std::max(e, 0.f) / 12.92f;
 }
 
+// encoded and decoded for loops the compiler vectorises: both arms computed, a mask picks.
+inline float encodedInBlocks(float lum)
+{
+    const float curve = 1.055f * px::fastExp2(px::fastLog2(px::atLeast(lum, 0.0031308f)) / 2.4f) - 0.055f;
+    const float line = px::onlyWhere(lum > 0.f, lum) * 12.92f;
+    return kit::pick(lum > 0.0031308f, curve, line);
+}
+
+inline float decodedInBlocks(float e)
+{
+    const float curve = px::fastExp2(px::fastLog2(px::atLeast((e + 0.055f) / 1.055f, 0.0031308f)) * 2.4f);
+    const float line = px::onlyWhere(e > 0.f, e) / 12.92f;
+    return kit::pick(e > 0.04045f, curve, line);
+}
+
 kit::VImage encodedImage(const kit::VImage& lum)
 {
     const VImage l = px::clampMin(lum, 0);
@@ -75,27 +90,48 @@ kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContex
     return px::mapPixels(
         x,
         [=](const float* in, const float* detailOf, float* out, int n) {
-            for (int i = 0; i < n; ++i, in += 3, out += 3) {
-                const float lum = 0.2126f * in[0] + 0.7152f * in[1] + 0.0722f * in[2];
-                float detail = detailOf[i];
-                if (threshold > 0) {
-                    const float t = std::clamp((std::fabs(detail) - threshold * 0.5f) / (threshold * 0.5f), 0.f, 1.f);
-                    detail *= t * t * (3 - 2 * t);
+            // In blocks, as the tone effects: every arm computed, masks pick; each block is read
+            // before it is written.
+            constexpr int kBlock = 64;
+            float lum[kBlock], detail[kBlock], target[kBlock];
+            for (int start = 0; start < n; start += kBlock) {
+                const int count = std::min(kBlock, n - start);
+                const float* p = in + 3 * start;
+                float* q = out + 3 * start;
+                for (int i = 0; i < count; ++i) {
+                    lum[i] = 0.2126f * p[3 * i] + 0.7152f * p[3 * i + 1] + 0.0722f * p[3 * i + 2];
+                    detail[i] = detailOf[start + i];
                 }
-                const float ev = encoded(lum);
-                const float room = kHaloReach * (detail < 0 ? ev : std::max(1 - ev, 0.f));
-                const float lifted = room > 1e-6f ? ev + kit::softLimit(detail * a, room) : ev;
-                const float target = decoded(lifted);
-                if (lum > 1e-5f) {
-                    const float k = target / lum;
-                    out[0] = in[0] * k;
-                    out[1] = in[1] * k;
-                    out[2] = in[2] * k;
-                } else {
-                    // Black has no hue to keep: the lift is grey.
-                    out[0] = in[0] + target - lum;
-                    out[1] = in[1] + target - lum;
-                    out[2] = in[2] + target - lum;
+                std::fill(lum + count, lum + kBlock, 0.f);
+                std::fill(detail + count, detail + kBlock, 0.f);
+                if (threshold > 0)
+                    for (int i = 0; i < kBlock; ++i) {
+                        float t = (std::fabs(detail[i]) - threshold * 0.5f) / (threshold * 0.5f);
+                        t = kit::pick(t < 0.f, 0.f, t);
+                        t = kit::pick(t > 1.f, 1.f, t);
+                        detail[i] *= t * t * (3 - 2 * t);
+                    }
+                for (int i = 0; i < kBlock; ++i) {
+                    const float ev = encodedInBlocks(lum[i]);
+                    const float above = kit::pick(1 - ev > 0.f, 1 - ev, 0.f);
+                    const float room = kHaloReach * kit::pick(detail[i] < 0, ev, above);
+                    const float lifted = kit::pick(room > 1e-6f, ev + kit::softLimitInBlocks(detail[i] * a, room), ev);
+                    target[i] = decodedInBlocks(lifted);
+                }
+                for (int i = 0; i < count; ++i) {
+                    const float* pin = p + 3 * i;
+                    float* pout = q + 3 * i;
+                    if (lum[i] > 1e-5f) {
+                        const float k = target[i] / lum[i];
+                        pout[0] = pin[0] * k;
+                        pout[1] = pin[1] * k;
+                        pout[2] = pin[2] * k;
+                    } else {
+                        // Black has no hue to keep: the lift is grey.
+                        pout[0] = pin[0] + target[i] - lum[i];
+                        pout[1] = pin[1] + target[i] - lum[i];
+                        pout[2] = pin[2] + target[i] - lum[i];
+                    }
                 }
             }
         },

@@ -1,6 +1,6 @@
 // Structure: local contrast at a small scale, bringing out texture; the HDR form works at two
 // scales at once for the "detailed" look.
-#include "EffectKit.h"
+#include "EdgeAwareBase.h"
 
 namespace vesk {
 namespace {
@@ -46,7 +46,9 @@ VImage applyHDR(const VImage& x, const ParamValues& v, const RenderContext& c)
 {
     const double amount = paramNumber(kStructureHDR, v, "Amount") / 100;
     const double sigma = sigmaOf(kStructureHDR, v) * c.scale;
-    VImage fine = kit::applyClarity(x, amount, sigma, c);
+    // The coarse pass reads the fine one twice, for its base ahead and for its own pixels: kept for
+    // the rows between, it is made once.
+    const VImage fine = kit::keptRows(kit::applyClarity(x, amount, sigma, c), 8 * std::max(1, int(std::lround(sigma * 4))) + 64);
     return kit::applyClarity(fine, amount * paramNumber(kStructureHDR, v, "Boost") / 100, sigma * 4, c);
 }
 

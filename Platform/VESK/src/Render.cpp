@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vesk {
@@ -74,8 +75,60 @@ VImage asFloat(const VImage& x)
     return y.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 
+// The steps of a layer whose enabled effects are all pointwise; none when one is not.
+std::optional<std::vector<PointStep>> pointSteps(const LayerState& layer, const RenderContext& context)
+{
+    std::vector<PointStep> steps;
+    for (const EffectState& e : layer.effects) {
+        if (!e.enabled)
+            continue;
+        const EffectDef* def = EffectRegistry::find(e.id);
+        if (!def || !def->apply)
+            continue;
+        if (!def->pointStep)
+            return std::nullopt;
+        if (PointStep step = def->pointStep(e.values, context))
+            steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+// A masked layer of pointwise effects in one pass: its steps, then the mix with what lies below
+// by the mask's weight, in float as libvips' separate operations compute them, so the pixels are
+// those of those operations.
+VImage maskedSteps(const VImage& below, std::vector<PointStep> steps, const VImage& maskBytes, bool inverted, double amount)
+{
+    return asFloat(px::mapPixels(
+        below,
+        [run = std::move(steps), inverted, amount](const float* in, const float* mask, float* out, int n) {
+            if (run.empty()) {
+                std::copy(in, in + 3 * n, out);
+                return;
+            }
+            run[0](in, out, n);
+            for (size_t i = 1; i < run.size(); ++i)
+                run[i](out, out, n);
+            for (int i = 0; i < n; ++i) {
+                float w = mask[i] * float(1.0 / 255.0);
+                if (inverted)
+                    w = 1.f - w;
+                if (amount < 1)
+                    w = w * float(amount);
+                for (int b = 0; b < 3; ++b)
+                    out[3 * i + b] = in[3 * i + b] + (out[3 * i + b] - in[3 * i + b]) * w;
+            }
+        },
+        maskBytes));
+}
+
+// `image` computed now into memory by as many threads as it is worth, stopping once `cancel` is set.
+VImage settled(const VImage& image, const CancelFlag& cancel)
+{
+    return watchCancel(withThreadsForSize(image), cancel).copy_memory();
+}
+
 VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& frame, const RenderContext& context,
-                  bool lowResolution)
+                  bool lowResolution, const std::optional<CancelFlag>& settleUnder)
 {
     if (!layer.enabled || layer.hidden)
         return below;
@@ -88,6 +141,12 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
         coverage = placed.extract_band(3);
     } else if (layer.content) {
         top = sourceFrame(*layer.content, frame, context.fullWidth, lowResolution);
+    }
+    if (!placement && !layer.content && layer.sublayers.empty() && layer.blend == BlendMode::Normal && layer.mask
+        && !layer.mask->isEmpty() && layer.amount > 0 && below.bands() == 3) {
+        if (auto steps = pointSteps(layer, context))
+            return maskedSteps(below, *steps, maskBytesFrame(layer.mask, layer.uuid, frame, context.fullWidth),
+                               layer.maskInverted, std::min(layer.amount, 1.0));
     }
     // Consecutive pointwise effects (exposure, contrast, saturation ...) run as one pass.
     std::vector<PointStep> steps;
@@ -113,13 +172,15 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
             continue;
         }
         runSteps();
+        if (settleUnder && effectMargin(e, context) > 0)
+            top = settled(top, *settleUnder);
         VImage out = def->apply(top, e.values, context);
         if (out.width() == top.width() && out.height() == top.height() && out.bands() == 3)
             top = asFloat(out);
     }
     runSteps();
     for (const LayerState& sub : layer.sublayers)
-        top = applyLayer(top, sub, frame, context, lowResolution);
+        top = applyLayer(top, sub, frame, context, lowResolution, settleUnder);
 
     const double amount = std::clamp(layer.amount, 0.0, 1.0);
     const bool masked = layer.mask && !layer.mask->isEmpty();
@@ -187,16 +248,19 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
     return cutAndScale(source.linear(), sourceScale, frame);
 }
 
-VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame, int fullWidth,
-                 bool inverted)
+VImage maskBytesFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame, int fullWidth)
 {
     const auto cut = [&] { return cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame); };
     // Scaled down, the cut reads every full-resolution pixel under the frame: kept, a change of
     // another layer costs no pass over the mask. At 1:1 and above it reads no more than it shows.
-    VImage weights = frame.scale < 1 ? scaledMask(mask, layer, frame.fullRect, fullWidth, frame.size,
-                                                  [&] { return withThreadsForSize(cut()); })
-                                     : cut();
-    weights = weights.cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
+    return frame.scale < 1 ? scaledMask(mask, layer, frame.fullRect, fullWidth, frame.size, [&] { return withThreadsForSize(cut()); })
+                           : cut();
+}
+
+VImage maskFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame, int fullWidth,
+                 bool inverted)
+{
+    VImage weights = maskBytesFrame(mask, layer, frame, fullWidth).cast(VIPS_FORMAT_FLOAT) * (1.0 / 255.0);
     return inverted ? 1.0 - weights : weights;
 }
 
@@ -210,13 +274,20 @@ double stackMargin(const Stack& stack, int layerLimit, const RenderContext& cont
 }
 
 VImage applyStack(const VImage& input, const Stack& stack, int layerLimit, const Frame& frame,
-                  const RenderContext& context, bool lowResolution)
+                  const RenderContext& context, bool lowResolution, const std::optional<CancelFlag>& settleUnder)
 {
     const int n = layerLimit < 0 ? int(stack.layers.size()) : std::min<int>(layerLimit, int(stack.layers.size()));
     VImage x = asFloat(input);
     for (int i = 0; i < n; ++i)
-        x = applyLayer(x, stack.layers[size_t(i)], frame, context, lowResolution);
+        x = applyLayer(x, stack.layers[size_t(i)], frame, context, lowResolution, settleUnder);
     return x;
+}
+
+bool settlesSteps(QSize frameSize)
+{
+    // Four megapixels of float RGB are 48 MiB a step: a screen's frame, not an export's.
+    constexpr std::int64_t kLargestSettled = 4ll * 1024 * 1024;
+    return std::int64_t(frameSize.width()) * frameSize.height() <= kLargestSettled;
 }
 
 namespace {
@@ -352,8 +423,10 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
     const int outH = turning ? std::max(1, int(std::lround(region.height() * scale)))
                              : std::clamp(int(std::lround(region.height() * scale)), 1, frame.size.height() - outTop);
     try {
+        const std::optional<CancelFlag> settleUnder =
+            settlesSteps(frame.size) ? std::optional<CancelFlag>(request.cancel) : std::nullopt;
         VImage x = applyStack(sourceFrame(source, frame, source.width(), request.lowResolution), stack, layerLimit, frame, context,
-                              request.lowResolution);
+                              request.lowResolution, settleUnder);
         // The cut starts at its own full-resolution pixel, which may fall between pixels at scale.
         x = turning ? turnedArea(x, QPointF(cut.topLeft()) * scale, scale, request.turnCentre, request.turn,
                                  QRect(outLeft + left, outTop + top, outW, outH))

@@ -145,6 +145,24 @@ TEST_F(Compositing, MaskOverHalfTheImageAppliesTheLayerToThatHalfOnly)
     }
 }
 
+// A masked layer of pointwise effects runs as one pass; its pixels are those of the general path,
+// which the same layer takes with an effect that reads around its pixels (a sharpen of amount 0).
+TEST_F(Compositing, AMaskedPointwiseLayerGivesThePixelsOfTheGeneralPath)
+{
+    const int w = 64, h = 32;
+    const VImage in = syntheticLinear(w, h);
+    const auto wedge = vesk::addPolygon(*vesk::makeMask(w, h), {{0, 0}, {double(w), 0}, {0, double(h)}});
+    struct Case { double amount; bool inverted; };
+    for (const Case& k : {Case{1, false}, Case{1, true}, Case{0.4, false}, Case{0.4, true}}) {
+        SCOPED_TRACE(testing::Message() << "amount " << k.amount << (k.inverted ? " inverted" : ""));
+        vesk::Stack fused = exposureLayer(k.amount, wedge, k.inverted);
+        fused.layers[0].effects.push_back({vesk::ids::saturation, true, {{"Saturation", 40.0}}});
+        vesk::Stack general = fused;
+        general.layers[0].effects.push_back({vesk::ids::sharpen, true, {{"Amount", 0.0}}});
+        EXPECT_EQ(maxDifference(applyStack(in, fused), applyStack(in, general)), 0);
+    }
+}
+
 TEST_F(Compositing, AmountMixesTheLayerWithWhatLiesBelow)
 {
     const VImage in = flatLinear(16, 16, {0.2, 0.3, 0.4});

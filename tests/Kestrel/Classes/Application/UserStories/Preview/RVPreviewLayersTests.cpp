@@ -20,32 +20,30 @@ protected:
     void SetUp() override { RVScheduler::main().setManualClock(true); }
     void TearDown() override
     {
-        RVPreviewLayer::setMouseButtonDownProvider(nullptr);
         RVScheduler::main().runUntilIdle();
         RVScheduler::main().setManualClock(false);
     }
 };
 
-TEST_F(RVPreviewLayersTest, WholeUpdateWhileTheMouseIsDownSkipsTheRedraw)
+// A whole picture is shown as it came: its own pixels are the contents, no redraw, no copy, and a
+// new size draws the same pixels larger rather than building a picture of that size.
+TEST_F(RVPreviewLayersTest, AWholePictureIsShownAsItCame)
 {
-    RVPreviewLayer::setMouseButtonDownProvider([] { return true; });
     RVPreviewLayer layer;
     layer.setBounds(QRectF(0, 0, 8, 8));
     layer.display();
     auto image = FakeImage::make(8, 8, 0.5f);
     layer.updateWithImage(image, QRectF());
-    EXPECT_EQ(layer.contents(), image->CGImage());
+    EXPECT_EQ(layer.contents().constBits(), image->CGImage().constBits());
     EXPECT_FALSE(layer.needsDisplay());
     EXPECT_EQ(layer.currentImage(), image);
     layer.setBounds(QRectF(0, 0, 16, 16));
-    EXPECT_TRUE(layer.needsDisplay());
-    layer.displayIfNeeded();
-    EXPECT_EQ(layer.contents().size(), QSize(16, 16));
+    EXPECT_FALSE(layer.needsDisplay());
+    EXPECT_EQ(layer.contents().constBits(), image->CGImage().constBits());
 }
 
 TEST_F(RVPreviewLayersTest, PartialUpdatesPatchTheOffscreenImageUntilAWholeOne)
 {
-    RVPreviewLayer::setMouseButtonDownProvider([] { return false; });
     RVPreviewLayer layer;
     layer.setBounds(QRectF(0, 0, 4, 4));
     layer.updateWithImage(FakeImage::make(4, 4, 0.0f), QRectF());
@@ -62,7 +60,6 @@ TEST_F(RVPreviewLayersTest, PartialUpdatesPatchTheOffscreenImageUntilAWholeOne)
 
 TEST_F(RVPreviewLayersTest, PartialUpdateAtHalfSizeRedrawsTheScaledRectangle)
 {
-    RVPreviewLayer::setMouseButtonDownProvider([] { return false; });
     RVPreviewLayer layer;
     layer.setBounds(QRectF(0, 0, 200, 200));
     layer.updateWithImage(FakeImage::make(400, 400, 0.0f), QRectF());
@@ -166,6 +163,41 @@ TEST_F(RVPreviewLayersTest, GLLayerDrawsImageAndReusesItsTexture)
     QImage third = host.grabFramebuffer();
     EXPECT_EQ(gl->textureReplacements(), replacements);
     EXPECT_EQ(qRed(third.pixel(16, 16)), 0);
+}
+
+// The texture takes an 8-bit picture's own rows, tight as the engine gives them or padded to a
+// word as Qt lays them out: each row shows its own colour (a wrong stride shears the bytes).
+TEST_F(RVPreviewLayersTest, GLLayerDrawsAPictureFromItsOwnRows)
+{
+    if (!RVOpenGLSupport::canCreateCoreProfileContext())
+        GTEST_SKIP() << "no OpenGL 3.2 core context";
+    constexpr int kW = 5, kH = 4;
+    for (const int stride : {3 * kW, 3 * kW + 1}) {
+        SCOPED_TRACE(stride);
+        std::vector<uchar> bytes(size_t(stride) * kH, 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                bytes[size_t(y * stride + 3 * x) + (y < 2 ? 0 : 2)] = 255;   // red rows, then blue
+        auto image = std::make_shared<FakeImage>(kW, kH, false, 0.0f);
+        image->m_bitmap = QImage(bytes.data(), kW, kH, stride, QImage::Format_RGB888);
+        auto root = RVLayer::layer();
+        root->setAnchorPoint(QPointF(0, 0));
+        root->setBounds(QRectF(0, 0, 32, 32));
+        auto gl = std::make_shared<RVPreviewGLLayer>();
+        gl->setAnchorPoint(QPointF(0, 0));
+        gl->setBounds(QRectF(0, 0, 32, 32));
+        gl->setNearestMagnification(true);   // each row's colour unblended with the next
+        root->addSublayer(gl);
+        RVLayerGLHostWidget host(root);
+        host.resize(32, 32);
+        gl->updateWithImage(image, QRectF());
+        const QImage shot = host.grabFramebuffer();
+        for (int row = 0; row < kH; ++row) {
+            const QRgb p = shot.pixel(16, 4 + 8 * row);
+            EXPECT_EQ(qRed(p), row < 2 ? 255 : 0) << "row " << row;
+            EXPECT_EQ(qBlue(p), row < 2 ? 0 : 255) << "row " << row;
+        }
+    }
 }
 
 } // namespace

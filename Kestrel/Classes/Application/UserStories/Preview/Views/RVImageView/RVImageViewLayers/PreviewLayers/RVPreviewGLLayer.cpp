@@ -41,6 +41,15 @@ GLuint makeShader(GLenum type, const char* source)
     return shader;
 }
 
+// The unpack alignment under which rows of `rowBytes` bytes lie `stride` bytes apart; 0 for none.
+GLint unpackAlignment(int rowBytes, int stride)
+{
+    for (int alignment : {1, 2, 4, 8})
+        if ((rowBytes + alignment - 1) / alignment * alignment == stride)
+            return alignment;
+    return 0;
+}
+
 GLuint makeProgram(const char* fragmentSource, GLint* imageLocation)
 {
     QOpenGLExtraFunctions* f = glf();
@@ -106,8 +115,9 @@ void RVPreviewGLLayer::releaseGraphicsResources()
 void RVPreviewGLLayer::updateWithImage(const RVImagePtr& image, const QRectF& rect)
 {
     if (rect.isNull()) {
+        // The picture's own bytes go to the texture at the next frame: nothing is copied here.
         m_image = image;
-        m_pixels = image ? image->floatImageData() : std::vector<float>();
+        m_pixels.clear();
         m_width = image ? image->imageWidth() : 0;
         m_height = image ? image->imageHeight() : 0;
         m_isMask = image && image->isMask();
@@ -115,7 +125,12 @@ void RVPreviewGLLayer::updateWithImage(const RVImagePtr& image, const QRectF& re
         setNeedsDisplay();
         return;
     }
-    if (!m_image || m_pixels.empty() || !image)
+    if (!m_image || !image)
+        return;
+    // The first partial render gives the layer a float copy of the picture to merge into.
+    if (m_pixels.empty())
+        m_pixels = m_image->floatImageData();
+    if (m_pixels.empty())
         return;
     const std::vector<float> update = image->floatImageData();
     const int channels = image->isMask() ? 1 : 3;
@@ -145,6 +160,16 @@ void RVPreviewGLLayer::updateMagnificationFilter()
 {
     if (m_previewDelegate)
         setNearestMagnification(m_previewDelegate->previewLayerShoulApplyMagnificationFilterNearest(this));
+}
+
+QImage RVPreviewGLLayer::uploadableBytes() const
+{
+    if (!m_image)
+        return QImage();
+    // The engine's pictures are 8-bit RGB or grey already; another kind is converted once.
+    const QImage bits = m_image->CGImage();
+    const QImage::Format wanted = m_isMask ? QImage::Format_Grayscale8 : QImage::Format_RGB888;
+    return bits.format() == wanted ? bits : bits.convertToFormat(wanted);
 }
 
 bool RVPreviewGLLayer::prepareContext(QOpenGLContext* context, QOpenGLWidget* host)
@@ -191,18 +216,44 @@ void RVPreviewGLLayer::drawInContext(RVLayerPaintContext& context)
         m_texture.reset();
         m_invalidateTexture = false;
     }
-    if (QOpenGLContext::currentContext() != context.glContext || m_pixels.empty())
+    if (QOpenGLContext::currentContext() != context.glContext || (m_pixels.empty() && !m_image))
         return;
     if (!prepareContext(context.glContext, context.glHost))
         return;
     QOpenGLExtraFunctions* f = glf();
     const GLenum format = m_isMask ? GL_RED : GL_RGB;
     const QSizeF size(m_width, m_height);
+    // Without merged partial renders the texture takes the picture's bytes as they are.
+    QImage bytes;
+    const auto upload = [&](bool define) {
+        if (m_pixels.empty() && bytes.isNull())
+            bytes = uploadableBytes();
+        const bool fromBytes = m_pixels.empty();
+        if (fromBytes && (bytes.isNull() || bytes.width() != m_width || bytes.height() != m_height))
+            return;
+        const GLenum type = fromBytes ? GL_UNSIGNED_BYTE : GL_FLOAT;
+        const void* data = fromBytes ? static_cast<const void*>(bytes.constBits()) : static_cast<const void*>(m_pixels.data());
+        if (fromBytes) {
+            // Rows as the picture lays them: tight (the engine's) or padded to a word (Qt's).
+            const GLint alignment = unpackAlignment(int(m_width) * (m_isMask ? 1 : 3), int(bytes.bytesPerLine()));
+            if (alignment == 0) {
+                RV_LOG_ERROR(QStringLiteral("the preview's rows of %1 bytes fit no texture layout").arg(bytes.bytesPerLine()));
+                return;
+            }
+            f->glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        }
+        if (define)
+            f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(m_width), GLsizei(m_height), 0, format, type, data);
+        else
+            f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_width), GLsizei(m_height), format, type, data);
+        if (fromBytes)
+            f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    };
 
     if (m_texture && m_renderedSize == size && m_texture->bind()) {
         // A frame that only moves the layer reuses the texture as it is.
         if (m_pixelsChanged.exchange(false)) {
-            f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_width), GLsizei(m_height), format, GL_FLOAT, m_pixels.data());
+            upload(false);
             ++m_textureReplacements;
         }
     } else {
@@ -217,7 +268,7 @@ void RVPreviewGLLayer::drawInContext(RVLayerPaintContext& context)
         f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(m_width), GLsizei(m_height), 0, format, GL_FLOAT, m_pixels.data());
+        upload(true);
         ++m_textureDefinitions;
     }
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearestMagnification() ? GL_NEAREST : GL_LINEAR);

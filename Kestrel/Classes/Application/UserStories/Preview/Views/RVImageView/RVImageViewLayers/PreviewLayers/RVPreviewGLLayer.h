@@ -1,10 +1,12 @@
 #pragma once
-// The OpenGL preview layer: the engine's float pixels go unconverted into one texture and are drawn
+// The OpenGL preview layer: the engine's 8-bit pixels go as they are into one texture and are drawn
 // as one quad with a small program (opaque RGB, or a mask shown red with its value as opacity).
-// Partial renders are merged into the layer's own copy of the pixels before the rectangle is redrawn.
+// Partial renders are merged into the layer's own float copy of the pixels, made at the first one,
+// before the rectangle is redrawn.
 #include "RVPreviewLayerProtocol.h"
 #include "../../Layers/RVLayer.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -29,7 +31,8 @@ public:
     RVImagePtr image() const { return m_image; }
     bool invalidateTexture() const { return m_invalidateTexture; }
     QSizeF renderedSize() const { return m_renderedSize; }
-    // The pixels shown: the image's float data with merged partial renders.
+    // The pixels shown once a partial render came: the image's float data with the merged renders;
+    // empty while the image is shown as it came.
     const std::vector<float>& pixels() const { return m_pixels; }
     // Texture definitions (new size or new image) and content replacements made so far.
     int textureDefinitions() const { return m_textureDefinitions; }
@@ -45,6 +48,8 @@ private:
     bool prepareContext(QOpenGLContext* context, QOpenGLWidget* host);
     void releaseContext();
     void drawInContext(RVLayerPaintContext& context);
+    // The image's bytes in the texture's layout (8-bit RGB, or grey for a mask).
+    QImage uploadableBytes() const;
 
     RVImagePtr m_image;
     std::vector<float> m_pixels;

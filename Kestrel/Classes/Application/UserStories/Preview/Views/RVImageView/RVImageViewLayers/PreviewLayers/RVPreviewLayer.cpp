@@ -3,28 +3,15 @@
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVFoundation/RVLog.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace {
-std::function<bool()>& mouseButtonDown()
-{
-    static std::function<bool()> provider = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
-    return provider;
-}
-
 std::function<RVImagePtr(const QImage&)>& imageFactory()
 {
     static std::function<RVImagePtr(const QImage&)> factory;
     return factory;
 }
 } // namespace
-
-void RVPreviewLayer::setMouseButtonDownProvider(std::function<bool()> provider)
-{
-    mouseButtonDown() = provider ? std::move(provider)
-                                 : [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
-}
 
 void RVPreviewLayer::setImageFactory(std::function<RVImagePtr(const QImage&)> factory)
 {
@@ -52,15 +39,11 @@ bool RVPreviewLayer::buildOffscreen(const RVImagePtr& image)
 void RVPreviewLayer::updateWithImage(const RVImagePtr& image, const QRectF& rect)
 {
     if (rect.isNull()) {
+        // The picture itself is the contents, drawn into the bounds at each frame: nothing is
+        // copied or converted when it comes, and a new size needs no redraw.
         m_offscreen = QImage();
         m_contentImage = image;
-        if (mouseButtonDown()()) {
-            // While the user drags, show the bitmap as it is; the next redraw builds from it.
-            setContents(image ? image->CGImage() : QImage());
-        } else {
-            setNeedsDisplay();
-            display();
-        }
+        setContents(image ? image->CGImage() : QImage());
         m_currentImage = image;
         return;
     }

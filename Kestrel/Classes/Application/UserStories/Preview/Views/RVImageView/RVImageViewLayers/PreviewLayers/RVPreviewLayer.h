@@ -1,6 +1,7 @@
 #pragma once
-// The CPU preview layer: keeps the picture at full pixel size in an offscreen image, patched in
-// place by partial renders, and draws it into its bounds with nearest-neighbour scaling.
+// The CPU preview layer: shows a whole picture as its contents, as it came, drawn into its bounds
+// with nearest-neighbour scaling; the first partial render copies it into an offscreen image at
+// full pixel size, patched in place by the partial renders until the next whole picture.
 #include "RVPreviewLayerProtocol.h"
 #include "../../Layers/RVLayer.h"
 
@@ -19,14 +20,17 @@ public:
     RVImagePtr currentImage();
     const QImage& offscreenImage() const { return m_offscreen; }
 
-    // Whether a mouse button is down (a whole update then skips the redraw); tests replace it.
-    static void setMouseButtonDownProvider(std::function<bool()> provider);
     // Wraps a bitmap as an engine image; set by whoever owns the engine.
     static void setImageFactory(std::function<RVImagePtr(const QImage&)> factory);
 
 protected:
     void draw(QPainter& painter) override;
-    void boundsDidChange(const QRectF&) override { setNeedsDisplay(); }
+    // Only the offscreen image is drawn at the bounds' size; a whole picture scales as it paints.
+    void boundsDidChange(const QRectF&) override
+    {
+        if (!m_offscreen.isNull())
+            setNeedsDisplay();
+    }
 
 private:
     bool buildOffscreen(const RVImagePtr& image);
