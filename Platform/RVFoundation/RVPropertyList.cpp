@@ -301,8 +301,8 @@ RVPropertyListResult fromData(const QByteArray& data, RVPropertyListKind kind)
         return result;
     }
     const bool binary = data.startsWith("bplist00");
-    if (binary && !RVPropertyListInputCheck::isSafeBinary(data)) {
-        result.error = QStringLiteral("malformed binary property list");
+    if (binary && !RVPropertyListInputCheck::isSafeBinary(data, maxBytes(kind))) {
+        result.error = QStringLiteral("malformed binary property list, or expanding beyond its bound");
         return result;
     }
     if (!binary && !RVPropertyListInputCheck::isSafeXml(data)) {

@@ -165,6 +165,21 @@ TEST(PropertyList, HostileFilesAreRefused)
     EXPECT_EQ(commentedOk.value.toMap().value("a&b").toString(), QStringLiteral("<dict>"));
 }
 
+// A 40 KB blob used 8 × 8 × 8 times: a 40 KB file for a 20 MB value, which is more than a settings
+// file may hold (and its binary form, written again, sometimes shares the blob and sometimes not).
+TEST(PropertyList, SharedObjectsCountAtEachUseAgainstTheKindsBound)
+{
+    const QByteArray blob(40000, 'b');
+    const QByteArray data = QByteArray("\x4F\x11", 2) + char(blob.size() >> 8) + char(blob.size() & 0xff) + blob;
+    const QByteArray file = binaryPlist({arrayOf({1, 1, 1, 1, 1, 1, 1, 1}), arrayOf({2, 2, 2, 2, 2, 2, 2, 2}),
+                                         arrayOf({3, 3, 3, 3, 3, 3, 3, 3}), data});
+    ASSERT_LT(file.size(), 50000);
+    EXPECT_FALSE(RVPropertyList::fromData(file, RVPropertyListKind::Settings).ok());
+    const RVPropertyListResult document = RVPropertyList::fromData(file, RVPropertyListKind::DocumentInfo);
+    ASSERT_TRUE(document.ok()) << document.error.toStdString();
+    EXPECT_EQ(document.value.toList().first().toList().first().toList().first().toByteArray(), blob);
+}
+
 TEST(PropertyList, UnstorableValuesFailTheWholeWriteAndLeaveTheOldFile)
 {
     QTemporaryDir dir;
