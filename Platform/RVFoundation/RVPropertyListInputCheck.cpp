@@ -123,7 +123,8 @@ private:
             return true;
         }
         const uint64_t refs = type == 0xD ? length * 2 : length;
-        if (length > m_count * 2 || refs > (m_table - start) / uint64_t(m_refSize))
+        // One object may be named any number of times (libplist writes a repeated value once).
+        if (refs > (m_table - start) / uint64_t(m_refSize))
             return false;
         frame.firstRef = start;
         frame.childCount = refs;

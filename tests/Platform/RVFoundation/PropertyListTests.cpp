@@ -157,6 +157,10 @@ TEST(PropertyList, HostileFilesAreRefused)
     const RVPropertyListResult ok = RVPropertyList::fromData(binaryPlist({arrayOf({1, 1}), arrayOf({})}));
     ASSERT_TRUE(ok.ok()) << ok.error.toStdString();
     EXPECT_EQ(ok.value.toList().size(), 2);
+    // One text named nine times, as libplist writes an array of nine equal texts.
+    const RVPropertyListResult repeated = RVPropertyList::fromData(binaryPlist({arrayOf({1, 1, 1, 1, 1, 1, 1, 1, 1}), QByteArray("\x51" "a")}));
+    ASSERT_TRUE(repeated.ok()) << repeated.error.toStdString();
+    EXPECT_EQ(repeated.value.toList(), QVariantList(9, QStringLiteral("a")));
     const RVPropertyListResult commentedOk = RVPropertyList::fromData(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><!-- <array> --><dict>"
