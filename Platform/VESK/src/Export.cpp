@@ -5,6 +5,7 @@
 #include "FileTarget.h"
 #include "IccProfiles.h"
 #include "PsdWriter.h"
+#include "ReadableFailure.h"
 #include "StackRenderer.h"
 #include "TurnedRegion.h"
 
@@ -158,7 +159,7 @@ QString failure(const char* what, const VError& e, const CancelFlag& cancel)
     vips_error_clear();
     if (isCancelled(cancel))
         return QStringLiteral("cancelled");
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(e.what()).trimmed());
+    return failureText(what, e);
 }
 
 } // namespace
