@@ -700,7 +700,10 @@ RVLayerContentPtr RVHistoryManager::contentOf(const QVariantMap& entry) const
     const QString name = QFileInfo(entry.value(kContentFile).toString()).fileName();
     RVLayerContentPtr content = m_loadedContents.value(name);
     if (!content && !name.isEmpty()) {
-        content = RVLayerContentFile::read(QDir(m_folder).filePath(kContentsFolder + QLatin1Char('/') + name));
+        // A texture (stored beside its scale mode) covers the picture; a layer's pixels fit within it.
+        const auto fit = entry.contains(QStringLiteral("TextureScaleMode")) ? RVLayerContentFile::Fit::Covering
+                                                                             : RVLayerContentFile::Fit::Within;
+        content = RVLayerContentFile::read(QDir(m_folder).filePath(kContentsFolder + QLatin1Char('/') + name), pictureSize(), fit);
         if (content)
             m_loadedContents.insert(name, content);
     }
@@ -712,6 +715,11 @@ QSize RVHistoryManager::maskBoundOf(const QVariantMap& entry) const
     // A placed or rasterized layer's mask covers its own pixels.
     if (const RVLayerContentPtr content = contentOf(entry))
         return QSize(content->width(), content->height());
+    return pictureSize();
+}
+
+QSize RVHistoryManager::pictureSize() const
+{
     if (!m_processor)
         return {};
     return RVUserOrientation::uprightSize(int(m_processor->userOrientation()), m_processor->imageSize()).toSize();
