@@ -7,6 +7,7 @@
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVFoundation/RVBoundedFile.h"
 #include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
@@ -754,9 +755,12 @@ QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, b
     if (resourcesData) {
         QVariantMap data;
         for (const auto& name : m_cachedTextures) {
-            QFile f(QDir(resourcesPath()).filePath(name.toString()));
-            if (f.open(QIODevice::ReadOnly))
-                data.insert(name.toString(), f.readAll());
+            QByteArray bytes;
+            QString error;
+            if (RVBoundedFile::read(QDir(resourcesPath()).filePath(name.toString()), RVFileKind::DocumentInfo, &bytes, &error))
+                data.insert(name.toString(), bytes);
+            else
+                RV_LOG_WARNING(QStringLiteral("a cached texture is left out: %1").arg(error));
         }
         dict.insert(kResourcesData, data);
     } else if (fullHistory) {

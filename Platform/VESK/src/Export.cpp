@@ -191,8 +191,10 @@ Result<Picture> renderOutput(const Source& source, const Stack& stack, const Out
             picture.setSrgb();
         } else {
             QFile file(profile);
-            if (file.open(QIODevice::ReadOnly))
-                picture.setIccProfile(file.readAll());
+            if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIccProfileBytes)
+                return R::fail(QStringLiteral("Rendering failed: the colour profile \"%1\" cannot be read, or is larger than %2 bytes.")
+                                   .arg(profile).arg(kMaxIccProfileBytes));
+            picture.setIccProfile(file.read(kMaxIccProfileBytes));
         }
         return R::ok(std::move(picture));
     } catch (const VError& e) {
