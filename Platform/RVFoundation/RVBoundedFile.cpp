@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace RVBoundedFile {
 
 qint64 maxBytes(RVFileKind kind)
@@ -37,11 +39,20 @@ bool read(const QString& path, RVFileKind kind, QByteArray* data, QString* error
     };
     if (file.size() > bound)
         return tooLarge(file.size());
-    // One byte past the bound tells a file that grew after its size was looked at.
-    QByteArray bytes = file.read(bound + 1);
-    if (bytes.size() > bound)
-        return tooLarge(bytes.size());
-    if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
+    // In pieces up to one byte past the bound, which tells a file that grew after its size was
+    // looked at (a read of the whole bound at once would allocate it).
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(file.size()));
+    for (;;) {
+        const QByteArray piece = file.read(std::min(kPiece, bound + 1 - qint64(bytes.size())));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > bound)
+            return tooLarge(bytes.size());
+    }
+    if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (data)
         *data = std::move(bytes);

@@ -194,7 +194,7 @@ Result<Picture> renderOutput(const Source& source, const Stack& stack, const Out
             if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIccProfileBytes)
                 return R::fail(QStringLiteral("Rendering failed: the colour profile \"%1\" cannot be read, or is larger than %2 bytes.")
                                    .arg(profile).arg(kMaxIccProfileBytes));
-            picture.setIccProfile(file.read(kMaxIccProfileBytes));
+            picture.setIccProfile(file.read(file.size()));
         }
         return R::ok(std::move(picture));
     } catch (const VError& e) {

@@ -83,7 +83,7 @@ VImage decodePsdComposite(const QString& path, QString* error)
         *error = QStringLiteral("\"%1\" is larger than %2 bytes.").arg(path).arg(kMaxPsdBytes);
         return {};
     }
-    const QByteArray bytes = file.read(kMaxPsdBytes);
+    const QByteArray bytes = file.read(file.size());
     Reader r{reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size())};
     const auto fail = [&](const char* why) {
         *error = QStringLiteral("Cannot read the Photoshop file: %1.").arg(QString::fromLatin1(why));
