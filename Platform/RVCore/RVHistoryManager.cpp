@@ -8,6 +8,7 @@
 #include "RVCore/RVUserOrientation.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVFoundation/RVBoundedFile.h"
 #include "RVFoundation/RVSharedContainer.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
@@ -681,7 +682,10 @@ RVLayerContentPtr RVHistoryManager::contentOf(const QVariantMap& entry) const
     const QString name = QFileInfo(entry.value(kContentFile).toString()).fileName();
     RVLayerContentPtr content = m_loadedContents.value(name);
     if (!content && !name.isEmpty()) {
-        content = RVLayerContentFile::read(QDir(m_folder).filePath(kContentsFolder + QLatin1Char('/') + name));
+        // A texture (stored beside its scale mode) covers the picture; a layer's pixels fit within it.
+        const auto fit = entry.contains(QStringLiteral("TextureScaleMode")) ? RVLayerContentFile::Fit::Covering
+                                                                             : RVLayerContentFile::Fit::Within;
+        content = RVLayerContentFile::read(QDir(m_folder).filePath(kContentsFolder + QLatin1Char('/') + name), pictureSize(), fit);
         if (content)
             m_loadedContents.insert(name, content);
     }
@@ -693,6 +697,11 @@ QSize RVHistoryManager::maskBoundOf(const QVariantMap& entry) const
     // A placed or rasterized layer's mask covers its own pixels.
     if (const RVLayerContentPtr content = contentOf(entry))
         return QSize(content->width(), content->height());
+    return pictureSize();
+}
+
+QSize RVHistoryManager::pictureSize() const
+{
     if (!m_processor)
         return {};
     return RVUserOrientation::uprightSize(int(m_processor->userOrientation()), m_processor->imageSize()).toSize();
@@ -727,9 +736,12 @@ QVariantMap RVHistoryManager::historyDictWithResourcesData(bool resourcesData, b
     if (resourcesData) {
         QVariantMap data;
         for (const auto& name : m_cachedTextures) {
-            QFile f(QDir(resourcesPath()).filePath(name.toString()));
-            if (f.open(QIODevice::ReadOnly))
-                data.insert(name.toString(), f.readAll());
+            QByteArray bytes;
+            QString error;
+            if (RVBoundedFile::read(QDir(resourcesPath()).filePath(name.toString()), RVFileKind::DocumentInfo, &bytes, &error))
+                data.insert(name.toString(), bytes);
+            else
+                RV_LOG_WARNING(QStringLiteral("a cached texture is left out: %1").arg(error));
         }
         dict.insert(kResourcesData, data);
     } else if (fullHistory) {

@@ -126,6 +126,7 @@ private:
     QVariantMap stateFromDisk(const QVariantMap& state) const;
     // The largest mask a layer entry may hold: its own pixels' size, else the picture's upright size.
     QSize maskBoundOf(const QVariantMap& entry) const;
+    QSize pictureSize() const;   // upright; empty without a processor
     RVLayerContentPtr contentOf(const QVariantMap& entry) const;
     QVariant convertMasks(const QVariant& value, const QString& folder, bool toDisk);
     bool writeHistoryFolder(const QString& folder, bool fullHistory);

@@ -8,7 +8,7 @@
 #include <QThreadPool>
 
 void RVImageFileWriter::write(const RVImagePtr& image, const RVExportFileRequest& request,
-                              std::function<void(const QString& error)> completion)
+                              std::function<void(const QString& error, int systemError)> completion)
 {
     vesk::Picture picture = image ? vesk::fromQImage(image->CGImage()) : vesk::Picture();
     if (!picture.isNull() && !image->iccProfile().isEmpty())
@@ -28,9 +28,10 @@ void RVImageFileWriter::write(const RVImagePtr& image, const RVExportFileRequest
     QThreadPool::globalInstance()->start([picture, options, completion = std::move(completion)] {
         const auto written = vesk::exportPicture(picture, options);
         const QString error = written ? QString() : written.error;
-        RVScheduler::main().async([completion, error] {
+        const int systemError = written ? 0 : written.systemError;
+        RVScheduler::main().async([completion, error, systemError] {
             if (completion)
-                completion(error);
+                completion(error, systemError);
         });
     });
 }

@@ -3,7 +3,8 @@
 // with the original's metadata, as the processor's exportToFile writes its own render: the
 // request's format, quality, compression, resolution and metadata apply; its size and colour space
 // are the picture's already. The work runs on a worker thread; the completion runs on the main
-// thread exactly once with an empty error on success.
+// thread exactly once with an empty error on success; `systemError` is the errno of a failed
+// write (a full disk: ENOSPC), 0 when the system gave none.
 #include "RVCore/Protocols/RVCoreTypes.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 
@@ -13,5 +14,6 @@
 
 class RVImageFileWriter {
 public:
-    static void write(const RVImagePtr& image, const RVExportFileRequest& request, std::function<void(const QString& error)> completion);
+    static void write(const RVImagePtr& image, const RVExportFileRequest& request,
+                      std::function<void(const QString& error, int systemError)> completion);
 };

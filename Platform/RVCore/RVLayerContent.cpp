@@ -1,5 +1,7 @@
 #include "RVCore/RVLayerContent.h"
 
+#include "RVCore/RVPictureBound.h"
+
 #include "RVFoundation/RVLog.h"
 #include "vesk/ImageFiles.h"
 
@@ -30,7 +32,7 @@ bool RVLayerContentFile::write(const vesk::Source& content, const QString& path)
     return QFile::rename(part, path);
 }
 
-RVLayerContentPtr RVLayerContentFile::read(const QString& path)
+RVLayerContentPtr RVLayerContentFile::read(const QString& path, const QSize& picture, Fit fit)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
@@ -40,6 +42,13 @@ RVLayerContentPtr RVLayerContentFile::read(const QString& path)
         if (stored.bands() != 3 || stored.format() != VIPS_FORMAT_USHORT || stored.width() > kMaxSide
             || stored.height() > kMaxSide)
             return nullptr;
+        const bool fits = fit == Fit::Within ? RVPictureBound::fitsWithin(stored.width(), stored.height(), picture)
+                                             : RVPictureBound::covers(stored.width(), stored.height(), picture);
+        if (!fits) {
+            RV_LOG_ERROR(QStringLiteral("the layer pixels %1 claim %2×%3 pixels, more than the picture's %4×%5")
+                             .arg(path).arg(stored.width()).arg(stored.height()).arg(picture.width()).arg(picture.height()));
+            return nullptr;
+        }
         auto source = vesk::sourceFromLinear(stored.cast(VIPS_FORMAT_FLOAT) * (kStoredRange / 65535.0), path);
         if (!source) {
             RV_LOG_ERROR(QStringLiteral("!vesk::sourceFromLinear(%1): %2").arg(path, source.error));

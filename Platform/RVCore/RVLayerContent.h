@@ -13,6 +13,11 @@ using RVLayerContentPtr = std::shared_ptr<const vesk::Source>;
 Q_DECLARE_METATYPE(RVLayerContentPtr)
 
 namespace RVLayerContentFile {
+// A layer's own pixels fit within its picture; a texture covers it (RVPictureBound).
+enum class Fit { Within, Covering };
+
 bool write(const vesk::Source& content, const QString& path);
-RVLayerContentPtr read(const QString& path);   // null when missing or not a stored content
+// Null when missing, not a stored content, or larger than `picture` allows for `fit` (checked from
+// the file's header, before any pixel is read). An empty `picture` allows none.
+RVLayerContentPtr read(const QString& path, const QSize& picture, Fit fit = Fit::Within);
 } // namespace RVLayerContentFile

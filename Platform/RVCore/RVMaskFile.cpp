@@ -1,5 +1,7 @@
 #include "RVCore/RVMaskFile.h"
 
+#include "RVCore/RVPictureBound.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -9,12 +11,6 @@
 
 namespace {
 constexpr int kTileSide = vesk::MaskBuffer::kTileSide;
-
-bool fitsPicture(qint64 w, qint64 h, const QSize& picture)
-{
-    const qint64 pw = picture.width(), ph = picture.height();
-    return (w <= pw && h <= ph) || (w <= ph && h <= pw);
-}
 }
 
 bool RVMaskFile::write(const vesk::MaskBuffer& mask, const QString& path)
@@ -58,7 +54,7 @@ RVMaskBufferPtr RVMaskFile::read(const QString& path, const QSize& picture)
         return nullptr;
     bool okW = false, okH = false;
     const qint64 w64 = fields[1].toLongLong(&okW), h64 = fields[2].toLongLong(&okH);
-    if (!okW || !okH || w64 <= 0 || h64 <= 0 || !fitsPicture(w64, h64, picture))
+    if (!okW || !okH || w64 <= 0 || h64 <= 0 || !RVPictureBound::fitsWithin(w64, h64, picture))
         return nullptr;
     const int w = int(w64), h = int(h64);
     ++pos;

@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <zip.h>
 
@@ -78,8 +81,10 @@ bool RVZipArchiveHelper::isSafeEntryName(const QString& name)
     return !parts.isEmpty();
 }
 
-bool RVZipArchiveHelper::zipFolder(const QString& folder, const QString& zipPath, QString* error)
+bool RVZipArchiveHelper::zipFolder(const QString& folder, const QString& zipPath, QString* error, int* systemError)
 {
+    if (systemError)
+        *systemError = 0;
     const QFileInfo info(folder);
     if (!info.isDir()) {
         setError(error, QStringLiteral("not a folder: %1").arg(folder));
@@ -98,6 +103,10 @@ bool RVZipArchiveHelper::zipFolder(const QString& folder, const QString& zipPath
     }
     if (zip_close(za) < 0) {
         setError(error, QStringLiteral("!zip_close(%1): %2").arg(zipPath, QString::fromUtf8(zip_strerror(za))));
+        // The archive is written here: a write the system refused names its errno.
+        zip_error_t* failure = zip_get_error(za);
+        if (systemError && zip_error_system_type(failure) == ZIP_ET_SYS)
+            *systemError = zip_error_code_system(failure);
         zip_discard(za);
         QFile::remove(zipPath);
         return false;
@@ -251,19 +260,27 @@ bool RVZipArchiveHelper::unzipArchive(const QString& zipPath, const QString& tar
     return true;
 }
 
-bool RVZipArchiveHelper::zipDocumentAtURL(const QUrl& url)
+bool RVZipArchiveHelper::zipDocumentAtURL(const QUrl& url, int* systemError)
 {
     const QString path = url.toLocalFile();
     const QString zipPath = path + QStringLiteral(".zip-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    if (!zipFolder(path, zipPath))
+    if (!zipFolder(path, zipPath, nullptr, systemError))
         return false;
+    const auto renamed = [systemError](const QString& from, const QString& to) {
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+            return true;
+        if (systemError)
+            *systemError = errno;
+        RV_LOG_ERROR(QStringLiteral("!rename(%1, %2): %3").arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    };
     // Keep the folder until the archive is in place under its name.
     const QString aside = path + QStringLiteral(".old-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    if (!QDir().rename(path, aside)) {
+    if (!renamed(path, aside)) {
         QFile::remove(zipPath);
         return false;
     }
-    if (!QFile::rename(zipPath, path)) {
+    if (!renamed(zipPath, path)) {
         QDir().rename(aside, path);
         QFile::remove(zipPath);
         return false;

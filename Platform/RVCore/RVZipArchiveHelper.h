@@ -34,13 +34,14 @@ struct RVZipExtraction {
 class RVZipArchiveHelper {
 public:
     // Replaces the package folder at `url` with a zip archive of it under the same name.
-    static bool zipDocumentAtURL(const QUrl& url);
+    // `systemError` receives the errno of a refused write (a full disk: ENOSPC), else 0.
+    static bool zipDocumentAtURL(const QUrl& url, int* systemError = nullptr);
     // The unzipped package inside `privateFolder` (a folder of the caller's, which it removes), or
     // an empty URL.
     static QUrl unzipDocumentAtURL(const QUrl& url, const QString& privateFolder, RVZipExtraction* extraction = nullptr);
 
     // `folder` as an archive whose entries start with the folder's own name. Links are left out.
-    static bool zipFolder(const QString& folder, const QString& zipPath, QString* error = nullptr);
+    static bool zipFolder(const QString& folder, const QString& zipPath, QString* error = nullptr, int* systemError = nullptr);
     // Extracts into `target`, which must not exist yet; on failure nothing is left there. Files are
     // made readable by the owner only. Archives beyond the limits are refused before anything is
     // written.

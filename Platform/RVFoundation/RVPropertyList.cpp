@@ -1,5 +1,6 @@
 #include "RVPropertyList.h"
 
+#include "RVBoundedFile.h"
 #include "RVLog.h"
 #include "RVPropertyListInputCheck.h"
 
@@ -301,8 +302,8 @@ RVPropertyListResult fromData(const QByteArray& data, RVPropertyListKind kind)
         return result;
     }
     const bool binary = data.startsWith("bplist00");
-    if (binary && !RVPropertyListInputCheck::isSafeBinary(data)) {
-        result.error = QStringLiteral("malformed binary property list");
+    if (binary && !RVPropertyListInputCheck::isSafeBinary(data, maxBytes(kind))) {
+        result.error = QStringLiteral("malformed binary property list, or expanding beyond its bound");
         return result;
     }
     if (!binary && !RVPropertyListInputCheck::isSafeXml(data)) {
@@ -328,19 +329,15 @@ RVPropertyListResult fromData(const QByteArray& data, RVPropertyListKind kind)
 
 RVPropertyListResult readFile(const QString& path, RVPropertyListKind kind)
 {
-    QFile file(path);
     RVPropertyListResult result;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    QByteArray data;
+    QString why;
+    const RVFileKind fileKind = kind == RVPropertyListKind::Settings ? RVFileKind::Settings : RVFileKind::DocumentInfo;
+    if (!RVBoundedFile::read(path, fileKind, &data, &why)) {
+        result.error = QStringLiteral("cannot read %1").arg(why);
         return result;
     }
-    // One byte past the bound tells a file that grew after its size was looked at.
-    const qint64 bound = maxBytes(kind);
-    if (file.size() > bound) {
-        result.error = QStringLiteral("%1: %2").arg(path, tooLarge(file.size(), kind));
-        return result;
-    }
-    result = fromData(file.read(bound + 1), kind);
+    result = fromData(data, kind);
     if (!result.ok())
         result.error = QStringLiteral("%1: %2").arg(path, result.error);
     return result;

@@ -26,11 +26,13 @@ constexpr uint64_t kMaxExpandedObjects = 4'000'000;
 // libplist 2.2 trusts binary input more than it should: a string or key holding a NUL character
 // trips an assertion, an object that contains itself or a deep chain overflows the stack, and a
 // shared object referenced many times over expands without bound. Walk the object graph first and
-// refuse such files (and anything out of bounds).
+// refuse such files (and anything out of bounds). A shared object is copied at each use, so a
+// small file can also stand for a large value: its bytes count at each use too.
 class BinaryPlistCheck {
 public:
-    explicit BinaryPlistCheck(const QByteArray& data)
-        : m_bytes(reinterpret_cast<const uchar*>(data.constData())), m_size(uint64_t(data.size()))
+    BinaryPlistCheck(const QByteArray& data, uint64_t maxExpandedBytes)
+        : m_bytes(reinterpret_cast<const uchar*>(data.constData())), m_size(uint64_t(data.size())),
+          m_maxExpandedBytes(maxExpandedBytes)
     {
     }
 
@@ -49,6 +51,7 @@ public:
             return false;
         m_state.assign(m_count, Unvisited);
         m_expanded.assign(m_count, 0);
+        m_expandedBytes.assign(m_count, 0);
         m_height.assign(m_count, 0);
         return walk(top);
     }
@@ -61,6 +64,7 @@ private:
         uint64_t childCount;
         uint64_t next = 0;
         uint64_t expanded = 1;
+        uint64_t bytes = 0;    // of the value it stands for, its children's included
         uint64_t height = 1;   // of the subtree below this object, itself included
     };
 
@@ -94,15 +98,23 @@ private:
             return false;
         const int type = m_bytes[offset] >> 4;
         frame = Frame{object, 0, 0};
-        if (type != 0x5 && type != 0x6 && type != 0xA && type != 0xC && type != 0xD)
+        frame.bytes = 8;   // a number, date or the like
+        if (type != 0x4 && type != 0x5 && type != 0x6 && type != 0xA && type != 0xC && type != 0xD)
             return true;
         uint64_t length = 0, start = 0;
         if (!lengthOf(offset, length, start))
             return false;
+        if (type == 0x4) {
+            if (length > m_table - start)
+                return false;
+            frame.bytes += length;
+            return true;
+        }
         if (type == 0x5 || type == 0x6) {
             const uint64_t unit = type == 0x6 ? 2 : 1;
             if (length > (m_table - start) / unit)
                 return false;
+            frame.bytes += length * unit;
             for (uint64_t k = 0; k < length; ++k) {
                 const uchar* c = m_bytes + start + k * unit;
                 if (c[0] == 0 && (unit == 1 || c[1] == 0))
@@ -111,7 +123,8 @@ private:
             return true;
         }
         const uint64_t refs = type == 0xD ? length * 2 : length;
-        if (length > m_count * 2 || refs > (m_table - start) / uint64_t(m_refSize))
+        // One object may be named any number of times (libplist writes a repeated value once).
+        if (refs > (m_table - start) / uint64_t(m_refSize))
             return false;
         frame.firstRef = start;
         frame.childCount = refs;
@@ -131,13 +144,16 @@ private:
             if (f.next == f.childCount) {
                 m_state[f.object] = Done;
                 m_expanded[f.object] = f.expanded;
+                m_expandedBytes[f.object] = f.bytes;
                 m_height[f.object] = f.height;
                 const uint64_t expanded = f.expanded;
+                const uint64_t bytes = f.bytes;
                 const uint64_t height = f.height;
                 path.pop_back();
                 if (path.empty())
                     continue;
-                if ((path.back().expanded += expanded) > kMaxExpandedObjects)
+                if ((path.back().expanded += expanded) > kMaxExpandedObjects
+                    || (path.back().bytes += bytes) > m_maxExpandedBytes)
                     return false;
                 path.back().height = std::max(path.back().height, height + 1);
                 continue;
@@ -149,6 +165,7 @@ private:
             if (m_state[child] == Done) {
                 // A shared object is copied under each parent: its subtree counts at this depth too.
                 if ((f.expanded += m_expanded[child]) > kMaxExpandedObjects
+                    || (f.bytes += m_expandedBytes[child]) > m_maxExpandedBytes
                     || path.size() + m_height[child] > size_t(kMaxDepth))
                     return false;
                 f.height = std::max(f.height, m_height[child] + 1);
@@ -167,12 +184,14 @@ private:
 
     const uchar* m_bytes;
     uint64_t m_size;
+    uint64_t m_maxExpandedBytes;
     int m_offsetSize = 0;
     int m_refSize = 0;
     uint64_t m_count = 0;
     uint64_t m_table = 0;
     std::vector<uchar> m_state;
     std::vector<uint64_t> m_expanded;
+    std::vector<uint64_t> m_expandedBytes;
     std::vector<uint64_t> m_height;
 };
 
@@ -216,9 +235,9 @@ bool xmlNestingIsSafe(const QByteArray& data)
 
 namespace RVPropertyListInputCheck {
 
-bool isSafeBinary(const QByteArray& data)
+bool isSafeBinary(const QByteArray& data, qint64 maxExpandedBytes)
 {
-    return BinaryPlistCheck(data).isSafe();
+    return BinaryPlistCheck(data, uint64_t(std::max<qint64>(maxExpandedBytes, 0))).isSafe();
 }
 
 bool isSafeXml(const QByteArray& data)

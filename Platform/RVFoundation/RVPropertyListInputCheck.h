@@ -8,7 +8,9 @@ namespace RVPropertyListInputCheck {
 // Deeper nesting is refused, in files and in values written.
 constexpr int kMaxDepth = 512;
 
-bool isSafeBinary(const QByteArray& data);
+// `maxExpandedBytes`: the most the value read may hold (texts and data), every use of a shared
+// object counted.
+bool isSafeBinary(const QByteArray& data, qint64 maxExpandedBytes);
 bool isSafeXml(const QByteArray& data);
 
 } // namespace RVPropertyListInputCheck

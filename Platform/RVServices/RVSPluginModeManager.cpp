@@ -1,5 +1,6 @@
 #include "RVServices/RVSPluginModeManager.h"
 
+#include "RVFoundation/RVBoundedFile.h"
 #include "RVFoundation/RVLocalFileName.h"
 #include "RVFoundation/RVLog.h"
 
@@ -116,13 +117,12 @@ QByteArray RVSPluginModeManager::smartPressetData(QString* error) const
 {
     if (!psSmartObjectDataExists())
         return {};
-    QFile file(m_presetPath);
     QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.readAll();
+    QString reason;
+    if (RVBoundedFile::read(m_presetPath, RVFileKind::PluginPreset, &data, &reason) && data.isEmpty())
+        reason = QStringLiteral("%1: empty").arg(m_presetPath);
     if (data.isEmpty()) {
-        const QString reason = file.errorString();
-        RV_LOG_ERROR(QStringLiteral("cannot read the re-edit file %1: %2").arg(m_presetPath, reason));
+        RV_LOG_ERROR(QStringLiteral("cannot read the re-edit file: %1").arg(reason));
         if (error)
             *error = reason;
     }

@@ -38,5 +38,7 @@ done; done
 chmod -R u+w "$build/seeds"
 
 cd "$build"
+# libFuzzer's own exit code for a finding is 77, which CTest would read as a skip.
 exec ./$binary -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -error_exitcode=1 -timeout_exitcode=1 \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/" corpus seeds

@@ -24,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         || file.write(reinterpret_cast<const char*>(bytes), qint64(size)) != qint64(size))
         std::abort();
     file.close();
-    if (const RVLayerContentPtr content = RVLayerContentFile::read(path)) {
+    // Read for a picture of the largest side the fuzzer's inputs can hold, as a layer and as a texture.
+    static const QSize kPicture(4096, 4096);
+    const RVLayerContentFile::Fit fit = size % 2 ? RVLayerContentFile::Fit::Covering : RVLayerContentFile::Fit::Within;
+    if (const RVLayerContentPtr content = RVLayerContentFile::read(path, kPicture, fit)) {
         if (content->width() <= 0 || content->height() <= 0)
             std::abort();
         vesk::RenderRequest small;

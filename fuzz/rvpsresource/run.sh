@@ -28,5 +28,7 @@ fi
 printf '8BIMkind\0\0\0\0\0\0\0\0048BFM8BIMname\0\0\0\0\0\0\0\005\004Blur' > "$build/seeds/crafted"
 
 cd "$build"
+# libFuzzer's own exit code for a finding is 77, which CTest would read as a skip.
 exec ./rvpsresource_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+  -error_exitcode=1 -timeout_exitcode=1 \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/" corpus seeds

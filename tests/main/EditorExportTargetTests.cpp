@@ -1,6 +1,6 @@
 // Export from the File menu around its target: the staging folder an interrupted export left
 // beside the target goes with the next export, and a photo another program replaced on disk after
-// it was opened is not exported with the new file's pixels.
+// it was opened is not exported with the new file's pixels: the alert says why.
 #include "EditorProcess.h"
 #include "Screenshots.h"
 #include "TestPaths.h"
@@ -93,9 +93,15 @@ TEST_F(EditorExportTarget, LeftoversGoAndAReplacedPhotoIsNotExported)
     const QString second = home.path() + QStringLiteral("/second.png");
     ASSERT_TRUE(editor.startExport(second, QStringLiteral("export-target-second-panel.png")));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("was changed or replaced on disk"), 60)) << editor.log().toStdString();
+    const QString alert = QStringLiteral("image save alert: ");
+    ASSERT_TRUE(editor.waitForLog(alert, 30)) << editor.log().right(3000).toStdString();
+    EXPECT_TRUE(editor.lastLoggedLine(alert).contains(
+        QStringLiteral("The file \"%1\" was changed or replaced on disk after it was opened; open it again.").arg(QFileInfo(photo).fileName())))
+        << editor.lastLoggedLine(alert).toStdString();
     editor.settle(2.0);
     const QImage after(editor.screenshot(QStringLiteral("export-target-replaced.png")));
     EXPECT_LT(shareOf(after, isGreen), 0.001) << "the replacing photo is shown";
+    editor.key(QStringLiteral("Return"), 1.0);   // OK
     if (QFileInfo::exists(second)) {
         const QImage written(second);
         EXPECT_LT(shareOf(written, isGreen), 0.001) << "the replacing photo's pixels were exported";

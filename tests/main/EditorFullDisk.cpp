@@ -1,7 +1,7 @@
 // A disk that fills up under the editor, made for real: the editor runs in a mount namespace of
 // its own (unprivileged, through a user namespace) with a small tmpfs over a folder of the test's
 // home, which the test fills through /proc/<pid>/root. Save in place and Save As there say that the
-// disk is full and keep the package saved before; a batch into it names the full disk for each
+// disk is full and keep the package saved before, as File ▸ Export does; a batch into it names the full disk for each
 // photo under its own output name, and its completion window says how many photos failed.
 #include "EditorProcess.h"
 #include "TestPaths.h"
@@ -204,6 +204,20 @@ TEST_F(EditorFullDisk, SavesAndABatchIntoAFullDiskSaySoKeepTheSavedPackageAndRep
     returnInNewestWindow();
     ASSERT_TRUE(editor.waitForWindowCount(1, 10)) << "the alert stays";
     EXPECT_FALSE(QFileInfo::exists(inside(full + QStringLiteral("/copy.crvn"))));
+
+    // File ▸ Export onto the full disk: the alert names the full disk in our words.
+    focusDocument();
+    const QString exportAlert = QStringLiteral("image save alert: ");
+    ASSERT_TRUE(editor.startExport(full + QStringLiteral("/harbour.png")));
+    ASSERT_TRUE(editor.waitForLog(exportAlert, 60)) << editor.log().right(3000).toStdString();
+    editor.settle(1.0);
+    editor.screenshot(QStringLiteral("full-disk-export-alert.png"));
+    const QString exported = editor.lastLoggedLine(exportAlert).trimmed();
+    EXPECT_TRUE(exported.contains(kDiskFull)) << exported.toStdString();
+    EXPECT_FALSE(exported.contains(QStringLiteral("No space left"))) << exported.toStdString();
+    returnInNewestWindow();
+    ASSERT_TRUE(editor.waitForWindowCount(1, 10)) << "the alert stays";
+    EXPECT_FALSE(QFileInfo::exists(inside(full + QStringLiteral("/harbour.png"))));
 
     // 4. A batch of three photos into the full disk, Continue at each failure: each alert names the
     // full disk and the photo's output; the completion window says all three failed, and the page

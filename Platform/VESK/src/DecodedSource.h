@@ -119,7 +119,9 @@ bool decodeRaw(const QString& path, bool halfSize, int previewSide, RawDecode* d
                const CancelFlag& cancel = {});
 // The engine's linear float RGB of decodeRaw's samples, lazily.
 vips::VImage linearOfRawSamples(const vips::VImage& samples);
-// The merged composite of a Photoshop file (8 or 16 bit, RGB or grey); null image on failure.
+// The merged composite of a Photoshop file (8 or 16 bit, RGB or grey); null image on failure. The
+// file is read whole, up to kMaxPsdBytes.
+inline constexpr qint64 kMaxPsdBytes = qint64(4) << 30;
 vips::VImage decodePsdComposite(const QString& path, QString* error);
 
 } // namespace vesk

@@ -6,6 +6,7 @@
 #include "IccProfiles.h"
 #include "Jp2Profile.h"
 #include "PsdWriter.h"
+#include "ReadableFailure.h"
 #include "StackRenderer.h"
 #include "TurnedRegion.h"
 #include "WorkingSpace.h"
@@ -47,9 +48,18 @@ QByteArray profileOf(const QString& colorSpace, QString* error)
         QString path = builtInProfilePath(space.toLower());
         if (path.isEmpty() && QFileInfo(colorSpace).isFile())
             path = QFileInfo(colorSpace).absoluteFilePath();
+        if (path.isEmpty()) {
+            *error = QStringLiteral("Unknown colour space \"%1\".").arg(colorSpace);
+            return {};
+        }
         QFile file(path);
-        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxIccProfileBytes
+            || (bytes = file.read(file.size())).isEmpty()) {
+            *error = QStringLiteral("The colour profile \"%1\" cannot be read, or is larger than %2 bytes.")
+                         .arg(colorSpace)
+                         .arg(kMaxIccProfileBytes);
+            return {};
+        }
     }
     if (bytes.isEmpty())
         *error = QStringLiteral("Unknown colour space \"%1\".").arg(colorSpace);
@@ -160,7 +170,7 @@ QString failure(const char* what, const VError& e, const CancelFlag& cancel)
     vips_error_clear();
     if (isCancelled(cancel))
         return QStringLiteral("cancelled");
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(e.what()).trimmed());
+    return failureText(what, e);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ QString builtInProfilePath(const QString& name)
         const QString path = dir + QLatin1Char('/') + QLatin1String(p.name) + QStringLiteral(".icc");
         const QByteArray bytes = makeProfile(p);
         QFile existing(path);
-        if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+        if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.read(bytes.size()) == bytes)
             return path;
         QDir().mkpath(dir);
         QSaveFile out(path);

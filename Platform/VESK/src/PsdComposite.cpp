@@ -98,7 +98,12 @@ VImage decodePsdComposite(const QString& path, QString* error)
         *error = QStringLiteral("Cannot read \"%1\".").arg(path);
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    // The whole file is read: a document beyond what the large format holds in practice is refused.
+    if (file.size() > kMaxPsdBytes) {
+        *error = QStringLiteral("\"%1\" is larger than %2 bytes.").arg(path).arg(kMaxPsdBytes);
+        return {};
+    }
+    const QByteArray bytes = file.read(file.size());
     Reader r{reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size())};
     const auto fail = [&](const char* why) {
         *error = QStringLiteral("Cannot read the Photoshop file: %1.").arg(QString::fromLatin1(why));

@@ -4,6 +4,7 @@
 #include "DecodedSource.h"
 #include "LinearResample.h"
 #include "MaskImage.h"
+#include "ReadableFailure.h"
 #include "ScaledMaskCache.h"
 #include "SrgbEncoding.h"
 #include "TurnedRegion.h"
@@ -458,7 +459,7 @@ Result<Picture> renderThrough(const Source& source, const Stack& stack, int laye
         vips_error_clear();
         if (isCancelled(request.cancel))
             return R::fail(QStringLiteral("cancelled"));
-        return R::fail(QStringLiteral("Rendering failed: %1").arg(QString::fromUtf8(e.what()).trimmed()));
+        return R::fail(failureText("Rendering failed", e));
     }
 }
 

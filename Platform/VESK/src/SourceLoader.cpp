@@ -4,6 +4,7 @@
 #include "StackRenderer.h"
 #include "ImageFile.h"
 #include "JpegScaledDecoder.h"
+#include "ReadableFailure.h"
 #include "SourceBands.h"
 #include "TiffBounds.h"
 #include "WorkingSpace.h"
@@ -117,11 +118,9 @@ VImage DecodedSource::linearForOutput(const RowReads& reads) const
     if (m_info.file.size >= 0 && FileIdentity::of(m_info.path) != m_info.file) {
         // What is at the path now is another picture: never read it for this one.
         const QByteArray name = QFile::encodeName(QFileInfo(m_info.path).fileName());
-        if (!m_info.pictureInMemory) {
-            vips_error("vesk", "The file \"%s\" was changed or replaced on disk after it was opened; open it again.",
-                       name.constData());
-            throw VError();
-        }
+        if (!m_info.pictureInMemory)
+            throw ReadableFailure(QStringLiteral("The file \"%1\" was changed or replaced on disk after it was opened; open it again.")
+                                      .arg(QFileInfo(m_info.path).fileName()));
         qWarning("The file \"%s\" was changed or replaced on disk after it was opened: the picture as opened is used.",
                  name.constData());
         return m_linear;

@@ -155,9 +155,25 @@ TEST(RVLayerOperations, LayerPixelFilesRoundTripExactlyAndOtherFilesAreRefused)
     ASSERT_TRUE(bool(source)) << source.error.toStdString();
     const QString path = dir.filePath("layer.tif");
     ASSERT_TRUE(RVLayerContentFile::write(**source.value, path));
-    const RVLayerContentPtr back = RVLayerContentFile::read(path);
+    const RVLayerContentPtr back = RVLayerContentFile::read(path, QSize(32, 8));
     ASSERT_TRUE(back);
     EXPECT_EQ((back->linear() - (*source.value)->linear()).abs().max(), 0.0);
+
+    // The 32 × 8 pixels against the picture they belong to: a layer's fit within it (either way
+    // round), a texture covers it with one side.
+    using Fit = RVLayerContentFile::Fit;
+    const struct {
+        QSize picture;
+        Fit fit;
+        bool read;
+    } bounds[] = {
+        {{32, 8}, Fit::Within, true},   {{8, 32}, Fit::Within, true},    {{31, 8}, Fit::Within, false},
+        {{32, 7}, Fit::Within, false},  {{}, Fit::Within, false},        {{16, 8}, Fit::Covering, true},
+        {{4, 7}, Fit::Covering, true},  {{4, 4}, Fit::Covering, false},  {{}, Fit::Covering, false},
+    };
+    for (const auto& c : bounds)
+        EXPECT_EQ(bool(RVLayerContentFile::read(path, c.picture, c.fit)), c.read)
+            << c.picture.width() << "×" << c.picture.height() << (c.fit == Fit::Within ? " within" : " covering");
 
     const QString grey = dir.filePath("grey.tif");
     vips::VImage::black(8, 8).cast(VIPS_FORMAT_UCHAR).tiffsave(grey.toLocal8Bit().data());
@@ -167,5 +183,5 @@ TEST(RVLayerOperations, LayerPixelFilesRoundTripExactlyAndOtherFilesAreRefused)
     f.write("not an image");
     f.close();
     for (const QString& bad : {grey, text, dir.filePath("missing.tif")})
-        EXPECT_FALSE(RVLayerContentFile::read(bad)) << bad.toStdString();
+        EXPECT_FALSE(RVLayerContentFile::read(bad, QSize(32, 8))) << bad.toStdString();
 }

@@ -157,12 +157,31 @@ TEST(PropertyList, HostileFilesAreRefused)
     const RVPropertyListResult ok = RVPropertyList::fromData(binaryPlist({arrayOf({1, 1}), arrayOf({})}));
     ASSERT_TRUE(ok.ok()) << ok.error.toStdString();
     EXPECT_EQ(ok.value.toList().size(), 2);
+    // One text named nine times, as libplist writes an array of nine equal texts.
+    const RVPropertyListResult repeated = RVPropertyList::fromData(binaryPlist({arrayOf({1, 1, 1, 1, 1, 1, 1, 1, 1}), QByteArray("\x51" "a")}));
+    ASSERT_TRUE(repeated.ok()) << repeated.error.toStdString();
+    EXPECT_EQ(repeated.value.toList(), QVariantList(9, QStringLiteral("a")));
     const RVPropertyListResult commentedOk = RVPropertyList::fromData(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><!-- <array> --><dict>"
         "<key>a&amp;b</key><string><![CDATA[<dict>]]></string></dict></plist>");
     ASSERT_TRUE(commentedOk.ok()) << commentedOk.error.toStdString();
     EXPECT_EQ(commentedOk.value.toMap().value("a&b").toString(), QStringLiteral("<dict>"));
+}
+
+// A 40 KB blob used 8 × 8 × 8 times: a 40 KB file for a 20 MB value, which is more than a settings
+// file may hold (and its binary form, written again, sometimes shares the blob and sometimes not).
+TEST(PropertyList, SharedObjectsCountAtEachUseAgainstTheKindsBound)
+{
+    const QByteArray blob(40000, 'b');
+    const QByteArray data = QByteArray("\x4F\x11", 2) + char(blob.size() >> 8) + char(blob.size() & 0xff) + blob;
+    const QByteArray file = binaryPlist({arrayOf({1, 1, 1, 1, 1, 1, 1, 1}), arrayOf({2, 2, 2, 2, 2, 2, 2, 2}),
+                                         arrayOf({3, 3, 3, 3, 3, 3, 3, 3}), data});
+    ASSERT_LT(file.size(), 50000);
+    EXPECT_FALSE(RVPropertyList::fromData(file, RVPropertyListKind::Settings).ok());
+    const RVPropertyListResult document = RVPropertyList::fromData(file, RVPropertyListKind::DocumentInfo);
+    ASSERT_TRUE(document.ok()) << document.error.toStdString();
+    EXPECT_EQ(document.value.toList().first().toList().first().toList().first().toByteArray(), blob);
 }
 
 TEST(PropertyList, UnstorableValuesFailTheWholeWriteAndLeaveTheOldFile)

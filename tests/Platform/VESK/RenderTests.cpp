@@ -394,6 +394,15 @@ TEST_F(Exporting, BadOptionsEndWithAnError)
     o.bitDepth = 8;
     o.colorSpace = "nosuchspace";
     EXPECT_FALSE(vesk::exportImage(*source, {}, o));
+    // A profile file far beyond any real profile is refused before it is read.
+    {
+        QFile huge(dir.filePath("huge.icc"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(33) << 20));
+    }
+    o.colorSpace = dir.filePath("huge.icc");
+    const auto refused = vesk::exportImage(*source, {}, o);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.error.contains("larger than")) << refused.error.toStdString();
     o.colorSpace = "srgb";
     o.path = dir.filePath("no/such/folder/x.png");
     EXPECT_FALSE(vesk::exportImage(*source, {}, o));

@@ -210,10 +210,12 @@ void RVDocumentExportToImage::exportToImage(const std::shared_ptr<RVDocument>& d
             const RVLayerPtr sharpen = addSharpenLayer(copy, options.sharpenLevel, withoutHistory);
             copy->setExportMode(true);
             d->exportService()->generateImageForExport(
-                [copy, sharpen, options, withoutHistory, done](const RVImagePtr& image) {
+                [copy, sharpen, options, withoutHistory, done](const RVImagePtr& image, const QString& error) {
                     removeSharpenLayer(copy, sharpen, withoutHistory);
                     if (!image) {
-                        done(RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")));
+                        // The engine's reason (a photo replaced on disk) is the user's to read.
+                        done(!error.isEmpty() ? error
+                                              : RVSLocalization::localizedStringForKey(QStringLiteral("The image could not be exported.")));
                         return;
                     }
                     RVExportHelper::saveImage(image, fileRequest(options), done);

@@ -3,6 +3,8 @@
 #include "RVCore/RVImageFileWriter.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVServices/RVSLocalization.h"
+#include "RVServices/RVSystemErrorText.h"
+#include "RVFoundation/RVLog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,7 +95,17 @@ void RVExportHelper::saveImage(const RVImagePtr& image, const RVExportFileReques
             done(RVSLocalization::localizedStringForKey(QStringLiteral("There is no image to export.")));
         return;
     }
-    RVImageFileWriter::write(image, request, std::move(done));
+    // A refused write is told in our words ("The disk is full."), the engine's text goes to the log.
+    RVImageFileWriter::write(image, request, [done = std::move(done)](const QString& error, int systemError) {
+        if (!done)
+            return;
+        if (error.isEmpty() || !systemError) {
+            done(error);
+            return;
+        }
+        RV_LOG_ERROR(QStringLiteral("the image could not be written: %1").arg(error));
+        done(RVSystemErrorText::describe(systemError));
+    });
 }
 
 void RVExportHelper::showSaveFailure(QWidget* parent, const QString& reason)
@@ -103,6 +115,7 @@ void RVExportHelper::showSaveFailure(QWidget* parent, const QString& reason)
     alert.setWindowModality(Qt::ApplicationModal);
     alert.setText(RVSLocalization::localizedStringForKey(QStringLiteral("Image cannot be saved")));
     alert.setInformativeText(reason);
+    RV_LOG_INFO(QStringLiteral("image save alert: \"%1\" %2").arg(alert.text(), reason));
     alert.addButton(RVSLocalization::localizedStringForKey(QStringLiteral("OK")), QMessageBox::AcceptRole);
     alert.exec();
 }

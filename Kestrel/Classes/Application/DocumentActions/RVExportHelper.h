@@ -37,7 +37,8 @@ public:
     // ("{TIFF}", empty when they have none) and the lossy compression quality 0.85.
     static QVariantMap mutableImagePropertiesForProperties(const QVariantMap& properties);
     // Writes a rendered image to the request's file with the metadata of the request's original
-    // (its `metadataPath`); `done` runs on the main thread with an empty error once it is written.
+    // (its `metadataPath`); `done` runs on the main thread with an empty error once it is written,
+    // else with the reason (a write the system refused in its words: "The disk is full.").
     static void saveImage(const RVImagePtr& image, const RVExportFileRequest& request,
                           std::function<void(const QString& error)> done);
     // The alert of a failed write: "Image cannot be saved", the reason, one button "OK".

@@ -1,6 +1,8 @@
 #include "RVDevelopSettingsManager.h"
 
 #include "RVServices/RVSBundleAdditions.h"
+#include "RVFoundation/RVBoundedFile.h"
+#include "RVFoundation/RVLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +24,15 @@ QVariantMap RVDevelopSettingsManager::jsonContent()
 {
     if (m_content)
         return *m_content;
-    QFile file(settingsPath());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString error;
+    if (!QFile::exists(settingsPath()))
         return {};
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
+    if (!RVBoundedFile::read(settingsPath(), RVFileKind::Settings, &bytes, &error)) {
+        RV_LOG_WARNING(error);
+        return {};
+    }
+    const QJsonDocument json = QJsonDocument::fromJson(bytes);
     if (!json.isObject())
         return {};
     m_content = json.object().toVariantMap();

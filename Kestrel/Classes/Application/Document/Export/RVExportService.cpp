@@ -12,6 +12,8 @@
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
 
+#include <utility>
+
 RVExportService::RVExportService(std::weak_ptr<RVDocument> mainModel) : m_mainModel(std::move(mainModel)) {}
 
 RVExportService::~RVExportService()
@@ -152,6 +154,7 @@ void RVExportService::render(const RVImageProcessorPtr& processor, std::uint64_t
                                         if (!result.image)
                                             RV_LOG_ERROR(QStringLiteral("export renderer: no image: %1").arg(result.error));
                                         m_delivered = result.image;
+                                        m_deliveredError = result.image ? QString() : result.error;
                                         // An edit made while it rendered: the image no longer shows it.
                                         if (result.image && generation == m_generation) {
                                             m_exportImage = result.image;
@@ -194,6 +197,7 @@ void RVExportService::didEndExportHandler()
     m_processCallback = nullptr;
     RVImagePtr image = std::move(m_delivered);
     m_delivered.reset();
+    const QString error = std::exchange(m_deliveredError, QString());
     if (callback)
-        callback(image);
+        callback(image, image ? QString() : error);
 }

@@ -21,7 +21,8 @@ class RVDocument;
 
 class RVExportService {
 public:
-    using Callback = std::function<void(const RVImagePtr& image)>;
+    // The image, or none with the engine's reason (empty when it gave none).
+    using Callback = std::function<void(const RVImagePtr& image, const QString& error)>;
 
     explicit RVExportService(std::weak_ptr<RVDocument> mainModel);
     ~RVExportService();
@@ -31,7 +32,7 @@ public:
     // `colorSpace`: the engine colour-space code (0 none named, 1 sRGB, 2 Adobe RGB, 3 ProPhoto RGB,
     // 4 Display P3); `depth` 8 or 16. Not silent: "Processing..." shows on the document's window
     // while it works. No processor: a synchronised copy of the document's. The callback receives
-    // the image, or none when no image could be rendered.
+    // the image, or none and why when no image could be rendered.
     void generateImageForExport(Callback callback, QSizeF newSize, std::int64_t colorSpace, std::uint64_t depth);
     void generateImageForExport(Callback callback, QSizeF newSize, std::int64_t colorSpace, std::uint64_t depth,
                                 std::uint64_t sharpenLevel, bool silent, const RVImageProcessorPtr& processor);
@@ -63,6 +64,7 @@ private:
     std::int64_t m_colorSpace = 0;
     RVImagePtr m_exportImage;
     RVImagePtr m_delivered;                 // what the request's callback receives
+    QString m_deliveredError;               // and why there is no image
     const void* m_keptFrom = nullptr;       // the document processor the kept image shows
     std::uint64_t m_generation = 0;         // counts changes of the edit
     Callback m_processCallback;

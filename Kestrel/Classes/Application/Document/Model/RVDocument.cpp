@@ -150,7 +150,10 @@ std::shared_ptr<RVExportService> RVDocument::exportService()
 void RVDocument::generateImageForExport(std::function<void(const RVImagePtr& image)> completion, QSizeF newSize,
                                         std::int64_t colorSpace, std::uint64_t depth)
 {
-    exportService()->generateImageForExport(std::move(completion), newSize, colorSpace, depth);
+    exportService()->generateImageForExport([completion = std::move(completion)](const RVImagePtr& image, const QString&) {
+        if (completion)
+            completion(image);
+    }, newSize, colorSpace, depth);
 }
 
 void RVDocument::reactionMark(std::int64_t mark)

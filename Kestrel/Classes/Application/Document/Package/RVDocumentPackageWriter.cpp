@@ -222,8 +222,11 @@ RVDocumentPackageResult RVDocumentPackageWriter::writePackage(const QString& pac
     if (!RVPackageFiles::syncTree(staged, &error))
         return abandon(cannotWrite);
     if (options.zipped) {
-        if (!RVZipArchiveHelper::zipDocumentAtURL(QUrl::fromLocalFile(staged)))
+        int zipError = 0;
+        if (!RVZipArchiveHelper::zipDocumentAtURL(QUrl::fromLocalFile(staged), &zipError)) {
+            error = {QStringLiteral("the package could not be compressed"), zipError};
             return abandon(tr("The document could not be compressed."));
+        }
         RVPackageFiles::syncTree(staged);
     }
     if (!RVPackageFiles::replaceEntry(staged, target, &error))

@@ -355,7 +355,7 @@ void PhotoEditingViewController::finishContentEditingWithCompletionHandler(
     // The document's export renderer: full size, sRGB (code 1), 16 bits; then a TIFF with the
     // input's metadata.
     model->exportService()->generateImageForExport(
-        [request, output, done, fail, completion](const RVImagePtr& image) {
+        [request, output, done, fail, completion](const RVImagePtr& image, const QString&) {
             if (!image) {
                 done();
                 fail(localized("The photo could not be rendered."));

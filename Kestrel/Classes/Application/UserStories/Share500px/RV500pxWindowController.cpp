@@ -9,6 +9,7 @@
 #include "RV500px/API/RV500pxSecretStore.h"
 #include "RV500px/API/RVApiRequest.h"
 
+#include "RVFoundation/RVBoundedFile.h"
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVUserDefaults.h"
@@ -54,8 +55,13 @@ QByteArray jpegFromFile(const QString& path, QString* error)
         *error = file.errorString();
         return {};
     }
-    if (file.peek(3) == QByteArray("\xFF\xD8\xFF", 3))
-        return file.readAll();
+    if (file.peek(3) == QByteArray("\xFF\xD8\xFF", 3)) {
+        file.close();
+        QByteArray bytes;
+        if (!RVBoundedFile::read(path, RVFileKind::Photo, &bytes, error))
+            return {};
+        return bytes;
+    }
     file.close();
     QImageReader reader(path);
     reader.setAutoTransform(true);

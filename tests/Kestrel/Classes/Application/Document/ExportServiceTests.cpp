@@ -28,7 +28,7 @@ protected:
         RVImagePtr answered;
         bool called = false;
         document->exportService()->generateImageForExport(
-            [&](const RVImagePtr& image) {
+            [&](const RVImagePtr& image, const QString&) {
                 answered = image;
                 called = true;
             },
@@ -83,7 +83,7 @@ TEST_F(ExportService, AnImageRenderedWhileTheEditChangedIsDeliveredButNotKept)
 {
     processor->setAnswer(rvtest::ScriptedAnswer::Later);
     RVImagePtr answered;
-    document->exportService()->generateImageForExport([&](const RVImagePtr& image) { answered = image; }, QSizeF(400, 300), 1, 16, 0,
+    document->exportService()->generateImageForExport([&](const RVImagePtr& image, const QString&) { answered = image; }, QSizeF(400, 300), 1, 16, 0,
                                                       true, processor);
     RVNotificationCenter::defaultCenter().post(kRVImageProcessorStateDidChange, processor.get());
     processor->answerPending();

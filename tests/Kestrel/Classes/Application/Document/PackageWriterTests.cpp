@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include <unistd.h>
 
@@ -255,6 +256,33 @@ TEST(PackageWriter, AFullDiskNamesTheSystemsReasonAndKeepsTheSavedPackage)
         EXPECT_TRUE(hiddenSiblings(f.dir.path()).isEmpty());
         EXPECT_EQ(f.history->savedLevel, -1);
     }
+}
+
+// The zipped form on a disk that has room for each file but not for the archive of them all: the
+// compression's refused write names the system's reason too.
+TEST(PackageWriter, AFullDiskWhileCompressingNamesTheSystemsReason)
+{
+    PackageFixture f;
+    // Noise does not compress: three files of 24 KB make an archive beyond the 32 KB a file may hold.
+    std::mt19937 random(49);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray noise(24 * 1024, '\0');
+        for (char& c : noise)
+            c = char(random() & 0xff);
+        writeData(f.history->resourcesPath() + QStringLiteral("/noise%1.bin").arg(i), noise);
+    }
+    RVDocumentPackageOptions options = fullSave();
+    options.zipped = true;
+    RVDocumentPackageResult result;
+    {
+        const rvtest::ScopedFileSizeLimit full(32 * 1024);
+        result = RVDocumentPackageWriter::writePackage(f.package, f.content(), options);
+    }
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.systemError, EFBIG);
+    EXPECT_TRUE(result.informativeText.startsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << result.informativeText.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.package));
+    EXPECT_TRUE(hiddenSiblings(f.dir.path()).isEmpty()) << hiddenSiblings(f.dir.path()).join(' ').toStdString();
 }
 
 TEST(PackageWriter, LinksInTheHistoryFolderAreNotCopied)
