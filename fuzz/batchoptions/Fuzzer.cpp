@@ -1,6 +1,7 @@
 // libFuzzer target: every input is read as a batch option preset of the user's presets folder,
 // as the options page lists them. What is read holds its promises: values in range, output names
 // that are one safe file name, and a preset that saves and reads back as it was.
+#include "../support/Scratch.h"
 #include "Application/UserStories/Batch/RVBatchOptionPresets.h"
 #include "RVFoundation/RVLog.h"
 
@@ -28,8 +29,7 @@ bool isOneSafeFileName(const QString& name)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const QString root = QStringLiteral("%1/batchoptions-fuzz-%2").arg(QString::fromLatin1(shm)).arg(getpid());
+    const QString root = QString::fromStdString(fuzzscratch::path("batchoptions"));
     QDir(root).removeRecursively();
     g_folder = root + QStringLiteral("/BatchPresets");
     QDir().mkpath(g_folder);

@@ -3,6 +3,7 @@
 // as the editor reads it. The first byte chooses the request (0 plain, 1 camera full size, 2 camera
 // half size, 3 camera preview or half size), the rest is the file. The worker either fails with a
 // message or leaves pixels the editor reads whole, no larger than asked.
+#include "../support/Scratch.h"
 #include "VESK/ChildProcess/DecodeChannel.h"
 #include "VESK/ChildProcess/ProcessChildContext.h"
 #include "VESK/ChildProcess/WorkerImages.h"
@@ -18,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     if (size == 0)
         return 0;
-    static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp")
-        + "/decodeworker-fuzz-" + std::to_string(getpid()) + ".img";
+    static const std::string path = fuzzscratch::path("decodeworker", ".img");
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file || std::fwrite(bytes + 1, 1, size - 1, file) != size - 1)
         std::abort();

@@ -1,4 +1,5 @@
 // libFuzzer target: every input is read as a camera profile (DCP or DNG).
+#include "../support/Scratch.h"
 #include "exifscan/ERDCPProfile.h"
 
 #include <cmath>
@@ -10,8 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp")
-        + "/dcp-fuzz-" + std::to_string(getpid()) + ".dcp";
+    static const std::string path = fuzzscratch::path("dcp", ".dcp");
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         std::abort();

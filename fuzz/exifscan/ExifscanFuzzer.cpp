@@ -1,4 +1,5 @@
 // libFuzzer target: every input is read as each format the reader knows.
+#include "../support/Scratch.h"
 #include "exifscan/exifscan.h"
 
 #include <cstdint>
@@ -17,8 +18,7 @@ struct Workspace {
     std::string data;
     Workspace()
     {
-        const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        dir = std::string(shm) + "/exifscan-fuzz-" + std::to_string(getpid());
+        dir = fuzzscratch::path("exifscan");
         mkdir(dir.c_str(), 0700);
         data = dir + "/input";
         for (const char* ext : kExtensions)

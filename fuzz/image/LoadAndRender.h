@@ -3,6 +3,7 @@
 // a file of the given extension and loaded as the document loads it, then its small copy and a
 // corner of the full decode are rendered. A load either fails with a message or gives a source
 // whose renders have the size asked.
+#include "../support/Scratch.h"
 #include "vesk/Engine.h"
 
 #include <QFile>
@@ -19,8 +20,7 @@ inline void loadAndRender(const uint8_t* bytes, size_t size, const char* extensi
         vesk::initialize(QStringLiteral("/nonexistent"));
         vesk::setDecodeWorker({});   // a decoder fault must show here, not end a worker
         vips_concurrency_set(1);
-        const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return QStringLiteral("%1/image-fuzz-%2.%3").arg(QString::fromLatin1(shm)).arg(getpid()).arg(QLatin1String(extension));
+        return QString::fromStdString(fuzzscratch::path("image", std::string(".") + extension));
     }();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -1,5 +1,6 @@
 // libFuzzer target: every input is read as the pixels of a rasterized layer in a history folder
 // ("contents/<name>.tif"); content that is read renders, small and at full size in one corner.
+#include "../support/Scratch.h"
 #include "RVCore/RVLayerContent.h"
 #include "RVFoundation/RVLog.h"
 
@@ -16,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         RVLogSetThreshold(static_cast<RVLogLevel>(int(RVLogLevel::Error) + 1));
         vesk::initialize(QStringLiteral("/nonexistent"));
         vips_concurrency_set(1);
-        const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return QStringLiteral("%1/layercontent-fuzz-%2.tif").arg(QString::fromLatin1(shm)).arg(getpid());
+        return QString::fromStdString(fuzzscratch::path("layercontent", ".tif"));
     }();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -1,6 +1,7 @@
 // libFuzzer target: every input is read as a mask file of a history folder, for a picture of
 // 4096 × 4096. A mask read has the size its header gives and the header's bytes behind it, and
 // writes back to the same file.
+#include "../support/Scratch.h"
 #include "RVCore/RVMaskFile.h"
 #include "RVFoundation/RVLog.h"
 
@@ -19,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static const QString path = [] {
         RVLogSetThreshold(static_cast<RVLogLevel>(int(RVLogLevel::Error) + 1));
-        const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        return QStringLiteral("%1/maskfile-fuzz-%2.pgm").arg(QString::fromLatin1(shm)).arg(getpid());
+        return QString::fromStdString(fuzzscratch::path("maskfile", ".pgm"));
     }();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -4,6 +4,7 @@
 // temporary folder.
 //   RV_FUZZ_WRITE_SEEDS=DIR ./fuzz   writes packages of a real edit (history, masks, steps) into DIR
 //                                    and ends.
+#include "../support/Scratch.h"
 #include "FakeHistoryManager.h"
 #include "../history/HistoryEdit.h"
 
@@ -28,8 +29,7 @@ struct Sandbox {
     QString root;
     Sandbox()
     {
-        const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        root = QStringLiteral("%1/package-fuzz-%2").arg(QString::fromLatin1(shm)).arg(getpid());
+        root = QString::fromStdString(fuzzscratch::path("package"));
         QDir(root).removeRecursively();
         QDir().mkpath(root + QStringLiteral("/tmp"));
         QDir().mkpath(root + QStringLiteral("/in/edit.crvn/Contents/History/resources"));

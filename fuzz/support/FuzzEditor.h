@@ -2,6 +2,7 @@
 // What the targets over the engine's object layer share: a sandbox that holds the container, the
 // configuration and the temporary folder; a 48×32 photo; a processor over it; and a way to let the
 // engine's workers finish.
+#include "Scratch.h"
 #include "RVCore/RVImageProcessor.h"
 #include "RVCore/RVVeskIncludes.h"
 #include "RVCore/RVVeskService.h"
@@ -23,8 +24,7 @@ namespace fuzzedit {
 // Call first, from LLVMFuzzerInitialize. Answers the sandbox's folder.
 inline QString startSandbox(int* argc, char*** argv, const char* name)
 {
-    const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const QString root = QStringLiteral("%1/%2-fuzz-%3").arg(QString::fromLatin1(shm), QLatin1String(name)).arg(getpid());
+    const QString root = QString::fromStdString(fuzzscratch::path(name));
     QDir(root).removeRecursively();
     QDir().mkpath(root + QStringLiteral("/tmp"));
     setenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/config")).constData(), 1);
