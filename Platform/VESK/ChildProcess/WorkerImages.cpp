@@ -125,7 +125,7 @@ int decodeJpeg(const unsigned char* jpeg, std::size_t size, std::uint32_t maxDim
     vips::VImage image;
     try {
         const vips::VImage header = vips::VImage::jpegload_buffer(blob);
-        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", std::max(header.width(), header.height()), int(maxDimension));
+        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", header.width(), header.height(), int(maxDimension));
         image = toEngineLayout(vips::VImage::jpegload_buffer(blob, vips::VImage::option()
                                                                         ->set("access", VIPS_ACCESS_SEQUENTIAL)
                                                                         ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)

@@ -1,6 +1,8 @@
 #include "ImageFile.h"
 #include "PictureClaims.h"
 
+#include <algorithm>
+
 #include <gmodule.h>
 #include <sys/stat.h>
 
@@ -132,7 +134,7 @@ VImage openImageFile(const std::string& path, vips::VOption* options)
     return openWithLoader(loader, path, options);
 }
 
-ShrinkOnLoad shrinkOnLoadFor(const std::string& loader, int longestSide, int side)
+ShrinkOnLoad shrinkOnLoadFor(const std::string& loader, int width, int height, int side)
 {
     ShrinkOnLoad s;
     if (loader == "jpegload")
@@ -141,7 +143,9 @@ ShrinkOnLoad shrinkOnLoadFor(const std::string& loader, int longestSide, int sid
         s.option = "scale";
     else
         return s;
-    while (s.factor < 8 && longestSide / (s.factor * 2) >= side)
+    // The shorter side must keep a pixel: libvips ends the process on a picture of no rows.
+    const int longest = std::max(width, height), shortest = std::min(width, height);
+    while (s.factor < 8 && longest / (s.factor * 2) >= side && shortest / (s.factor * 2) >= 1)
         s.factor *= 2;
     return s;
 }

@@ -27,11 +27,12 @@ vips::VImage openWithLoader(const std::string& loader, const std::string& path, 
 vips::VImage openImageFile(const std::string& path, vips::VOption* options = nullptr);
 
 // The loader's option that decodes at a reduced scale, and the factor to give it for a longest
-// side of at least `side` (1 when the format has none or the image is small).
+// side of at least `side` and a shorter side of at least one pixel (1 when the format has none or
+// the image is small).
 struct ShrinkOnLoad {
     const char* option = nullptr;   // "shrink" (JPEG), "scale" (WebP, as 1/factor); null: none
     int factor = 1;
 };
-ShrinkOnLoad shrinkOnLoadFor(const std::string& loader, int longestSide, int side);
+ShrinkOnLoad shrinkOnLoadFor(const std::string& loader, int width, int height, int side);
 
 } // namespace vesk

@@ -110,7 +110,7 @@ bool previewInProcess(const QString& path, int previewSide, RawDecode* decoded, 
         VipsBlob* blob = vips_blob_copy(preview.jpeg.data(), preview.jpeg.size());
         const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
         const VImage header = VImage::jpegload_buffer(blob);
-        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", std::max(header.width(), header.height()), previewSide);
+        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", header.width(), header.height(), previewSide);
         decoded->preview = VImage::jpegload_buffer(blob, VImage::option()
                                                              ->set("access", VIPS_ACCESS_SEQUENTIAL)
                                                              ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)

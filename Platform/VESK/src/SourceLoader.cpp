@@ -260,7 +260,7 @@ VImage smallCopyOf(const std::string& loader, const std::string& file, const VIm
             break;
         }
     }
-    const ShrinkOnLoad shrink = shrinkOnLoadFor(loader, std::max(header.width(), header.height()), side);
+    const ShrinkOnLoad shrink = shrinkOnLoadFor(loader, header.width(), header.height(), side);
     auto* options = VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
     if (shrink.factor > 1) {
         if (std::string_view(shrink.option) == "scale")

@@ -81,6 +81,30 @@ TEST_F(Loading, PhotoshopCompositeIsRead)
     EXPECT_LT(maxDifference((*result.value)->linear(), (*fromPng.value)->linear()), 0.01);
 }
 
+// A strip a few pixels high (a scanned line, a crafted file) keeps at least one row through the
+// loader's reduced-scale decode: libvips ends the whole process on a picture of no rows.
+TEST_F(Loading, AStripOfAFewRowsOpensAtEveryPreviewSide)
+{
+    struct Case {
+        const char* file;
+        int width, height;
+    } cases[] = {{"wide.jpg", 8204, 5}, {"tall.jpg", 3, 8204}, {"wide.webp", 8000, 5}};
+    for (const Case& c : cases) {
+        const QString file = path(c.file);
+        vips::VImage::black(c.width, c.height, vips::VImage::option()->set("bands", 3)).cast(VIPS_FORMAT_UCHAR)
+            .write_to_file(file.toUtf8().constData());
+        for (const int side : {8, 64, 256}) {
+            vesk::LoadOptions options;
+            options.previewSide = side;
+            const auto result = vesk::load(file, options);
+            ASSERT_TRUE(result) << c.file << " at " << side << ": " << result.error.toStdString();
+            EXPECT_EQ((*result.value)->width(), c.width) << c.file;
+            EXPECT_GE((*result.value)->linearPreview(side).height(), 1) << c.file;
+            vesk::clearCache();
+        }
+    }
+}
+
 TEST_F(Loading, ExifOrientationIsAppliedAndReported)
 {
     const QString exiftool = QStandardPaths::findExecutable("exiftool");
