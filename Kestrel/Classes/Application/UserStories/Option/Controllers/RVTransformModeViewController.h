@@ -8,11 +8,11 @@
 
 #include "Service/Settings/RVCropNumberFormatters.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <vector>
 
-class QLineEdit;
 class RVAbstractButton;
 class RVAppStateService;
 class RVDocument;

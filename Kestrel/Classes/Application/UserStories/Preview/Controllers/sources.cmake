@@ -25,4 +25,8 @@ set(RV_PREVIEW_CONTROLLER_SOURCES
   Controllers/RVPreviewViewController/RVPreviewRadialControl.cpp
   Controllers/RVPreviewViewController/RVPreviewZoomLabel.cpp
   Controllers/RVPreviewViewController/RVPreviewBackgroundColor.cpp
+  Controllers/Tools/RVCanvasTool.cpp
+  Controllers/Tools/RVCanvasToolContext.cpp
+  Controllers/Tools/RVCanvasToolRegistry.cpp
+  Controllers/Tools/RVCropTool.cpp
 )

@@ -1,6 +1,8 @@
 #include "RVPreviewViewController.h"
 
 #include "RVPreviewNotifications.h"
+#include "Controllers/Tools/RVCanvasTool.h"
+#include "Controllers/Tools/RVCanvasToolRegistry.h"
 
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
@@ -39,8 +41,10 @@ const QString kSliderViewHighlightedNotification = QStringLiteral("kRVSliderView
 } // namespace
 
 RVPreviewViewController::RVPreviewViewController(QObject* parent)
-    : RVViewController(parent), m_controls(std::make_shared<RVPreviewCanvasControlsProtocol>())
+    : RVViewController(parent), m_controls(std::make_shared<RVPreviewCanvasControlsProtocol>()),
+      m_plainTool(std::make_unique<RVCanvasTool>())
 {
+    RVCanvasToolRegistry::registerStandardTools();
     // The renderer draws into the main canvas, made with it.
     m_renderer = std::make_unique<RVPreviewRenderer>(imageView());
     connect(imageView(), &QObject::destroyed, this, [this] {
@@ -102,6 +106,14 @@ RVPreviewViewController::~RVPreviewViewController()
         if (!(*view)->parent())   // never placed in a loaded view
             delete view->data();
     }
+}
+
+RVCanvasTool& RVPreviewViewController::toolForMode(uint64_t mode)
+{
+    auto it = m_canvasTools.find(mode);
+    if (it == m_canvasTools.end())
+        it = m_canvasTools.emplace(mode, RVCanvasToolRegistry::makeTool(mode)).first;
+    return it->second ? *it->second : *m_plainTool;
 }
 
 void RVPreviewViewController::setCanvasControls(std::shared_ptr<RVPreviewCanvasControlsProtocol> controls)

@@ -17,9 +17,11 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 
 class RVAppStateService;
+class RVCanvasTool;
 class RVDocumentProtocol;
 class RVWindowDocumentProtocol;
 class RVTransitHold;
@@ -81,6 +83,8 @@ public:
     // On entering a mask tool: it paints the active layer, or the mask of one of that layer's
     // filters when one was chosen; a layer left over from earlier work gives way.
     void editActiveLayer();
+    // This canvas's tool of the mode, made on first use; the plain canvas for a mode without one.
+    RVCanvasTool& toolForMode(uint64_t mode);
     // The registrations of the mode the canvas is set up for.
     const RVObserverSet& modeObservers() const { return m_modeObservers; }
 
@@ -187,6 +191,8 @@ private:
     std::weak_ptr<RVWindowDocumentProtocol> m_windowDocument;
     std::weak_ptr<RVAppStateService> m_appState;
 
+    std::map<uint64_t, std::unique_ptr<RVCanvasTool>> m_canvasTools;
+    std::unique_ptr<RVCanvasTool> m_plainTool;
     RVObserverSet m_modeObservers;
     RVObserverSet m_processorObservers;
     std::shared_ptr<RVCloneAndStampProcessorProtocol> m_cloneAndStampProcessor;
@@ -215,6 +221,7 @@ private:
     bool m_strokeInProgress = false;
     bool m_progressInfoVisible = false;
 
+    friend class RVCanvasToolContext;
     friend class RVPreviewCanvasControls;
     friend class RVPreviewCloneAndStamp;
     friend class RVPreviewSunLightRays;

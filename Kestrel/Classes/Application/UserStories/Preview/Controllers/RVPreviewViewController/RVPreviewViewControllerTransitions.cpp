@@ -4,6 +4,8 @@
 #include "RVPreviewViewController.h"
 
 #include "RVPreviewNotifications.h"
+#include "Controllers/Tools/RVCanvasTool.h"
+#include "Controllers/Tools/RVCanvasToolContext.h"
 #include "Views/RVImageView/RVImageViewLayers/RVTransformedLayerGeometry.h"
 #include "RVCore/Protocols/RVPlacedLayerProtocol.h"
 
@@ -178,14 +180,6 @@ void RVPreviewViewController::appTransitPreEscape(const RVNotification&)
         m_modeObservers.remove(kRVWorkingProcessorDidChange, state.get());
         releaseOnCroppedBackground();
         break;
-    case RVModeCrop:
-        if (m_tools)
-            if (RVPreviewCropSettingsProtocol* settings = m_tools->cropSettings()) {
-                imageView()->setCropDescription(settings->cropDescription());
-                m_modeObservers.remove(RVCropDescParamDidChangeNotification, settings->notificationSender());
-            }
-        hold->release();
-        break;
     case RVModeBiColor:
     case RVModeAdjGradient:
         controls().resetRadialMode();
@@ -247,6 +241,12 @@ void RVPreviewViewController::appTransitPreEnter(const RVNotification&)
         return m_tools ? m_tools->makeConfigurator(kind, model) : nullptr;
     };
 
+    if (m_segmentMode == RVModeCrop) {
+        RVCanvasToolContext context(*this);
+        toolForMode(m_segmentMode).enter(context, hold);
+        controls().validateProgressInfoVisibility();
+        return;
+    }
     switch (m_segmentMode) {
     case RVModeBrush:
         if (working) {
@@ -332,28 +332,6 @@ void RVPreviewViewController::appTransitPreEnter(const RVNotification&)
         if (m_denoiseConfigurator)
             m_denoiseConfigurator->configure({});
         hold->release();
-        break;
-    case RVModeCrop:
-        state->setQuickCompareEnabled(false);
-        state->setCompareEnabled(false);
-        if (working)
-            working->setEditedLayer(nullptr);
-        if (m_tools)
-            if (RVPreviewCropSettingsProtocol* settings = m_tools->cropSettings()) {
-                settings->setCropDescription(imageView()->cropDescription());
-                m_modeObservers.add(RVCropDescParamDidChangeNotification, settings->notificationSender(),
-                                    [self, settings](const RVNotification&) {
-                                        if (self)
-                                            self->imageView()->setCropDescription(settings->cropDescription());
-                                    });
-            }
-        // The canvas turns to crop only once the uncropped picture is there.
-        m_renderer->setWaitNotCroppedBackgroundHandler([self, hold](RVImagePtr) {
-            if (self)
-                self->imageView()->setMode(RVImageView::Crop);
-            hold->release();
-        });
-        m_renderer->updateNotCroppedBackground();
         break;
     case RVModeGradient:
         controls().enterModeGradient();
