@@ -258,6 +258,12 @@ RVNotificationObserverList RVPreviewViewController::notificationObserversForMain
     return records + RVViewController::notificationObserversForMainModel();
 }
 
+uint64_t RVPreviewViewController::currentMode() const
+{
+    const auto state = appState();
+    return state ? state->currentMode() : 0;
+}
+
 bool RVPreviewViewController::isToMode(std::initializer_list<std::int32_t> modes) const
 {
     const auto state = appState();
@@ -610,19 +616,17 @@ bool RVPreviewViewController::isImageViewPassMouseEvent(RVImageView*)
 
 uint64_t RVPreviewViewController::imageViewCurrentMode(RVImageView*)
 {
-    const auto state = appState();
-    return state ? state->currentMode() : 0;
+    return currentMode();
 }
 
 bool RVPreviewViewController::isDrawingOnImageView(RVImageView*)
 {
-    const auto state = appState();
-    return state && state->isCurrentMode(modeArray({RVModeBrush, RVModeClone, RVModeErase, RVModeDodgeBurn}));
+    return appState() && toolForMode(currentMode()).paintsOnCanvas();
 }
 
 bool RVPreviewViewController::imageViewShouldNavigateWithSpaceBar(RVImageView*)
 {
-    return RVModeIsIn(m_segmentMode, modeArray({RVModeBrush, RVModeClone, RVModeErase, RVModeDodgeBurn}));
+    return toolForMode(m_segmentMode).paintsOnCanvas();
 }
 
 std::optional<bool> RVPreviewViewController::imageViewShouldSmartZoomOnClick(RVImageView* view)

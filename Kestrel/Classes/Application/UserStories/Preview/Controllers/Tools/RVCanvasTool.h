@@ -47,7 +47,11 @@ public:
     virtual QCursor drawingCursor(RVAppStateService&) const { return Qt::ArrowCursor; }
     // One event of a stroke; answers no to let the edited layer's brush paint it with `stroke`,
     // which the tool may adjust first.
-    virtual bool drawAtPoint(RVCanvasToolContext&, QPointF, double, double, RVPreviewBrushStroke::DrawingState) { return false; }
+    virtual bool drawAtPoint(RVCanvasToolContext&, QPointF /*point*/, double /*scale*/, double /*pressure*/,
+                             RVPreviewBrushStroke::DrawingState)
+    {
+        return false;
+    }
     virtual void prepareStroke(RVCanvasToolContext&, RVPreviewBrushStroke::Context&) {}
 
     // The option bar of the mode; none by default. Found by the registry as T::makeOptionBar.

@@ -1,5 +1,6 @@
 #include "RVCanvasToolContext.h"
 
+#include "Controllers/RVPreviewViewController/RVPreviewToolsProtocol.h"
 #include "Controllers/RVPreviewViewController/RVPreviewViewController.h"
 
 #include "Application/Protocols/RVTransitHold.h"
@@ -8,15 +9,27 @@
 
 std::shared_ptr<RVAppStateService> RVCanvasToolContext::appState() const { return m_canvas.appState(); }
 std::shared_ptr<RVDocumentProtocol> RVCanvasToolContext::document() const { return m_canvas.document(); }
-std::shared_ptr<RVWindowDocumentProtocol> RVCanvasToolContext::windowDocument() const { return m_canvas.windowDocument(); }
+std::shared_ptr<RVWindowDocumentProtocol> RVCanvasToolContext::windowDocument() const
+{
+    return m_canvas.windowDocument();
+}
 std::shared_ptr<RVMainModelProtocol> RVCanvasToolContext::mainModel() const { return m_canvas.mainModel(); }
 QWidget* RVCanvasToolContext::window() const { return m_canvas.view()->window(); }
 RVImageProcessorPtr RVCanvasToolContext::workingProcessor() const { return m_canvas.workingProcessor(); }
-void RVCanvasToolContext::setWorkingProcessor(const RVImageProcessorPtr& processor) { m_canvas.setWorkingProcessor(processor); }
+void RVCanvasToolContext::setWorkingProcessor(const RVImageProcessorPtr& processor)
+{
+    m_canvas.setWorkingProcessor(processor);
+}
 RVImageView* RVCanvasToolContext::imageView() { return m_canvas.imageView(); }
 RVPreviewRenderer& RVCanvasToolContext::renderer() { return *m_canvas.m_renderer; }
 RVPreviewCanvasControlsProtocol& RVCanvasToolContext::controls() { return m_canvas.controls(); }
 RVPreviewToolsProtocol* RVCanvasToolContext::tools() { return m_canvas.m_tools.get(); }
+std::unique_ptr<RVToolConfiguratorProtocol> RVCanvasToolContext::makeConfigurator(RVToolConfiguratorKind kind)
+{
+    RVPreviewToolsProtocol* tools = m_canvas.m_tools.get();
+    return tools ? tools->makeConfigurator(kind, mainModel()) : nullptr;
+}
+
 RVObserverSet& RVCanvasToolContext::modeObservers() { return m_canvas.m_modeObservers; }
 
 void RVCanvasToolContext::observeWorkingProcessor()

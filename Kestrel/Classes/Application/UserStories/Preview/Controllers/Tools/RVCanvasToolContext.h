@@ -19,7 +19,9 @@ class RVPreviewCanvasControlsProtocol;
 class RVPreviewRenderer;
 class RVPreviewToolsProtocol;
 class RVPreviewViewController;
+class RVToolConfiguratorProtocol;
 class RVTransitHold;
+enum class RVToolConfiguratorKind;
 class RVWindowDocumentProtocol;
 
 class RVCanvasToolContext {
@@ -39,6 +41,8 @@ public:
     RVPreviewCanvasControlsProtocol& controls();
     // Null in a canvas without tools (tests).
     RVPreviewToolsProtocol* tools();
+    // The working copy of a tool's kind for this document; null without tools.
+    std::unique_ptr<RVToolConfiguratorProtocol> makeConfigurator(RVToolConfiguratorKind kind);
     RVObserverSet& modeObservers();
     // Follows the window's working processor while the mode lasts.
     void observeWorkingProcessor();
