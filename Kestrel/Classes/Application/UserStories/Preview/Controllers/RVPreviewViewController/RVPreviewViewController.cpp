@@ -249,8 +249,7 @@ RVNotificationObserverList RVPreviewViewController::notificationObserversForMain
             [this](const RVNotification&) {
                 const auto current = appState();
                 const RVImageProcessorPtr working = workingProcessor();
-                if (current && working
-                    && current->isCurrentMode(modeArray({RVModeBrush, RVModeGradient, RVModeRadial})))
+                if (current && working && toolForMode(current->currentMode()).masksEditedLayer())
                     working->setShowMask(current->brushSettings().showMask());
             },
             RVBrushSettings::kShowMaskDidChangeNotification, &appStateService->brushSettings()));
@@ -587,7 +586,7 @@ void RVPreviewViewController::imageViewDidReceiveRightClick(RVImageView* view, Q
     }
     const auto state = appState();
     const auto window = windowDocument();
-    if (!state || !window || !state->isCurrentMode(modeArray({RVModeBrush, RVModeClone})))
+    if (!state || !window || !toolForMode(state->currentMode()).offersBrushMenu())
         return;
     QPointF at = view->mapFromGlobal(QCursor::pos());
     if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))

@@ -9,10 +9,7 @@
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
-#include "Service/Settings/RVBrushCursor.h"
 #include "Service/Settings/RVBrushSettings.h"
-#include "Service/Settings/RVDodgeBurnSettings.h"
-#include "Service/Settings/RVEraseSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -190,16 +187,12 @@ void RVPreviewViewController::editedLayerDidChange(const RVNotification&)
     if (!state || !working)
         return;
     const RVLayerPtr edited = working->editedLayer();
-    if (edited && state->isCurrentMode(modeArray({RVModeBrush})) && m_tools)
-        m_tools->createBrushController(edited);
-    if (!edited && state->isCurrentMode(modeArray({RVModeBrush, RVModeGradient, RVModeRadial}))) {
+    if (!edited && toolForMode(state->currentMode()).masksEditedLayer()) {
         state->transitStartWithRelease(RVModeHand);
         return;
     }
-    if (edited && isToMode({RVModeGradient}))
-        controls().enterModeGradient();
-    if (edited && isToMode({RVModeRadial}))
-        controls().enterModeRadial();
+    RVCanvasToolContext context(*this);
+    toolForMode(state->toMode()).editedLayerDidChange(context, edited);
     updateMaskPreviewIfNeeded();
 }
 

@@ -53,6 +53,14 @@ void RVBrushTool::didEnd(RVCanvasToolContext& context)
         state->transitStartWithRelease(RVModeHand);
 }
 
+void RVBrushTool::editedLayerDidChange(RVCanvasToolContext& context, const RVLayerPtr& edited)
+{
+    const auto state = context.appState();
+    if (edited && state && state->currentMode() == RVModeBrush)
+        if (RVPreviewToolsProtocol* tools = context.tools())
+            tools->createBrushController(edited);
+}
+
 double RVBrushTool::brushRadius(RVAppStateService& state) const
 {
     return state.brushSettings().brushRadius();

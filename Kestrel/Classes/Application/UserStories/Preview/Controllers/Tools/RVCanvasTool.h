@@ -5,6 +5,8 @@
 // lives, so a tool may hold what its mode needs between entering and leaving.
 #include "Controllers/RVPreviewViewController/RVPreviewBrushStroke.h"
 
+#include "RVCore/Protocols/RVCoreTypes.h"
+
 #include <QCursor>
 #include <QPointF>
 
@@ -35,6 +37,14 @@ public:
     // The transition into this mode has ended.
     virtual void didEnd(RVCanvasToolContext&) {}
 
+    // The edited layer changed while this mode is, or is being, entered.
+    virtual void editedLayerDidChange(RVCanvasToolContext&, const RVLayerPtr& /*edited*/) {}
+    // Whether the tool paints the edited layer's mask: without an edited layer its mode gives way to
+    // the hand, and the brush settings' mask display shows the overlay.
+    virtual bool masksEditedLayer() const { return false; }
+    // Whether a right click on the picture opens the brush menu.
+    virtual bool offersBrushMenu() const { return false; }
+
     // The working copy the tool prepares while its mode lasts; none by default.
     virtual RVToolConfiguratorProtocol* configurator() const { return nullptr; }
 
@@ -45,8 +55,8 @@ public:
     virtual bool showsStrokeRenders() const { return true; }
     virtual double brushRadius(RVAppStateService&) const { return 0; }
     virtual QCursor drawingCursor(RVAppStateService&) const { return Qt::ArrowCursor; }
-    // One event of a stroke; answers no to let the edited layer's brush paint it with `stroke`,
-    // which the tool may adjust first.
+    // One event of a stroke: yes when the tool painted it itself; no lets the edited layer's brush
+    // paint it, with the stroke's context adjusted by prepareStroke first.
     virtual bool drawAtPoint(RVCanvasToolContext&, QPointF /*point*/, double /*scale*/, double /*pressure*/,
                              RVPreviewBrushStroke::DrawingState)
     {

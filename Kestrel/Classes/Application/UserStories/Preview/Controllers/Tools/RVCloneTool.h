@@ -11,6 +11,7 @@ public:
     void didEnter(RVCanvasToolContext& context) override;
     RVToolConfiguratorProtocol* configurator() const override { return m_configurator.get(); }
     bool paintsOnCanvas() const override { return true; }
+    bool offersBrushMenu() const override { return true; }
     static RVViewController* makeOptionBar(QObject* parent);
 
 private:

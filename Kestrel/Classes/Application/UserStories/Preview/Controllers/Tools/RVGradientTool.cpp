@@ -19,6 +19,12 @@ void RVGradientTool::enter(RVCanvasToolContext& context, const Hold& hold)
     hold->release();
 }
 
+void RVGradientTool::editedLayerDidChange(RVCanvasToolContext& context, const RVLayerPtr& edited)
+{
+    if (edited)
+        context.controls().enterModeGradient();
+}
+
 RVViewController* RVGradientTool::makeOptionBar(QObject* parent)
 {
     return new RVGradientModeController(parent);

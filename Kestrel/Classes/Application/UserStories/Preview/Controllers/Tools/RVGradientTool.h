@@ -6,5 +6,7 @@ class RVGradientTool : public RVCanvasTool {
 public:
     void willLeave(RVCanvasToolContext& context) override;
     void enter(RVCanvasToolContext& context, const Hold& hold) override;
+    void editedLayerDidChange(RVCanvasToolContext& context, const RVLayerPtr& edited) override;
+    bool masksEditedLayer() const override { return true; }
     static RVViewController* makeOptionBar(QObject* parent);
 };

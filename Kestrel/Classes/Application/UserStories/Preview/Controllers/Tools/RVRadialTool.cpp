@@ -19,6 +19,12 @@ void RVRadialTool::enter(RVCanvasToolContext& context, const Hold& hold)
     hold->release();
 }
 
+void RVRadialTool::editedLayerDidChange(RVCanvasToolContext& context, const RVLayerPtr& edited)
+{
+    if (edited)
+        context.controls().enterModeRadial();
+}
+
 RVViewController* RVRadialTool::makeOptionBar(QObject* parent)
 {
     return new RVRadialGradientModeController(parent);

@@ -735,3 +735,24 @@ TEST_F(RVPreviewViewControllerTest, ARegisteredToolTakesTheStepsOfItsModeAndServ
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->mainModel(), document);
 }
+
+TEST_F(RVPreviewViewControllerTest, AMaskToolWhoseEditedLayerGoesGivesWayToTheHand)
+{
+    const RVLayerPtr layer = document->processor->activeLayer();
+    ASSERT_NE(layer, nullptr);
+    struct Case { uint64_t mode; bool givesWay; };
+    for (const Case c : {Case{RVModeBrush, true}, Case{RVModeGradient, true}, Case{RVModeRadial, true},
+                         Case{RVModeCrop, false}, Case{RVModeVingette, false}}) {
+        SCOPED_TRACE(c.mode);
+        document->processor->setEditedLayer(layer);
+        enter(c.mode);
+        document->processor->setEditedLayer(nullptr);
+        RVNotificationCenter::defaultCenter().post(kRVImageProcessorEditedLayerDidChange, controller->workingProcessor().get());
+        settle();
+        EXPECT_EQ(state().currentMode(), c.givesWay ? uint64_t(RVModeHand) : c.mode);
+        if (state().currentMode() != RVModeHand) {
+            transit(RVModeHand);
+            settle();
+        }
+    }
+}
