@@ -283,13 +283,20 @@ void RVPreviewViewController::setWorkingProcessor(const RVImageProcessorPtr& pro
     if (processor) {
         observeNotificationsFromImageProcessor(processor);
         m_renderer->updatePreview();
-        if (!isToMode({RVModeDenoise})) {
-            m_renderer->updateCroppedBackground();
-            if (!isToMode({RVModeErase}))
-                m_renderer->updateNotCroppedBackground();
-        }
+        updateWorkingBackgrounds();
     }
     imageView()->setShowMask(processor && processor->showMask());
+}
+
+void RVPreviewViewController::updateWorkingBackgrounds()
+{
+    const auto state = appState();
+    const RVCanvasTool::Backgrounds backgrounds = toolForMode(state ? state->toMode() : 0).workingBackgrounds();
+    if (backgrounds == RVCanvasTool::Backgrounds::None)
+        return;
+    m_renderer->updateCroppedBackground();
+    if (backgrounds == RVCanvasTool::Backgrounds::CroppedAndUncropped)
+        m_renderer->updateNotCroppedBackground();
 }
 
 RVImagePtr RVPreviewViewController::sourceImage(const RVImageProcessorPtr& processor, bool compare) const

@@ -169,6 +169,8 @@ private:
     RVPreviewCanvasControlsProtocol& controls() { return *m_controls; }
     bool isToMode(std::initializer_list<std::int32_t> modes) const;
     uint64_t currentMode() const;
+    // The backgrounds the mode's tool shows, rendered again for a new or turned working processor.
+    void updateWorkingBackgrounds();
     std::shared_ptr<RVTransitHold> takeHold(const QString& tag);
 
     void onDocumentLoadStarted(const RVNotification& notification);

@@ -220,11 +220,7 @@ void RVPreviewViewController::orientationDidChange(const RVNotification&)
         state->setShouldFitReconfiguredImageToScreen(true);
     configureWithProcessor(working);
     m_renderer->updatePreview();
-    if (!isToMode({RVModeDenoise})) {
-        m_renderer->updateCroppedBackground();
-        if (!isToMode({RVModeErase}))
-            m_renderer->updateNotCroppedBackground();
-    }
+    updateWorkingBackgrounds();
     RV_LOG_INFO(QStringLiteral("the canvas shows the image turned to %1 x %2")
                     .arg(working->canvasSize().width())
                     .arg(working->canvasSize().height()));

@@ -45,6 +45,10 @@ public:
     // Whether a right click on the picture opens the brush menu.
     virtual bool offersBrushMenu() const { return false; }
 
+    // The backgrounds rendered again when the canvas takes a new working processor or turns.
+    enum class Backgrounds { None, Cropped, CroppedAndUncropped };
+    virtual Backgrounds workingBackgrounds() const { return Backgrounds::CroppedAndUncropped; }
+
     // The working copy the tool prepares while its mode lasts; none by default.
     virtual RVToolConfiguratorProtocol* configurator() const { return nullptr; }
 

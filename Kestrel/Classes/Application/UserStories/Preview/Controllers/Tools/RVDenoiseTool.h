@@ -9,6 +9,8 @@ public:
     void enter(RVCanvasToolContext& context, const Hold& hold) override;
     void leave(RVCanvasToolContext& context, const Hold& hold) override;
     RVToolConfiguratorProtocol* configurator() const override { return m_configurator.get(); }
+    // The working copy's picture is the render itself.
+    Backgrounds workingBackgrounds() const override { return Backgrounds::None; }
     static RVViewController* makeOptionBar(QObject* parent);
 
 private:

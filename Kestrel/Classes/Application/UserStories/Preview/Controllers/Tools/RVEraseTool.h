@@ -10,6 +10,8 @@ public:
     void enter(RVCanvasToolContext& context, const Hold& hold) override;
     void leave(RVCanvasToolContext& context, const Hold& hold) override;
     RVToolConfiguratorProtocol* configurator() const override { return m_configurator.get(); }
+    // The rasterized copy is never shown uncropped.
+    Backgrounds workingBackgrounds() const override { return Backgrounds::Cropped; }
     bool paintsOnCanvas() const override { return true; }
     // The marking shows through the mask overlay, not through the brush's renders.
     bool showsStrokeRenders() const override { return false; }
