@@ -23,6 +23,7 @@
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewCanvasControls.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewTools.h"
 #include "Application/UserStories/Preview/Controllers/RVPreviewViewController/RVPreviewViewController.h"
+#include "Application/UserStories/Preview/Controllers/Tools/RVCanvasToolRegistry.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListHeaderController/RVAdjustListHeaderController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 #include "Application/UserStories/Toolbar/Controllers/RVInfoViewController/RVInfoViewController.h"
@@ -138,6 +139,8 @@ void registerProductClasses()
         RVToolbarParts::setMaker(&makePanelPart);
         // The tool areas borrow their editors from the editor pool.
         RVFiltersVCFactory::bindAsEditorSource();
+        // The canvas tools, with their option bars.
+        RVCanvasToolRegistry::registerStandardTools();
         RVALCParameterViewController::registerRowType();
         RVColorTemperatureEffectViewController::registerEditor();
         registerToningEditors();

@@ -8,12 +8,12 @@
 
 #include "RVCore/Protocols/RVCoreTypes.h"
 #include "RVFoundation/RVScheduler.h"
+#include "RVServices/Views/RVAbstractButton.h"
 
 #include <QPointer>
 
 #include <functional>
 
-class RVAbstractButton;
 class RVDocument;
 class RVEraseSettings;
 class RVFineTuneTextField;

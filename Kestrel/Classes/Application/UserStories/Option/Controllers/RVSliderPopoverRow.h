@@ -4,6 +4,9 @@
 // through its binding and shows it again on update().
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Menus/RVSingleSliderPopoverController.h"
+#include "RVOptionBarKit.h"
+
+#include "RVServices/Views/RVAbstractButton.h"
 
 #include <QCursor>
 #include <QObject>
@@ -14,8 +17,6 @@
 
 class QHBoxLayout;
 class QWidget;
-class RVAbstractButton;
-class RVFineTuneTextField;
 
 class RVSliderPopoverRow : public QObject {
     Q_OBJECT

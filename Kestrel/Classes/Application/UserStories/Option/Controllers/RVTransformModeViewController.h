@@ -8,12 +8,13 @@
 
 #include "Service/Settings/RVCropNumberFormatters.h"
 
+#include "RVServices/Views/RVAbstractButton.h"
+
+#include <QLineEdit>
 #include <QPointer>
 
 #include <vector>
 
-class QLineEdit;
-class RVAbstractButton;
 class RVAppStateService;
 class RVDocument;
 class RVFineTuneTextField;

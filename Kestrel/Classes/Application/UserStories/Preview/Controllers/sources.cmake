@@ -1,5 +1,8 @@
-# Sources of the preview controller (added to KestrelPreview).
+# Sources of the preview controller (added to KestrelPreview). A canvas tool is its own files in
+# Controllers/Tools, taken in whole.
+file(GLOB RV_CANVAS_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Controllers/Tools/*.cpp)
 set(RV_PREVIEW_CONTROLLER_SOURCES
+  ${RV_CANVAS_TOOL_SOURCES}
   Controllers/RVPreviewViewController/RVObserverSet.cpp
   Controllers/RVPreviewViewController/RVPreviewViewController.cpp
   Controllers/RVPreviewViewController/RVPreviewViewControllerTransitions.cpp

@@ -4,6 +4,7 @@
 // canvas never shows the applied crop.
 #include "Application/UserStories/Option/Controllers/RVCropModeViewController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionControllersFactory.h"
+#include "Application/UserStories/Preview/Controllers/Tools/RVCanvasToolRegistry.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Service/Protocols/RVModes.h"
@@ -77,6 +78,7 @@ protected:
 
 TEST_F(CropBar, TheFactoryMakesItForTheCropMode)
 {
+    RVCanvasToolRegistry::registerStandardTools();
     std::unique_ptr<RVViewController> made(RVOptionControllersFactory().optionControllerForMode(RVModeCrop, document));
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->metaObject()->className(), "RVCropModeViewController");

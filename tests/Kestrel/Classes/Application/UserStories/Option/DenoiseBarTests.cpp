@@ -3,6 +3,7 @@
 // Done ends the mode's hold when the engine fails or never answers, adding no layer.
 #include "Application/UserStories/Option/Controllers/RVDenoiseModeViewController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionControllersFactory.h"
+#include "Application/UserStories/Preview/Controllers/Tools/RVCanvasToolRegistry.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Service/Protocols/RVModes.h"
@@ -78,6 +79,7 @@ protected:
 
 TEST_F(DenoiseBar, TheFirstPresetFollowsTheISOAndSetsTheStrength)
 {
+    RVCanvasToolRegistry::registerStandardTools();
     EXPECT_CALL(*strength, setValue(50)).Times(1);
     bar->view();
     EXPECT_TRUE(bar->isTuned());

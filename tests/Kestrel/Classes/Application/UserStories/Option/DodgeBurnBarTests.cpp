@@ -4,6 +4,7 @@
 #include "Application/UserStories/Option/Controllers/RVDodgeBurnOptionSegment.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Application/UserStories/Option/Controllers/RVOptionControllersFactory.h"
+#include "Application/UserStories/Preview/Controllers/Tools/RVCanvasToolRegistry.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Service/Protocols/RVModes.h"
@@ -26,6 +27,7 @@ struct Bar {
     {
         if (inMode)
             document->appState()->setCurrentModeFilterSettings(settings);
+        RVCanvasToolRegistry::registerStandardTools();
         bar.reset(static_cast<RVDodgeBurnOptionSegment*>(
             RVOptionControllersFactory().optionControllerForMode(RVModeDodgeBurn, document)));
         bar->view();

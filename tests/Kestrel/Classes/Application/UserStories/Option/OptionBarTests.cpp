@@ -7,6 +7,7 @@
 #include "Application/UserStories/Option/Controllers/RVMaskFunctionsController.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Application/UserStories/Option/Controllers/RVOptionControllersFactory.h"
+#include "Application/UserStories/Preview/Controllers/Tools/RVCanvasToolRegistry.h"
 #include "Application/UserStories/Option/Controllers/RVOptionSegmentViewController.h"
 #include "Application/UserStories/Option/Controllers/RVTopBottomTuningModeViewController.h"
 
@@ -76,6 +77,7 @@ protected:
 
 TEST_F(MockedDocument, TheFactoryMakesTheBarOfEachMaskMode)
 {
+    RVCanvasToolRegistry::registerStandardTools();
     RVOptionControllersFactory factory;
     struct Case {
         std::uint64_t mode;

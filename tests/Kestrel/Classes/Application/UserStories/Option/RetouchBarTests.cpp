@@ -5,6 +5,7 @@
 #include "Application/UserStories/Option/Controllers/RVEraseModeOptionSegment.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 #include "Application/UserStories/Option/Controllers/RVOptionControllersFactory.h"
+#include "Application/UserStories/Preview/Controllers/Tools/RVCanvasToolRegistry.h"
 #include "Application/UserStories/Option/Controllers/RVSliderPopoverRow.h"
 
 #include "Application/Document/Model/RVCorDocument.h"
@@ -107,6 +108,7 @@ protected:
         marking = RVEraseWorkingCopy::makeNewEraseLayer(copy);
         state()->setWorkingProcessor(copy);
         state()->forceTransit(RVModeErase);
+        RVCanvasToolRegistry::registerStandardTools();
         bar.reset(static_cast<RVEraseModeOptionSegment*>(RVOptionControllersFactory().optionControllerForMode(RVModeErase, document)));
         bar->view();
     }
@@ -258,6 +260,7 @@ TEST(CloneAndStampSettings, StepsStayInRangeAndOnlyChangesPost)
 
 TEST(CloneModeBar, TheButtonsShowTheValuesAndOnlyApplyAsksForALayer)
 {
+    RVCanvasToolRegistry::registerStandardTools();
     RVScheduler::main().setManualClock(true);
     auto document = RVCorDocument::newInstance();
     RVCloneAndStampSettings& settings = document->appState()->cloneAndStampSettings();
@@ -283,6 +286,7 @@ TEST(CloneModeBar, TheButtonsShowTheValuesAndOnlyApplyAsksForALayer)
 // The bar's brush picture opens the brush panel, which in this mode works on the clone settings.
 TEST(CloneModeBar, TheBrushPanelsPresetsAndSlidersDriveTheCloneSettings)
 {
+    RVCanvasToolRegistry::registerStandardTools();
     RVScheduler::main().setManualClock(true);
     auto document = RVCorDocument::newInstance();
     document->appState()->forceTransit(RVModeClone);
@@ -320,6 +324,7 @@ TEST(CloneModeBar, TheBrushPanelsPresetsAndSlidersDriveTheCloneSettings)
 
 TEST(RetouchBarRows, TheSizePopoversFollowTheirSettingsAndADragOnTheEraseCaptionClosesIt)
 {
+    RVCanvasToolRegistry::registerStandardTools();
     RVScheduler::main().setManualClock(true);
     auto document = RVCorDocument::newInstance();
     RVCloneAndStampSettings& clone = document->appState()->cloneAndStampSettings();

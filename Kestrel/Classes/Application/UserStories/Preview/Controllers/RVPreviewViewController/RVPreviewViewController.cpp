@@ -1,6 +1,8 @@
 #include "RVPreviewViewController.h"
 
 #include "RVPreviewNotifications.h"
+#include "Controllers/Tools/RVCanvasTool.h"
+#include "Controllers/Tools/RVCanvasToolRegistry.h"
 
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
@@ -39,8 +41,10 @@ const QString kSliderViewHighlightedNotification = QStringLiteral("kRVSliderView
 } // namespace
 
 RVPreviewViewController::RVPreviewViewController(QObject* parent)
-    : RVViewController(parent), m_controls(std::make_shared<RVPreviewCanvasControlsProtocol>())
+    : RVViewController(parent), m_controls(std::make_shared<RVPreviewCanvasControlsProtocol>()),
+      m_plainTool(std::make_unique<RVCanvasTool>())
 {
+    RVCanvasToolRegistry::registerStandardTools();
     // The renderer draws into the main canvas, made with it.
     m_renderer = std::make_unique<RVPreviewRenderer>(imageView());
     connect(imageView(), &QObject::destroyed, this, [this] {
@@ -102,6 +106,14 @@ RVPreviewViewController::~RVPreviewViewController()
         if (!(*view)->parent())   // never placed in a loaded view
             delete view->data();
     }
+}
+
+RVCanvasTool& RVPreviewViewController::toolForMode(uint64_t mode)
+{
+    auto it = m_canvasTools.find(mode);
+    if (it == m_canvasTools.end())
+        it = m_canvasTools.emplace(mode, RVCanvasToolRegistry::makeTool(mode)).first;
+    return it->second ? *it->second : *m_plainTool;
 }
 
 void RVPreviewViewController::setCanvasControls(std::shared_ptr<RVPreviewCanvasControlsProtocol> controls)
@@ -237,13 +249,18 @@ RVNotificationObserverList RVPreviewViewController::notificationObserversForMain
             [this](const RVNotification&) {
                 const auto current = appState();
                 const RVImageProcessorPtr working = workingProcessor();
-                if (current && working
-                    && current->isCurrentMode(modeArray({RVModeBrush, RVModeGradient, RVModeRadial})))
+                if (current && working && toolForMode(current->currentMode()).masksEditedLayer())
                     working->setShowMask(current->brushSettings().showMask());
             },
             RVBrushSettings::kShowMaskDidChangeNotification, &appStateService->brushSettings()));
     }
     return records + RVViewController::notificationObserversForMainModel();
+}
+
+uint64_t RVPreviewViewController::currentMode() const
+{
+    const auto state = appState();
+    return state ? state->currentMode() : 0;
 }
 
 bool RVPreviewViewController::isToMode(std::initializer_list<std::int32_t> modes) const
@@ -266,13 +283,20 @@ void RVPreviewViewController::setWorkingProcessor(const RVImageProcessorPtr& pro
     if (processor) {
         observeNotificationsFromImageProcessor(processor);
         m_renderer->updatePreview();
-        if (!isToMode({RVModeDenoise})) {
-            m_renderer->updateCroppedBackground();
-            if (!isToMode({RVModeErase}))
-                m_renderer->updateNotCroppedBackground();
-        }
+        updateWorkingBackgrounds();
     }
     imageView()->setShowMask(processor && processor->showMask());
+}
+
+void RVPreviewViewController::updateWorkingBackgrounds()
+{
+    const auto state = appState();
+    const RVCanvasTool::Backgrounds backgrounds = toolForMode(state ? state->toMode() : 0).workingBackgrounds();
+    if (backgrounds == RVCanvasTool::Backgrounds::None)
+        return;
+    m_renderer->updateCroppedBackground();
+    if (backgrounds == RVCanvasTool::Backgrounds::CroppedAndUncropped)
+        m_renderer->updateNotCroppedBackground();
 }
 
 RVImagePtr RVPreviewViewController::sourceImage(const RVImageProcessorPtr& processor, bool compare) const
@@ -569,7 +593,7 @@ void RVPreviewViewController::imageViewDidReceiveRightClick(RVImageView* view, Q
     }
     const auto state = appState();
     const auto window = windowDocument();
-    if (!state || !window || !state->isCurrentMode(modeArray({RVModeBrush, RVModeClone})))
+    if (!state || !window || !toolForMode(state->currentMode()).offersBrushMenu())
         return;
     QPointF at = view->mapFromGlobal(QCursor::pos());
     if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
@@ -598,19 +622,17 @@ bool RVPreviewViewController::isImageViewPassMouseEvent(RVImageView*)
 
 uint64_t RVPreviewViewController::imageViewCurrentMode(RVImageView*)
 {
-    const auto state = appState();
-    return state ? state->currentMode() : 0;
+    return currentMode();
 }
 
 bool RVPreviewViewController::isDrawingOnImageView(RVImageView*)
 {
-    const auto state = appState();
-    return state && state->isCurrentMode(modeArray({RVModeBrush, RVModeClone, RVModeErase, RVModeDodgeBurn}));
+    return appState() && toolForMode(currentMode()).paintsOnCanvas();
 }
 
 bool RVPreviewViewController::imageViewShouldNavigateWithSpaceBar(RVImageView*)
 {
-    return RVModeIsIn(m_segmentMode, modeArray({RVModeBrush, RVModeClone, RVModeErase, RVModeDodgeBurn}));
+    return toolForMode(m_segmentMode).paintsOnCanvas();
 }
 
 std::optional<bool> RVPreviewViewController::imageViewShouldSmartZoomOnClick(RVImageView* view)

@@ -1,8 +1,9 @@
 #pragma once
 // The canvas controller of one document window: owns the main and compare image views, follows the
 // working processor of the window's application state, asks the engine for renders through its
-// renderer, and sets the canvas up for each mode at the steps of the window's mode transitions,
-// holding a step while the canvas still waits for a picture or a tool.
+// renderer, and hands each step of the window's mode transitions, and each pointer stroke, to the
+// canvas tool of the mode (Controllers/Tools), which may hold a step while it waits for a picture
+// or its working copy.
 #include "RVObserverSet.h"
 #include "RVPreviewBrushStroke.h"
 #include "RVPreviewCanvasControlsProtocol.h"
@@ -17,9 +18,11 @@
 
 #include <QPointer>
 
+#include <map>
 #include <memory>
 
 class RVAppStateService;
+class RVCanvasTool;
 class RVDocumentProtocol;
 class RVWindowDocumentProtocol;
 class RVTransitHold;
@@ -77,10 +80,13 @@ public:
     QTransform affineTransform() const { return m_affineTransform; }
     QSizeF transformImageSize() const { return m_transformImageSize; }
     QSizeF canvasSize() const { return m_canvasSize; }
+    // The working copy of the kind's tool while its mode lasts.
     RVToolConfiguratorProtocol* configurator(RVToolConfiguratorKind kind) const;
     // On entering a mask tool: it paints the active layer, or the mask of one of that layer's
     // filters when one was chosen; a layer left over from earlier work gives way.
     void editActiveLayer();
+    // This canvas's tool of the mode, made on first use; the plain canvas for a mode without one.
+    RVCanvasTool& toolForMode(uint64_t mode);
     // The registrations of the mode the canvas is set up for.
     const RVObserverSet& modeObservers() const { return m_modeObservers; }
 
@@ -162,6 +168,9 @@ private:
     std::shared_ptr<RVAppStateService> appState() const { return m_appState.lock(); }
     RVPreviewCanvasControlsProtocol& controls() { return *m_controls; }
     bool isToMode(std::initializer_list<std::int32_t> modes) const;
+    uint64_t currentMode() const;
+    // The backgrounds the mode's tool shows, rendered again for a new or turned working processor.
+    void updateWorkingBackgrounds();
     std::shared_ptr<RVTransitHold> takeHold(const QString& tag);
 
     void onDocumentLoadStarted(const RVNotification& notification);
@@ -187,13 +196,11 @@ private:
     std::weak_ptr<RVWindowDocumentProtocol> m_windowDocument;
     std::weak_ptr<RVAppStateService> m_appState;
 
+    std::map<uint64_t, std::unique_ptr<RVCanvasTool>> m_canvasTools;
+    std::unique_ptr<RVCanvasTool> m_plainTool;
     RVObserverSet m_modeObservers;
     RVObserverSet m_processorObservers;
     std::shared_ptr<RVCloneAndStampProcessorProtocol> m_cloneAndStampProcessor;
-    std::unique_ptr<RVToolConfiguratorProtocol> m_transformConfigurator;
-    std::unique_ptr<RVToolConfiguratorProtocol> m_denoiseConfigurator;
-    std::unique_ptr<RVToolConfiguratorProtocol> m_eraseConfigurator;
-    std::unique_ptr<RVToolConfiguratorProtocol> m_cloneConfigurator;
 
     RVImagePtr m_savedCroppedBackground;
     RVImagePtr m_notCroppedLowResImage;
@@ -215,6 +222,7 @@ private:
     bool m_strokeInProgress = false;
     bool m_progressInfoVisible = false;
 
+    friend class RVCanvasToolContext;
     friend class RVPreviewCanvasControls;
     friend class RVPreviewCloneAndStamp;
     friend class RVPreviewSunLightRays;

@@ -3,14 +3,13 @@
 #include "RVPreviewViewController.h"
 
 #include "RVPreviewCanvasMath.h"
+#include "Controllers/Tools/RVCanvasTool.h"
+#include "Controllers/Tools/RVCanvasToolContext.h"
 
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Services/RVAppStateService.h"
-#include "Service/Settings/RVBrushCursor.h"
 #include "Service/Settings/RVBrushSettings.h"
-#include "Service/Settings/RVDodgeBurnSettings.h"
-#include "Service/Settings/RVEraseSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -29,16 +28,6 @@
 namespace {
 constexpr double kMaskPreviewDelay = 0.1;
 constexpr double kProgressInfoDelay = 0.1;
-
-// Dodge and burn paints with its own settings' brush; every other mode with the edited layer's.
-RVMaskBrushController* strokeBrush(const std::shared_ptr<RVAppStateService>& state, RVPreviewToolsProtocol* tools)
-{
-    if (state && state->currentMode() == RVModeDodgeBurn) {
-        const auto settings = state->dodgeBurnSettings();
-        return settings ? settings->brushController() : nullptr;
-    }
-    return tools ? tools->brushController() : nullptr;
-}
 } // namespace
 
 // Brush strokes
@@ -54,11 +43,13 @@ void RVPreviewViewController::imageViewDidBeginDrawing(RVImageView*)
     if (m_renderer->lowResPreview())
         m_renderer->updatePreview();
     m_strokeInProgress = true;
-    if (RVMaskBrushController* brush = strokeBrush(appState(), m_tools.get())) {
+    RVCanvasToolContext context(*this);
+    RVCanvasTool& tool = toolForMode(currentMode());
+    if (RVMaskBrushController* brush = tool.strokeBrush(context)) {
         const RVUpdatePreviewRequestParameters request = m_renderer->obtainPreviewRequestParametersForScale(1);
         brush->setRoi(request.roi);
         brush->setSize(request.size);
-        if (m_segmentMode != RVModeErase) {
+        if (toolForMode(m_segmentMode).showsStrokeRenders()) {
             QPointer<RVPreviewViewController> self(this);
             brush->setUpdatePreviewCallback([self](RVImagePtr image, QRectF roi, QSizeF size, QRectF changed) {
                 // A render for a region the canvas has since left is dropped.
@@ -79,7 +70,8 @@ void RVPreviewViewController::imageViewDidDrawAtRelatedPoint(RVImageView* view, 
 void RVPreviewViewController::imageViewDidEndDrawing(RVImageView*)
 {
     m_strokeInProgress = false;
-    if (RVMaskBrushController* brush = strokeBrush(appState(), m_tools.get())) {
+    RVCanvasToolContext context(*this);
+    if (RVMaskBrushController* brush = toolForMode(currentMode()).strokeBrush(context)) {
         brush->setUpdatePreviewCallback({});
         brush->setUpdateMaskPreviewCallback({});
     }
@@ -92,72 +84,37 @@ void RVPreviewViewController::drawAtPoint(QPointF point, double scale, double pr
     const RVImageProcessorPtr working = workingProcessor();
     if (!state || !working)
         return;
-    if (state->currentMode() == RVModeDodgeBurn) {
-        const auto settings = state->dodgeBurnSettings();
-        if (!settings)
-            return;
-        if (drawingState == RVPreviewBrushStroke::Begin)
-            if (const RVHistoryManagerPtr history = working->historyManager())
-                history->registerHistoryWithActionName(RVDodgeBurnSettings::strokeActionName(settings->state()));
-        // Pen pressure plays no part here.
-        settings->updateWithValues({drawingState, point, scale, working->canvasSize(), m_renderer->lowResPreview()});
+    RVCanvasToolContext context(*this);
+    RVCanvasTool& tool = toolForMode(state->currentMode());
+    if (tool.drawAtPoint(context, point, scale, pressure, drawingState))
         return;
-    }
     const RVLayerPtr edited = working->editedLayer();
     RVPreviewBrushStroke::Context c;
     c.brush = m_tools ? m_tools->brushController() : nullptr;
     // The brush paints only the layer being edited.
     if (c.brush && (!edited || c.brush->layer() != edited))
         c.brush = nullptr;
-    // The erase tool's brush marks only in its brush and brush-eraser modes (not with the lasso).
-    const int eraseDrawMode = state->eraseSettings().drawMode();
-    if (state->currentMode() == RVModeErase && eraseDrawMode != 1 && eraseDrawMode != 2)
-        c.brush = nullptr;
     c.settings = &state->brushSettings();
     c.eraseBrush = state->brushSettings().isEraseBrush();
-    c.eraseMode = state->currentMode() == RVModeErase;
-    c.eraseToolEraseBrush = state->eraseSettings().isEraseBrush();
-    c.eraseToolRadius = state->eraseSettings().brushRadius();
     c.canvasSize = working->canvasSize();
     c.shiftPressed = m_shiftPressed;
     c.lowResPreview = m_renderer->lowResPreview();
     c.layerName = edited ? edited->name() : QString();
     c.history = working->historyManager().get();
+    tool.prepareStroke(context, c);
     m_brushStroke.drawAtPoint(point, scale, pressure, drawingState, c);
 }
 
 double RVPreviewViewController::brushRadiusForDrawingInImageView(RVImageView*)
 {
     const auto state = appState();
-    if (!state)
-        return 0;
-    switch (state->currentMode()) {
-    case RVModeBrush: return state->brushSettings().brushRadius();
-    case RVModeErase: return state->eraseSettings().brushRadius();
-    case RVModeDodgeBurn: {
-        const auto settings = state->dodgeBurnSettings();
-        return settings ? settings->brushRadius() : 0;
-    }
-    default: return 0;
-    }
+    return state ? toolForMode(state->currentMode()).brushRadius(*state) : 0;
 }
 
 QCursor RVPreviewViewController::cursorForDrawingInImageView(RVImageView*)
 {
     const auto state = appState();
-    if (!state)
-        return Qt::ArrowCursor;
-    switch (state->currentMode()) {
-    case RVModeBrush: return state->brushSettings().currentBrushCursor();
-    case RVModeErase:
-        return RVBrushCursor::brushCursorWithDiameter(2 * state->eraseSettings().brushRadius(), 0,
-                                                      state->eraseSettings().isEraseBrush(), false);
-    case RVModeDodgeBurn: {
-        const auto settings = state->dodgeBurnSettings();
-        return settings ? settings->dodgeBurnCursor() : QCursor(Qt::ArrowCursor);
-    }
-    default: return Qt::ArrowCursor;
-    }
+    return state ? toolForMode(state->currentMode()).drawingCursor(*state) : QCursor(Qt::ArrowCursor);
 }
 
 // Compare
@@ -230,16 +187,12 @@ void RVPreviewViewController::editedLayerDidChange(const RVNotification&)
     if (!state || !working)
         return;
     const RVLayerPtr edited = working->editedLayer();
-    if (edited && state->isCurrentMode(modeArray({RVModeBrush})) && m_tools)
-        m_tools->createBrushController(edited);
-    if (!edited && state->isCurrentMode(modeArray({RVModeBrush, RVModeGradient, RVModeRadial}))) {
+    if (!edited && toolForMode(state->currentMode()).masksEditedLayer()) {
         state->transitStartWithRelease(RVModeHand);
         return;
     }
-    if (edited && isToMode({RVModeGradient}))
-        controls().enterModeGradient();
-    if (edited && isToMode({RVModeRadial}))
-        controls().enterModeRadial();
+    RVCanvasToolContext context(*this);
+    toolForMode(state->toMode()).editedLayerDidChange(context, edited);
     updateMaskPreviewIfNeeded();
 }
 
@@ -267,11 +220,7 @@ void RVPreviewViewController::orientationDidChange(const RVNotification&)
         state->setShouldFitReconfiguredImageToScreen(true);
     configureWithProcessor(working);
     m_renderer->updatePreview();
-    if (!isToMode({RVModeDenoise})) {
-        m_renderer->updateCroppedBackground();
-        if (!isToMode({RVModeErase}))
-            m_renderer->updateNotCroppedBackground();
-    }
+    updateWorkingBackgrounds();
     RV_LOG_INFO(QStringLiteral("the canvas shows the image turned to %1 x %2")
                     .arg(working->canvasSize().width())
                     .arg(working->canvasSize().height()));

@@ -7,8 +7,11 @@
 #include "Controllers/RVPreviewViewController/RVPreviewCloneAndStamp.h"
 #include "Controllers/RVPreviewViewController/RVPreviewNotifications.h"
 #include "Controllers/RVPreviewViewController/RVPreviewViewController.h"
+#include "Controllers/Tools/RVCanvasToolContext.h"
+#include "Controllers/Tools/RVCanvasToolRegistry.h"
 
 #include "Application/Protocols/RVDocumentNotification.h"
+#include "Application/Protocols/RVTransitHold.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
@@ -667,4 +670,89 @@ TEST_F(RVPreviewViewControllerTest, TheSpaceBarLendsTheHandInCloneAndStamp)
     field.setFocus();
     QApplication::sendEvent(canvas, &enterCanvas);
     EXPECT_EQ(QApplication::focusWidget(), &field);
+}
+
+namespace {
+
+// A tool of a mode no editor tool uses: it notes each step it is given and keeps the entry held.
+constexpr uint64_t kRecordedMode = 4242;
+
+struct RecordedTool : RVCanvasTool {
+    static inline std::vector<std::pair<const RecordedTool*, QString>> steps;
+    static inline bool refuse = false;
+    Hold enterHold;
+    bool refusesEntry(RVCanvasToolContext&) override { note("refusesEntry"); return refuse; }
+    void willLeave(RVCanvasToolContext&) override { note("willLeave"); }
+    void leave(RVCanvasToolContext&, const Hold& hold) override { note("leave"); hold->release(); }
+    void enter(RVCanvasToolContext&, const Hold& hold) override { note("enter"); enterHold = hold; }
+    void didEnter(RVCanvasToolContext&) override { note("didEnter"); }
+    void didEnd(RVCanvasToolContext&) override { note("didEnd"); }
+    static RVViewController* makeOptionBar(QObject* parent) { return new RVViewController(parent); }
+    void note(const char* step) const { steps.emplace_back(this, QString::fromLatin1(step)); }
+};
+
+std::vector<QString> namesOf(const std::vector<std::pair<const RecordedTool*, QString>>& steps)
+{
+    std::vector<QString> names;
+    for (const auto& step : steps)
+        names.push_back(step.second);
+    return names;
+}
+
+} // namespace
+
+TEST_F(RVPreviewViewControllerTest, ARegisteredToolTakesTheStepsOfItsModeAndServesItsBar)
+{
+    RVCanvasToolRegistry::add<RecordedTool>({kRecordedMode});
+    RecordedTool::steps.clear();
+    RecordedTool::refuse = true;
+    state().transitStartWithRelease(kRecordedMode);
+    settle();
+    EXPECT_EQ(state().currentMode(), RVModeHand) << "a refused entry is called off";
+    EXPECT_EQ(namesOf(RecordedTool::steps), std::vector<QString>{"refusesEntry"});
+
+    RecordedTool::refuse = false;
+    for (int round = 0; round < 2; ++round) {
+        RecordedTool::steps.clear();
+        transit(kRecordedMode);
+        settle();
+        EXPECT_EQ(state().currentMode(), RVModeTransit) << "the tool holds its entry";
+        ASSERT_FALSE(RecordedTool::steps.empty());
+        auto* tool = const_cast<RecordedTool*>(RecordedTool::steps.back().first);
+        std::exchange(tool->enterHold, nullptr)->release();
+        settle();
+        EXPECT_EQ(state().currentMode(), kRecordedMode);
+        transit(RVModeHand);
+        settle();
+        EXPECT_EQ(state().currentMode(), RVModeHand);
+        EXPECT_EQ(namesOf(RecordedTool::steps),
+                  (std::vector<QString>{"refusesEntry", "enter", "didEnter", "didEnd", "willLeave", "leave"}));
+        for (const auto& step : RecordedTool::steps)
+            EXPECT_EQ(step.first, tool) << "one object of the tool per canvas, kept from one entry to the next";
+    }
+
+    std::unique_ptr<RVViewController> bar(RVOptionControllersFactory().optionControllerForMode(kRecordedMode, document));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->mainModel(), document);
+}
+
+TEST_F(RVPreviewViewControllerTest, AMaskToolWhoseEditedLayerGoesGivesWayToTheHand)
+{
+    const RVLayerPtr layer = document->processor->activeLayer();
+    ASSERT_NE(layer, nullptr);
+    struct Case { uint64_t mode; bool givesWay; };
+    for (const Case c : {Case{RVModeBrush, true}, Case{RVModeGradient, true}, Case{RVModeRadial, true},
+                         Case{RVModeCrop, false}, Case{RVModeVingette, false}}) {
+        SCOPED_TRACE(c.mode);
+        document->processor->setEditedLayer(layer);
+        enter(c.mode);
+        document->processor->setEditedLayer(nullptr);
+        RVNotificationCenter::defaultCenter().post(kRVImageProcessorEditedLayerDidChange, controller->workingProcessor().get());
+        settle();
+        EXPECT_EQ(state().currentMode(), c.givesWay ? uint64_t(RVModeHand) : c.mode);
+        if (state().currentMode() != RVModeHand) {
+            transit(RVModeHand);
+            settle();
+        }
+    }
 }

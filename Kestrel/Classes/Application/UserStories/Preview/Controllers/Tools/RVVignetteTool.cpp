@@ -1,0 +1,34 @@
+#include "RVVignetteTool.h"
+
+#include "RVCanvasToolContext.h"
+
+#include "Controllers/RVPreviewViewController/RVPreviewCanvasControlsProtocol.h"
+#include "RVImageView.h"
+
+#include "Application/Protocols/RVTransitHold.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
+#include "Application/UserStories/Option/Controllers/RVBaseModeController.h"
+
+namespace {
+constexpr std::int64_t kZoomToFitMark = 119;
+}
+
+void RVVignetteTool::enter(RVCanvasToolContext& context, const Hold& hold)
+{
+    context.imageView()->setMode(RVImageView::Vignette);
+    if (const auto window = context.windowDocument())
+        window->reactionMark(kZoomToFitMark);
+    context.controls().startListenLayerDidChangeSublayers();
+    hold->release();
+}
+
+void RVVignetteTool::leave(RVCanvasToolContext& context, const Hold& hold)
+{
+    context.controls().stopListenLayerDidChangeSublayers();
+    hold->release();
+}
+
+RVViewController* RVVignetteTool::makeOptionBar(QObject* parent)
+{
+    return new RVVignetteModeController(parent);
+}
