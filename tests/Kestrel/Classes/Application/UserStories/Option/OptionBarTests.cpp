@@ -105,6 +105,7 @@ class Host : public MockedDocument {
 protected:
     Host()
     {
+        RVCanvasToolRegistry::registerStandardTools();   // the bars come from the tools
         host.setMainModel(document);
         host.view();
     }
