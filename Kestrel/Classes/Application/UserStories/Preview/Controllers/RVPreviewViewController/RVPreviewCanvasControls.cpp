@@ -1,4 +1,5 @@
 #include "RVPreviewCanvasControls.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVPreviewCanvasArea.h"
 #include "RVPreviewViewController.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 
 namespace {
-constexpr std::int64_t kZoomFitMark = 119;
 
 // A rectangle of view coordinates (y up) as the widget rectangle of a view `height` high.
 QRect widgetRect(const QRectF& view, int height)
@@ -182,7 +182,7 @@ void RVPreviewCanvasControls::enterModeGradient()
         return;
     const auto window = m_controller->windowDocument();
     if (window)
-        window->reactionMark(kZoomFitMark);
+        window->reactionMark(RVUIIdZoomFit);
     RVImageView* view = m_controller->imageView();
     view->setMode(RVImageView::None);
     const RVImageProcessorPtr working = m_controller->workingProcessor();

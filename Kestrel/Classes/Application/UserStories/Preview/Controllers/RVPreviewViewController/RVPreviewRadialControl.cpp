@@ -1,4 +1,5 @@
 #include "RVPreviewRadialControl.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVPreviewCanvasArea.h"
 #include "RVPreviewViewController.h"
@@ -15,7 +16,6 @@
 #include <cmath>
 
 namespace {
-constexpr std::int64_t kZoomFitMark = 119;
 
 // Posted by the radial bar's Reset once it has put the old mask back.
 const QString kRadialGradientMaskClearNotification = QStringLiteral("kRVRadialGradientMaskClearNotification");
@@ -30,7 +30,7 @@ void RVPreviewRadialControl::enter()
     if (m_entering)
         return;
     if (const auto window = m_controller->windowDocument())
-        window->reactionMark(kZoomFitMark);
+        window->reactionMark(RVUIIdZoomFit);
     RVImageView* imageView = m_controller->imageView();
     imageView->setMode(RVImageView::None);
     const RVImageProcessorPtr working = m_controller->workingProcessor();

@@ -1,4 +1,5 @@
 #include "RVPreviewViewController.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVPreviewNotifications.h"
 #include "Controllers/Tools/RVCanvasTool.h"
@@ -35,7 +36,6 @@ namespace {
 const QString kShowApplyingCropProgressKey = QStringLiteral("kRVImageProcessorShowApplyingCropProgress");
 constexpr double kRegionRenderDelay = 0.1;
 constexpr double kCloneAdjustDelay = 0.1;
-constexpr std::int64_t kBrushContextMenuMark = 174;
 // Posted by the develop and the lens and transform editors (object: the document).
 const QString kSliderViewHighlightedNotification = QStringLiteral("kRVSliderViewHighlightedNotification");
 } // namespace
@@ -598,7 +598,7 @@ void RVPreviewViewController::imageViewDidReceiveRightClick(RVImageView* view, Q
     QPointF at = view->mapFromGlobal(QCursor::pos());
     if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event))
         at = mouse->position();
-    window->reactionMarkWithObject(kBrushContextMenuMark,
+    window->reactionMarkWithObject(RVUIIdBrushContextMenu,
                                    QVariantMap{{QStringLiteral("aView"), QVariant::fromValue<QObject*>(view)},
                                                {QStringLiteral("theEvent"), at}});
 }
@@ -645,7 +645,7 @@ std::optional<bool> RVPreviewViewController::imageViewShouldSmartZoomOnClick(RVI
 void RVPreviewViewController::imageViewDidScrollWheelUp(RVImageView*, bool up)
 {
     if (const auto window = windowDocument())
-        window->reactionMark(up ? 175 : 176);
+        window->reactionMark(up ? RVUIIdBrushSizeInc : RVUIIdBrushSizeDec);
 }
 
 // Zoom

@@ -3,6 +3,7 @@
 // copy is ready. Every hold is an RVTransitHold, released once on its path, or when its waiter is
 // dropped.
 #include "RVPreviewViewController.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVPreviewNotifications.h"
 #include "Controllers/Tools/RVCanvasTool.h"
@@ -22,7 +23,6 @@
 #include "RVCore/RVCoreNotifications.h"
 
 namespace {
-constexpr std::int64_t kZoomToFitMark = 119;
 const QStringList kCloneAndStampNotifications{RVCloneAndStampClonePointUpdated, RVCloneAndStampStampPointUpdated,
                                               RVCloneAndStampHistoryUpdated, RVCloneAndStampBeginDraw};
 } // namespace
@@ -159,7 +159,7 @@ void RVPreviewViewController::transformModeConfigurationDidFinish(const RVNotifi
     controls().updateTransformSettings();
     controls().configureTransformView(settings->isLocked(), settings->aspectRatio());
     if (const auto window = windowDocument())
-        window->reactionMark(kZoomToFitMark);
+        window->reactionMark(RVUIIdZoomFit);
     controls().setTransformViewHidden(false);
 }
 

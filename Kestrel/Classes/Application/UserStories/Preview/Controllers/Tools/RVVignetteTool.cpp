@@ -1,4 +1,5 @@
 #include "RVVignetteTool.h"
+#include "Service/Services/RVUIConst.h"
 
 #include "RVCanvasToolContext.h"
 
@@ -10,14 +11,13 @@
 #include "Application/UserStories/Option/Controllers/RVBaseModeController.h"
 
 namespace {
-constexpr std::int64_t kZoomToFitMark = 119;
 }
 
 void RVVignetteTool::enter(RVCanvasToolContext& context, const Hold& hold)
 {
     context.imageView()->setMode(RVImageView::Vignette);
     if (const auto window = context.windowDocument())
-        window->reactionMark(kZoomToFitMark);
+        window->reactionMark(RVUIIdZoomFit);
     context.controls().startListenLayerDidChangeSublayers();
     hold->release();
 }
