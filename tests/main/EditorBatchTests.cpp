@@ -14,19 +14,14 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include "ToolOutput.h"
 
 namespace {
 
 using namespace screenshots;
+using tooloutput::run;
 
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 QByteArray checksum(const QString& path)
 {

@@ -13,10 +13,12 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include "ToolOutput.h"
 
 namespace {
 
 using namespace screenshots;
+using tooloutput::run;
 
 class EditorExport : public testing::Test {
 protected:
@@ -28,13 +30,6 @@ protected:
     }
     void TearDown() override { RVUserDefaults::standard().reload(); }
 
-    QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess p;
-        p.start(program, arguments);
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
     // Halves: red on the left, blue on the right.
     QString makeHalves(const QString& name, const QString& size, const QStringList& more)
     {

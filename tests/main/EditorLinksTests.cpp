@@ -18,10 +18,12 @@
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
+#include "ToolOutput.h"
 
 namespace {
 
 using namespace screenshots;
+using tooloutput::run;
 
 const QByteArray kTerminator = QByteArrayLiteral("\r\n");
 
@@ -171,13 +173,6 @@ protected:
     }
     void TearDown() override { RVUserDefaults::standard().reload(); }
 
-    static QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess p;
-        p.start(program, arguments);
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
     // "width height depth" of a written file.
     static QString shape(const QString& file)
     {

@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "ToolOutput.h"
+
+using tooloutput::run;
 
 namespace {
 
@@ -117,13 +120,6 @@ protected:
         ASSERT_TRUE(click(editor, control)) << control.toStdString();
         editor.settle(0.2);
         editor.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-    }
-    static QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess p;
-        p.start(program, arguments);
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
     rvtest::ScopedHome home;

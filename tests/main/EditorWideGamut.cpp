@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include "ToolOutput.h"
 
 namespace {
 
 using namespace screenshots;
+using tooloutput::run;
 
 const QString kAdobeProfile = QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc");
 
@@ -42,13 +44,6 @@ protected:
     }
     void TearDown() override { RVUserDefaults::standard().reload(); }
 
-    QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess p;
-        p.start(program, arguments);
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
 
     // The two halves as Adobe RGB levels, the profile embedded (an identity transform through lcms).
     QString makeAdobePhoto()

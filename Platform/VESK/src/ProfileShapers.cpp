@@ -56,6 +56,20 @@ bool inverseTable(const cmsToneCurve* curve, std::vector<float>* table)
     return true;
 }
 
+// a × b of two row-major 3×3 matrices, as the float matrix the shapers apply.
+std::array<float, 9> product(const std::array<double, 9>& a, const std::array<double, 9>& b)
+{
+    std::array<float, 9> out{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k)
+                sum += a[r * 3 + k] * b[k * 3 + c];
+            out[r * 3 + c] = float(sum);
+        }
+    return out;
+}
+
 } // namespace
 
 std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE profile, cmsHPROFILE working)
@@ -67,13 +81,7 @@ std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE profile, cmsHPROF
     if (device == std::array<double, 9>{} || !inverted(colorantsOf(working), &inverse))
         return {};
     auto shaper = std::make_shared<MatrixShaper>();
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            double sum = 0;
-            for (int k = 0; k < 3; ++k)
-                sum += inverse[r * 3 + k] * device[k * 3 + c];
-            shaper->matrix[r * 3 + c] = float(sum);
-        }
+    shaper->matrix = product(inverse, device);
     const cmsTagSignature tags[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
     for (int c = 0; c < 3; ++c) {
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tags[c]));
@@ -96,13 +104,7 @@ std::shared_ptr<const InverseShaper> inverseShaperOf(cmsHPROFILE profile, cmsHPR
         return {};
     const std::array<double, 9> workingColorants = colorantsOf(working);
     auto shaper = std::make_shared<InverseShaper>();
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            double sum = 0;
-            for (int k = 0; k < 3; ++k)
-                sum += inverse[r * 3 + k] * workingColorants[k * 3 + c];
-            shaper->matrix[r * 3 + c] = float(sum);
-        }
+    shaper->matrix = product(inverse, workingColorants);
     const cmsTagSignature tags[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
     for (int c = 0; c < 3; ++c) {
         const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, tags[c]));
