@@ -86,6 +86,9 @@ TEST_F(EditorMaskMemory, StrokesShowUndoAndRedoAndTheEditorsMemoryStaysFlat)
         // The stroke's render, then the background passes it starts (0.5 s and 1 s later).
         const QImage shot = editor.shotAfterRender(QStringLiteral("mask-memory-stroke-%1.png").arg(i + 1), renders, 2.0);
         EXPECT_EQ(paintedBands(shot), strokes(i + 1)) << "after stroke " << i + 1;
+        // Read once the stroke's background passes have ended: under load a pass still running
+        // holds its pictures, and the readings then swing by more than a stroke's tiles.
+        editor.settle(3.0);
         resident.push_back(residentMiB(editor.processId()));
     }
     // The first stroke makes the layer's mask and the first renders of each kind. From there on a
