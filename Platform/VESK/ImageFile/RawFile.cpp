@@ -163,7 +163,7 @@ RawOutcome decodeRawFile(const std::string& path, bool halfSize, const std::atom
     params.output_bps = 16;
     params.gamm[0] = 1.0;   // linear output: the engine works in linear light
     params.gamm[1] = 1.0;
-    params.output_color = 1;   // sRGB primaries, the engine's working primaries
+    params.output_color = 4;   // ProPhoto primaries: sRGB's would clip a camera's wider colours
     params.use_camera_wb = 1;
     // The camera's exposure as shot: an automatic stretch to the brightest pixels would make the
     // exposure depend on each picture's content.

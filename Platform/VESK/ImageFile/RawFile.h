@@ -1,7 +1,8 @@
 #pragma once
 // Camera RAW through LibRaw, written straight into memory the caller provides: linear 16-bit
-// samples with sRGB primaries, the camera's white balance, grey or RGB interleaved. Shared by the
-// engine (in process) and its decode worker (into shared memory).
+// samples with ProPhoto primaries (wide enough for a camera's colours), the camera's white balance,
+// grey or RGB interleaved. Shared by the engine (in process) and its decode worker (into shared
+// memory).
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -9,6 +10,17 @@
 #include <vector>
 
 namespace vesk {
+
+// LibRaw's ProPhoto output of linear sRGB (its own matrix, Bradford-adapted to D50); the engine
+// takes the samples back to its sRGB working primaries in float through the inverse, so colours
+// beyond sRGB come back as components below 0 or above 1.
+inline constexpr float kRawProPhotoOfLinearSrgb[3][3] = {{0.529317f, 0.330092f, 0.140588f},
+                                                          {0.098368f, 0.873465f, 0.028169f},
+                                                          {0.016879f, 0.117663f, 0.865457f}};
+// Its inverse: the samples in the engine's working primaries.
+inline constexpr double kRawLinearSrgbOfProPhoto[9] = {2.034192607, -0.72741982,  -0.306765537,
+                                                       -0.228810763, 1.231729226, -0.002921616,
+                                                       -0.008564927, -0.153272591, 1.161838961};
 
 struct RawPicture {
     int width = 0;

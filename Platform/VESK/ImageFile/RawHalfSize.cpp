@@ -95,8 +95,8 @@ bool canBinHalfSize(CheckedRaw& raw)
         || raw.fujiLayout() || raw.is_fuji_rotated() || std::fabs(d.sizes.pixel_aspect - 1.0) > 1e-6
         || d.sizes.width < 2 || d.sizes.height < 2 || d.color.as_shot_wb_applied)
         return false;
-    // Only the output LibRaw is asked for here: linear, sRGB, camera white balance, clipped highlights.
-    if (params.gamm[0] != 1.0 || params.gamm[1] != 1.0 || params.output_color != 1 || !params.use_camera_wb
+    // Only the output LibRaw is asked for here: linear, ProPhoto, camera white balance, clipped highlights.
+    if (params.gamm[0] != 1.0 || params.gamm[1] != 1.0 || params.output_color != 4 || !params.use_camera_wb
         || params.use_auto_wb || params.highlight != 0 || params.user_mul[0] != 0 || params.user_black >= 0
         || params.user_sat > 0 || params.user_flip >= 0 || params.threshold != 0 || params.aber[0] != 1.0
         || params.aber[2] != 1.0 || params.green_matching || params.exp_correc || params.bright <= 0)
@@ -186,10 +186,15 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
         else if (block[i] == 2) blueAt = i;
         else greenAt[greens++] = i;
     }
+    // Camera to sRGB (rgb_cam), then to ProPhoto, as LibRaw's own output does.
     float matrix[3][3];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            matrix[i][j] = color.rgb_cam[i][j];
+        for (int j = 0; j < 3; ++j) {
+            float sum = 0;
+            for (int k = 0; k < 3; ++k)
+                sum += kRawProPhotoOfLinearSrgb[i][k] * color.rgb_cam[k][j];
+            matrix[i][j] = sum;
+        }
 
     const int flip = sizes.flip;
     const int outWidth = (flip & 4) ? halfHeight : halfWidth;

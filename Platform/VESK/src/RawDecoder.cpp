@@ -192,8 +192,12 @@ bool decodeRaw(const QString& path, bool halfSize, int previewSide, RawDecode* d
 VImage linearOfRawSamples(const VImage& samples)
 {
     VImage linear = samples.cast(VIPS_FORMAT_FLOAT) * (1.0 / 65535.0);
-    if (linear.bands() == 1)
+    if (linear.bands() == 1) {
         linear = VImage::bandjoin(std::vector<VImage>{linear, linear, linear});
+    } else {
+        // ProPhoto samples to the working primaries, unclipped.
+        linear = linear.recomb(VImage::new_matrix(3, 3, const_cast<double*>(kRawLinearSrgbOfProPhoto), 9));
+    }
     return linear.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_scRGB));
 }
 

@@ -31,7 +31,7 @@ Picture libRawHalfSize(const std::string& file)
     auto& params = raw->imgdata.params;
     params.output_bps = 16;
     params.gamm[0] = params.gamm[1] = 1.0;
-    params.output_color = 1;
+    params.output_color = 4;
     params.use_camera_wb = 1;
     params.no_auto_bright = 1;
     params.half_size = 1;
@@ -171,8 +171,12 @@ TEST(RawHalfSizeBalance, AnExtremeBalanceFactorClipsToWhite)
     }
     const Picture ours = engineHalfSize(file);
     ASSERT_EQ(ours.samples.size(), std::size_t(16 * 12 * 3));
-    for (std::size_t i = 0; i < ours.samples.size(); i += 3)
-        ASSERT_GE(ours.samples[i], 65000) << "pixel " << i / 3;
+    // The samples have ProPhoto primaries: red is read in the working (sRGB) primaries.
+    const double* toSrgb = vesk::kRawLinearSrgbOfProPhoto;
+    for (std::size_t i = 0; i < ours.samples.size(); i += 3) {
+        const double red = (toSrgb[0] * ours.samples[i] + toSrgb[1] * ours.samples[i + 1] + toSrgb[2] * ours.samples[i + 2]) / 65535;
+        ASSERT_GE(red, 0.99) << "pixel " << i / 3;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mosaics, RawHalfSize,
