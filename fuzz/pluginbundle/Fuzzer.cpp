@@ -1,6 +1,7 @@
 // libFuzzer target: every input is the Contents/Info.plist of a filter plug-in bundle in a plug-in
 // folder, listed as the Filters menu lists the folder. A plug-in listed is that bundle, named by
 // its resource or its file name.
+#include "../support/Scratch.h"
 #include "RVPSPluginsServices/RVPSPluginsHelper.h"
 #include "RVFoundation/RVLog.h"
 
@@ -18,8 +19,7 @@ QString g_bundle;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    const QString root = QStringLiteral("%1/pluginbundle-fuzz-%2").arg(QString::fromLatin1(shm)).arg(getpid());
+    const QString root = QString::fromStdString(fuzzscratch::path("pluginbundle"));
     QDir(root).removeRecursively();
     g_folder = root + QStringLiteral("/Plug-Ins");
     g_bundle = g_folder + QStringLiteral("/Fuzzed.plugin");

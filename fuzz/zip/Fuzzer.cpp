@@ -1,5 +1,6 @@
 // libFuzzer target: every input is unpacked as an archive into a fresh folder of a sandbox. What
 // lands anywhere else in the sandbox, a link, or a failed extraction that leaves files is a fault.
+#include "../support/Scratch.h"
 #include "RVCore/RVZipArchiveHelper.h"
 #include "RVFoundation/RVLog.h"
 
@@ -19,8 +20,7 @@ struct Sandbox {
     QString root;
     Sandbox()
     {
-        const char* shm = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        root = QStringLiteral("%1/zip-fuzz-%2").arg(QString::fromLatin1(shm)).arg(getpid());
+        root = QString::fromStdString(fuzzscratch::path("zip"));
         QDir(root).removeRecursively();
         QDir().mkpath(root + QStringLiteral("/inner"));
     }
