@@ -422,19 +422,9 @@ TEST_F(EditorCanvasAudit, ThePipetteShowsItsCursorAndTheImagePixelsAtAnyZoom)
 // while the button is held, not the blended colours of the low-resolution picture.
 TEST_F(EditorCanvasAudit, APanAtActualSizeKeepsTheSharpPictureUnderTheHand)
 {
-    const QString tile = home.path() + QStringLiteral("/tile.png");
-    ASSERT_TRUE(writePhoto(tile, {QStringLiteral("xc:#d02020"), QStringLiteral("-fill"), QStringLiteral("#2040d0"),
-                                  QStringLiteral("-draw"), QStringLiteral("point 1,0")},
-                           QSize(2, 1)));
-    const QString photo = home.path() + QStringLiteral("/stripes.png");
-    ASSERT_TRUE(writePhoto(photo, {QStringLiteral("tile:") + tile}, QSize(2400, 1600)));
-    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(openColumnsAtActualSize(editor, home.path(), QStringLiteral("#d02020"), QStringLiteral("#2040d0")))
+        << editor.log().right(3000).toStdString();
     const QRect canvas = editor.canvasArea();
-    const int renders = editor.logCount(kShown);
-    editor.clickAt(canvas.center(), {}, 0.5);
-    editor.key(QStringLiteral("ctrl+1"), 0.5);
-    ASSERT_TRUE(editor.waitForLogCount(kShown, renders + 1, 20)) << editor.log().right(3000).toStdString();
-    editor.settle(1.5);
     // The share of pure red and blue pixels: the stripes as they are, not blended.
     const QRect box(canvas.center() - QPoint(60, 40), QSize(120, 80));
     auto sharpShare = [&](const QImage& shot) {

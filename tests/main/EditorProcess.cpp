@@ -688,6 +688,25 @@ bool openBlueWithRedLayer(EditorProcess& editor, const QString& folder)
            editor.openOnScreen({photo}) && editor.addImageLayer(layerFile);
 }
 
+bool openColumnsAtActualSize(EditorProcess& editor, const QString& folder, const QString& first, const QString& second)
+{
+    const QString tile = folder + QStringLiteral("/column-pair.png");
+    const QString photo = folder + QStringLiteral("/columns.png");
+    if (!writePhoto(tile, {QStringLiteral("xc:") + first, QStringLiteral("-fill"), second, QStringLiteral("-draw"), QStringLiteral("point 1,0")},
+                    QSize(2, 1))
+        || !writePhoto(photo, {QStringLiteral("tile:") + tile}, QSize(2400, 1600)) || !editor.openOnScreen({photo}))
+        return false;
+    const QString shown = QStringLiteral("full preview shown");
+    const QRect canvas = editor.canvasArea();
+    const int renders = editor.logCount(shown);
+    editor.clickAt(canvas.center(), {}, 0.5);
+    editor.key(QStringLiteral("ctrl+1"), 0.5);
+    if (!editor.waitForLogCount(shown, renders + 1, 20))
+        return false;
+    editor.settle(1.5);
+    return true;
+}
+
 bool EditorProcess::applyCropTurnedBy(QPoint picture, int degrees, const QString& turnedShot)
 {
     const QString bar = QStringLiteral("crop bar controls: ");

@@ -218,6 +218,11 @@ inline QPoint addFiltersPoint(const EditorProcess& editor, const QRect& firstRow
 // false (the log says why) when a step fails.
 bool openBlueWithRedLayer(EditorProcess& editor, const QString& folder);
 
+// A 2400x1600 photo of one-pixel columns in `first` and `second` ("#d02020") written in `folder`,
+// opened on screen and shown at 100 % with its sharp render; false (the log says why) when a step
+// fails.
+bool openColumnsAtActualSize(EditorProcess& editor, const QString& folder, const QString& first, const QString& second);
+
 // Dodge & Burn from the catalogue, then its Paint button: false when its bar does not show.
 bool openDodgeAndBurnBar(EditorProcess& editor);
 // The dodge and burn bar's values as it last logged them ("size 100, strength 50%, softness 100%,

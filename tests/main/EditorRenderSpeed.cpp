@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kShown = QStringLiteral("full preview shown");
-
 // Mean difference of neighbouring pixels along the rows of `box`, in grey levels: about 255 on
 // one-pixel black and white columns shown at 100 %, near 0 where a resampled picture blurs them.
 double edgeContrast(const QImage& shot, const QRect& box)
@@ -33,19 +31,9 @@ class EditorRenderSpeed : public EditorOnScreenTest {};
 
 TEST_F(EditorRenderSpeed, APanAtActualSizeKeepsTheSharpPictureWhileTheButtonIsHeld)
 {
-    const QString tile = home.path() + QStringLiteral("/columns.png");
-    ASSERT_TRUE(writePhoto(tile, {QStringLiteral("xc:black"), QStringLiteral("-fill"), QStringLiteral("white"),
-                                  QStringLiteral("-draw"), QStringLiteral("point 1,0")},
-                           QSize(2, 1)));
-    const QString photo = home.path() + QStringLiteral("/columns-photo.png");
-    ASSERT_TRUE(writePhoto(photo, {QStringLiteral("tile:") + tile}, QSize(2400, 1600)));
-    ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(3000).toStdString();
+    ASSERT_TRUE(openColumnsAtActualSize(editor, home.path(), QStringLiteral("black"), QStringLiteral("white")))
+        << editor.log().right(3000).toStdString();
     const QRect canvas = editor.canvasArea();
-    const int renders = editor.logCount(kShown);
-    editor.clickAt(canvas.center(), {}, 0.5);
-    editor.key(QStringLiteral("ctrl+1"), 0.5);
-    ASSERT_TRUE(editor.waitForLogCount(kShown, renders + 1, 20)) << editor.log().right(3000).toStdString();
-    editor.settle(1.5);
 
     const QRect box(canvas.center() - QPoint(100, 50), QSize(200, 100));
     const QImage still(editor.screenshot(QStringLiteral("render-speed-still.png")));

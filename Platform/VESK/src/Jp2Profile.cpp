@@ -59,7 +59,7 @@ bool putJp2Profile(const QString& path, const QByteArray& icc, QString* error, i
     const Box header = findBox(file, 0, file.size(), "jp2h");
     const Box colour = header.at < 0 ? Box{} : findBox(file, header.at + 8, header.at + header.size, "colr");
     if (colour.at < 0) {
-        *error = QStringLiteral("Export failed: the JPEG 2000 file has no colour specification for its profile.");
+        *error = QStringLiteral("Export failed: the JPEG 2000 file has no colour box for its profile.");
         return false;
     }
     // Method 2 (restricted ICC), no precedence, approximation unspecified.

@@ -80,7 +80,7 @@ std::vector<GoldenCase> goldenCases()
         {"SkinSoftener", ids::skinSoftener, V{{"Amount", 80.0}, {"Smoothness", 70.0}}},
         {"SkyEnhancer", ids::skyEnhancer, V{{"Amount", 80.0}}},
         {"SunLightRays", ids::sunLightRays, V{{"X", 30.0}, {"Y", 20.0}, {"Amount", 70.0}}},
-        {"TextureOverlayKeepingAspect", ids::textureOverlay, V{{"Texture", kTexture}, {"Amount", 60.0}, {"Zoom", 20.0}}},
+        {"TextureOverlayKeptShape", ids::textureOverlay, V{{"Texture", kTexture}, {"Amount", 60.0}, {"Zoom", 20.0}}},
         {"TextureOverlayStretched", ids::textureOverlay,
          V{{"Texture", kTexture}, {"Amount", 60.0}, {"KeepAspectRatio", 0.0}, {"FlipH", 10.0}}},
         {"DodgeBurn", ids::dodgeBurn, V{{"A", 0.7}}, vesk::BlendMode::Overlay},
