@@ -7,6 +7,7 @@
 #include "Service/Services/RVAppStateService.h"
 
 #include "RVFoundation/RVScheduler.h"
+#include "RVFoundation/RVStartupTrace.h"
 #include "RVServices/RVSLocalization.h"
 
 #include <QWidget>
@@ -50,7 +51,9 @@ void RVDocumentOpeningAdapter::install(RVDocumentOpeningFactory& f)
     f.showDocument = [](RVOpenedDocumentProtocol& opened) {
         if (RVDocument* document = documentOf(opened)) {
             document->makeWindowControllers();
+            RVStartupTrace::mark(QStringLiteral("first window made"));
             raise(firstWindow(opened));
+            RVStartupTrace::mark(QStringLiteral("first window shown"));
         }
     };
     f.bringToFront = [](RVOpenedDocumentProtocol& opened) { raise(firstWindow(opened)); };

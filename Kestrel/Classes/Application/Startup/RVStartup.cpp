@@ -4,6 +4,7 @@
 #include "Application/UserStories/Main/RVApplicationAppearance.h"
 #include "Application/UserStories/Main/RVCorDocumentController.h"
 #include "Application/UserStories/Main/RVInstanceLock.h"
+#include "Application/UserStories/Preview/Views/RVImageView/RVImageViewLayers/PreviewLayers/RVOpenGLSupport.h"
 #include "RVApplicationBindings.h"
 #include "RVQuitRequestListener.h"
 
@@ -67,6 +68,8 @@ int run(int argc, char** argv)
 
     QApplication app(argc, argv);
     RVStartupTrace::mark(QStringLiteral("application made"));
+    // The canvas's OpenGL driver loads while the window is made.
+    RVOpenGLSupport::prepareInBackground();
     RVApplicationAppearance::apply(app);
     QCoreApplication::setApplicationName(QStringLiteral("Corvane Varion"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RV_VERSION));

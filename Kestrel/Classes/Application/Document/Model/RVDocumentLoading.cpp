@@ -24,6 +24,7 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVImageUtils.h"
 #include "RVFoundation/RVLog.h"
+#include "RVFoundation/RVStartupTrace.h"
 #include "RVFoundation/RVUserDefaults.h"
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -400,6 +401,7 @@ int RVDocument::loadsInProgress()
 void RVDocument::loadDidAnswer(const RVImageProcessorPtr& processor, bool ok, const RVImagePtr& image,
                                const std::function<void()>& completion, RVHistoryRegistrationPause& pause)
 {
+    RVStartupTrace::mark(QStringLiteral("first load answered"));
     const QSizeF canvas = processor->canvasSize();
     if (!ok || !image) {
         pause.resume();

@@ -332,9 +332,12 @@ void RVPreviewViewController::configureWithProcessor(const RVImageProcessorPtr& 
             settings->setCropDescription(crop);
     imageView()->configureForOriginalImageWithSize(processor->canvasSize());
     const QSizeF size = crop.cropRect().size().isEmpty() ? processor->canvasSize() : crop.cropRect().size();
+    // The small picture is the layer's contents as it is: drawing it into a layer of the photo's
+    // full size would fill and upload a buffer of every pixel of the photo before the first paint.
     const RVImagePtr picture = sourceImage(processor, false);
-    imageView()->configureForImage(picture, size, nullptr, crop, false);
-    compareImageView()->configureForImage(sourceImage(processor, true), size, nullptr, crop, false);
+    const RVImagePtr comparePicture = sourceImage(processor, true);
+    imageView()->configureForImage(picture, size, picture, crop, false);
+    compareImageView()->configureForImage(comparePicture, size, comparePicture, crop, false);
     if (picture)
         RV_LOG_DEBUG(QStringLiteral("low-resolution picture shown until the first render"));
     if (picture)

@@ -4,4 +4,8 @@ class RVOpenGLSupport {
 public:
     // Tried once per process (a context on an offscreen surface), then remembered.
     static bool canCreateCoreProfileContext();
+    // Starts the slow part of that try (loading the driver, making a context) on a thread of its
+    // own, so that the first canvas does not wait for it on the main thread. Main thread, once
+    // the application is made; a later canCreateCoreProfileContext waits for it.
+    static void prepareInBackground();
 };
