@@ -512,6 +512,28 @@ TEST_F(RVPreviewViewControllerTest, QuickCompareShowsTheUneditedPictureWhileHeld
     EXPECT_FALSE(controller->comparePreviewImage());
 }
 
+TEST_F(RVPreviewViewControllerTest, TheSmallFirstPictureIsTheCanvasContentsAsItIs)
+{
+    // Top row red: the picture keeps its rows' order and its own size, not the photo's 4000 x 2000.
+    auto picture = std::make_shared<FakeImage>(400, 200, false, 0.5f);
+    for (int x = 0; x < 400; ++x)
+        picture->m_bitmap.setPixel(x, 0, qRgb(255, 0, 0));
+    struct WithSmallPicture : ScriptedImageProcessor {
+        RVImagePtr picture;
+        RVImagePtr originalCroppedLowResImage() const override { return picture; }
+    };
+    auto processor = std::make_shared<WithSmallPicture>();
+    processor->picture = picture;
+    processor->loadImageFromURLs({}, false, [](bool, RVImagePtr, QString) {});
+    ON_CALL(*processor, canvasSize()).WillByDefault(::testing::Return(QSizeF(4000, 2000)));
+    controller->configureWithProcessor(processor);
+    const QImage contents = controller->imageView()->croppedImageLayer()->contents();
+    EXPECT_EQ(contents.size(), QSize(400, 200));
+    EXPECT_EQ(contents.pixel(10, 0), qRgb(255, 0, 0));
+    EXPECT_NE(contents.pixel(10, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(controller->imageView()->croppedImageLayer()->oBounds().size(), QSizeF(4000, 2000));
+}
+
 TEST_F(RVPreviewViewControllerTest, EveryBrushStepDropsThePendingLowResolutionPicture)
 {
     transit(RVModeBrush);
