@@ -1,6 +1,7 @@
-// The editor started on a photo: the panels it makes only when they are first wanted (the filter
-// catalogue, the filter rows beyond those the photo opens with) are whole when they first show,
-// and no panel of the window is left without its controller.
+// The editor started on a photo: its start-up steps come in order and the photo is on the canvas;
+// the panels it makes only when they are first wanted (the filter catalogue, the filter rows beyond
+// those the photo opens with) are whole when they first show, and no panel of the window is left
+// without its controller.
 #include "EditorProcess.h"
 
 #include <QImage>
@@ -16,7 +17,23 @@ TEST_F(EditorStartup, PanelsMadeOnFirstUseShowWholeAndEveryPanelHasItsController
     const QString photo = home.path() + QStringLiteral("/meadow.jpg");
     ASSERT_TRUE(writeMeadowPhoto(photo));
     ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().right(4000).toStdString();
-    EXPECT_TRUE(editor.log().contains(QStringLiteral("start-up: first picture painted")));
+    // The steps come in their order, and the canvas shows the photo: blue above, yellow below.
+    const QString log = editor.log();
+    const qsizetype answered = log.indexOf(QStringLiteral("start-up: first load answered"));
+    const qsizetype shownFirst = log.indexOf(QStringLiteral("start-up: first picture shown"));
+    const qsizetype painted = log.indexOf(QStringLiteral("start-up: first picture painted"));
+    EXPECT_TRUE(answered >= 0 && answered < shownFirst && shownFirst < painted) << log.right(4000).toStdString();
+    const QImage atStart(editor.screenshot(QStringLiteral("startup-photo.png")));
+    const QRect canvas = editor.canvasArea();
+    ASSERT_TRUE(atStart.rect().contains(canvas));
+    bool blueAbove = false, yellowBelow = false;
+    for (int y = canvas.top(); y <= canvas.bottom(); ++y) {
+        const QRgb p = atStart.pixel(canvas.center().x(), y);
+        const bool upper = y < canvas.center().y();
+        blueAbove = blueAbove || (upper && qBlue(p) > qRed(p) + 60);
+        yellowBelow = yellowBelow || (!upper && qRed(p) > 180 && qGreen(p) > 150 && qBlue(p) < 120);
+    }
+    EXPECT_TRUE(blueAbove && yellowBelow) << "the photo is not on the canvas";
     EXPECT_FALSE(editor.log().contains(QStringLiteral("no controller is bound"))) << editor.log().right(4000).toStdString();
     const QString filterRows = QStringLiteral("filter rows: ");
     const auto opened = editor.lastLoggedBoxes(filterRows);
