@@ -44,6 +44,7 @@ QString sharedContainerIdentifier(const QString& containerIdentifier, const QStr
 
 int run(int argc, char** argv)
 {
+    RVStartupTrace::mark(QStringLiteral("main entered"));
     RVSharedContainer::configureWithContainerIdentifier(
         sharedContainerIdentifier(RVServiceUtils::containerIdentifier(), RVBundle::bundleIdentifier()));
 
