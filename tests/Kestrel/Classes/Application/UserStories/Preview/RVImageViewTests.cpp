@@ -8,8 +8,10 @@
 #include "RVFoundation/RVScheduler.h"
 
 #include "RVImageViewLayers/PreviewLayers/RVOpenGLSupport.h"
+#include "Layers/RVLayerHostWidget.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -529,6 +531,19 @@ TEST_F(RVImageViewTest, LeavingTheWindowClearsTheHeavyContents)
     EXPECT_EQ(view->croppedPreview(), nullptr);
     EXPECT_EQ(view->previewImage(), nullptr);
     EXPECT_TRUE(view->previewLayerHidden());
+}
+
+// The try begun on a thread of its own answers as a context made here does (first of the OpenGL
+// cases: the answer is kept for the process).
+TEST(RVImageViewOpenGL, TheTryBegunOffTheMainThreadAnswersAsTheMainThreadDoes)
+{
+    RVOpenGLSupport::prepareInBackground();
+    QOpenGLContext context;
+    context.setFormat(RVLayerGLHostWidget::coreProfileFormat());
+    const bool here = context.create() && context.format().version() >= qMakePair(3, 2)
+                   && context.format().profile() == QSurfaceFormat::CoreProfile;
+    EXPECT_EQ(RVOpenGLSupport::canCreateCoreProfileContext(), here);
+    EXPECT_EQ(RVImageView(true).usesOpenGL(), here);
 }
 
 // Needs a display with OpenGL 3.2 (xvfb-run with QT_QPA_PLATFORM=xcb); skipped offscreen.
