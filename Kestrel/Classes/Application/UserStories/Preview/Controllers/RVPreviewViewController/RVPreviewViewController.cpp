@@ -332,12 +332,16 @@ void RVPreviewViewController::configureWithProcessor(const RVImageProcessorPtr& 
             settings->setCropDescription(crop);
     imageView()->configureForOriginalImageWithSize(processor->canvasSize());
     const QSizeF size = crop.cropRect().size().isEmpty() ? processor->canvasSize() : crop.cropRect().size();
-    // The small picture is the layer's contents as it is: drawing it into a layer of the photo's
-    // full size would fill and upload a buffer of every pixel of the photo before the first paint.
+    // A canvas without a picture yet takes the small one as its contents as it is: drawn into a
+    // layer of the photo's full size it would fill and upload a buffer of every pixel of the photo.
+    // A canvas that shows a picture keeps it until the next background.
+    auto configure = [&](RVImageView* view, const RVImagePtr& image) {
+        const bool first = !view->croppedImageLayer()->hasContents();
+        view->configureForImage(image, size, first ? image : nullptr, crop, false);
+    };
     const RVImagePtr picture = sourceImage(processor, false);
-    const RVImagePtr comparePicture = sourceImage(processor, true);
-    imageView()->configureForImage(picture, size, picture, crop, false);
-    compareImageView()->configureForImage(comparePicture, size, comparePicture, crop, false);
+    configure(imageView(), picture);
+    configure(compareImageView(), sourceImage(processor, true));
     if (picture)
         RV_LOG_DEBUG(QStringLiteral("low-resolution picture shown until the first render"));
     if (picture)

@@ -512,7 +512,7 @@ TEST_F(RVPreviewViewControllerTest, QuickCompareShowsTheUneditedPictureWhileHeld
     EXPECT_FALSE(controller->comparePreviewImage());
 }
 
-TEST_F(RVPreviewViewControllerTest, TheSmallFirstPictureIsTheCanvasContentsAsItIs)
+TEST_F(RVPreviewViewControllerTest, TheSmallFirstPictureIsTheCanvasContentsAsItIsAndAShownPictureStays)
 {
     // Top row red: the picture keeps its rows' order and its own size, not the photo's 4000 x 2000.
     auto picture = std::make_shared<FakeImage>(400, 200, false, 0.5f);
@@ -526,12 +526,21 @@ TEST_F(RVPreviewViewControllerTest, TheSmallFirstPictureIsTheCanvasContentsAsItI
     processor->picture = picture;
     processor->loadImageFromURLs({}, false, [](bool, RVImagePtr, QString) {});
     ON_CALL(*processor, canvasSize()).WillByDefault(::testing::Return(QSizeF(4000, 2000)));
-    controller->configureWithProcessor(processor);
-    const QImage contents = controller->imageView()->croppedImageLayer()->contents();
+    RVPreviewViewController fresh;
+    fresh.configureWithProcessor(processor);
+    RVCroppedImageLayer* layer = fresh.imageView()->croppedImageLayer();
+    const QImage contents = layer->contents();
     EXPECT_EQ(contents.size(), QSize(400, 200));
     EXPECT_EQ(contents.pixel(10, 0), qRgb(255, 0, 0));
     EXPECT_NE(contents.pixel(10, 1), qRgb(255, 0, 0));
-    EXPECT_EQ(controller->imageView()->croppedImageLayer()->oBounds().size(), QSizeF(4000, 2000));
+    EXPECT_EQ(layer->oBounds().size(), QSizeF(4000, 2000));
+
+    // An edited picture shown (a background) is not traded for the unedited one on a new configure.
+    QImage edited(400, 200, QImage::Format_RGB32);
+    edited.fill(Qt::green);
+    layer->setContents(edited);
+    fresh.configureWithProcessor(processor);
+    EXPECT_EQ(layer->contents().pixel(10, 0), qRgb(0, 255, 0));
 }
 
 TEST_F(RVPreviewViewControllerTest, EveryBrushStepDropsThePendingLowResolutionPicture)
