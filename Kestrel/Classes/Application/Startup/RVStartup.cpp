@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QMenu>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,8 +70,9 @@ int run(int argc, char** argv)
 
     QApplication app(argc, argv);
     RVStartupTrace::mark(QStringLiteral("application made"));
-    // The canvas's OpenGL driver loads while the window is made.
+    // The canvas's OpenGL driver loads while the window is made; that try ends before the application.
     RVOpenGLSupport::prepareInBackground();
+    const auto glTryEnds = qScopeGuard([] { RVOpenGLSupport::finishBackground(); });
     RVApplicationAppearance::apply(app);
     QCoreApplication::setApplicationName(QStringLiteral("Corvane Varion"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RV_VERSION));

@@ -47,6 +47,12 @@ void RVOpenGLSupport::prepareInBackground()
                       }).share();
 }
 
+void RVOpenGLSupport::finishBackground()
+{
+    if (backgroundTry().valid())
+        backgroundTry().wait();
+}
+
 bool RVOpenGLSupport::canCreateCoreProfileContext()
 {
     static const bool available = [] {

@@ -8,4 +8,6 @@ public:
     // own, so that the first canvas does not wait for it on the main thread. Main thread, once
     // the application is made; a later canCreateCoreProfileContext waits for it.
     static void prepareInBackground();
+    // Waits for that try, if one runs: it uses the application, so it ends before the application.
+    static void finishBackground();
 };
