@@ -75,10 +75,13 @@ public:
     QSizeF croppedImageSize() const override { return m_view->croppedImageSize(); }
     double croppedImageLayerSizeScale() const override { return m_view->croppedImageLayerSizeScale(); }
     void setPreviewImage(const RVImagePtr& image, const QRectF& changedRect) override;
+    void setPreviewImageOfRegion(const RVImagePtr& image, const QRectF& region) override { m_view->setPreviewImageOfRegion(image, region); }
+    bool isDraggingImage() const override { return m_view->isDraggingImage(); }
     void setProcessedCroppedLowRes(const RVImagePtr& image) override { m_view->setProcessedCroppedLowRes(image); }
     void setProcessedNotCroppedLowResImage(const RVImagePtr& image) override { m_view->setProcessedNotCroppedLowResImage(image); }
 
-    // RVImageViewDelegate: after a pan, zoom or resize a full pass follows 0.1 s later, as the
+    // RVImageViewDelegate: while the hand drags, the region under it is rendered; after a pan, zoom
+    // or resize a full pass follows 0.1 s later, as the
     // preview controller asks for it.
     void imageViewDidUpdateRegion(RVImageView*, const QRectF&, double) override;
 

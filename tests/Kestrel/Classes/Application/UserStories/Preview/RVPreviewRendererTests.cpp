@@ -26,6 +26,10 @@ struct FakeTarget : RVPreviewRenderTarget {
     QSizeF croppedImageSize() const override { return size; }
     double croppedImageLayerSizeScale() const override { return sizeScale; }
     void setPreviewImage(const RVImagePtr& image, const QRectF&) override { previews.push_back(image->size()); }
+    std::vector<QRectF> draggedRegions;
+    bool dragging = false;
+    void setPreviewImageOfRegion(const RVImagePtr&, const QRectF& r) override { draggedRegions.push_back(r); }
+    bool isDraggingImage() const override { return dragging; }
     void setProcessedCroppedLowRes(const RVImagePtr&) override { croppedLowResTimes.push_back(RVScheduler::main().now()); }
     void setProcessedNotCroppedLowResImage(const RVImagePtr&) override { ++notCropped; }
 };
@@ -126,6 +130,40 @@ TEST_F(RVPreviewRendererTest, AnswersForAnOldRegionOrSizeAreDropped)
         processor->answerPending();
         EXPECT_EQ(target.previews.size(), c.shown ? 1u : 0u) << c.name;
     }
+}
+
+TEST_F(RVPreviewRendererTest, ADragRendersOneRegionAtATimeAndShowsEachWhereItWasAsked)
+{
+    target.dragging = true;
+    processor->setAnswer(ScriptedAnswer::Later);
+    renderer.updateDraggedPreview();
+    const QRectF first = target.region;
+    // The hand moves on twice while the engine works: one more render, of the region then.
+    target.region = QRectF(100, 0, 4000, 2000);
+    renderer.updateDraggedPreview();
+    target.region = QRectF(200, 0, 4000, 2000);
+    renderer.updateDraggedPreview();
+    EXPECT_EQ(processor->pendingCount(), 1);
+    processor->answerPending();   // answers the follow-up it asks for too
+    const std::vector<QRectF> shown{first, QRectF(200, 0, 4000, 2000)};
+    EXPECT_EQ(target.draggedRegions, shown) << "each shown where it was asked, though the hand moved on";
+    EXPECT_TRUE(target.previews.empty());
+    // Released while a render runs: it is still shown, and no other follows it.
+    target.draggedRegions.clear();
+    renderer.updateDraggedPreview();
+    target.region = QRectF(300, 0, 4000, 2000);
+    renderer.updateDraggedPreview();
+    target.dragging = false;
+    processor->answerPending();
+    EXPECT_EQ(target.draggedRegions, std::vector<QRectF>{QRectF(200, 0, 4000, 2000)});
+    EXPECT_EQ(processor->pendingCount(), 0);
+    // A failed answer lets the next drag render start.
+    target.dragging = true;
+    processor->setAnswer(ScriptedAnswer::Failure);
+    renderer.updateDraggedPreview();
+    processor->setAnswer(ScriptedAnswer::Later);
+    renderer.updateDraggedPreview();
+    EXPECT_EQ(processor->pendingCount(), 1);
 }
 
 TEST_F(RVPreviewRendererTest, AnAnswerFittedInsideTheAskedSizeIsShown)

@@ -73,6 +73,9 @@ public:
     void updateImagesWithInfo(const QVariantMap& info);
     void updateLowResPreview(bool quickPreviewMode = false, std::function<void()> completion = {});
     void updatePreview();
+    // While the hand drags the image: a full render of the region under it, one at a time, each
+    // shown as it comes; a move during a render asks for the next one when it comes.
+    void updateDraggedPreview();
     void updatePreviewWithQualityScale(double scale, bool updateCompareImage, const RVImageProcessorPtr& processor,
                                        std::function<void()> completion = {});
     void cancelUpdatingPreview();
@@ -144,6 +147,8 @@ private:
     std::function<void(RVImagePtr, RVImagePtr)> m_croppedBackgroundShown;
     std::function<void(RVImagePtr)> m_notCroppedShown;
     std::function<void(bool)> m_croppedValidity;
+    bool m_draggedRenderInFlight = false;
+    bool m_draggedRenderWanted = false;
     bool m_lowResPreview = false;
     bool m_croppedBackgroundValid = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
