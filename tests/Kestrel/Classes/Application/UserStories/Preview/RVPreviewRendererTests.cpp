@@ -134,33 +134,47 @@ TEST_F(RVPreviewRendererTest, AnswersForAnOldRegionOrSizeAreDropped)
 
 TEST_F(RVPreviewRendererTest, ADragRendersOneRegionAtATimeAndShowsEachWhereItWasAsked)
 {
+    auto& clock = RVScheduler::main();
     target.dragging = true;
     processor->setAnswer(ScriptedAnswer::Later);
     renderer.updateDraggedPreview();
     const QRectF first = target.region;
-    // The hand moves on twice while the engine works: one more render, of the region then.
+    // The hand moves on twice while the engine works: one more render, of the region then, a
+    // render's interval after the first began.
     target.region = QRectF(100, 0, 4000, 2000);
     renderer.updateDraggedPreview();
     target.region = QRectF(200, 0, 4000, 2000);
     renderer.updateDraggedPreview();
     EXPECT_EQ(processor->pendingCount(), 1);
-    processor->answerPending();   // answers the follow-up it asks for too
-    const std::vector<QRectF> shown{first, QRectF(200, 0, 4000, 2000)};
-    EXPECT_EQ(target.draggedRegions, shown) << "each shown where it was asked, though the hand moved on";
+    clock.advance(0.04);
+    processor->answerPending();
+    ASSERT_EQ(target.draggedRegions, std::vector<QRectF>{first}) << "shown where it was asked, though the hand moved on";
     EXPECT_TRUE(target.previews.empty());
+    EXPECT_EQ(processor->pendingCount(), 0);
+    clock.advance(RVPreviewRenderer::kDraggedRenderInterval - 0.05);
+    EXPECT_EQ(processor->pendingCount(), 0);
+    clock.advance(0.01);
+    ASSERT_EQ(processor->pendingCount(), 1);
+    processor->answerPending();
+    EXPECT_EQ(target.draggedRegions.back(), QRectF(200, 0, 4000, 2000));
+
     // Released while a render runs: it is still shown, and no other follows it.
     target.draggedRegions.clear();
+    clock.advance(RVPreviewRenderer::kDraggedRenderInterval);
     renderer.updateDraggedPreview();
     target.region = QRectF(300, 0, 4000, 2000);
     renderer.updateDraggedPreview();
     target.dragging = false;
     processor->answerPending();
+    clock.advance(1);
     EXPECT_EQ(target.draggedRegions, std::vector<QRectF>{QRectF(200, 0, 4000, 2000)});
     EXPECT_EQ(processor->pendingCount(), 0);
+
     // A failed answer lets the next drag render start.
     target.dragging = true;
     processor->setAnswer(ScriptedAnswer::Failure);
     renderer.updateDraggedPreview();
+    clock.advance(RVPreviewRenderer::kDraggedRenderInterval);
     processor->setAnswer(ScriptedAnswer::Later);
     renderer.updateDraggedPreview();
     EXPECT_EQ(processor->pendingCount(), 1);

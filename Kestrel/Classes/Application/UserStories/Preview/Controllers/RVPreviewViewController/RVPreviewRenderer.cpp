@@ -224,7 +224,7 @@ void RVPreviewRenderer::updatePreview()
 
 void RVPreviewRenderer::updateDraggedPreview()
 {
-    if (m_draggedRenderInFlight) {
+    if (m_draggedRenderInFlight || m_draggedRenderTimer.isArmed()) {
         m_draggedRenderWanted = true;
         return;
     }
@@ -232,10 +232,20 @@ void RVPreviewRenderer::updateDraggedPreview()
     const RVImageProcessorPtr processor = m_working;
     if (!processor || !processor->isLoaded() || !m_target)
         return;
+    // Renders and their uploads share the machine with the frames of the pan: a few a second.
+    const double wait = m_draggedRenderStartedAt + kDraggedRenderInterval - RVScheduler::main().now();
+    if (wait > 0) {
+        m_draggedRenderTimer.arm(wait, [this] {
+            if (m_target && m_target->isDraggingImage())
+                updateDraggedPreview();
+        });
+        return;
+    }
     const RVUpdatePreviewRequestParameters request = obtainPreviewRequestParametersForScale(1);
     if (request.roi.isEmpty() || request.size.isEmpty())
         return;
     m_draggedRenderInFlight = true;
+    m_draggedRenderStartedAt = RVScheduler::main().now();
     std::weak_ptr<bool> alive = m_alive;
     std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
     const void* model = m_mainModel;
