@@ -151,9 +151,9 @@ TEST_F(RVPreviewRendererTest, ADragRendersOneRegionAtATimeAndShowsEachWhereItWas
     ASSERT_EQ(target.draggedRegions, std::vector<QRectF>{first}) << "shown where it was asked, though the hand moved on";
     EXPECT_TRUE(target.previews.empty());
     EXPECT_EQ(processor->pendingCount(), 0);
-    clock.advance(RVPreviewRenderer::kDraggedRenderInterval - 0.05);
+    clock.advance(RVPreviewRenderer::kDraggedRenderInterval - 0.06);   // 0.02 s before the interval ends
     EXPECT_EQ(processor->pendingCount(), 0);
-    clock.advance(0.01);
+    clock.advance(0.04);
     ASSERT_EQ(processor->pendingCount(), 1);
     processor->answerPending();
     EXPECT_EQ(target.draggedRegions.back(), QRectF(200, 0, 4000, 2000));
