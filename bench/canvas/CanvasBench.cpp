@@ -17,7 +17,9 @@
 //                   exposure. The iteration time is full_ms. Background passes are cancelled after
 //                   each change, so each change starts on an idle canvas.
 // Pan100            one scripted drag step of the image at 100 % followed by a synchronous repaint:
-//                   frames/s, and the step (layer geometry, region report) and paint shares in ms.
+//                   frames/s, and the step (layer geometry, region report) and paint shares in ms;
+//                   sharp_renders/s: renders of the region under the hand that reached the view
+//                   while it dragged.
 // RepaintStill      a synchronous repaint with the full preview shown at 100 % and nothing changed:
 //                   the cost of one frame of the compositor alone; on OpenGL also the preview
 //                   texture uploads per frame (0 would mean an unchanged picture is not sent again).
@@ -231,6 +233,7 @@ void BM_Pan100(benchmark::State& state, bool openGL)
         return state.SkipWithError("no full pass at 100 %");
     RVImageView& view = c->view();
     const int paintsBefore = c->paints();
+    const int draggedBefore = c->draggedRenders();
     const QRectF regionBefore = view.croppedImageRegion();
     bool moved = false;
     double stepMs = 0, paintMs = 0;
@@ -257,6 +260,7 @@ void BM_Pan100(benchmark::State& state, bool openGL)
     if (!moved)
         return state.SkipWithError("the image did not move");
     state.counters["frames/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["sharp_renders/s"] = benchmark::Counter(double(c->draggedRenders() - draggedBefore), benchmark::Counter::kIsRate);
     g_figures.panFps[openGL ? 1 : 0] = n / std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     state.counters["step_ms"] = stepMs / n;
     state.counters["paint_ms"] = paintMs / n;

@@ -205,6 +205,8 @@ void CanvasHarness::setPreviewImage(const RVImagePtr& image, const QRectF& chang
 
 void CanvasHarness::imageViewDidUpdateRegion(RVImageView*, const QRectF&, double)
 {
+    if (m_view->isDraggingImage())
+        m_renderer.updateDraggedPreview();
     m_regionTimer.arm(0.1, [this] { m_renderer.updatePreview(); });
 }
 

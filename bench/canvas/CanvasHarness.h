@@ -75,10 +75,19 @@ public:
     QSizeF croppedImageSize() const override { return m_view->croppedImageSize(); }
     double croppedImageLayerSizeScale() const override { return m_view->croppedImageLayerSizeScale(); }
     void setPreviewImage(const RVImagePtr& image, const QRectF& changedRect) override;
+    void setPreviewImageOfRegion(const RVImagePtr& image, const QRectF& region) override
+    {
+        ++m_draggedRenders;
+        m_view->setPreviewImageOfRegion(image, region);
+    }
+    // Renders of the region under a dragging hand that reached the view so far.
+    int draggedRenders() const { return m_draggedRenders; }
+    bool isDraggingImage() const override { return m_view->isDraggingImage(); }
     void setProcessedCroppedLowRes(const RVImagePtr& image) override { m_view->setProcessedCroppedLowRes(image); }
     void setProcessedNotCroppedLowResImage(const RVImagePtr& image) override { m_view->setProcessedNotCroppedLowResImage(image); }
 
-    // RVImageViewDelegate: after a pan, zoom or resize a full pass follows 0.1 s later, as the
+    // RVImageViewDelegate: while the hand drags, the region under it is rendered; after a pan, zoom
+    // or resize a full pass follows 0.1 s later, as the
     // preview controller asks for it.
     void imageViewDidUpdateRegion(RVImageView*, const QRectF&, double) override;
 
@@ -99,4 +108,5 @@ private:
     RVOneShotTimer m_regionTimer;
     std::vector<Shown> m_shown;
     int m_paints = 0;
+    int m_draggedRenders = 0;
 };

@@ -1,10 +1,12 @@
 // The canvas's pictures while the hand pans at 100 %: the sharp render goes with the pointer while
-// its button is held, through a short drag and a long one that runs into the image's edge, and the
-// low-resolution stand-in (the whole image at the fitted scale) never takes its place.
+// its button is held, through a short drag, a long one that runs into the image's edge and one that
+// never rests, and the low-resolution stand-in (the whole image at the fitted scale) never takes
+// its place for long.
 #include "EditorProcess.h"
 #include "Screenshots.h"
 
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,28 @@ TEST_F(EditorRenderSpeed, APanAtActualSizeKeepsTheSharpPictureWhileTheButtonIsHe
     editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     editor.settle(1.0);
     EXPECT_GT(edgeContrast(QImage(editor.screenshot(QStringLiteral("render-speed-released.png"))), box), 150);
+
+    // Back from the corner without a pause: the hand never rests for the 0.1 s a render waits for
+    // afterwards, yet what it uncovers on the right becomes sharp while it still moves.
+    editor.moveTo(canvas.center(), 0.3);
+    editor.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QStringList steps;
+    for (int i = 0; i < 150; ++i)
+        steps << QStringLiteral("mousemove_relative") << QStringLiteral("--") << QStringLiteral("-4") << QStringLiteral("-3")
+              << QStringLiteral("sleep") << QStringLiteral("0.025");
+    QProcess hand;
+    hand.start(QStringLiteral("xdotool"), steps);
+    ASSERT_TRUE(hand.waitForStarted());
+    editor.settle(2.5);
+    ASSERT_EQ(hand.state(), QProcess::Running) << "the shot must be taken while the hand moves";
+    const QImage moving(editor.screenshot(QStringLiteral("render-speed-moving.png")));
+    const bool stillMoving = hand.state() == QProcess::Running;
+    hand.waitForFinished(10000);
+    editor.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    ASSERT_TRUE(stillMoving) << "the hand rested before the shot was taken";
+    // Well inside what the drag uncovered (some 400 points on the right by then).
+    const QRect uncovered(canvas.right() - 300, canvas.center().y() - 150, 150, 80);
+    EXPECT_GT(edgeContrast(moving, uncovered), 150) << "sharp where the moving hand uncovered the image";
     editor.terminate(3);
 }
 

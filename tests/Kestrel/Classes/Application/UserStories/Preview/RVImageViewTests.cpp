@@ -173,6 +173,40 @@ TEST_F(RVImageViewTest, PreviewLayerShowsAfterAWholeRenderAndHidesOnARegionChang
     EXPECT_EQ(view->previewImage(), nullptr);
 }
 
+TEST_F(RVImageViewTest, ARenderAskedDuringADragLiesWhereItsRegionHasMovedTo)
+{
+    view->actualSizeShouldBeInCenter(true);
+    RVScheduler::main().advance(0.25);
+    view->setMode(RVImageView::Hand);
+    view->setDragging(true);
+    view->setPreviewImage(FakeImage::make(1080, 880, 1.0f));
+    view->dragImageBy(QPointF(100, 0));
+    const QRectF asked = view->croppedImageRegion();
+    const QRectF askedFrame = view->croppedImageLayer()->overlayerFrame();
+    view->dragImageBy(QPointF(100, 0));   // the hand moves on while the engine renders
+
+    const RVImagePtr render = FakeImage::make(1080, 880, 0.8f);
+    view->setPreviewImageOfRegion(render, asked);
+    RVLayer* preview = view->previewLayer()->asLayer();
+    EXPECT_EQ(view->previewImage(), render);
+    EXPECT_EQ(preview->frame(), askedFrame.translated(100, 0)) << "moved on with the image";
+    EXPECT_FALSE(view->croppedImageLayer()->isHidden()) << "the low-resolution picture shows beside it";
+
+    // Of the region shown: laid over it as a render after rest would be.
+    const RVImagePtr current = FakeImage::make(1080, 880, 0.6f);
+    view->setPreviewImageOfRegion(current, view->croppedImageRegion());
+    EXPECT_EQ(preview->frame(), view->croppedImageLayer()->overlayerFrame());
+    EXPECT_TRUE(view->croppedImageLayer()->isHidden());
+
+    // Released before it came: the render of the old region is not shown.
+    view->dragImageBy(QPointF(100, 0));
+    const QRectF left = view->croppedImageRegion();
+    view->dragImageBy(QPointF(100, 0));
+    view->setDragging(false);
+    view->setPreviewImageOfRegion(FakeImage::make(1080, 880, 0.4f), left);
+    EXPECT_EQ(view->previewImage(), current);
+}
+
 TEST_F(RVImageViewTest, ConvertsBetweenWidgetViewAndImageCoordinates)
 {
     // Fitted at 0.25: the image's bottom-left pixel sits 40 points in from the bottom left.

@@ -26,6 +26,10 @@ struct FakeTarget : RVPreviewRenderTarget {
     QSizeF croppedImageSize() const override { return size; }
     double croppedImageLayerSizeScale() const override { return sizeScale; }
     void setPreviewImage(const RVImagePtr& image, const QRectF&) override { previews.push_back(image->size()); }
+    std::vector<QRectF> draggedRegions;
+    bool dragging = false;
+    void setPreviewImageOfRegion(const RVImagePtr&, const QRectF& r) override { draggedRegions.push_back(r); }
+    bool isDraggingImage() const override { return dragging; }
     void setProcessedCroppedLowRes(const RVImagePtr&) override { croppedLowResTimes.push_back(RVScheduler::main().now()); }
     void setProcessedNotCroppedLowResImage(const RVImagePtr&) override { ++notCropped; }
 };
@@ -126,6 +130,54 @@ TEST_F(RVPreviewRendererTest, AnswersForAnOldRegionOrSizeAreDropped)
         processor->answerPending();
         EXPECT_EQ(target.previews.size(), c.shown ? 1u : 0u) << c.name;
     }
+}
+
+TEST_F(RVPreviewRendererTest, ADragRendersOneRegionAtATimeAndShowsEachWhereItWasAsked)
+{
+    auto& clock = RVScheduler::main();
+    target.dragging = true;
+    processor->setAnswer(ScriptedAnswer::Later);
+    renderer.updateDraggedPreview();
+    const QRectF first = target.region;
+    // The hand moves on twice while the engine works: one more render, of the region then, a
+    // render's interval after the first began.
+    target.region = QRectF(100, 0, 4000, 2000);
+    renderer.updateDraggedPreview();
+    target.region = QRectF(200, 0, 4000, 2000);
+    renderer.updateDraggedPreview();
+    EXPECT_EQ(processor->pendingCount(), 1);
+    clock.advance(0.04);
+    processor->answerPending();
+    ASSERT_EQ(target.draggedRegions, std::vector<QRectF>{first}) << "shown where it was asked, though the hand moved on";
+    EXPECT_TRUE(target.previews.empty());
+    EXPECT_EQ(processor->pendingCount(), 0);
+    clock.advance(RVPreviewRenderer::kDraggedRenderInterval - 0.06);   // 0.02 s before the interval ends
+    EXPECT_EQ(processor->pendingCount(), 0);
+    clock.advance(0.04);
+    ASSERT_EQ(processor->pendingCount(), 1);
+    processor->answerPending();
+    EXPECT_EQ(target.draggedRegions.back(), QRectF(200, 0, 4000, 2000));
+
+    // Released while a render runs: it is still shown, and no other follows it.
+    target.draggedRegions.clear();
+    clock.advance(RVPreviewRenderer::kDraggedRenderInterval);
+    renderer.updateDraggedPreview();
+    target.region = QRectF(300, 0, 4000, 2000);
+    renderer.updateDraggedPreview();
+    target.dragging = false;
+    processor->answerPending();
+    clock.advance(1);
+    EXPECT_EQ(target.draggedRegions, std::vector<QRectF>{QRectF(200, 0, 4000, 2000)});
+    EXPECT_EQ(processor->pendingCount(), 0);
+
+    // A failed answer lets the next drag render start.
+    target.dragging = true;
+    processor->setAnswer(ScriptedAnswer::Failure);
+    renderer.updateDraggedPreview();
+    clock.advance(RVPreviewRenderer::kDraggedRenderInterval);
+    processor->setAnswer(ScriptedAnswer::Later);
+    renderer.updateDraggedPreview();
+    EXPECT_EQ(processor->pendingCount(), 1);
 }
 
 TEST_F(RVPreviewRendererTest, AnAnswerFittedInsideTheAskedSizeIsShown)

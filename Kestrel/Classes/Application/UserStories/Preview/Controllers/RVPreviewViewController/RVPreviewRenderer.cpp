@@ -222,6 +222,54 @@ void RVPreviewRenderer::updatePreview()
     updatePreviewWithQualityScale(1, true, m_working);
 }
 
+void RVPreviewRenderer::updateDraggedPreview()
+{
+    if (m_draggedRenderInFlight || m_draggedRenderTimer.isArmed()) {
+        m_draggedRenderWanted = true;
+        return;
+    }
+    m_draggedRenderWanted = false;
+    const RVImageProcessorPtr processor = m_working;
+    if (!processor || !processor->isLoaded() || !m_target)
+        return;
+    // Renders and their uploads share the machine with the frames of the pan: a few a second.
+    const double wait = m_draggedRenderStartedAt + kDraggedRenderInterval - RVScheduler::main().now();
+    if (wait > 0) {
+        m_draggedRenderTimer.arm(wait, [this] {
+            if (m_target && m_target->isDraggingImage())
+                updateDraggedPreview();
+        });
+        return;
+    }
+    const RVUpdatePreviewRequestParameters request = obtainPreviewRequestParametersForScale(1);
+    if (request.roi.isEmpty() || request.size.isEmpty())
+        return;
+    m_draggedRenderInFlight = true;
+    m_draggedRenderStartedAt = RVScheduler::main().now();
+    std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<RVImageProcessorProtocol> weakProcessor = processor;
+    const void* model = m_mainModel;
+    const QPointF origin = RVCroppedPictureOrigin(processor);
+    // The engine answers every request once, also a cancelled one, so the flag always comes down.
+    processor->processImageRect(request.roi.translated(origin), request.size, false, true,
+                                [this, alive, weakProcessor, model, request, origin](const RVRenderResult& result) {
+        if (alive.expired())
+            return;
+        m_draggedRenderInFlight = false;
+        const RVImageProcessorPtr p = weakProcessor.lock();
+        const bool current = model == m_mainModel && p && p == m_working && m_target;
+        if (current && result.image
+            && RVUpdatePreviewRequestParameters{request.roi, {}, {}}.matches(result.rect.translated(-origin), QSizeF())) {
+            m_target->setPreviewImageOfRegion(result.image, request.roi);
+            RV_LOG_DEBUG(QStringLiteral("dragged preview shown"));
+        }
+        if (current && m_draggedRenderWanted && m_target->isDraggingImage())
+            updateDraggedPreview();
+        else
+            m_draggedRenderWanted = false;
+    });
+}
+
 void RVPreviewRenderer::cancelUpdatingPreview()
 {
     m_fullPassTimer.cancel();

@@ -19,6 +19,8 @@ public:
     static constexpr double kFullPassDelay = 0.2;
     static constexpr double kCroppedBackgroundDelay = 0.5;
     static constexpr double kNotCroppedBackgroundDelay = 1.0;
+    // Between the starts of two renders of the region under a dragging hand.
+    static constexpr double kDraggedRenderInterval = 0.1;
 
     struct Settings {
         bool enableLowRes = true;
@@ -73,6 +75,10 @@ public:
     void updateImagesWithInfo(const QVariantMap& info);
     void updateLowResPreview(bool quickPreviewMode = false, std::function<void()> completion = {});
     void updatePreview();
+    // While the hand drags the image: a full render of the region under it, one at a time and at
+    // most one each kDraggedRenderInterval, each shown as it comes; a move meanwhile asks for the
+    // next one.
+    void updateDraggedPreview();
     void updatePreviewWithQualityScale(double scale, bool updateCompareImage, const RVImageProcessorPtr& processor,
                                        std::function<void()> completion = {});
     void cancelUpdatingPreview();
@@ -144,6 +150,10 @@ private:
     std::function<void(RVImagePtr, RVImagePtr)> m_croppedBackgroundShown;
     std::function<void(RVImagePtr)> m_notCroppedShown;
     std::function<void(bool)> m_croppedValidity;
+    bool m_draggedRenderInFlight = false;
+    double m_draggedRenderStartedAt = -1e9;
+    RVOneShotTimer m_draggedRenderTimer;
+    bool m_draggedRenderWanted = false;
     bool m_lowResPreview = false;
     bool m_croppedBackgroundValid = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

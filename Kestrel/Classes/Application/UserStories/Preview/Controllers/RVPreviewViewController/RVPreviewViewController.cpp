@@ -575,6 +575,9 @@ void RVPreviewViewController::imageViewDidUpdateRegion(RVImageView* view, const 
         m_regionTimer.arm(kCloneAdjustDelay, [this] { controls().adjustCloneAndStampView(); });
         return;
     }
+    // The hand drags on: the region under it is rendered meanwhile, so the sharp picture follows.
+    if (view->isDraggingImage())
+        m_renderer->updateDraggedPreview();
     // Panned or zoomed: render the new region once the view has settled.
     m_regionTimer.arm(kRegionRenderDelay, [this] { m_renderer->updatePreview(); });
 }

@@ -314,6 +314,34 @@ void RVImageView::setPreviewImage(const RVImagePtr& image, const QRectF& rect)
         showPreviewLayer();
 }
 
+void RVImageView::setPreviewImageOfRegion(const RVImagePtr& image, const QRectF& region)
+{
+    if (!image || region.isEmpty())
+        return;
+    // The hand came to rest on the region: the render is of the region shown.
+    if (region == croppedImageRegion()) {
+        setPreviewImage(image);
+        return;
+    }
+    RVLayer* preview = previewLayerAsLayer();
+    if (!preview || !isDraggingImage() || m_croppedImageLayer->isAnimating() || m_transformedImageBackgroundLayer
+        || m_compareVisible)
+        return;
+    // Where the region lies now: it moved with the image since it was asked for.
+    const QRectF frame = m_croppedImageLayer->convertRectTo(m_croppedImageLayer->convertRectFromOriginal(region),
+                                                           m_rotatingLayer.get());
+    m_previewImage = image;
+    RunNoAnimationBlock([&] {
+        m_previewLayer->updateWithImage(image, QRectF());
+        adjustPreviewLayerGeometry(preview, frame, image->size());
+        if (preview->superlayer() != m_rotatingLayer.get())
+            insertOverlay(m_previewLayerHolder);
+    });
+    // The low-resolution picture fills what the render does not cover.
+    m_overlaysMoved = true;
+    validateCroppedImageLayer();
+}
+
 void RVImageView::setProcessedCroppedLowRes(const RVImagePtr& image, bool afterTransform)
 {
     if (afterTransform && m_transformedImageBackgroundLayer) {
@@ -550,8 +578,11 @@ void RVImageView::clearMask()
 
 void RVImageView::adjustPreviewLayerGeometry(RVLayer* layer)
 {
-    const QSizeF v = m_croppedImageLayer->visibleSize();
-    const QRectF f = m_croppedImageLayer->overlayerFrame();
+    adjustPreviewLayerGeometry(layer, m_croppedImageLayer->overlayerFrame(), m_croppedImageLayer->visibleSize());
+}
+
+void RVImageView::adjustPreviewLayerGeometry(RVLayer* layer, const QRectF& f, const QSizeF& v)
+{
     if (v.isEmpty())
         return;
     RunNoAnimationBlock([&] {

@@ -71,6 +71,8 @@ public:
 
     // Renders
     void setPreviewImage(const RVImagePtr& image, const QRectF& changedRect = QRectF()) override;
+    void setPreviewImageOfRegion(const RVImagePtr& image, const QRectF& region) override;
+    bool isDraggingImage() const override { return m_dragging && (m_mode == Idle || m_mode == Hand); }
     // The low-resolution render of the cropped image: its bitmap is built off the main thread and
     // shown unless a newer one came meanwhile.
     void setProcessedCroppedLowRes(const RVImagePtr& image) override { setProcessedCroppedLowRes(image, false); }
@@ -84,6 +86,8 @@ public:
     void hidePreviewLayer();
     bool previewLayerHidden() const;
     void adjustPreviewLayerGeometry(RVLayer* layer);
+    // Lays a picture of `pictureSize` pixels into `frame` of the rotating layer.
+    void adjustPreviewLayerGeometry(RVLayer* layer, const QRectF& frame, const QSizeF& pictureSize);
 
     // Quick compare: the before-editing picture in place of the preview.
     void setQuickCompareImage(const RVImagePtr& image);
