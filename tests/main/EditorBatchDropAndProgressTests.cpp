@@ -115,9 +115,9 @@ TEST_F(EditorBatchDropAndProgress, DroppedFilesAppearOnceAndACmykJpegIsRefused)
         << editor.log().toStdString();
     EXPECT_EQ(editor.logCount(QStringLiteral("batch: refused ")), 1);
     editor.settle(1.0);
-    editor.screenshot(QStringLiteral("editor-batch-two-cmyk-refused.png"));
+    editor.screenshot(QStringLiteral("batch-drop-cmyk-refused.png"));
     editor.key(QStringLiteral("Return"), 0.8);   // OK
-    editor.screenshot(QStringLiteral("editor-batch-two-dropped.png"));
+    editor.screenshot(QStringLiteral("batch-drop-listed.png"));
 
     // Files already listed: the grid refuses the drop, and nothing is added.
     EXPECT_EQ(dropOnGrid(editor, {photos + QStringLiteral("/a.jpg"), photos + QStringLiteral("/b.jpg")}), "refused");
@@ -147,7 +147,7 @@ TEST_F(EditorBatchDropAndProgress, TheProgressBarFillsWhileARunGoes)
     editor.type(out, 20, 0.4);
     editor.key(QStringLiteral("alt+s"), 0.4);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: progress 1 of 3"), 120)) << editor.log().toStdString();
-    const QImage shot(editor.screenshot(QStringLiteral("editor-batch-two-progress.png")));
+    const QImage shot(editor.screenshot(QStringLiteral("batch-drop-progress.png")));
     const auto bar = lastNamed(editor.lastLoggedBoxes(QStringLiteral("batch: progress 1 of 3, boxes:")), QStringLiteral("batchProgress"));
     ASSERT_TRUE(bar.has_value());
     ASSERT_FALSE(shot.isNull());

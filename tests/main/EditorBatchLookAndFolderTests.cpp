@@ -138,7 +138,7 @@ protected:
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("batch: 3 images listed"), run, 30)) << editor.log().toStdString();
         editor.settle(1.0);
         if (run == 1)
-            editor.screenshot(QStringLiteral("editor-batch-three-listed.png"));
+            editor.screenshot(QStringLiteral("batch-look-listed.png"));
         editor.key(QStringLiteral("alt+p"), 0.4);
         ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("batch: options shown"), run, 10)) << editor.log().toStdString();
         editor.settle(0.8);
@@ -187,11 +187,11 @@ TEST_F(EditorBatchLookAndFolder, TheChosenLookGoesIntoTheChosenFolderNumberedInN
     // Two looks from the strip, each exported as the document shows it; the second stays on.
     const QString lookB = applyLook(2);
     ASSERT_FALSE(lookB.isEmpty()) << editor.log().toStdString();
-    const QImage withB = editor.exportTo(home.path() + QStringLiteral("/with-b.png"), QStringLiteral("editor-batch-three-export-b.png"));
+    const QImage withB = editor.exportTo(home.path() + QStringLiteral("/with-b.png"), QStringLiteral("batch-look-export-b.png"));
     const QString lookA = applyLook(1);
     ASSERT_FALSE(lookA.isEmpty()) << editor.log().toStdString();
     ASSERT_NE(lookA, lookB);
-    const QImage withA = editor.exportTo(home.path() + QStringLiteral("/with-a.png"), QStringLiteral("editor-batch-three-export-a.png"));
+    const QImage withA = editor.exportTo(home.path() + QStringLiteral("/with-a.png"), QStringLiteral("batch-look-export-a.png"));
     ASSERT_FALSE(withA.isNull());
     ASSERT_FALSE(withB.isNull());
     EXPECT_GT(meanDifference(withA, QImage(photo(0))), 8.0);
@@ -215,7 +215,7 @@ TEST_F(EditorBatchLookAndFolder, TheChosenLookGoesIntoTheChosenFolderNumberedInN
     editor.type(QStringLiteral("Mine"), 20, 0.3);
     editor.key(QStringLiteral("Return"), 0.8);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("Mine ["), 10)) << editor.log().toStdString();
-    startAndFinish(1, QStringLiteral("TIFF to %1, look \"%2\" at 100%").arg(out, lookA), QStringLiteral("editor-batch-three-document-look"));
+    startAndFinish(1, QStringLiteral("TIFF to %1, look \"%2\" at 100%").arg(out, lookA), QStringLiteral("batch-look-document-look"));
     if (HasFatalFailure())
         return;
     expectOutputs(out, QStringLiteral("tiff"));
@@ -234,7 +234,7 @@ TEST_F(EditorBatchLookAndFolder, TheChosenLookGoesIntoTheChosenFolderNumberedInN
     editor.key(QStringLiteral("space"), 0.8);   // the list opens; typing finds the name, spaces and all
     editor.type(lookB, 20, 0.3);
     editor.key(QStringLiteral("Return"), 0.5);
-    startAndFinish(2, QStringLiteral("JPEG to %1, look \"%2\" at 100%").arg(out, lookB), QStringLiteral("editor-batch-three-list-look"));
+    startAndFinish(2, QStringLiteral("JPEG to %1, look \"%2\" at 100%").arg(out, lookB), QStringLiteral("batch-look-list-look"));
     if (HasFatalFailure())
         return;
     expectOutputs(out, QStringLiteral("jpg"));
@@ -252,7 +252,7 @@ TEST_F(EditorBatchLookAndFolder, TheChosenLookGoesIntoTheChosenFolderNumberedInN
     ASSERT_TRUE(mine.has_value()) << editor.log().toStdString();
     editor.clickAt(mine->center(), {}, 0.8);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: preset \"Mine\" chosen, results to ") + out, 5)) << editor.log().toStdString();
-    startAndFinish(3, QStringLiteral("TIFF to %1, look \"%2\" at 100%").arg(out, lookA), QStringLiteral("editor-batch-three-preset"));
+    startAndFinish(3, QStringLiteral("TIFF to %1, look \"%2\" at 100%").arg(out, lookA), QStringLiteral("batch-look-preset"));
     if (HasFatalFailure())
         return;
     expectOutputs(out, QStringLiteral("tiff"));

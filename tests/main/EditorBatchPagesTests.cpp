@@ -129,7 +129,7 @@ TEST_F(EditorBatchPages, LooksByGroupNamingPartsAndABuiltInPresetReachTheWritten
     const QString empty = editor.lastLoggedLine(QStringLiteral("batch: grid boxes: "));
     EXPECT_TRUE(empty.contains(QLatin1String("batchLoadButton ["))) << empty.toStdString();
     EXPECT_FALSE(empty.contains(QLatin1String("batchAddMoreButton ["))) << empty.toStdString();
-    editor.screenshot(QStringLiteral("editor-batch-four-empty.png"));
+    editor.screenshot(QStringLiteral("batch-pages-empty.png"));
     pick(photos, QStringLiteral("batch: 2 images listed"));
     if (HasFatalFailure())
         return;
@@ -140,7 +140,7 @@ TEST_F(EditorBatchPages, LooksByGroupNamingPartsAndABuiltInPresetReachTheWritten
     // Nothing changed yet: a preset would hold nothing, and the add button says so.
     editor.key(QStringLiteral("alt+e"), 0.8);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: alert \"No parameters are changed\""), 5)) << editor.log().toStdString();
-    editor.screenshot(QStringLiteral("editor-batch-four-no-changes.png"));
+    editor.screenshot(QStringLiteral("batch-pages-no-changes.png"));
     editor.key(QStringLiteral("Return"), 0.5);
 
     // The built-in presets, with no look: Web sets JPEG at 2048 with "_web" after the name.
@@ -151,14 +151,14 @@ TEST_F(EditorBatchPages, LooksByGroupNamingPartsAndABuiltInPresetReachTheWritten
     editor.clickAt(web->center(), {}, 0.8);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: preset \"Web\" chosen, results to the originals' folders"), 5)) << editor.log().toStdString();
     EXPECT_EQ(sample().toStdString(), "Alpha_web.jpg");
-    editor.screenshot(QStringLiteral("editor-batch-four-web-preset.png"));
+    editor.screenshot(QStringLiteral("batch-pages-web-preset.png"));
 
     // Looks by group: the group menu lists the groups, the look menu the group's looks.
     ASSERT_FALSE(optionBox(QStringLiteral("batchLook")).has_value()) << "no look menu without a group";
     const auto group = optionBox(QStringLiteral("batchLookGroup"));
     ASSERT_TRUE(group.has_value()) << editor.log().toStdString();
     editor.clickAt(group->center(), {}, 0.8);
-    editor.screenshot(QStringLiteral("editor-batch-four-look-groups.png"));
+    editor.screenshot(QStringLiteral("batch-pages-look-groups.png"));
     editor.type(QStringLiteral("Film"), 40, 0.3);
     editor.key(QStringLiteral("Return"), 0.8);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: look group \"Film\", look \""), 5)) << editor.log().toStdString();
@@ -167,7 +167,7 @@ TEST_F(EditorBatchPages, LooksByGroupNamingPartsAndABuiltInPresetReachTheWritten
     editor.type(QStringLiteral("Teal"), 40, 0.6);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: look \"Teal and Orange\""), 5)) << editor.log().toStdString();
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: preset matching none"), 5));
-    editor.screenshot(QStringLiteral("editor-batch-four-look.png"));
+    editor.screenshot(QStringLiteral("batch-pages-look.png"));
 
     // The naming parts: the suffix "_#" counted from 7, a prefix, then the letters upper case.
     const auto suffix = optionBox(QStringLiteral("batchNamingSuffix"));
@@ -193,14 +193,14 @@ TEST_F(EditorBatchPages, LooksByGroupNamingPartsAndABuiltInPresetReachTheWritten
     editor.key(QStringLiteral("alt+i"), 0.3);   // the letters' menu
     editor.type(QStringLiteral("U"), 40, 0.5);
     EXPECT_EQ(sample().toStdString(), "X_ALPHA_7.jpg");
-    editor.screenshot(QStringLiteral("editor-batch-four-naming.png"));
+    editor.screenshot(QStringLiteral("batch-pages-naming.png"));
 
     // 20000 in the long edge: red, and 15000 is what is kept.
     editor.key(QStringLiteral("alt+n"), 0.3);
     editor.key(QStringLiteral("ctrl+a"), 0.2);
     editor.type(QStringLiteral("20000"), 40, 0.5);
     EXPECT_TRUE(editor.waitForLog(QStringLiteral("batch: field batchLongEdge \"20000\" red"), 5)) << editor.log().toStdString();
-    const QImage red(editor.screenshot(QStringLiteral("editor-batch-four-long-edge.png")));
+    const QImage red(editor.screenshot(QStringLiteral("batch-pages-long-edge.png")));
     const auto longEdge = optionBox(QStringLiteral("batchLongEdge"));
     ASSERT_TRUE(longEdge.has_value());
     int reddish = 0;
@@ -240,10 +240,10 @@ TEST_F(EditorBatchPages, IncludeSubfoldersTakesANestedFolderAndACellDeletesItsel
     EXPECT_TRUE(RVUserDefaults::standard().value(QStringLiteral("RVBatchPreviewIncludeSubfolders")).isValid());
     EXPECT_TRUE(RVUserDefaults::standard().boolForKey(QStringLiteral("RVBatchPreviewIncludeSubfolders")));
     EXPECT_TRUE(editor.log().contains(QLatin1String("batch: include subfolders on")));
-    pick(photos, QStringLiteral("batch: 3 images listed"), QStringLiteral("editor-batch-four-open-panel.png"));
+    pick(photos, QStringLiteral("batch: 3 images listed"), QStringLiteral("batch-pages-open-panel.png"));
     if (HasFatalFailure())
         return;
-    editor.screenshot(QStringLiteral("editor-batch-four-nested.png"));
+    editor.screenshot(QStringLiteral("batch-pages-nested.png"));
 
     // A cell's delete button, under the pointer, deletes that cell only.
     const auto cells = editor.lastLoggedBoxes(QStringLiteral("batch: grid boxes: "));
@@ -252,7 +252,7 @@ TEST_F(EditorBatchPages, IncludeSubfoldersTakesANestedFolderAndACellDeletesItsel
     editor.moveTo(low->center(), 0.5);
     const QPoint button(low->right() - 12, low->top() + 12);
     editor.moveTo(button, 0.5);
-    editor.screenshot(QStringLiteral("editor-batch-four-cell-delete.png"));
+    editor.screenshot(QStringLiteral("batch-pages-cell-delete.png"));
     editor.clickAt(button, {}, 0.8);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: 2 images listed"), 10)) << editor.log().toStdString();
     EXPECT_FALSE(namesOf(editor.lastLoggedBoxes(QStringLiteral("batch: grid boxes: "))).contains(QStringLiteral("low.jpg")));
@@ -266,7 +266,7 @@ TEST_F(EditorBatchPages, IncludeSubfoldersTakesANestedFolderAndACellDeletesItsel
     if (HasFatalFailure())
         return;
     pick(photos, QStringLiteral("batch: 1 images listed"));
-    editor.screenshot(QStringLiteral("editor-batch-four-not-nested.png"));
+    editor.screenshot(QStringLiteral("batch-pages-not-nested.png"));
     RVUserDefaults::standard().reload();
     EXPECT_FALSE(RVUserDefaults::standard().boolForKey(QStringLiteral("RVBatchPreviewIncludeSubfolders")));
     editor.terminate(3);
@@ -301,7 +301,7 @@ TEST_F(EditorBatchPages, AFailuresAlertHoldsTheRestStopEndsAtOnceAndItemsEndInLi
     const QRegularExpression renderStarted(QStringLiteral("render of item \\d+ started"));
     const int rendersAtAlert = int(editor.log().count(renderStarted));
     editor.settle(2.5);
-    editor.screenshot(QStringLiteral("editor-batch-four-failure-alert.png"));
+    editor.screenshot(QStringLiteral("batch-pages-failure-alert.png"));
     EXPECT_EQ(processed(), (QStringList{"a.jpg", "b.jpg"}));
     EXPECT_EQ(int(editor.log().count(renderStarted)), rendersAtAlert) << "a render started while the alert was open";
     EXPECT_EQ(editor.logCount(QStringLiteral("batch: progress ")), 1);
@@ -313,7 +313,7 @@ TEST_F(EditorBatchPages, AFailuresAlertHoldsTheRestStopEndsAtOnceAndItemsEndInLi
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: completion window, canceled, 5 failed"), 30)) << editor.log().toStdString();
     EXPECT_LT(stop.elapsed(), 1500);
     editor.settle(1.0);
-    editor.screenshot(QStringLiteral("editor-batch-four-stopped.png"));
+    editor.screenshot(QStringLiteral("batch-pages-stopped.png"));
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a.jpg"});
     // The completion window holds its message and buttons only; the photos not processed are
     // listed on the page once it is closed.
@@ -327,7 +327,7 @@ TEST_F(EditorBatchPages, AFailuresAlertHoldsTheRestStopEndsAtOnceAndItemsEndInLi
     for (const QString& name : names.mid(1))
         expected << (photos + QLatin1Char('/') + name).mid(1);
     EXPECT_EQ(listed.section(QStringLiteral("]: "), 1).toStdString(), expected.join(QStringLiteral(", ")).toStdString());
-    editor.screenshot(QStringLiteral("editor-batch-four-not-processed.png"));
+    editor.screenshot(QStringLiteral("batch-pages-not-processed.png"));
     editor.key(QStringLiteral("Return"), 1.0);   // OK: the sheet closes
     ASSERT_TRUE(editor.waitForWindowCount(1, 10));
 
@@ -344,7 +344,7 @@ TEST_F(EditorBatchPages, AFailuresAlertHoldsTheRestStopEndsAtOnceAndItemsEndInLi
     editor.key(QStringLiteral("alt+s"), 0.4);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("batch: existing-file buttons: "), 60)) << editor.log().toStdString();
     editor.settle(0.5);
-    editor.screenshot(QStringLiteral("editor-batch-four-existing-file.png"));
+    editor.screenshot(QStringLiteral("batch-pages-existing-file.png"));
     const auto buttons = editor.lastLoggedBoxes(QStringLiteral("batch: existing-file buttons: "));
     ASSERT_EQ(namesOf(buttons).join(QLatin1Char(',')).toStdString(), "Replace,Stop,Keep both");
     EXPECT_LT(buttons[0].second.x(), buttons[1].second.x());

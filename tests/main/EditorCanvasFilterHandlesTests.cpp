@@ -65,7 +65,7 @@ TEST_F(EditorCanvasFilterHandles, TheSunRaysModeStaysForASecondDragOfItsHandle)
     editor.handDrag(*start, first);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("sun rays centre at"), centres + 1, 10));
     editor.settle(1.5);
-    editor.screenshot(QStringLiteral("canvas5-sun-first-drag.png"));
+    editor.screenshot(QStringLiteral("filter-handles-sun-first-drag.png"));
     EXPECT_EQ(editor.logCount(QStringLiteral("transition from mode 1009")), leaves) << "the first drag left the mode";
     const std::optional<QPoint> afterFirst = editor.lastLoggedPoint(handleAt);
     ASSERT_TRUE(afterFirst);
@@ -78,7 +78,7 @@ TEST_F(EditorCanvasFilterHandles, TheSunRaysModeStaysForASecondDragOfItsHandle)
         << "the second drag reached no handle" << editor.log().right(3000).toStdString();
     editor.settle(1.5);
     editor.moveTo(second + QPoint(150, 150), 0.5);
-    editor.screenshot(QStringLiteral("canvas5-sun-second-drag.png"));
+    editor.screenshot(QStringLiteral("filter-handles-sun-second-drag.png"));
     const std::optional<QPoint> afterSecond = editor.lastLoggedPoint(handleAt);
     ASSERT_TRUE(afterSecond);
     EXPECT_LT(QLineF(*afterSecond, second).length(), 6);
@@ -99,7 +99,7 @@ TEST_F(EditorCanvasFilterHandles, TheGraduatedFiltersLineIsMovedOnTheCanvas)
     const std::optional<QPoint> centre = pointOnceLogged(centreAt, 1);
     ASSERT_TRUE(centre) << editor.log().right(4000).toStdString();
     editor.moveTo(*centre + QPoint(140, 140), 0.5);
-    const QImage before = QImage(editor.screenshot(QStringLiteral("canvas5-graduated-placed.png")));
+    const QImage before = QImage(editor.screenshot(QStringLiteral("filter-handles-graduated-placed.png")));
 
     // The first press takes the existing line by its centre: no new gradient is drawn.
     editor.handDrag(*centre, *centre + QPoint(0, 60));
@@ -119,7 +119,7 @@ TEST_F(EditorCanvasFilterHandles, TheGraduatedFiltersLineIsMovedOnTheCanvas)
     ASSERT_TRUE(moved);
     EXPECT_LT(QLineF(*moved, *centre + QPoint(0, 60)).length(), 6);
     editor.moveTo(*centre + QPoint(140, 140), 0.5);
-    const QImage after = QImage(editor.screenshot(QStringLiteral("canvas5-graduated-moved.png")));
+    const QImage after = QImage(editor.screenshot(QStringLiteral("filter-handles-graduated-moved.png")));
     EXPECT_GT(screenshots::canvasBrightness(after, editor.mainFrame()), 20) << "the window still shows the picture";
     EXPECT_NE(before.copy(QRect(*centre - QPoint(100, 30), QSize(200, 120))),
               after.copy(QRect(*centre - QPoint(100, 30), QSize(200, 120))))

@@ -74,7 +74,7 @@ protected:
     {
         EXPECT_TRUE(editor.openOnScreen({photo}, {QStringLiteral("look thumbnails:")})) << editor.log().toStdString();
         EXPECT_TRUE(editor.lookOnANewLayer()) << editor.log().right(3000).toStdString();
-        return shot(QStringLiteral("canvas4-look-on-new-layer.png"), 2.5);
+        return shot(QStringLiteral("gradients-look-on-new-layer.png"), 2.5);
     }
 };
 
@@ -91,7 +91,7 @@ TEST_F(EditorCanvasGradients, AGraduatedGradientLimitsALayerAndATurnedRadialMask
     editor.handDrag(QPoint(canvas.center().x(), from), QPoint(canvas.center().x(), to), 16);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("gradient mask drawn"), 10)) << editor.log().toStdString();
     editor.moveTo(QPoint(canvas.center().x() + 40, (from + to) / 2), 0);
-    const QImage gradient = shot(QStringLiteral("canvas4-graduated.png"), 2.5);
+    const QImage gradient = shot(QStringLiteral("gradients-graduated.png"), 2.5);
     const QRect top(canvas.left() + canvas.width() / 3, canvas.top() + 10, canvas.width() / 3, 20);
     const QRect bottom(canvas.left() + canvas.width() / 3, canvas.bottom() - 40, canvas.width() / 3, 20);
     EXPECT_LT(differenceIn(gradient, looked, top), 6) << "full above the gradient";
@@ -123,7 +123,7 @@ TEST_F(EditorCanvasGradients, AGraduatedGradientLimitsALayerAndATurnedRadialMask
     editor.settle(0.5);
     editor.handDrag(c + QPoint(0, -120), c + QPoint(0, -40), 10);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("radial mask drawn"), 2, 10));
-    shot(QStringLiteral("canvas4-radial-flattened.png"), 1.5);
+    shot(QStringLiteral("gradients-radial-flattened.png"), 1.5);
     QList<QPoint> arc;
     for (int i = 0; i <= 16; ++i) {
         const double a = std::atan(1.0) * i / 16;
@@ -136,7 +136,7 @@ TEST_F(EditorCanvasGradients, AGraduatedGradientLimitsALayerAndATurnedRadialMask
     const double tilt = lastLoggedNumber(editor.log(), QStringLiteral("tilt"));
     EXPECT_NEAR(std::abs(std::remainder(tilt, 3.141592653589793)), std::atan(1.0), 0.15) << "an eighth turn";
     editor.moveTo(c + QPoint(0, 200), 0);
-    const QImage turned = shot(QStringLiteral("canvas4-radial-turned.png"), 3.0);
+    const QImage turned = shot(QStringLiteral("gradients-radial-turned.png"), 3.0);
     // Along the turned long axis (up and right on screen) the layer keeps its look; across it
     // (down and right) it does not; both 50 points from the centre.
     const QPoint along = c + QPoint(35, -35), across = c + QPoint(35, 35);
@@ -170,7 +170,7 @@ TEST_F(EditorCanvasGradients, TheSunRaysHandleIsMovedOnTheCanvas)
 {
     ASSERT_TRUE(editor.openOnScreen({photo})) << editor.log().toStdString();
     const auto sliders = addFilter(editor, QStringLiteral("sunrays"), QStringLiteral("Sunrays"));
-    editor.screenshot(QStringLiteral("canvas4-sun-rays-added.png"));
+    editor.screenshot(QStringLiteral("gradients-sun-rays-added.png"));
     ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
     // "Place Sun" stands below the filter's last slider.
     const QRect slider = sliders.last().second;
@@ -181,7 +181,7 @@ TEST_F(EditorCanvasGradients, TheSunRaysHandleIsMovedOnTheCanvas)
     const QPoint at = *editor.lastLoggedPoint(handleAt);
     editor.moveTo(at, 0);
     editor.settle(0.8);
-    const QImage before = shot(QStringLiteral("canvas4-sun-rays-mode.png"), 1.0);
+    const QImage before = shot(QStringLiteral("gradients-sun-rays-mode.png"), 1.0);
     const QPoint to = at + QPoint(-120, 80);
     editor.handDrag(at, to, 12);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("sun rays centre at"), 10)) << editor.log().right(4000).toStdString();
@@ -194,7 +194,7 @@ TEST_F(EditorCanvasGradients, TheSunRaysHandleIsMovedOnTheCanvas)
                                                << editor.log().right(3000).toStdString();
     EXPECT_TRUE(editor.isRunning()) << editor.log().right(3000).toStdString();
     editor.moveTo(to + QPoint(200, 150), 0);
-    const QImage after = shot(QStringLiteral("canvas4-sun-rays-moved.png"), 2.5);
+    const QImage after = shot(QStringLiteral("gradients-sun-rays-moved.png"), 2.5);
     // The rays' bright centre left the old place with the handle.
     const QRect patch(-12, -12, 24, 24);
     EXPECT_GT(differenceIn(after, before, patch.translated(at)), 8) << "the rays left the old centre";
@@ -209,7 +209,7 @@ TEST_F(EditorCanvasGradients, TheLoupeShowsUnderThePipette)
     ASSERT_TRUE(writeFlatPhoto(plain, QStringLiteral("#d09040")));
     ASSERT_TRUE(editor.openOnScreen({plain})) << editor.log().toStdString();
     const auto sliders = addFilter(editor, QStringLiteral("skin"), QStringLiteral("Skin Softener"));
-    editor.screenshot(QStringLiteral("canvas4-skin-added.png"));
+    editor.screenshot(QStringLiteral("gradients-skin-added.png"));
     ASSERT_FALSE(sliders.isEmpty()) << editor.log().right(4000).toStdString();
     // "Pick Skin", the first of the buttons below the last slider, starts the pipette.
     const QRect slider = sliders.last().second;
@@ -220,7 +220,7 @@ TEST_F(EditorCanvasGradients, TheLoupeShowsUnderThePipette)
     editor.moveTo(canvas.center() + QPoint(-40, -20), 0.3);
     editor.moveTo(canvas.center(), 0.3);
     ASSERT_TRUE(editor.waitForLogCount(QStringLiteral("pipette loupe ["), before + 1, 10)) << editor.log().right(4000).toStdString();
-    const QImage shown = shot(QStringLiteral("canvas4-loupe.png"), 1.0);
+    const QImage shown = shot(QStringLiteral("gradients-loupe.png"), 1.0);
     const QRegularExpression values(QStringLiteral("pipette loupe \\[[^]]*\\]: R (\\d+) G (\\d+) B (\\d+)"));
     QRegularExpressionMatch last;
     for (auto it = values.globalMatch(editor.log()); it.hasNext();)

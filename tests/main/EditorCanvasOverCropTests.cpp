@@ -95,7 +95,7 @@ TEST_F(EditorCanvasOverCrop, TheGraduatedFiltersLineSitsOnACroppedPictureAndMove
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("from mode 7 to mode 2 ended"), 20)) << editor.log().right(3000).toStdString();
     editor.settle(2.0);
     editor.turnCompareOff();
-    const QImage cropped(editor.screenshot(QStringLiteral("canvas6-cropped.png")));
+    const QImage cropped(editor.screenshot(QStringLiteral("over-crop-cropped.png")));
     const QRect blue = solidBoxOf(cropped, isBlue, 0.1), yellow = solidBoxOf(cropped, isYellow, 0.03);
     ASSERT_FALSE(blue.isEmpty());
     ASSERT_FALSE(yellow.isEmpty());
@@ -143,7 +143,7 @@ TEST_F(EditorCanvasOverCrop, TheGraduatedFiltersLineSitsOnACroppedPictureAndMove
     const auto placed = lastCentre();
     ASSERT_TRUE(placed) << editor.log().right(3000).toStdString();
     editor.moveTo(placed->first + QPoint(140, 140), 0.5);
-    editor.screenshot(QStringLiteral("canvas6-graduated-on-crop.png"));
+    editor.screenshot(QStringLiteral("over-crop-graduated-on-crop.png"));
     // The filter's centre is the image's middle, where the crop shows it; the line is level.
     EXPECT_NEAR(placed->first.x(), middle, 8) << "the line's centre sits on the image's middle";
     EXPECT_NEAR(placed->first.y(), picture.center().y(), 8);
@@ -167,7 +167,7 @@ TEST_F(EditorCanvasOverCrop, TheGraduatedFiltersLineSitsOnACroppedPictureAndMove
     EXPECT_LT(QLineF(moved->first, to).length(), 6) << "the line stays where it was let go";
     EXPECT_NEAR(moved->second, placed->second, 0.5);
     editor.moveTo(to + QPoint(140, 140), 0.5);
-    editor.screenshot(QStringLiteral("canvas6-graduated-moved-on-crop.png"));
+    editor.screenshot(QStringLiteral("over-crop-graduated-moved-on-crop.png"));
     editor.terminate(3);
 }
 

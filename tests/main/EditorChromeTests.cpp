@@ -55,6 +55,11 @@ protected:
             return false;
         return editor.xdotool({QStringLiteral("mousemove"), at[0], at[1], QStringLiteral("click"), QStringLiteral("1")});
     }
+    // The top bar's shown buttons that were disabled when it last said so.
+    static QStringList disabledControls(const EditorProcess& editor)
+    {
+        return editor.lastLoggedLine(QStringLiteral("top bar disables ")).trimmed().split(u',', Qt::SkipEmptyParts);
+    }
     static bool key(EditorProcess& editor, const QString& keys) { return editor.xdotool({QStringLiteral("key"), keys}); }
     static bool type(EditorProcess& editor, const QString& text)
     {
@@ -175,12 +180,15 @@ TEST_F(EditorChrome, TheZoomPopupTabAndTheHistoryPopoverWork)
     const QImage actual(editor.screenshot(QStringLiteral("chrome-zoom-100.png")));
     EXPECT_GT(pictureShare(actual), again * 1.3) << "at 100 % the 1200×800 picture fills more of the window";
 
-    // Two edits (rotations), the history lists them, choosing the first goes back to it.
+    // Two edits (rotations) enable Undo, the history lists them, choosing the first goes back to it.
+    EXPECT_TRUE(disabledControls(editor).contains(QStringLiteral("undoButton"))) << "nothing to undo yet";
     focusWindow(editor);
     ASSERT_TRUE(key(editor, QStringLiteral("ctrl+bracketleft")));
     editor.settle(1.5);
     ASSERT_TRUE(key(editor, QStringLiteral("ctrl+bracketleft")));
     editor.settle(1.5);
+    EXPECT_FALSE(disabledControls(editor).contains(QStringLiteral("undoButton"))) << editor.log().toStdString();
+    EXPECT_TRUE(disabledControls(editor).contains(QStringLiteral("redoButton")));
     ASSERT_TRUE(click(editor, QStringLiteral("historyButton")));
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("history at level 2 of 3"), 5)) << editor.log().toStdString();
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("control history row 1 at"), 5));
@@ -206,6 +214,12 @@ TEST_F(EditorChrome, LaunchedByPhotoshopTheFileMenuHoldsSaveAndCloseAndThereIsNo
     editor.settle(1);
     editor.screenshot(QStringLiteral("chrome-plugin-mode.png"));
     EXPECT_FALSE(position(editor, QStringLiteral("pluginCancelButton")).isEmpty());
+    // The rules disable Apply and Cancel while the picture loads and enable them in editing; Undo
+    // waits for a step.
+    EXPECT_TRUE(editor.log().contains(QRegularExpression(QStringLiteral("top bar disables [^\\n]*pluginApplyButton,pluginCancelButton"))));
+    EXPECT_FALSE(disabledControls(editor).contains(QStringLiteral("pluginApplyButton"))) << editor.log().toStdString();
+    EXPECT_FALSE(disabledControls(editor).contains(QStringLiteral("pluginCancelButton")));
+    EXPECT_TRUE(disabledControls(editor).contains(QStringLiteral("undoButton")));
     EXPECT_TRUE(position(editor, QStringLiteral("cropButton")).isEmpty()) << "no crop button";
     EXPECT_TRUE(position(editor, QStringLiteral("openButton")).isEmpty());
     EXPECT_TRUE(position(editor, QStringLiteral("menu title Plugins")).isEmpty()) << "no plug-ins menu";

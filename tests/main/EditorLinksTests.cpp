@@ -237,7 +237,7 @@ TEST_F(EditorExportAgain, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
     editor.clickAt(canvas.center());   // the window takes the keyboard
 
     const QString first = home.path() + QStringLiteral("/first.tiff");
-    exportTo(editor, first, QStringLiteral("export-two-first-panel.png"));
+    exportTo(editor, first, QStringLiteral("export-again-first-panel.png"));
     ASSERT_TRUE(QFileInfo::exists(first)) << editor.log().toStdString();
     EXPECT_EQ(shape(first), "1200 800 16");
     EXPECT_GT(redBlueAt(first, 100, 400).first, 150);
@@ -248,7 +248,7 @@ TEST_F(EditorExportAgain, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
 
     // Unchanged: written again without a render, the same pixels.
     const QString second = home.path() + QStringLiteral("/second.tiff");
-    exportTo(editor, second, QStringLiteral("export-two-second-panel.png"));
+    exportTo(editor, second, QStringLiteral("export-again-second-panel.png"));
     ASSERT_TRUE(QFileInfo::exists(second)) << editor.log().toStdString();
     EXPECT_EQ(renders(editor), 1);
     EXPECT_EQ(editor.logCount(QStringLiteral("export renderer: kept image reused")), 1);
@@ -259,7 +259,7 @@ TEST_F(EditorExportAgain, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
     editor.key(QStringLiteral("ctrl+bracketright"), 1.5);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("the picture turns right"), 15)) << editor.log().toStdString();
     const QString turned = home.path() + QStringLiteral("/turned.tiff");
-    exportTo(editor, turned, QStringLiteral("export-two-turned-panel.png"));
+    exportTo(editor, turned, QStringLiteral("export-again-turned-panel.png"));
     ASSERT_TRUE(QFileInfo::exists(turned)) << editor.log().toStdString();
     EXPECT_EQ(renders(editor), 2);
     EXPECT_EQ(shape(turned), "800 1200 16");
@@ -268,9 +268,9 @@ TEST_F(EditorExportAgain, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
     // A look from the strip: rendered anew, and the file shows it.
     const int shown = editor.logCount(QStringLiteral("full preview shown"));
     editor.clickAt(editor.lookPoint(0), {}, 1.0);
-    editor.shotAfterRender(QStringLiteral("export-two-look.png"), shown);
+    editor.shotAfterRender(QStringLiteral("export-again-look.png"), shown);
     const QString looked = home.path() + QStringLiteral("/look.tiff");
-    exportTo(editor, looked, QStringLiteral("export-two-looked-panel.png"));
+    exportTo(editor, looked, QStringLiteral("export-again-looked-panel.png"));
     ASSERT_TRUE(QFileInfo::exists(looked)) << editor.log().toStdString();
     EXPECT_EQ(renders(editor), 3);
     EXPECT_FALSE(same(turned, looked));
@@ -278,11 +278,11 @@ TEST_F(EditorExportAgain, AnUnchangedEditIsNotRenderedAgainAndEveryChangeIs)
     // A folder nothing can be written in (sysfs, whose short listing the name field completes
     // at once): the alert, and the editor goes on.
     const int windows = editor.visibleWindows().size();
-    exportTo(editor, QStringLiteral("/sys/refused.tiff"), QStringLiteral("export-two-refused-panel.png"), false);
+    exportTo(editor, QStringLiteral("/sys/refused.tiff"), QStringLiteral("export-again-refused-panel.png"), false);
     ASSERT_TRUE(editor.waitForLog(QStringLiteral("export to /sys/refused.tiff failed"), 20)) << editor.log().toStdString();
     EXPECT_TRUE(editor.waitForWindowCount(windows + 1, 10)) << "the alert shows";
     editor.settle(1.0);
-    editor.screenshot(QStringLiteral("export-two-alert.png"));
+    editor.screenshot(QStringLiteral("export-again-alert.png"));
     editor.key(QStringLiteral("Return"), 1.0);
     EXPECT_TRUE(editor.waitForWindowCount(windows, 10));
     EXPECT_TRUE(editor.isRunning());
@@ -319,7 +319,7 @@ TEST_F(EditorExportAgain, TheHostsDocumentNameShowsInTheTopBarAndCancelLeavesNoF
     ASSERT_TRUE(host.waitForLog(QStringLiteral("control pluginCancelButton at"), 60)) << host.log().toStdString();
     ASSERT_TRUE(host.waitForLog(QStringLiteral("top bar file title: Doc One.tiff"), 20)) << host.log().toStdString();
     host.settle(1.5);
-    host.screenshot(QStringLiteral("export-two-host-name.png"));
+    host.screenshot(QStringLiteral("export-again-host-name.png"));
     EXPECT_EQ(host.lastLoggedLine(QStringLiteral("top bar file title: ")), "Doc One.tiff");
 
     // The exchange file: "RuvexPlugin-<controller>-<clock>.tiff" in a private folder.

@@ -54,7 +54,7 @@ TEST_F(LooksPanelGroupsOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOv
     editor.moveTo(film->center(), 0.5);
     ASSERT_TRUE(editor.waitForLog(filmHeight, 5)) << editor.log().toStdString();
     const int grown = lastNumber(editor, filmHeight);
-    editor.screenshot(QStringLiteral("looks-panel-two-picture-grown.png"));
+    editor.screenshot(QStringLiteral("looks-groups-picture-grown.png"));
     editor.moveTo(portrait->center(), 0.5);
     ASSERT_TRUE(editor.waitUntil([&] { return lastNumber(editor, filmHeight) != grown; }, 5)) << editor.log().toStdString();
     const int resting = lastNumber(editor, filmHeight);
@@ -70,7 +70,7 @@ TEST_F(LooksPanelGroupsOnScreen, APictureGrowsUnderThePointerAndASidewaysSwipeOv
     editor.settle(0.5);
     const int offset = lastNumber(editor, scrolled);
     EXPECT_GT(offset, 0);
-    editor.screenshot(QStringLiteral("looks-panel-two-strip-scrolled.png"));
+    editor.screenshot(QStringLiteral("looks-groups-strip-scrolled.png"));
     // Downwards over the picker: the strip stays where it is.
     editor.xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("--delay"),
                     QStringLiteral("60"), QStringLiteral("5")});
@@ -111,14 +111,14 @@ TEST_F(LooksPanelGroupsOnScreen, ALookPacksGroupButtonCarriesADeleteBadgeThatAsk
     editor.moveTo(groupButton->center() + QPoint(0, 40), 0.3);
     editor.moveTo(groupButton->center(), 0.8);
     ASSERT_TRUE(editor.waitForLog(badgeShown, 5)) << editor.log().toStdString();
-    editor.screenshot(QStringLiteral("looks-panel-two-pack-badge.png"));
+    editor.screenshot(QStringLiteral("looks-groups-pack-badge.png"));
 
     // The badge: 11 points square, 4 in from the button's top-right corner.
     const QPoint badge(groupButton->right() - 4 - 5, groupButton->top() + 4 + 5);
     const QString asked = QStringLiteral("looks: asking to remove the group Travel");
     editor.clickAt(badge, {}, 1);
     ASSERT_TRUE(editor.waitForLog(asked, 5)) << editor.log().toStdString();
-    editor.screenshot(QStringLiteral("looks-panel-two-pack-remove-asked.png"));
+    editor.screenshot(QStringLiteral("looks-groups-pack-remove-asked.png"));
     editor.key(QStringLiteral("Escape"), 1);
     EXPECT_TRUE(QDir(pack).exists()) << "cancelled: the pack stays";
 
@@ -129,7 +129,7 @@ TEST_F(LooksPanelGroupsOnScreen, ALookPacksGroupButtonCarriesADeleteBadgeThatAsk
     editor.key(QStringLiteral("Return"), 1);
     EXPECT_TRUE(editor.waitUntil([&] { return !QDir(pack).exists(); }, 5)) << "Yes removes the pack";
     editor.settle(1);
-    editor.screenshot(QStringLiteral("looks-panel-two-pack-removed.png"));
+    editor.screenshot(QStringLiteral("looks-groups-pack-removed.png"));
     editor.terminate(3);
 }
 

@@ -13,25 +13,25 @@ std::int64_t mark(const QObject* control)
     return RVUserInterfaceService::markForUserInterfaceElement(control);
 }
 
-void enableValidate(QObject* control, RVUIValidatorProtocol& validator)
+void enableValidate(QObject* control, RVUIValidatorProtocol* validator)
 {
-    const bool enabled = validator.enabledMark(mark(control));
+    const bool enabled = validator && validator->enabledMark(mark(control));
     if (auto* widget = qobject_cast<QWidget*>(control))
         widget->setEnabled(enabled);
     else if (auto* action = qobject_cast<QAction*>(control))
         action->setEnabled(enabled);
 }
 
-void hiddenValidate(QObject* control, RVUIValidatorProtocol& validator)
+void hiddenValidate(QObject* control, RVUIValidatorProtocol* validator)
 {
-    const bool hidden = validator.hiddenMark(mark(control));
+    const bool hidden = validator && validator->hiddenMark(mark(control));
     if (auto* widget = qobject_cast<QWidget*>(control))
         widget->setHidden(hidden);
     else if (auto* action = qobject_cast<QAction*>(control))
         action->setVisible(!hidden);
 }
 
-void validate(QObject* control, RVUIValidatorProtocol& validator)
+void validate(QObject* control, RVUIValidatorProtocol* validator)
 {
     enableValidate(control, validator);
     hiddenValidate(control, validator);

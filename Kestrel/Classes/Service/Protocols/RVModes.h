@@ -5,30 +5,37 @@
 #include <cstdint>
 #include <initializer_list>
 
+// Number and name of every mode; the name is the enumerator's name, which the UI rules
+// ("rvuiC18.plist") and the console's mode list use. A new mode is one line here.
+#define RV_MODE_LIST(X) \
+    X(0, RVModeUnknown) \
+    X(1, RVModeBrush) \
+    X(2, RVModeHand) \
+    X(3, RVModeClone) \
+    X(4, RVModeTransform) \
+    X(5, RVModeErase) \
+    X(6, RVModeDenoise) \
+    X(7, RVModeCrop) \
+    X(9, RVModeGradient) \
+    X(10, RVModeRadial) \
+    X(99, RVModeOnboarding) \
+    X(100, RVModeLoad) \
+    X(200, RVModeHDRMerge) \
+    X(300, RVModeDocumentSwitch) \
+    X(500, RVModeTransit) \
+    X(1001, RVModeVingette) \
+    X(1002, RVModeBiColor) \
+    X(1003, RVModeDodgeBurn) \
+    X(1005, RVModeAdjGradient) \
+    X(1006, RVModePipette) \
+    X(1007, RVModeFilterLensCorrection) \
+    X(1008, RVModeFilterTransform) \
+    X(1009, RVModeSunLightRays)
+
 enum RVMode : std::uint64_t {
-    RVModeUnknown = 0,
-    RVModeBrush = 1,
-    RVModeHand = 2,
-    RVModeClone = 3,
-    RVModeTransform = 4,
-    RVModeErase = 5,
-    RVModeDenoise = 6,
-    RVModeCrop = 7,
-    RVModeGradient = 9,
-    RVModeRadial = 10,
-    RVModeOnboarding = 99,
-    RVModeLoad = 100,
-    RVModeHDRMerge = 200,
-    RVModeDocumentSwitch = 300,
-    RVModeTransit = 500,
-    RVModeVingette = 1001,
-    RVModeBiColor = 1002,
-    RVModeDodgeBurn = 1003,
-    RVModeAdjGradient = 1005,
-    RVModePipette = 1006,
-    RVModeFilterLensCorrection = 1007,
-    RVModeFilterTransform = 1008,
-    RVModeSunLightRays = 1009,
+#define RV_MODE_ENUMERATOR(value, name) name = value,
+    RV_MODE_LIST(RV_MODE_ENUMERATOR)
+#undef RV_MODE_ENUMERATOR
 };
 
 // Answer of the history lookups when no entry matches (the largest signed 64-bit integer).

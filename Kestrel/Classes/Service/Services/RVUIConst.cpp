@@ -18,31 +18,11 @@ QMap<std::int64_t, QString> RVUIConst::uiIdDict()
 
 QMap<std::uint64_t, QString> RVUIConst::modeDict()
 {
-    return {
-        {RVModeUnknown, QStringLiteral("RVModeUnknown")},
-        {RVModeBrush, QStringLiteral("RVModeBrush")},
-        {RVModeHand, QStringLiteral("RVModeHand")},
-        {RVModeClone, QStringLiteral("RVModeClone")},
-        {RVModeTransform, QStringLiteral("RVModeTransform")},
-        {RVModeErase, QStringLiteral("RVModeErase")},
-        {RVModeDenoise, QStringLiteral("RVModeDenoise")},
-        {RVModeCrop, QStringLiteral("RVModeCrop")},
-        {RVModeGradient, QStringLiteral("RVModeGradient")},
-        {RVModeRadial, QStringLiteral("RVModeRadial")},
-        {RVModeOnboarding, QStringLiteral("RVModeOnboarding")},
-        {RVModeLoad, QStringLiteral("RVModeLoad")},
-        {RVModeHDRMerge, QStringLiteral("RVModeHDRMerge")},
-        {RVModeDocumentSwitch, QStringLiteral("RVModeDocumentSwitch")},
-        {RVModeTransit, QStringLiteral("RVModeTransit")},
-        {RVModeVingette, QStringLiteral("RVModeVingette")},
-        {RVModeBiColor, QStringLiteral("RVModeBiColor")},
-        {RVModeDodgeBurn, QStringLiteral("RVModeDodgeBurn")},
-        {RVModeAdjGradient, QStringLiteral("RVModeAdjGradient")},
-        {RVModePipette, QStringLiteral("RVModePipette")},
-        {RVModeFilterLensCorrection, QStringLiteral("RVModeFilterLensCorrection")},
-        {RVModeFilterTransform, QStringLiteral("RVModeFilterTransform")},
-        {RVModeSunLightRays, QStringLiteral("RVModeSunLightRays")},
-    };
+    QMap<std::uint64_t, QString> table;
+#define RV_MODE_ENTRY(value, name) table.insert(value, QStringLiteral(#name));
+    RV_MODE_LIST(RV_MODE_ENTRY)
+#undef RV_MODE_ENTRY
+    return table;
 }
 
 QMap<std::uint16_t, QMap<std::uint64_t, std::int64_t>> RVUIConst::hotKeyDict()

@@ -7,6 +7,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Application/Window/Main/RVMainViewController.h"
+#include "Service/Protocols/RVUIValidatorProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVFoundation/RVLog.h"
@@ -118,7 +119,7 @@ void RVHistoryPopoverController::didSelectCellWithLevel(std::int64_t level)
         return;
     if (level != history->currentLevelOfHistory()) {
         // A jump the rules refuse in this mode changes nothing.
-        if (!RVMenuCommandPath::enabledMark(*doc, kSelectLevelMark))
+        if (const auto validator = doc->validator(); !validator || !validator->enabledMark(kSelectLevelMark))
             return;
         RVMenuCommandPath::reactionMark(*doc, kSelectLevelMark);
     }
@@ -129,7 +130,8 @@ void RVHistoryPopoverController::btnRefreshPressed()
 {
     const auto doc = m_mainModel.lock();
     const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr;
-    if (!history || !RVMenuCommandPath::enabledMark(*doc, kRefreshMark))
+    const auto validator = history ? doc->validator() : nullptr;
+    if (!validator || !validator->enabledMark(kRefreshMark))
         return;
     RVMenuCommandPath::reactionMark(*doc, kRefreshMark);
     history->setCurrentLevelOfHistory(0);

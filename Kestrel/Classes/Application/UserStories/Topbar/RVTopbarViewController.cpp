@@ -8,6 +8,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Application/UserStories/Main/MainMenu/RVMainMenuController.h"
+#include "Application/Commands/RVControlValidation.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Application/UserStories/Share/RVCorShareModel.h"
 #include "Application/Window/Main/RVMainViewController.h"
@@ -19,6 +20,7 @@
 #include "Common/Menus/RVMenuStyles.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
+#include "Service/Protocols/RVUIValidatorProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
 #include "Service/Services/RVUserInterfaceService.h"
@@ -56,6 +58,21 @@ constexpr int kButtonSpacing = 2;
 constexpr int kGroupSpacing = 8;
 
 QString localized(const QString& key) { return RVSLocalization::localizedStringForKey(key); }
+
+// The buttons that carry a command: the validator decides them by their identifier, and the
+// zoom, undo and redo buttons run the mark of it.
+const QList<std::pair<const char*, const char*>> kCommandControls = {
+    {"fitButton", "RVUIIdZoomFit"},
+    {"originalSizeButton", "RVUIIdZoomOriginalSize"},
+    {"zoomOutButton", "RVUIIdZoomOut"},
+    {"zoomInButton", "RVUIIdZoomIn"},
+    {"zoomPercentButton", "RVUIIdZoomPopup"},
+    {"undoButton", "RVUIIdUndo"},
+    {"redoButton", "RVUIIdRedo"},
+    {"historyButton", "RVUIIdHistory"},
+    {"pluginApplyButton", "RVUIIdPluginApply"},
+    {"pluginCancelButton", "RVUIIdPluginCancel"},
+};
 
 bool isPhotoshopLaunch()
 {
@@ -180,6 +197,29 @@ void RVTopbarViewController::sendMark(std::int64_t mark)
         RVMenuCommandPath::reactionMark(*doc, mark);
 }
 
+void RVTopbarViewController::sendMarkOf(const QString& name)
+{
+    sendMark(RVControlValidation::mark(button(name)));
+}
+
+std::shared_ptr<RVUIValidatorProtocol> RVTopbarViewController::validator() const
+{
+    const auto doc = document();
+    return doc ? doc->validator() : nullptr;
+}
+
+void RVTopbarViewController::enableValidate(const QString& name)
+{
+    if (RVAbstractButton* b = button(name))
+        RVControlValidation::enableValidate(b, validator().get());
+}
+
+void RVTopbarViewController::hiddenValidate(const QString& name)
+{
+    if (RVAbstractButton* b = button(name))
+        RVControlValidation::hiddenValidate(b, validator().get());
+}
+
 RVAbstractButton* RVTopbarViewController::button(const QString& name) const
 {
     return m_buttons.value(name);
@@ -236,17 +276,17 @@ QWidget* RVTopbarViewController::loadView()
     addProductButtons(row);
     addButton(row, QStringLiteral("cropButton"), QStringLiteral("Crop"), [this] { onCropClick(); });
     row->addSpacing(kGroupSpacing);
-    addButton(row, QStringLiteral("fitButton"), QStringLiteral("Fit"), [this] { sendMark(RVUIIdZoomFit); });
-    addButton(row, QStringLiteral("originalSizeButton"), QStringLiteral("1:1"), [this] { sendMark(RVUIIdZoomOriginalSize); });
-    addButton(row, QStringLiteral("zoomOutButton"), QStringLiteral("\u2212"), [this] { sendMark(RVUIIdZoomOut); });
+    addButton(row, QStringLiteral("fitButton"), QStringLiteral("Fit"), [this] { sendMarkOf(QStringLiteral("fitButton")); });
+    addButton(row, QStringLiteral("originalSizeButton"), QStringLiteral("1:1"), [this] { sendMarkOf(QStringLiteral("originalSizeButton")); });
+    addButton(row, QStringLiteral("zoomOutButton"), QStringLiteral("\u2212"), [this] { sendMarkOf(QStringLiteral("zoomOutButton")); });
     addButton(row, QStringLiteral("zoomPercentButton"), QStringLiteral("100%"), [this] { btnZoomPressed(); })->setMinimumWidth(56);
-    addButton(row, QStringLiteral("zoomInButton"), QStringLiteral("+"), [this] { sendMark(RVUIIdZoomIn); });
+    addButton(row, QStringLiteral("zoomInButton"), QStringLiteral("+"), [this] { sendMarkOf(QStringLiteral("zoomInButton")); });
     row->addSpacing(kGroupSpacing);
     addButton(row, QStringLiteral("quickCompareButton"), QStringLiteral("Quick Compare"), [this] { sendMark(RVUIIdQuickCompare); });
     addButton(row, QStringLiteral("toggleCompareButton"), QStringLiteral("Compare"), [this] { sendMark(RVUIIdToggleCompare); });
     row->addSpacing(kGroupSpacing);
-    addButton(row, QStringLiteral("undoButton"), QStringLiteral("Undo"), [this] { sendMark(RVUIIdUndo); });
-    addButton(row, QStringLiteral("redoButton"), QStringLiteral("Redo"), [this] { sendMark(RVUIIdRedo); });
+    addButton(row, QStringLiteral("undoButton"), QStringLiteral("Undo"), [this] { sendMarkOf(QStringLiteral("undoButton")); });
+    addButton(row, QStringLiteral("redoButton"), QStringLiteral("Redo"), [this] { sendMarkOf(QStringLiteral("redoButton")); });
     addButton(row, QStringLiteral("historyButton"), QStringLiteral("History"), [this] { btnHistoryPressed(); });
     row->addStretch(1);
     row->addSpacing(kGroupSpacing);
@@ -286,6 +326,8 @@ QWidget* RVTopbarViewController::loadView()
     pluginRow->addWidget(cancel);
     pluginRow->addWidget(apply);
     apply->setMinimumWidth(cancel->sizeHint().width());
+    for (const auto& [name, identifier] : kCommandControls)
+        button(QString::fromLatin1(name))->setProperty("rvIdentifier", QString::fromLatin1(identifier));
     return bar;
 }
 
@@ -405,7 +447,7 @@ void RVTopbarViewController::validateUI()
     simulateClickToolPanelsVisibilityState();
     m_zoomSelection.reset();
     if (doc)
-        button(QStringLiteral("historyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, RVUIIdHistory));
+        hiddenValidate(QStringLiteral("historyButton"));
     validateZoom();
     validateHistoryButtons();
     validateCompareButtons();
@@ -466,18 +508,13 @@ void RVTopbarViewController::validateZoom()
 {
     if (!isViewLoaded())
         return;
-    const auto doc = document();
-    auto enable = [&](const char* name, std::int64_t mark) {
-        if (RVAbstractButton* b = button(QString::fromLatin1(name)))
-            b->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, mark));
-    };
-    enable("zoomOutButton", 117);
-    enable("zoomInButton", 116);
-    enable("zoomPercentButton", 120);
+    for (const char* name : {"zoomOutButton", "zoomInButton", "zoomPercentButton"})
+        enableValidate(QString::fromLatin1(name));
     button(QStringLiteral("zoomPercentButton"))->setText(zoomTitleForScale(m_appState ? m_appState->imageScale() : 0));
     const bool fit = m_appState && m_appState->isFitToScreen();
     button(QStringLiteral("fitButton"))->setHidden(fit);
     button(QStringLiteral("originalSizeButton"))->setHidden(!fit);
+    logDisabledControls();
 }
 
 void RVTopbarViewController::observeHistoryManager()
@@ -496,11 +533,12 @@ void RVTopbarViewController::validateHistoryButtons()
     if (!isViewLoaded())
         return;
     const auto doc = document();
-    button(QStringLiteral("undoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, RVUIIdUndo));
-    button(QStringLiteral("redoButton"))->setEnabled(doc && RVMenuCommandPath::enabledMark(*doc, RVUIIdRedo));
+    enableValidate(QStringLiteral("undoButton"));
+    enableValidate(QStringLiteral("redoButton"));
     const RVHistoryManagerPtr history = doc && doc->hasImageProcessor() ? doc->historyManager() : nullptr;
     button(QStringLiteral("historyButton"))->setEnabled(m_appState && !isCurrentMode({100, 200, 99, 0}) && history
                                                        && history->levelsOfHistory() > 1);
+    logDisabledControls();
 }
 
 void RVTopbarViewController::validateCompareButtons()
@@ -537,12 +575,11 @@ void RVTopbarViewController::appTransitEnd()
     button(QStringLiteral("presetsVisibleButton"))->setHidden(panelsHidden);
     button(QStringLiteral("adjustersVisibleButton"))->setHidden(panelsHidden);
     validateCropButton();
-    if (const auto doc = document(); doc && launch == RVLaunchModePlugin) {
-        button(QStringLiteral("pluginCancelButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, RVUIIdPluginCancel));
-        button(QStringLiteral("pluginApplyButton"))->setEnabled(RVMenuCommandPath::enabledMark(*doc, RVUIIdPluginApply));
-        button(QStringLiteral("pluginCancelButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, RVUIIdPluginCancel));
-        button(QStringLiteral("pluginApplyButton"))->setHidden(RVMenuCommandPath::hiddenMark(*doc, RVUIIdPluginApply));
-    }
+    if (document() && launch == RVLaunchModePlugin)
+        for (const char* name : {"pluginCancelButton", "pluginApplyButton"}) {
+            enableValidate(QString::fromLatin1(name));
+            hiddenValidate(QString::fromLatin1(name));
+        }
     // The File menu offers export and share only where there is a picture to send.
     if (auto* window = qobject_cast<QMainWindow*>(view()->window()); window && window->menuBar()) {
         const bool offered = launch != RVLaunchModePlugin && !RVModeIsIn(m, modeArray({99, 100, 200}));
@@ -614,6 +651,24 @@ void RVTopbarViewController::logControls() const
     RV_LOG_DEBUG(QStringLiteral("top bar cut controls: %1").arg(cut.join(u',')));
     if (m_fileName)
         RV_LOG_DEBUG(QStringLiteral("top bar file name shown: %1").arg(static_cast<RVFileNameLabel*>(m_fileName.data())->shownText()));
+    logDisabledControls();
+}
+
+void RVTopbarViewController::logDisabledControls() const
+{
+    const QWidget* bar = m_fileName ? m_fileName->parentWidget() : nullptr;
+    if (!bar || !bar->isVisible())
+        return;
+    QStringList disabled;
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        if (it.value() && it.value()->isVisible() && !it.value()->isEnabled())
+            disabled << it.key();
+    disabled.sort();
+    const QString line = disabled.join(u',');
+    if (line == m_loggedDisabledControls)
+        return;
+    m_loggedDisabledControls = line;
+    RV_LOG_DEBUG(QStringLiteral("top bar disables %1").arg(line));
 }
 
 // Panel toggles

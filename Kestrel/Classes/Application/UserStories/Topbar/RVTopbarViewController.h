@@ -21,6 +21,7 @@ class RVDocument;
 class RVOpenSelectionController;
 class RVSuperPopoverController;
 class RVToolsSelectionController;
+class RVUIValidatorProtocol;
 class RVZoomSelectionController;
 
 class RVTopbarViewController : public RVViewController, public RVTopbarProtocol {
@@ -40,6 +41,8 @@ public:
     void validateCompareButtons();
     // Debug lines with where each button is on the screen.
     void logControls() const;
+    // A debug line naming the shown buttons that are disabled, whenever that list changes.
+    void logDisabledControls() const;
     // The window is never made narrower than the bar's buttons need.
     void keepWindowWideEnoughForBar();
 
@@ -81,6 +84,12 @@ private:
     void simulateClickToolPanelsVisibilityState();
     void observeHistoryManager();
     void sendMark(std::int64_t mark);
+    // The mark of the named button's identifier.
+    void sendMarkOf(const QString& name);
+    std::shared_ptr<RVUIValidatorProtocol> validator() const;
+    // The named button's enabled or hidden state by the validator's answer for its identifier.
+    void enableValidate(const QString& name);
+    void hiddenValidate(const QString& name);
     // The share button: the share pop-up under it, the button pushed while it shows.
     void exportToImage();
     bool isCurrentMode(std::initializer_list<std::int32_t> modes) const;
@@ -102,6 +111,7 @@ private:
     std::unique_ptr<RVSuperPopoverController> m_popoverController;
     QPointer<RVHistoryPopoverController> m_historyPopover;
     bool m_documentLoadSeen = false;
+    mutable QString m_loggedDisabledControls;
 
 protected:
     std::unique_ptr<RVToolsSelectionController> m_toolsSelection;

@@ -115,12 +115,17 @@ TEST_F(Validation, ACommandControlTakesItsStatesFromItsIdentifier)
     QAction fit;
     fit.setObjectName(QStringLiteral("RVUIIdZoomFit"));
     setRules(rule(QStringLiteral("RVUIIdZoomFit"), QStringLiteral("RVModeHand"), QStringLiteral("1.hidden")));
-    RVControlValidation::validate(&undo, validator());
-    RVControlValidation::validate(&fit, validator());
+    RVControlValidation::validate(&undo, &validator());
+    RVControlValidation::validate(&fit, &validator());
     EXPECT_FALSE(undo.isEnabled());   // nothing to undo
     EXPECT_TRUE(undo.isVisible());
     EXPECT_FALSE(fit.isEnabled());
     EXPECT_FALSE(fit.isVisible());
+
+    // Without a document's validator a control is disabled and shown.
+    RVControlValidation::validate(&fit, nullptr);
+    EXPECT_FALSE(fit.isEnabled());
+    EXPECT_TRUE(fit.isVisible());
 }
 
 TEST(ValidatorWithoutDocument, AnswersNoAndNothing)

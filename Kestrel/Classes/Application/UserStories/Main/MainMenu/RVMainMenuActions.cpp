@@ -19,6 +19,7 @@
 #include "Common/Helpers/GXCommonLayers.h"
 #include "Common/Helpers/RVMenuText.h"
 #include "Common/Progress/RVProgress.h"
+#include "Service/Protocols/RVUIValidatorProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
 
@@ -187,7 +188,8 @@ const RVMenuActionCommand& RVMainMenuController::actionCommand(RVMenuAction acti
                      })}},
         {A::OpenIn, {.enabled = withPicture([](const Context& c) { return c.menu.shareModel()->canExport(); })}},
         {A::Share, {.enabled = withPicture([](const Context& c) {
-             return RVDocumentExportToImage::canExportToImage(*c.document) && RVMenuCommandPath::enabledMark(*c.document, RVUIIdShare);
+             const auto validator = c.document->validator();
+             return RVDocumentExportToImage::canExportToImage(*c.document) && validator && validator->enabledMark(RVUIIdShare);
          })}},
         {A::Close, {.run = onDocument([](const Context& c) {
              for (QWidget* window : c.document->windowControllers())

@@ -18,6 +18,7 @@
 #include "Common/Helpers/RVMenuText.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
+#include "Service/Protocols/RVUIValidatorProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
 
@@ -556,27 +557,28 @@ bool RVMainMenuController::handlingUI(QAction* item)
     const std::int64_t mark = item->property("rvMark").isValid()
         ? item->property("rvMark").toLongLong()
         : RVMenuCommandPath::markForIdentifier(RVMainMenuItem::identifier(item));
-    if (!doc) {
+    const auto validator = doc ? doc->validator() : nullptr;
+    if (!validator) {
         item->setEnabled(false);
         return false;
     }
-    item->setVisible(!RVMenuCommandPath::hiddenMark(*doc, mark));
-    if (const auto title = RVMenuCommandPath::titleMark(*doc, mark))
-        item->setText(RVMenuText::plain(*title));
-    if (const auto key = RVMenuCommandPath::keyEquivalentMark(*doc, mark)) {
+    item->setVisible(!validator->hiddenMark(mark));
+    if (const QString title = validator->titleMark(mark); !title.isEmpty())
+        item->setText(RVMenuText::plain(RVSLocalization::localizedStringForKey(title)));
+    if (const QString key = validator->keyEquivalentMark(mark); !key.isEmpty()) {
         // The rules name the key; the item keeps its modifiers.
         const QKeySequence own = item->shortcut();
         const Qt::KeyboardModifiers modifiers = own.isEmpty() ? Qt::NoModifier : own[0].keyboardModifiers();
-        const QKeySequence given(*key);
+        const QKeySequence given(key);
         if (!given.isEmpty())
             item->setShortcut(QKeySequence(QKeyCombination(modifiers, given[0].key())));
     }
     const auto state = doc->appState();
     if (mark == RVUIIdBatch && state)
         state->setFileMenuValidationFlag(!state->fileMenuValidationFlag());
-    if (const auto checked = RVMenuCommandPath::checkedMark(*doc, mark))
+    if (const auto checked = validator->checkedMark(mark))
         item->setChecked(*checked);
-    const bool enabled = RVMenuCommandPath::enabledMark(*doc, mark);
+    const bool enabled = validator->enabledMark(mark);
     item->setEnabled(enabled);
     return enabled;
 }

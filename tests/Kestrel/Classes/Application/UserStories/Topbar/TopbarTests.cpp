@@ -6,6 +6,7 @@
 #include "Application/UserStories/Topbar/RVTopbarViewController.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 
+#include "RVServices/RVSPluginModeManager.h"
 #include "RVServices/Views/RVAbstractButton.h"
 
 namespace {
@@ -111,6 +112,55 @@ TEST_F(Topbar, CompareButtonsFollowTheMode)
         EXPECT_EQ(button("toggleCompareButton")->isEnabled(), c.side) << c.mode;
     }
     EXPECT_FALSE(button("toggleCompareButton")->pushed());
+}
+
+// Launched by a host, so the plug-in Apply and Cancel are shown and validated.
+class TopbarOfAHost : public Topbar {
+protected:
+    TopbarOfAHost()
+    {
+        RVSPluginModeManager::sharedManager().configureWithArguments(
+            {QStringLiteral("app"), QStringLiteral("-RVPluginMode"), QStringLiteral("-RVPhotoshopPluginOwner"), QStringLiteral("a.tif")});
+    }
+    ~TopbarOfAHost() override { RVSPluginModeManager::sharedManager().configureWithArguments({QStringLiteral("app")}); }
+};
+
+// Each command button is decided by the rules of the identifier it carries, narrowed by the
+// command's row of the table (undo needs a step, zoom in room to zoom).
+TEST_F(TopbarOfAHost, CommandButtonsFollowTheRulesAndTheTableOfTheirIdentifiers)
+{
+    struct Expected {
+        const char* button;
+        bool enabled, hidden;
+    };
+    struct Case {
+        const char* identifier;   // ruled in the hand mode, or none
+        QString flag;
+        QList<Expected> expected;
+    };
+    const Case cases[] = {
+        {nullptr, {}, {{"pluginApplyButton", true, false}, {"pluginCancelButton", true, false}, {"undoButton", false, false},
+                       {"redoButton", false, false}, {"zoomInButton", true, false}, {"zoomOutButton", false, false},
+                       {"historyButton", false, false}}},
+        {"RVUIIdPluginApply", RVUserInterfaceService::kDisableKey, {{"pluginApplyButton", false, false}, {"pluginCancelButton", true, false}}},
+        {"RVUIIdPluginCancel", RVUserInterfaceService::kDisableKey, {{"pluginApplyButton", true, false}, {"pluginCancelButton", false, false}}},
+        {"RVUIIdPluginCancel", RVUserInterfaceService::kHiddenKey, {{"pluginCancelButton", false, true}}},
+        {"RVUIIdZoomIn", RVUserInterfaceService::kDisableKey, {{"zoomInButton", false, false}}},
+        {"RVUIIdHistory", RVUserInterfaceService::kHiddenKey, {{"historyButton", false, true}}},
+    };
+    state->setZoomInAvailable(true);
+    for (const Case& c : cases) {
+        setRules(c.identifier ? rvtest::rule(QString::fromLatin1(c.identifier), QStringLiteral("RVModeHand"), c.flag) : QVariantMap());
+        topbar.validateUI();
+        state->transitStartWithRelease(RVModeCrop);
+        state->transitStartWithRelease(RVModeHand);
+        RVScheduler::main().runUntilIdle();
+        ASSERT_EQ(state->currentMode(), RVModeHand);
+        for (const Expected& e : c.expected) {
+            EXPECT_EQ(button(e.button)->isEnabled(), e.enabled) << (c.identifier ? c.identifier : "no rule") << " " << e.button;
+            EXPECT_EQ(button(e.button)->isHidden(), e.hidden) << (c.identifier ? c.identifier : "no rule") << " " << e.button;
+        }
+    }
 }
 
 // Levels 0 to 4 with names, current level 2.
