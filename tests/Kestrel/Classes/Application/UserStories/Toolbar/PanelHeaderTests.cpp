@@ -4,7 +4,7 @@
 #include "Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 #include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 
-#include "Kestrel/MainModelDouble.h"
+#include "MainModelDouble.h"
 #include "TestPaths.h"
 
 #include "Common/Menus/RVASuperMenu.h"
