@@ -1,6 +1,5 @@
 #include "RVKeyEventService.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
@@ -49,8 +48,7 @@ bool isTextView(const QWidget* widget)
 
 bool RVKeyEventService::executeWithMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel, RVUnicodeValues key)
 {
-    const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
-    QWidget* target = document && document->appState() ? document->appState()->currentWindow() : nullptr;
+    QWidget* target = mainModel && mainModel->appState() ? mainModel->appState()->currentWindow() : nullptr;
     if (!target)
         target = RVProgress::mainWindow();
     if (target) {
@@ -80,14 +78,9 @@ void RVKeyEventService::setBatchProcessingHandler(std::function<void()> handler)
 
 RVKeyEventService::RVKeyEventService(const std::shared_ptr<RVMainModelProtocol>& mainModel) : m_mainModel(mainModel) {}
 
-std::shared_ptr<RVDocument> RVKeyEventService::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
-}
-
 std::shared_ptr<RVAppStateService> RVKeyEventService::appState() const
 {
-    const auto document = this->document();
+    const auto document = m_mainModel.lock();
     return document ? document->appState() : nullptr;
 }
 
@@ -99,7 +92,7 @@ bool RVKeyEventService::isCurrentMode(std::initializer_list<std::int32_t> modes)
 
 bool RVKeyEventService::canEdit() const
 {
-    const auto document = this->document();
+    const auto document = m_mainModel.lock();
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
     return processor && processor->canEditLayer(processor->activeLayer());
 }
@@ -113,7 +106,7 @@ bool RVKeyEventService::isPhotoshopPlugin()
 
 bool RVKeyEventService::handlingUnicodeValues(RVUnicodeValues key)
 {
-    const auto document = this->document();
+    const auto document = m_mainModel.lock();
     const auto state = appState();
     if (state && RVProgress::isProgressActive(state->currentWindow()))
         return false;
@@ -281,7 +274,7 @@ bool RVKeyEventService::rotateActionForUnicodeValues(RVUnicodeValues key)
     if (!isCurrentMode({RVModeBrush, RVModeHand, RVModeLoad, RVModeHDRMerge, RVModeCrop}) || isPhotoshopPlugin() ||
         key.modifiers != kCommand)
         return false;
-    const auto document = this->document();
+    const auto document = m_mainModel.lock();
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
     if (processor) {
         const bool left = key.character == '[';
@@ -352,7 +345,7 @@ bool RVKeyEventService::invertMaskActionForUnicodeValues(RVUnicodeValues key)
     if (key.modifiers != kCommand || RVSApplication::launchMode() == RVLaunchModePhotosExtension ||
         !isCurrentMode({RVModeBrush}))
         return false;
-    const auto document = this->document();
+    const auto document = m_mainModel.lock();
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
     const RVLayerPtr layer = processor ? processor->editedLayer() : nullptr;
     if (layer && layer->mask())
@@ -381,7 +374,7 @@ bool RVKeyEventService::radialGradientModeActionForUnicodeValues(RVUnicodeValues
 
 bool RVKeyEventService::pipetteActionForUnicodeValues(RVUnicodeValues key)
 {
-    const auto document = this->document();
+    const auto document = m_mainModel.lock();
     if (key.modifiers != 0)
         return false;
     RVNotificationCenter::defaultCenter().post(kPipetSwitchNotification, document ? document->notificationSender() : nullptr);
@@ -392,7 +385,7 @@ bool RVKeyEventService::undoRedoActionForUnicodeValues(RVUnicodeValues key)
 {
     if (key.modifiers != kCommand && key.modifiers != kCommandShift)
         return false;
-    const auto document = this->document();
+    const auto document = m_mainModel.lock();
     const RVHistoryManagerPtr history = document ? document->historyManager() : nullptr;
     if (history) {
         if (key.modifiers == kCommand)

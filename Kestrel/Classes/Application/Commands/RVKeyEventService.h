@@ -16,7 +16,6 @@
 
 class RVAppStateService;
 class RVBaseSettings;
-class RVDocument;
 
 class RVKeyEventService {
 public:
@@ -67,7 +66,6 @@ private:
     bool pipetteActionForUnicodeValues(RVUnicodeValues key);
     bool undoRedoActionForUnicodeValues(RVUnicodeValues key);
 
-    std::shared_ptr<RVDocument> document() const;
     std::shared_ptr<RVAppStateService> appState() const;
     bool isCurrentMode(std::initializer_list<std::int32_t> modes) const;
     bool canEdit() const;

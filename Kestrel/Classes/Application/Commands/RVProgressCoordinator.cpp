@@ -1,13 +1,12 @@
 #include "RVProgressCoordinator.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
 
 bool RVProgressCoordinator::shouldShowProgressForWindow(QWidget*, const QString&)
 {
-    const auto document = std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
+    const auto document = m_mainModel.lock();
     const auto validator = document ? document->validator() : nullptr;
     const auto state = document ? document->appState() : nullptr;
     if (!validator || !state)

@@ -217,7 +217,7 @@ std::unique_ptr<QMenu> RVDocumentBrushMenus::plainMaskMenuForLayer(const RVLayer
     return menu;
 }
 
-void RVDocumentBrushMenus::fillMaskMenu(QMenu& menu, const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer, int type)
+void RVDocumentBrushMenus::fillMaskMenu(QMenu& menu, const std::shared_ptr<RVMainModelProtocol>& document, const RVLayerPtr& layer, int type)
 {
     if (!document)
         return;
@@ -226,7 +226,7 @@ void RVDocumentBrushMenus::fillMaskMenu(QMenu& menu, const std::shared_ptr<RVDoc
     const auto entries = RVDocumentMaskMenus::editMaskMenu(type, topLevel);
     if (!entries)
         return;
-    std::weak_ptr<RVDocument> weakDocument = document;
+    std::weak_ptr<RVMainModelProtocol> weakDocument = document;
     std::weak_ptr<RVLayerProtocol> weakLayer = layer;
     const auto validator = document->validator();
     const QVariant object = RVDocumentReactions::layerObject(layer);
@@ -238,7 +238,7 @@ void RVDocumentBrushMenus::fillMaskMenu(QMenu& menu, const std::shared_ptr<RVDoc
             continue;
         }
         QString title = titleForMark(entry.mark);
-        if (title.isEmpty() || document->hiddenMark(entry.mark))
+        if (title.isEmpty() || (validator && validator->hiddenMark(entry.mark)))
             continue;
         // Show Mask reads "Hide Mask" while the mask shows.
         if (entry.mark == kMaskShow && validator)
@@ -251,7 +251,7 @@ void RVDocumentBrushMenus::fillMaskMenu(QMenu& menu, const std::shared_ptr<RVDoc
         QObject::connect(action, &QAction::triggered, action, [weakDocument, weakLayer, mark = entry.mark] {
             const auto d = weakDocument.lock();
             if (const RVLayerPtr target = weakLayer.lock(); d && target)
-                RVDocumentReactions::perform(*d, mark, RVDocumentReactions::layerObject(target));
+                RVDocumentReactions::perform(d, mark, RVDocumentReactions::layerObject(target));
         });
     }
     while (!menu.actions().isEmpty() && menu.actions().last()->isSeparator())

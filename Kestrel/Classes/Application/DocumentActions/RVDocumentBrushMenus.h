@@ -18,6 +18,7 @@
 class QMenu;
 class RVBaseSettings;
 class RVDocument;
+class RVMainModelProtocol;
 
 class RVDocumentBrushMenus {
 public:
@@ -36,7 +37,7 @@ public:
     // The mask commands of `layer` in a plain menu: type 0 fill, copy and paste; type 1 fill,
     // invert, clear, copy, paste and, for a layer of the stack, show mask. Hidden marks are left
     // out, the others enabled and titled by the document's validator; each acts on the layer.
-    static void fillMaskMenu(QMenu& menu, const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer, int type);
+    static void fillMaskMenu(QMenu& menu, const std::shared_ptr<RVMainModelProtocol>& document, const RVLayerPtr& layer, int type);
     // The sub-bar's mask button, for the edited layer; in brush mode with the density and feather sliders.
     std::unique_ptr<RVASuperMenu> maskMenuForSubbar();
     // The sub-bar's brush button; kept until it closes, then `closeCallback` runs.

@@ -30,7 +30,6 @@ public:
 
     // The mask display: whether the brush settings want the mask shown (their notifications come
     // from brushSettingsSender), and the image processor's mask display.
-    virtual const void* brushSettingsSender() const { return nullptr; }
     virtual bool brushSettingsShowMask() const { return false; }
     virtual void setProcessorShowMask(bool show) { (void)show; }
 

@@ -68,10 +68,10 @@ public:
     std::int64_t markForKey(RVUnicodeValues key) override;
 
     // Members, made on first use.
-    std::shared_ptr<RVAppStateService> appState();
-    std::shared_ptr<RVUIValidatorProtocol> validator();
-    std::shared_ptr<RVUIReactionProtocol> reaction();
-    std::shared_ptr<RVProgressDelegate> progressCoordinator();
+    std::shared_ptr<RVAppStateService> appState() override;
+    std::shared_ptr<RVUIValidatorProtocol> validator() override;
+    std::shared_ptr<RVUIReactionProtocol> reaction() override;
+    std::shared_ptr<RVProgressDelegate> progressCoordinator() override;
     // The renderer of every full-size image of the edit; it keeps the last one until the edit changes.
     std::shared_ptr<RVExportService> exportService();
     // The export renderer's image of the edit at `newSize` (no sharpening, not silent).
@@ -81,14 +81,14 @@ public:
     void setHistoryManager(const RVHistoryManagerPtr& manager);
     RVHistoryManagerPtr alternateHistoryManager() const override { return m_alternateHistoryManager; }
     void setAlternateHistoryManager(const RVHistoryManagerPtr& manager) override;
-    RVHistoryManagerPtr newHistoryManager();
+    RVHistoryManagerPtr newHistoryManager() override;
     // The document's own manager, whether or not an alternate one is set; null until made.
     RVHistoryManagerPtr ownHistoryManager() const { return m_historyManager; }
 
     RVImageProcessorPtr imageProcessor() const override { return m_imageProcessor; }
     void setImageProcessor(const RVImageProcessorPtr& processor);
     // Remade with every new processor.
-    RVImageProcessorViewModelPtr imageProcessorWrapper() const { return m_imageProcessorWrapper; }
+    RVImageProcessorViewModelPtr imageProcessorWrapper() const override { return m_imageProcessorWrapper; }
     RVImagePtr processedThumbnail() const override { return m_processedThumbnail; }
     void setProcessedThumbnail(const RVImagePtr& thumbnail) override;
     QImage preview();
@@ -104,7 +104,7 @@ public:
     void setPrecachedJpgPath(const QString& path) { m_precachedJpgPath = path; }
     // The saved document this one was read from or last saved as; empty for an image opened
     // directly and never saved.
-    QUrl fileURL() const { return m_fileURL; }
+    QUrl fileURL() const override { return m_fileURL; }
     // The document's package becomes `url`: it is locked for this editor, and what it is on disk
     // now is noted, so that a later Save in place sees another program's save.
     void setFileURL(const QUrl& url);
@@ -131,7 +131,7 @@ public:
     // Loading.
     void setURL(const QUrl& url) { setURL(url, QString()); }
     void setURL(const QUrl& url, const QString& typeName);
-    void loadModel();
+    void loadModel() override;
     void unloadModel();
     void loadDocument() { loadDocumentWithCompletion({}); }
     void loadDocumentWithCompletion(std::function<void()> completion);

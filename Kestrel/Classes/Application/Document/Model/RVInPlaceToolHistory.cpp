@@ -1,13 +1,13 @@
 #include "RVInPlaceToolHistory.h"
 
-#include "RVDocument.h"
+#include "RVDocumentProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 
 namespace RVInPlaceToolHistory {
 
-bool open(RVDocument& document, const QString& firstStepName, const QString& applyStepName)
+bool open(RVDocumentProtocol& document, const QString& firstStepName, const QString& applyStepName)
 {
     const RVImageProcessorPtr processor = document.imageProcessor();
     if (!processor || document.alternateHistoryManager())
@@ -26,7 +26,7 @@ bool open(RVDocument& document, const QString& firstStepName, const QString& app
     return true;
 }
 
-bool close(RVDocument& document, bool apply)
+bool close(RVDocumentProtocol& document, bool apply)
 {
     const RVHistoryManagerPtr tool = document.alternateHistoryManager();
     const RVImageProcessorPtr processor = document.imageProcessor();

@@ -5,14 +5,14 @@
 // the one step `applyStepName` when the tool is applied, or is taken back when it is cancelled.
 #include <QString>
 
-class RVDocument;
+class RVDocumentProtocol;
 
 namespace RVInPlaceToolHistory {
 
 // False without a processor or when a tool's history is open already.
-bool open(RVDocument& document, const QString& firstStepName, const QString& applyStepName);
+bool open(RVDocumentProtocol& document, const QString& firstStepName, const QString& applyStepName);
 // Back to the document's history, with the tool's work as one step or without it; false when no
 // tool's history was open.
-bool close(RVDocument& document, bool apply);
+bool close(RVDocumentProtocol& document, bool apply);
 
 } // namespace RVInPlaceToolHistory

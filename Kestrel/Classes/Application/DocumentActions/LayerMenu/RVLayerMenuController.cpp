@@ -77,6 +77,11 @@ std::shared_ptr<RVLayerMenuController> RVLayerMenuController::forDocument(const 
     return entry.controller;
 }
 
+std::shared_ptr<RVLayerMenuController> RVLayerMenuController::forMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
+{
+    return forDocument(std::dynamic_pointer_cast<RVDocument>(model));
+}
+
 void RVLayerMenuController::setFileChooser(std::function<QUrl()> chooser) { fileChooser() = std::move(chooser); }
 
 RVImageProcessorPtr RVLayerMenuController::processor() const

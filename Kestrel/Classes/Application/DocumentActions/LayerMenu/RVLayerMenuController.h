@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class RVDocument;
+class RVMainModelProtocol;
 
 // Posted with the layer (RVLayerProtocol*) as sender when the user asks to rename it.
 inline const QString RVLayerShouldBeRenamedNotification = QStringLiteral("RVLayerShouldBeRenamedNotification");
@@ -43,6 +44,8 @@ public:
     explicit RVLayerMenuController(std::weak_ptr<RVDocument> document, QObject* parent = nullptr);
     // The document's controller, made on first use and kept while the document lives.
     static std::shared_ptr<RVLayerMenuController> forDocument(const std::shared_ptr<RVDocument>& document);
+    // As above for a window's main model; null for a model that is no document.
+    static std::shared_ptr<RVLayerMenuController> forMainModel(const std::shared_ptr<RVMainModelProtocol>& model);
 
     std::shared_ptr<RVDocument> document() const { return m_document.lock(); }
     // The layer list (an RVLayerSelectionSource); watched, never owned.

@@ -1,6 +1,6 @@
 #include "RVDocumentRasterize.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controllers/RVMainModelProtocol.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -9,7 +9,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVServices/RVSLocalization.h"
 
-void RVDocumentRasterize::rasterizeLayer(RVDocument& document, const RVLayerPtr& layer)
+void RVDocumentRasterize::rasterizeLayer(RVMainModelProtocol& document, const RVLayerPtr& layer)
 {
     const RVImageProcessorPtr processor = document.imageProcessor();
     if (!processor || !layer)

@@ -3,11 +3,11 @@
 // one undo step "Layer: Rasterize", under a progress sheet.
 #include "RVCore/Protocols/RVCoreTypes.h"
 
-class RVDocument;
+class RVMainModelProtocol;
 
 namespace RVDocumentRasterize {
 
 // Nothing for a layer that is not one of the processor's top-level layers.
-void rasterizeLayer(RVDocument& document, const RVLayerPtr& layer);
+void rasterizeLayer(RVMainModelProtocol& document, const RVLayerPtr& layer);
 
 } // namespace RVDocumentRasterize

@@ -245,4 +245,10 @@ bool perform(RVDocument& document, std::int64_t mark, const QVariant& object)
     return row->run(context);
 }
 
+bool perform(const std::shared_ptr<RVMainModelProtocol>& model, std::int64_t mark, const QVariant& object)
+{
+    const auto document = std::dynamic_pointer_cast<RVDocument>(model);
+    return document && perform(*document, mark, object);
+}
+
 } // namespace RVDocumentReactions

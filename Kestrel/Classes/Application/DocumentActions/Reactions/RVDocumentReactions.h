@@ -12,8 +12,10 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <memory>
 
 class RVDocument;
+class RVMainModelProtocol;
 
 namespace RVDocumentReactions {
 
@@ -52,6 +54,9 @@ const RVCommand* command(std::int64_t mark);
 // Carries out `mark` without validation; false for a mark this table does not hold (menus, panels
 // and the rest).
 bool perform(RVDocument& document, std::int64_t mark, const QVariant& object = {});
+// As above for a window's main model; false for a model that is no document. The rows take the
+// concrete document (RVCommandContext), so this is where a controller's mark reaches it.
+bool perform(const std::shared_ptr<RVMainModelProtocol>& model, std::int64_t mark, const QVariant& object = {});
 
 // A layer as the object of a mark.
 inline QVariant layerObject(const RVLayerPtr& layer) { return QVariant::fromValue(layer); }

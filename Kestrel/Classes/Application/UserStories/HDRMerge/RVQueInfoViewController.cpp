@@ -1,7 +1,6 @@
 #include "Application/UserStories/HDRMerge/RVQueInfoViewController.h"
 #include "Application/UserStories/HDRMerge/RVHDRFormatting.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/HDRMerge/RVQueDocument.h"
 #include "Application/Protocols/RVQueMainModelProtocol.h"
 
@@ -49,7 +48,7 @@ void RVQueInfoViewController::updateWithImageInfo(const RVExifInfo* info)
     if (const auto hdr = std::dynamic_pointer_cast<RVQueDocument>(mainModel()))
         values = hdr->hdrEVValues();
     if (values.isEmpty())
-        if (const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel()))
+        if (const auto doc = mainModel())
             if (const RVImageProcessorPtr processor = doc->imageProcessor())
                 values = processor->hdrEVValues();
     const bool exifLoaded = info && (info->isoSpeed >= 0 || info->fNumber >= 0 || info->focalLength >= 0);

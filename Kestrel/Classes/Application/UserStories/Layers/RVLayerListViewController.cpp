@@ -2,7 +2,6 @@
 
 #include "RVLayersListHeaderController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/Commands/RVKeyEventService.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
@@ -37,20 +36,15 @@ RVLayerListViewController::RVLayerListViewController(QObject* parent) : RVViewCo
 
 RVLayerListViewController::~RVLayerListViewController() = default;
 
-std::shared_ptr<RVDocument> RVLayerListViewController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 RVImageProcessorPtr RVLayerListViewController::processor() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     return doc ? doc->imageProcessor() : nullptr;
 }
 
 std::shared_ptr<RVLayerMenuController> RVLayerListViewController::menuController()
 {
-    auto controller = RVLayerMenuController::forDocument(document());
+    auto controller = RVLayerMenuController::forMainModel(mainModel());
     if (controller)
         controller->setLayerListInstance(this);
     return controller;
@@ -116,7 +110,7 @@ void RVLayerListViewController::imageProcessorDidChange()
 RVNotificationObserverList RVLayerListViewController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records;
-    const auto doc = document();
+    const auto doc = mainModel();
     if (!doc)
         return records;
     const void* state = doc->appStateSender();
@@ -211,7 +205,7 @@ RVLayerViewController* RVLayerListViewController::madeRow(int r)
 void RVLayerListViewController::reload()
 {
     view();
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto p = processor();
     const RVLayerList layers = p ? p->layers() : RVLayerList();
     m_viewModels.clear();
@@ -272,8 +266,9 @@ void RVLayerListViewController::setActiveIndex(int index)
 
 void RVLayerListViewController::sendMark(std::int64_t mark)
 {
-    if (const auto doc = document())
-        doc->reactionMark(mark);
+    if (const auto doc = mainModel())
+        if (const auto reaction = doc->reaction())
+            reaction->reactionMark(mark);
 }
 
 void RVLayerListViewController::selectRow(int row, Qt::KeyboardModifiers modifiers)
@@ -312,7 +307,7 @@ void RVLayerListViewController::selectRow(int row, Qt::KeyboardModifiers modifie
         return;
     }
     setActiveIndex(k);
-    const auto doc = document();
+    const auto doc = mainModel();
     if (doc && doc->appState() && doc->appState()->isCurrentMode({1, 9, 10}))
         p->setEditedLayer(p->activeLayer());
     if (!m_selected.isEmpty()) {
@@ -424,7 +419,7 @@ void RVLayerListViewController::removeSelectedLayers()
             doomed << layers[*it];
     if (doomed.isEmpty())
         return;
-    const auto h = document() ? document()->historyManager() : nullptr;
+    const auto h = mainModel() ? mainModel()->historyManager() : nullptr;
     if (h) {
         h->registerHistoryWithActionName(RVSLocalization::localizedStringForKey(QStringLiteral("Layers Deleted")));
         h->beginContinuousChange();   // one undo step for all of them

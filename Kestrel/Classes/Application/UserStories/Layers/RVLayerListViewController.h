@@ -70,7 +70,6 @@ protected:
 
 private:
     RVLayerViewController* madeRow(int r);
-    std::shared_ptr<RVDocument> document() const;
     RVImageProcessorPtr processor() const;
     int activeIndex() const;
     void setActiveIndex(int index);

@@ -213,7 +213,7 @@ void RVLayerViewController::updateMaskSelection()
 void RVLayerViewController::updateImageLayerPreview()
 {
     const RVLayerPtr l = layer();
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto p = doc ? doc->imageProcessor() : nullptr;
     if (!m_viewModel || !l || !p)
         return;

@@ -1,7 +1,8 @@
 #include "RVLayerViewModel.h"
 
 #include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
-#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controllers/RVMainModelProtocol.h"
+#include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
 
@@ -13,14 +14,14 @@ namespace {
 constexpr std::int64_t kMarkLayerDisable = RVUIIdLayerDisable;
 }
 
-std::shared_ptr<RVLayerViewModel> RVLayerViewModel::make(const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer)
+std::shared_ptr<RVLayerViewModel> RVLayerViewModel::make(const std::shared_ptr<RVMainModelProtocol>& document, const RVLayerPtr& layer)
 {
     if (!layer)
         return nullptr;
     return std::make_shared<RVLayerViewModel>(document, layer);
 }
 
-RVLayerViewModel::RVLayerViewModel(const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer)
+RVLayerViewModel::RVLayerViewModel(const std::shared_ptr<RVMainModelProtocol>& document, const RVLayerPtr& layer)
     : m_document(document), m_layer(layer)
 {
     const auto processor = imageProcessor();
@@ -145,7 +146,8 @@ void RVLayerViewModel::enableButtonClick()
     const RVLayerPtr l = layer();
     if (!doc || !l)
         return;
-    doc->reactionMark(kMarkLayerDisable);
+    if (const auto reaction = doc->reaction())
+        reaction->reactionMark(kMarkLayerDisable);
     l->setEnabled(!l->isEnabled());
 }
 

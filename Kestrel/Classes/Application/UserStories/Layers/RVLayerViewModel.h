@@ -12,7 +12,7 @@
 #include <vector>
 
 class QWidget;
-class RVDocument;
+class RVMainModelProtocol;
 class RVLayerViewModel;
 
 class RVLayerViewModelObservingProtocol : public virtual RVAbstractModelObservingProtocol {
@@ -35,10 +35,10 @@ public:
 class RVLayerViewModel : public RVAbstractModel {
 public:
     // Null without a layer.
-    static std::shared_ptr<RVLayerViewModel> make(const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer);
-    RVLayerViewModel(const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer);
+    static std::shared_ptr<RVLayerViewModel> make(const std::shared_ptr<RVMainModelProtocol>& document, const RVLayerPtr& layer);
+    RVLayerViewModel(const std::shared_ptr<RVMainModelProtocol>& document, const RVLayerPtr& layer);
 
-    std::shared_ptr<RVDocument> mainModel() const { return m_document.lock(); }
+    std::shared_ptr<RVMainModelProtocol> mainModel() const { return m_document.lock(); }
     RVLayerPtr layer() const { return m_layer.lock(); }
     void setLayer(const RVLayerPtr& layer);
     RVImageProcessorPtr imageProcessor() const;
@@ -62,7 +62,7 @@ public:
 private:
     void observeLayer();
 
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVMainModelProtocol> m_document;
     std::weak_ptr<RVLayerProtocol> m_layer;
     bool m_selected = false;
     bool m_overStateView = false;

@@ -2,7 +2,6 @@
 
 #include "RVLayerListViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
@@ -36,20 +35,15 @@ QToolButton* headerButton(QWidget* parent, const QString& name, const QString& t
 
 RVLayersListHeaderController::RVLayersListHeaderController(QObject* parent) : RVViewController(parent) {}
 
-std::shared_ptr<RVDocument> RVLayersListHeaderController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 RVImageProcessorPtr RVLayersListHeaderController::processor() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     return doc ? doc->imageProcessor() : nullptr;
 }
 
 std::shared_ptr<RVLayerMenuController> RVLayersListHeaderController::menuController()
 {
-    auto controller = RVLayerMenuController::forDocument(document());
+    auto controller = RVLayerMenuController::forMainModel(mainModel());
     if (controller && m_delegate)
         controller->setLayerListInstance(m_delegate);
     return controller;
@@ -138,7 +132,7 @@ void RVLayersListHeaderController::imageProcessorDidChange()
 RVNotificationObserverList RVLayersListHeaderController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records;
-    const auto doc = document();
+    const auto doc = mainModel();
     if (!doc)
         return records;
     records << RVNotificationObserver::instanceWithTarget(
@@ -288,7 +282,7 @@ void RVLayersListHeaderController::opacityButtonPressed()
 
 QMenu* RVLayersListHeaderController::blendModeMenu()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto p = processor();
     const RVLayerPtr active = p ? p->activeLayer() : nullptr;
     if (!doc || !active)

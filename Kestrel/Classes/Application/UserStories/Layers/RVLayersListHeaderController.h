@@ -47,7 +47,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     RVImageProcessorPtr processor() const;
     std::shared_ptr<RVLayerMenuController> menuController();
     void validateAddDeleteButtons();

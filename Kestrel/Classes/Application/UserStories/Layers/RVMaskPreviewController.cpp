@@ -2,7 +2,6 @@
 
 #include "Application/DocumentActions/RVDocumentBrushMenus.h"
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
@@ -64,7 +63,7 @@ bool RVMaskImageView::shiftClick()
         return false;
     // The document's command, as the menus' "Enable" and "Disable" give it.
     if (const auto document = m_document.lock())
-        RVDocumentReactions::perform(*document, RVDocumentReactions::kMaskEnable, RVDocumentReactions::layerObject(layer));
+        RVDocumentReactions::perform(document, RVDocumentReactions::kMaskEnable, RVDocumentReactions::layerObject(layer));
     else
         layer->mask()->setEnabled(!layer->mask()->isEnabled());
     updateMaskImage();
@@ -93,14 +92,9 @@ void RVMaskImageView::mousePressEvent(QMouseEvent* event)
 
 RVMaskPreviewController::RVMaskPreviewController(QObject* parent) : RVViewController(parent) {}
 
-std::shared_ptr<RVDocument> RVMaskPreviewController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 int64_t RVMaskPreviewController::orientation() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto p = doc ? doc->imageProcessor() : nullptr;
     return p ? p->orientation() : 1;
 }
@@ -145,7 +139,7 @@ void RVMaskPreviewController::updateMaskPreview()
         show(RVMaskImageView::maskOffPicture(fit));
         return;
     }
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto p = doc ? doc->imageProcessor() : nullptr;
     if (!p)
         return;

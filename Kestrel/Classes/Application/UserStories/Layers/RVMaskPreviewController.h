@@ -9,14 +9,14 @@
 #include <QLabel>
 #include <QPointer>
 
-class RVDocument;
+class RVMainModelProtocol;
 
 // Shift-click switches the layer's mask on or off; right-click offers the mask commands.
 class RVMaskImageView : public QLabel {
     Q_OBJECT
 public:
     explicit RVMaskImageView(QWidget* parent = nullptr);
-    void setMainModel(const std::shared_ptr<RVDocument>& document) { m_document = document; }
+    void setMainModel(const std::shared_ptr<RVMainModelProtocol>& document) { m_document = document; }
     RVLayerPtr associatedLayer() const { return m_layer.lock(); }
     void setAssociatedLayer(const RVLayerPtr& layer);
     // Shows the switched-off picture when the layer has a mask that is off; else leaves the image.
@@ -31,7 +31,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVMainModelProtocol> m_document;
     std::weak_ptr<RVLayerProtocol> m_layer;
 };
 
@@ -53,7 +53,6 @@ public:
     int refreshCount() const { return m_refreshes; }
 
 protected:
-    std::shared_ptr<RVDocument> document() const;
     QPointer<RVMaskImageView> m_maskImageView;
 
 private:

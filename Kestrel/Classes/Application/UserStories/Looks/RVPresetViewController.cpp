@@ -7,7 +7,6 @@
 #include "RVPresetGroupSelectionController.h"
 #include "RVPresetGroupView.h"
 #include "RVPresetPackImport.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -170,9 +169,8 @@ void RVPresetViewController::setMainModel(const std::shared_ptr<RVMainModelProto
 {
     RVViewController::setMainModel(model);
     (void)view();
-    const auto document = std::dynamic_pointer_cast<RVDocument>(model);
-    const bool changed = document != m_viewModel->mainModel();
-    m_viewModel->setMainModel(document);
+    const bool changed = model != m_viewModel->mainModel();
+    m_viewModel->setMainModel(model);
     if (!changed)
         return;
     if (!m_thumbnailManager)

@@ -1,6 +1,7 @@
 #include "RVPresetViewModel.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controllers/RVMainModelProtocol.h"
+#include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Application/Commands/RVUIReaction.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -66,7 +67,8 @@ void RVPresetViewModel::selectPreset(const RVPresetModelPtr& preset)
 void RVPresetViewModel::reactionPresetSelect()
 {
     if (const auto doc = mainModel())
-        doc->reactionMark(RVUIIdPresetSelect);
+        if (const auto reaction = doc->reaction())
+            reaction->reactionMark(RVUIIdPresetSelect);
 }
 
 void RVPresetViewModel::reactionOverlayPresetButton()
@@ -81,7 +83,7 @@ void RVPresetViewModel::reactionOverlayPresetButton()
         processor->setActiveLayer(layer);
 }
 
-void RVPresetViewModel::setMainModel(const std::shared_ptr<RVDocument>& document)
+void RVPresetViewModel::setMainModel(const std::shared_ptr<RVMainModelProtocol>& document)
 {
     if (document == mainModel())
         return;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class RVDocument;
+class RVMainModelProtocol;
 class RVAppStateService;
 
 class RVPresetViewModelObserving {
@@ -40,8 +40,8 @@ public:
     ~RVPresetViewModel() override = default;
 
     void setObserver(RVPresetViewModelObserving* observer) { m_observer = observer; }
-    std::shared_ptr<RVDocument> mainModel() const { return m_mainModel.lock(); }
-    void setMainModel(const std::shared_ptr<RVDocument>& document);
+    std::shared_ptr<RVMainModelProtocol> mainModel() const { return m_mainModel.lock(); }
+    void setMainModel(const std::shared_ptr<RVMainModelProtocol>& document);
     RVLayerPtr activeLayer() const { return m_activeLayer.lock(); }
     void setActiveLayer(const RVLayerPtr& layer);
 
@@ -67,7 +67,7 @@ private:
     void bind();
     std::shared_ptr<RVAppStateService> appState() const;
 
-    std::weak_ptr<RVDocument> m_mainModel;
+    std::weak_ptr<RVMainModelProtocol> m_mainModel;
     std::weak_ptr<RVLayerProtocol> m_activeLayer;
     QString m_selectedPresetUUID;
     RVPresetViewModelObserving* m_observer = nullptr;

@@ -2,7 +2,6 @@
 
 #include "RVPresetCreationWindow.h"
 #include "RVPresetPackImport.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVPresetHelpers.h"
 #include "Application/Protocols/RVDocumentNotification.h"
@@ -52,11 +51,11 @@ void RVSaveAsPresetViewController::setMainModel(const std::shared_ptr<RVMainMode
         return;
     RVViewController::setMainModel(model);
     m_registrations.clear();
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto doc = model;
     if (doc)
         m_registrations.push_back(RVNotificationCenter::defaultCenter().observe(
             RVDocumentNotification::didChangeImageProcessorWrapper(), doc->notificationSender(), [this](const RVNotification&) {
-                const auto d = std::dynamic_pointer_cast<RVDocument>(mainModel());
+                const auto d = mainModel();
                 setImageProcessorModel(d ? d->imageProcessorWrapper() : nullptr);
             }));
     setImageProcessorModel(doc ? doc->imageProcessorWrapper() : nullptr);
@@ -94,7 +93,7 @@ void RVSaveAsPresetViewController::fillWithModel()
 void RVSaveAsPresetViewController::onSaveButton()
 {
     // The looks panel of the window runs the flow (name sheet, store, selection).
-    if (const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel()))
+    if (const auto doc = mainModel())
         if (const auto state = doc->appState())
             state->createNewPreset();
 }

@@ -1,7 +1,6 @@
 #include "RVWorkspaceSelectionController.h"
 
 #include "RVPresetCreationWindow.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -90,7 +89,7 @@ bool RVWorkspaceSelectionController::eventFilter(QObject* watched, QEvent* event
 
 RVImageProcessorPtr RVWorkspaceSelectionController::processor() const
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     return doc ? doc->imageProcessor() : nullptr;
 }
 
@@ -108,7 +107,7 @@ void RVWorkspaceSelectionController::setMainModel(const std::shared_ptr<RVMainMo
     m_documentRegistrations.clear();
     m_processorRegistrations.clear();
     m_layerRegistrations.clear();
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto doc = model;
     if (!doc)
         return;
     auto& center = RVNotificationCenter::defaultCenter();
@@ -132,7 +131,7 @@ void RVWorkspaceSelectionController::setMainModel(const std::shared_ptr<RVMainMo
 
 void RVWorkspaceSelectionController::documentDidLoad()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (!doc)
         return;
     // What the selector chooses for the loaded image is no step of its own.

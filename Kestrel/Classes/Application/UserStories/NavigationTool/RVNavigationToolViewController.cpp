@@ -1,6 +1,5 @@
 #include "RVNavigationToolViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
@@ -64,14 +63,9 @@ void RVNavigationToolViewController::setPluginsMenuMaker(PluginsMenuMaker maker)
     pluginsMenuMaker() = std::move(maker);
 }
 
-std::shared_ptr<RVDocument> RVNavigationToolViewController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 std::shared_ptr<RVAppStateService> RVNavigationToolViewController::appState() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     return doc ? doc->appState() : nullptr;
 }
 
@@ -161,7 +155,7 @@ void RVNavigationToolViewController::pluginsButtonDidPress(RVAbstractButton* sen
     if (!sender)
         return;
     delete m_pluginsMenu;
-    m_pluginsMenu = pluginsMenuMaker() ? pluginsMenuMaker()(document()) : nullptr;
+    m_pluginsMenu = pluginsMenuMaker() ? pluginsMenuMaker()(mainModel()) : nullptr;
     if (!m_pluginsMenu) {
         m_pluginsMenu = new RVASuperMenu;
         m_pluginsMenu->setSettings(RVSuperMenuSettingsApplicationStyle::applicationToolBarStyle());

@@ -16,7 +16,7 @@
 #include <vector>
 
 class RVAppStateService;
-class RVDocument;
+class RVMainModelProtocol;
 
 class RVNavigationToolViewController : public RVViewController, public RVNavigationToolProtocol {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
 
     // The menu of plug-ins for the plug-ins button, whose choice runs the plug-in on the document.
     // The host-integration side binds it; without it the menu holds no plug-ins.
-    using PluginsMenuMaker = std::function<RVASuperMenu*(const std::shared_ptr<RVDocument>& document)>;
+    using PluginsMenuMaker = std::function<RVASuperMenu*(const std::shared_ptr<RVMainModelProtocol>& document)>;
     static void setPluginsMenuMaker(PluginsMenuMaker maker);
 
     void changeModeAction(RVAbstractButton* sender);
@@ -45,7 +45,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     std::shared_ptr<RVAppStateService> appState() const;
 
     std::vector<QPointer<RVAbstractButton>> m_tools;

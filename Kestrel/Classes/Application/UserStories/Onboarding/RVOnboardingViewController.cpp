@@ -1,6 +1,6 @@
 #include "RVOnboardingViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVFoundation/RVPropertyList.h"
@@ -41,9 +41,9 @@ void RVOnboardingViewController::storeOnboardingAlreadyShown()
     setSavedSettings(settings);
 }
 
-std::shared_ptr<RVDocument> RVOnboardingViewController::document() const
+std::shared_ptr<RVDocumentProtocol> RVOnboardingViewController::document() const
 {
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+    return RVDocumentOf(mainModel());
 }
 
 void RVOnboardingViewController::startTransitFromOnboarding()

@@ -6,7 +6,7 @@
 
 #include <QVariantMap>
 
-class RVDocument;
+class RVDocumentProtocol;
 
 class RVOnboardingViewController : public RVViewController, public RVOnboardingViewControllerProtocol {
     Q_OBJECT
@@ -29,5 +29,5 @@ public:
     virtual void newUserTransitFromOnboarding() = 0;
 
 protected:
-    std::shared_ptr<RVDocument> document() const;
+    std::shared_ptr<RVDocumentProtocol> document() const;
 };

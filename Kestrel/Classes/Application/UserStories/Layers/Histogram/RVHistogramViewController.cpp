@@ -1,6 +1,6 @@
 #include "RVHistogramViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
@@ -32,9 +32,9 @@ QToolButton* clipButton(QWidget* parent, const QString& name, const QString& tex
 
 RVHistogramViewController::RVHistogramViewController(QObject* parent) : RVViewController(parent) {}
 
-std::shared_ptr<RVDocument> RVHistogramViewController::document() const
+std::shared_ptr<RVDocumentProtocol> RVHistogramViewController::document() const
 {
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+    return RVDocumentOf(mainModel());
 }
 
 QWidget* RVHistogramViewController::loadView()

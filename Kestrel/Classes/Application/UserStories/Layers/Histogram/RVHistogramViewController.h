@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QToolButton>
 
-class RVDocument;
+class RVDocumentProtocol;
 
 class RVHistogramViewController : public RVViewController, public RVHistogramProtocol {
     Q_OBJECT
@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
+    std::shared_ptr<RVDocumentProtocol> document() const;
 
     QPointer<RVHistogramView> m_histogramView;
     QPointer<RVNumbersBarView> m_numbersBar;

@@ -1,7 +1,6 @@
 #include "RVBaseModeController.h"
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 
 #include "RVServices/RVSLocalization.h"
 
@@ -29,6 +28,5 @@ void RVBaseModeController::viewDidLoad()
 
 void RVBaseModeController::doneButtonClick()
 {
-    if (const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel()))
-        RVDocumentReactions::perform(*document, RVDocumentReactions::kEnter);
+    RVDocumentReactions::perform(mainModel(), RVDocumentReactions::kEnter);
 }

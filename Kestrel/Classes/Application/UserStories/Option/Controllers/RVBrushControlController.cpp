@@ -3,7 +3,6 @@
 #include "RVOptionBarKit.h"
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
@@ -20,14 +19,9 @@
 
 #include <cmath>
 
-std::shared_ptr<RVDocument> RVBrushControlController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 RVBaseSettings* RVBrushControlController::currentSettings() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (!state)
         return nullptr;
@@ -38,7 +32,7 @@ RVBaseSettings* RVBrushControlController::currentSettings() const
 
 RVNotificationObserverList RVBrushControlController::notificationObserversForMainModel()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (!state)
         return {};
@@ -111,7 +105,7 @@ QWidget* RVBrushControlController::loadView()
 
 void RVBrushControlController::viewDidLoad()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     m_cloneAndStampMode = state && state->isCurrentMode({RVModeClone});
     if (RVBaseSettings* s = currentSettings()) {
@@ -195,7 +189,7 @@ void RVBrushControlController::buttonPushed(int index)
     setBrushRadius(std::round(kRowSize[2 - row] * 0.5));
     setSoftness(kColSoftness[column]);
     setOpacity(column < 3 ? 100 : 50);
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     RVNotificationCenter::defaultCenter().post(kRVBrushControlPresetButtonPressedNotification,
                                                state ? &state->cloneAndStampSettings() : nullptr);
@@ -203,14 +197,12 @@ void RVBrushControlController::buttonPushed(int index)
 
 void RVBrushControlController::penPressureRadiusButtonClick()
 {
-    if (const auto doc = document())
-        RVDocumentReactions::perform(*doc, RVDocumentReactions::kPenAdjustRadius);
+    RVDocumentReactions::perform(mainModel(), RVDocumentReactions::kPenAdjustRadius);
 }
 
 void RVBrushControlController::penPressureOpacityButtonClick()
 {
-    if (const auto doc = document())
-        RVDocumentReactions::perform(*doc, RVDocumentReactions::kPenAdjustOpacity);
+    RVDocumentReactions::perform(mainModel(), RVDocumentReactions::kPenAdjustOpacity);
 }
 
 bool RVBrushControlLeaveWatcher::eventFilter(QObject* watched, QEvent* event)

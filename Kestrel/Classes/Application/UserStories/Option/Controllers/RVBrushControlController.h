@@ -9,7 +9,6 @@
 #include <QPointer>
 
 class RVBaseSettings;
-class RVDocument;
 
 inline const QString kRVBrushControlPresetButtonPressedNotification = QStringLiteral("kRVBrushControlPresetButtonPressedNotification");
 
@@ -49,7 +48,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     void deselectButtonExcept(RVAbstractButton* button);
 
     bool m_cloneAndStampMode = false;

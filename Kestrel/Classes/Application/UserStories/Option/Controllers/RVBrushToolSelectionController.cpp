@@ -1,7 +1,7 @@
 #include "RVBrushToolSelectionController.h"
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controllers/RVMainModelProtocol.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVAppStateService.h"
@@ -14,7 +14,7 @@
 #include <QPixmap>
 
 RVBrushToolSelectionController* RVBrushToolSelectionController::selectionControllerWithMainModel(
-    const std::shared_ptr<RVDocument>& document, const RVLayerPtr& layer, QObject* parent)
+    const std::shared_ptr<RVMainModelProtocol>& document, const RVLayerPtr& layer, QObject* parent)
 {
     auto* controller = new RVBrushToolSelectionController(parent);
     controller->m_document = document;

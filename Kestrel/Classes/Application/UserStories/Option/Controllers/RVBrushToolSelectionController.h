@@ -9,17 +9,17 @@
 
 #include <memory>
 
-class RVDocument;
+class RVMainModelProtocol;
 
 class RVBrushToolSelectionController : public QObject {
     Q_OBJECT
 public:
-    static RVBrushToolSelectionController* selectionControllerWithMainModel(const std::shared_ptr<RVDocument>& document,
+    static RVBrushToolSelectionController* selectionControllerWithMainModel(const std::shared_ptr<RVMainModelProtocol>& document,
                                                                            QObject* parent)
     {
         return selectionControllerWithMainModel(document, nullptr, parent);
     }
-    static RVBrushToolSelectionController* selectionControllerWithMainModel(const std::shared_ptr<RVDocument>& document,
+    static RVBrushToolSelectionController* selectionControllerWithMainModel(const std::shared_ptr<RVMainModelProtocol>& document,
                                                                            const RVLayerPtr& layer, QObject* parent);
     ~RVBrushToolSelectionController() override;
 
@@ -34,7 +34,7 @@ public:
 
 private:
     explicit RVBrushToolSelectionController(QObject* parent) : QObject(parent) {}
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVMainModelProtocol> m_document;
     std::weak_ptr<RVLayerProtocol> m_representedLayer;
     QPointer<QMenu> m_menu;
 };

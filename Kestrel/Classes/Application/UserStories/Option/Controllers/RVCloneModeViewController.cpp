@@ -3,7 +3,6 @@
 #include "RVOptionBarKit.h"
 #include "RVSliderPopoverRow.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
@@ -24,21 +23,16 @@ QString localized(const char* text) { return RVSLocalization::localizedStringFor
 QString percent(double value) { return QStringLiteral("%1%").arg(std::lround(value)); }
 } // namespace
 
-std::shared_ptr<RVDocument> RVCloneModeViewController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 RVCloneAndStampSettings* RVCloneModeViewController::settings() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     return state ? &state->cloneAndStampSettings() : nullptr;
 }
 
 RVNotificationObserverList RVCloneModeViewController::notificationObserversForMainModel()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     RVCloneAndStampSettings* clone = settings();
     if (!doc || !clone)
         return {};
@@ -166,7 +160,7 @@ void RVCloneModeViewController::onApply()
 {
     if (m_applyButton)
         m_applyButton->setEnabled(false);
-    const auto doc = document();
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->onSubbarApplyOrCancel(true);
     if (m_applyButton)
@@ -175,7 +169,7 @@ void RVCloneModeViewController::onApply()
 
 void RVCloneModeViewController::appTransitChangeCheck(bool apply)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->transitRetain(RV_TRANSIT_TAG);
     closeWithApply(apply);
@@ -183,7 +177,7 @@ void RVCloneModeViewController::appTransitChangeCheck(bool apply)
 
 void RVCloneModeViewController::closeWithApply(bool apply)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (apply) {
         RVEditImageScreenAction::cloneAndStampToolApply().fire();

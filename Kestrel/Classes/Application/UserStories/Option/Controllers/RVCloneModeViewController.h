@@ -12,7 +12,6 @@
 
 class RVAbstractButton;
 class RVCloneAndStampSettings;
-class RVDocument;
 class RVFineTuneTextField;
 class RVSliderPopoverRow;
 
@@ -41,7 +40,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     RVCloneAndStampSettings* settings() const;
     RVSliderPopoverRow* makeRow(const char* caption, const QString& name, const QString& buttonName, QWidget* bar,
                                 double (RVCloneAndStampSettings::*getter)() const,

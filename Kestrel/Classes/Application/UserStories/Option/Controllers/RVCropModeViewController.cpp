@@ -4,7 +4,6 @@
 #include "RVSizeFieldKeys.h"
 
 #include "Application/DocumentActions/RVDocumentKeyCommands.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
@@ -81,14 +80,9 @@ RVCropModeViewController::~RVCropModeViewController()
             field->disconnect(this);
 }
 
-std::shared_ptr<RVDocument> RVCropModeViewController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 std::shared_ptr<RVAppStateService> RVCropModeViewController::appState() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     return doc ? doc->appState() : nullptr;
 }
 
@@ -100,7 +94,7 @@ RVCropModeSettings* RVCropModeViewController::settings() const
 
 QSizeF RVCropModeViewController::canvasSize() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     return processor ? processor->canvasSize() : QSizeF();
 }
@@ -185,7 +179,7 @@ QWidget* RVCropModeViewController::loadView()
 void RVCropModeViewController::viewDidLoad()
 {
     RVCropModeSettings* settings = this->settings();
-    const auto doc = document();
+    const auto doc = mainModel();
     if (!settings || !doc)
         return;
     if (const auto& description = settings->cropDescription())
@@ -508,7 +502,7 @@ void RVCropModeViewController::toggleGuides(bool goldenRatio)
 
 void RVCropModeViewController::rotateFlip(std::int64_t operation)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr)
         processor->rotateFlip(operation);
 }
@@ -563,7 +557,7 @@ void RVCropModeViewController::appTransitChangeCheck(bool apply)
 {
     const auto state = appState();
     RVCropModeSettings* s = settings();
-    const auto doc = document();
+    const auto doc = mainModel();
     if (!state || !s || !doc || m_holding)
         return;
     state->transitRetain(RV_TRANSIT_TAG);

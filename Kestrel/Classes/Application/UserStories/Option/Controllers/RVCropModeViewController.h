@@ -28,7 +28,6 @@
 class RVAppStateService;
 
 class RVCropModeSettings;
-class RVDocument;
 
 inline const QString kRVCropDescParamDidChangeNotification = QStringLiteral("RVCropDescParamDidChangeNotification");
 
@@ -85,7 +84,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     std::shared_ptr<RVAppStateService> appState() const;
     RVCropModeSettings* settings() const;
     QSizeF canvasSize() const;

@@ -1,6 +1,6 @@
 #include "RVDenoiseModeViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Common/Menus/RVMenuStyles.h"
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
@@ -54,9 +54,9 @@ RVDenoiseModeViewController::~RVDenoiseModeViewController()
     RVScheduler::main().cancel(m_applyTimeout);
 }
 
-std::shared_ptr<RVDocument> RVDenoiseModeViewController::document() const
+std::shared_ptr<RVDocumentProtocol> RVDenoiseModeViewController::document() const
 {
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+    return RVDocumentOf(mainModel());
 }
 
 std::shared_ptr<RVAppStateService> RVDenoiseModeViewController::appState() const

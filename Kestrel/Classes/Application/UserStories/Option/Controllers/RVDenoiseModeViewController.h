@@ -20,7 +20,7 @@
 #include <vector>
 
 class RVAppStateService;
-class RVDocument;
+class RVDocumentProtocol;
 
 inline const QString kRVDenoisePresetChangedNotification = QStringLiteral("kRVDenoisePresetChangedNotification");
 
@@ -58,7 +58,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
+    std::shared_ptr<RVDocumentProtocol> document() const;
     std::shared_ptr<RVAppStateService> appState() const;
     void updateBtnStrenthPresetsTitle();
     void applyAndSetAdjustMode();

@@ -3,7 +3,6 @@
 #include "RVOptionBarKit.h"
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
 
@@ -22,14 +21,9 @@ constexpr long long kRVDodgeBurnStrengthValues[3] = {1, 100, 50};
 constexpr long long kRVDodgeBurnSoftnessValues[3] = {0, 100, 100};
 } // namespace
 
-std::shared_ptr<RVDocument> RVDodgeBurnOptionSegment::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 std::shared_ptr<RVDodgeBurnSettings> RVDodgeBurnOptionSegment::settings() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     return state ? state->dodgeBurnSettings() : nullptr;
 }
@@ -179,8 +173,7 @@ void RVDodgeBurnOptionSegment::onReset()
 
 void RVDodgeBurnOptionSegment::onDone()
 {
-    if (const auto doc = document())
-        RVDocumentReactions::perform(*doc, RVDocumentReactions::kEsc);
+    RVDocumentReactions::perform(mainModel(), RVDocumentReactions::kEsc);
 }
 
 void RVDodgeBurnOptionSegment::cursorDidChange()

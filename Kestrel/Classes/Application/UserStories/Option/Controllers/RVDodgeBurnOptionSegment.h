@@ -10,7 +10,6 @@
 #include <QPointer>
 
 class RVAbstractButton;
-class RVDocument;
 class RVDodgeBurnSettings;
 class RVFineTuneTextField;
 
@@ -53,7 +52,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     // A value row named `name`: its slider popover over `range` (minimum, maximum, default).
     RVSliderPopoverRow* makeRow(const char* caption, const QString& name, QWidget* bar, const long long (&range)[3],
                                 double (RVDodgeBurnSettings::*getter)() const, void (RVDodgeBurnSettings::*setter)(double),

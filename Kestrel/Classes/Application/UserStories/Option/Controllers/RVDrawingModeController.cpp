@@ -6,7 +6,6 @@
 
 #include "Application/DocumentActions/RVDocumentKeyCommands.h"
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVUIConst.h"
@@ -31,14 +30,9 @@ constexpr std::int64_t kBrushApplyMark = RVUIIdBrushApply;
 QString percent(double value) { return QStringLiteral("%1%").arg(std::lround(value)); }
 } // namespace
 
-std::shared_ptr<RVDocument> RVDrawingModeController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 RVBrushSettings* RVDrawingModeController::settings() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     return state ? &state->brushSettings() : nullptr;
 }
@@ -58,7 +52,7 @@ void RVDrawingModeController::setMainModel(const std::shared_ptr<RVMainModelProt
 
 RVNotificationObserverList RVDrawingModeController::notificationObserversForMainModel()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (!doc)
         return {};
     const void* brush = doc->brushSettingsSender();
@@ -189,15 +183,14 @@ void RVDrawingModeController::buttonEraseClick()
 
 void RVDrawingModeController::doneButtonClick()
 {
-    if (const auto doc = document())
+    if (const auto doc = mainModel())
         if (const auto reaction = doc->reaction())
             reaction->reactionMark(kBrushApplyMark);
 }
 
 void RVDrawingModeController::showMaskClick()
 {
-    if (const auto doc = document())
-        RVDocumentReactions::perform(*doc, RVDocumentReactions::kMaskShow);
+    RVDocumentReactions::perform(mainModel(), RVDocumentReactions::kMaskShow);
     brushSettingsShowMaskDidChange();
 }
 
@@ -209,7 +202,7 @@ void RVDrawingModeController::brushButtonClicked()
 void RVDrawingModeController::selectBrushToolButtonClicked(QWidget* sender)
 {
     if (!m_brushToolSelectionController)
-        m_brushToolSelectionController = RVBrushToolSelectionController::selectionControllerWithMainModel(document(), this);
+        m_brushToolSelectionController = RVBrushToolSelectionController::selectionControllerWithMainModel(mainModel(), this);
     m_brushToolSelectionController->show(sender);
     if (m_toolButton)
         m_toolButton->setPushed(false);
@@ -285,7 +278,7 @@ void RVDrawingModeController::updateBrushIcon()
 
 void RVDrawingModeController::saveInitialMask()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr layer = processor ? processor->editedLayer() : nullptr;
     m_initialMask = layer ? layer->getMask() : nullptr;
@@ -293,7 +286,7 @@ void RVDrawingModeController::saveInitialMask()
 
 void RVDrawingModeController::resetToInitialMask()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr layer = processor ? processor->editedLayer() : nullptr;
     if (!layer)

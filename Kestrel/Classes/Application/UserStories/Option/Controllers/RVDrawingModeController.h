@@ -17,7 +17,6 @@
 #include "RVSliderPopoverRow.h"
 
 class RVBrushSettings;
-class RVDocument;
 
 class RVDrawingModeController : public RVViewController {
     Q_OBJECT
@@ -77,7 +76,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     RVBrushSettings* settings() const;
     // A value row of the brush; `diameter`: shown and slid as twice the radius the settings hold.
     RVSliderPopoverRow* makeRow(const char* caption, const QString& name, const QString& buttonName, QWidget* bar,

@@ -3,7 +3,7 @@
 #include "RVOptionBarKit.h"
 #include "RVSliderPopoverRow.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
@@ -31,9 +31,9 @@ RVEraseModeOptionSegment::~RVEraseModeOptionSegment()
         RVScheduler::main().cancel(m_eraseTimeout);
 }
 
-std::shared_ptr<RVDocument> RVEraseModeOptionSegment::document() const
+std::shared_ptr<RVDocumentProtocol> RVEraseModeOptionSegment::document() const
 {
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+    return RVDocumentOf(mainModel());
 }
 
 RVEraseSettings* RVEraseModeOptionSegment::settings() const

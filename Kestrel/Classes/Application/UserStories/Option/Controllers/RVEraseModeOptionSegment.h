@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class RVDocument;
+class RVDocumentProtocol;
 class RVEraseSettings;
 class RVFineTuneTextField;
 class RVSliderPopoverRow;
@@ -57,7 +57,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
+    std::shared_ptr<RVDocumentProtocol> document() const;
     RVEraseSettings* settings() const;
     RVImageProcessorPtr workingProcessor() const;
     void radiusDidChange();

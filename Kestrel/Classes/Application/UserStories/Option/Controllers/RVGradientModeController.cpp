@@ -8,7 +8,6 @@
 #include "Application/DocumentActions/RVDocumentKeyCommands.h"
 #include "Application/DocumentActions/RVDocumentMaskCommands.h"
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
@@ -20,11 +19,6 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVServices/RVSLocalization.h"
 
-std::shared_ptr<RVDocument> RVGradientModeController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 void RVGradientModeController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
 {
     RVViewController::setMainModel(model);
@@ -33,7 +27,7 @@ void RVGradientModeController::setMainModel(const std::shared_ptr<RVMainModelPro
 
 RVNotificationObserverList RVGradientModeController::notificationObserversForMainModel()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (!doc)
         return {};
     auto on = [this](const QString& name, const void* sender, std::function<void()> handler) {
@@ -81,7 +75,7 @@ void RVGradientModeController::viewDidLoad()
 
 void RVGradientModeController::brushSettingsShowMaskDidChange()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (state && m_showMaskButton)
         m_showMaskButton->setPushed(state->brushSettings().showMask());
@@ -89,15 +83,14 @@ void RVGradientModeController::brushSettingsShowMaskDidChange()
 
 void RVGradientModeController::showMaskClick()
 {
-    if (const auto doc = document())
-        RVDocumentReactions::perform(*doc, RVDocumentReactions::kMaskShow);
+    RVDocumentReactions::perform(mainModel(), RVDocumentReactions::kMaskShow);
     brushSettingsShowMaskDidChange();
 }
 
 void RVGradientModeController::selectBrushToolButtonClicked(QWidget* sender)
 {
     if (!m_brushToolSelectionController)
-        m_brushToolSelectionController = RVBrushToolSelectionController::selectionControllerWithMainModel(document(), this);
+        m_brushToolSelectionController = RVBrushToolSelectionController::selectionControllerWithMainModel(mainModel(), this);
     m_brushToolSelectionController->show(sender);
     if (m_toolButton)
         m_toolButton->setPushed(false);
@@ -108,7 +101,7 @@ void RVGradientModeController::applyButtonClicked(RVAbstractButton* sender)
     if (sender)
         sender->setEnabled(false);
     // The apply itself runs at the pre-escape step of the transition back.
-    if (const auto doc = document())
+    if (const auto doc = mainModel())
         if (const auto state = doc->appState())
             state->transitRevert();
 }
@@ -117,7 +110,7 @@ void RVGradientModeController::layerUpdated()
 {
     if (m_applying)
         return;
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr edited = processor ? processor->editedLayer() : nullptr;
     if (edited == m_layer)
@@ -161,7 +154,7 @@ void RVGradientModeController::apply()
 
 void RVGradientModeController::appTransitPreEscape()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (!state)
         return;
@@ -178,7 +171,7 @@ void RVGradientModeController::fireAppliedUsageEvent() const
 
 void RVGradientModeController::cancelGradient()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (m_layer)
         m_layer->applyMask(m_mask, [] {});
     if (doc)
@@ -197,7 +190,7 @@ void RVRadialGradientModeController::invertButtonClicked(RVAbstractButton* sende
 {
     if (sender)
         sender->setEnabled(false);
-    if (const auto doc = document())
+    if (const auto doc = mainModel())
         if (const auto state = doc->appState())
             state->radialGradientToolInvertButtonClicked();
     if (sender) {

@@ -11,7 +11,6 @@
 #include "RVBrushToolSelectionController.h"
 #include "RVServices/Views/RVAbstractButton.h"
 
-class RVDocument;
 
 class RVGradientModeController : public RVViewController {
     Q_OBJECT
@@ -45,7 +44,6 @@ protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
     virtual void addModeButtons(QWidget* bar, class QHBoxLayout* row) { (void)bar; (void)row; }
-    std::shared_ptr<RVDocument> document() const;
 
 private:
     void brushSettingsShowMaskDidChange();

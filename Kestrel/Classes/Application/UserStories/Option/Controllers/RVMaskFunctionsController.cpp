@@ -4,7 +4,6 @@
 
 #include "Application/DocumentActions/RVDocumentMaskCommands.h"
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "RVServices/RVSLocalization.h"
 
@@ -16,18 +15,13 @@
 #include <cmath>
 
 namespace {
-RVMaskPtr editedMask(const std::shared_ptr<RVDocument>& document)
+RVMaskPtr editedMask(const std::shared_ptr<RVMainModelProtocol>& document)
 {
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
     const RVLayerPtr layer = processor ? processor->editedLayer() : nullptr;
     return layer ? layer->mask() : nullptr;
 }
 } // namespace
-
-std::shared_ptr<RVDocument> RVMaskFunctionsController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
 
 void RVMaskFunctionsController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
 {
@@ -101,12 +95,12 @@ void RVMaskFunctionsController::viewDidLoad()
 
 void RVMaskFunctionsController::btnPressed(RVAbstractButton* sender, std::int64_t mark)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     if (sender)
         sender->setEnabled(false);
     if (processor && processor->editedLayer())
-        RVDocumentReactions::perform(*doc, mark, RVDocumentReactions::layerObject(processor->editedLayer()));
+        RVDocumentReactions::perform(doc, mark, RVDocumentReactions::layerObject(processor->editedLayer()));
     if (sender) {
         sender->setEnabled(true);
         sender->setPushed(false);
@@ -127,7 +121,7 @@ void RVMaskFunctionsController::validateBtnPaste()
 {
     if (!m_btnPaste)
         return;
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr layer = processor ? processor->editedLayer() : nullptr;
     // Only a mask this layer can take: one of the same image size.
@@ -138,7 +132,7 @@ void RVMaskFunctionsController::configureSliders()
 {
     if (!m_sliderViewDensity || !m_sliderViewFeather)
         return;
-    const RVMaskPtr mask = editedMask(document());
+    const RVMaskPtr mask = editedMask(mainModel());
     m_sliderViewDensity->setValue(mask ? mask->density() : RVMaskProtocol::kDefaultDensity);
     // The feather reads on a scale of about 100 while the slider runs to 10.
     m_sliderViewFeather->setNumberFormatter([](double value) { return QString::number(std::lround(value * 9.99)); });
@@ -146,11 +140,11 @@ void RVMaskFunctionsController::configureSliders()
     QPointer<RVMaskFunctionsController> self(this);
     // The edited layer is looked up again on every change.
     m_sliderViewDensity->setSliderDidChangeValueBlock([self](double value) {
-        if (const RVMaskPtr m = self ? editedMask(self->document()) : nullptr)
+        if (const RVMaskPtr m = self ? editedMask(self->mainModel()) : nullptr)
             m->setDensity(value);
     });
     m_sliderViewFeather->setSliderDidChangeValueBlock([self](double value) {
-        if (const RVMaskPtr m = self ? editedMask(self->document()) : nullptr)
+        if (const RVMaskPtr m = self ? editedMask(self->mainModel()) : nullptr)
             m->setFeather(value * kFeatherScale);
     });
 }

@@ -8,7 +8,6 @@
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "RVServices/Views/RVAbstractButton.h"
 
-class RVDocument;
 
 class RVMaskFunctionsController : public RVViewController {
     Q_OBJECT
@@ -37,7 +36,6 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
     void btnPressed(RVAbstractButton* sender, std::int64_t mark);
 
     QPointer<RVAbstractButton> m_btnPaste;

@@ -1,6 +1,5 @@
 #include "RVOptionSegmentViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Services/RVAppStateService.h"
@@ -60,8 +59,8 @@ void RVOptionSegmentViewController::setAlpha(double alpha)
 
 std::shared_ptr<RVAppStateService> RVOptionSegmentViewController::appState() const
 {
-    const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel());
-    return document ? document->appState() : nullptr;
+    const auto model = mainModel();
+    return model ? model->appState() : nullptr;
 }
 
 RVNotificationObserverList RVOptionSegmentViewController::notificationObserversForMainModel()

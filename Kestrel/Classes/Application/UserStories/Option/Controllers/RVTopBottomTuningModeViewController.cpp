@@ -1,7 +1,6 @@
 #include "RVTopBottomTuningModeViewController.h"
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -112,8 +111,7 @@ void RVTopBottomViewModel::topBottomParamDidChange(RVActiveFilterModel* model)
 void RVTopBottomTuningModeViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
 {
     RVViewController::setMainModel(model);
-    const auto document = std::dynamic_pointer_cast<RVDocument>(model);
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = model ? model->appState() : nullptr;
     m_viewModel.setActiveFilterModel(state ? state->activeFilterModel() : nullptr);
     if (isViewLoaded())
         reloadUI();
@@ -144,8 +142,7 @@ QWidget* RVTopBottomTuningModeViewController::loadView()
     connect(m_horizontalShiftButton, &QAbstractButton::clicked, this, [this] { onHorizontalShift(m_horizontalShiftButton); });
     connect(m_blendButton, &QAbstractButton::clicked, this, [this] { onBlend(m_blendButton); });
     connect(done, &QAbstractButton::clicked, this, [this] {
-        if (const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel()))
-            RVDocumentReactions::perform(*document, RVDocumentReactions::kEsc);
+        RVDocumentReactions::perform(mainModel(), RVDocumentReactions::kEsc);
     });
     return bar;
 }

@@ -3,7 +3,7 @@
 #include "RVOptionBarKit.h"
 #include "RVSizeFieldKeys.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Document/Model/RVInPlaceToolHistory.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
@@ -36,9 +36,9 @@ RVTransformModeViewController::~RVTransformModeViewController()
             field->disconnect(this);
 }
 
-std::shared_ptr<RVDocument> RVTransformModeViewController::document() const
+std::shared_ptr<RVDocumentProtocol> RVTransformModeViewController::document() const
 {
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+    return RVDocumentOf(mainModel());
 }
 
 std::shared_ptr<RVAppStateService> RVTransformModeViewController::appState() const

@@ -16,7 +16,7 @@
 #include <vector>
 
 class RVAppStateService;
-class RVDocument;
+class RVDocumentProtocol;
 class RVFineTuneTextField;
 class RVSingleSliderPopoverController;
 class RVTransformSettings;
@@ -53,7 +53,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVDocument> document() const;
+    std::shared_ptr<RVDocumentProtocol> document() const;
     std::shared_ptr<RVAppStateService> appState() const;
     RVTransformSettings* settings() const;
     void sizeChanged(bool width);

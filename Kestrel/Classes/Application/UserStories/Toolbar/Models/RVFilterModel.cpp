@@ -1,7 +1,7 @@
 #include "Models/RVFilterModel.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
+#include "Common/Controllers/RVMainModelProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
@@ -69,20 +69,15 @@ void copyParamsFromLayer(const RVLayerPtr& target, const RVLayerPtr& source)
 
 RVFilterModel::~RVFilterModel() = default;
 
-std::shared_ptr<RVDocument> RVFilterModel::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
-}
-
 RVImageProcessorPtr RVFilterModel::imageProcessor() const
 {
-    const auto doc = document();
+    const auto doc = m_mainModel.lock();
     return doc ? doc->imageProcessor() : nullptr;
 }
 
 std::shared_ptr<RVAppStateService> RVFilterModel::appState() const
 {
-    const auto doc = document();
+    const auto doc = m_mainModel.lock();
     return doc ? doc->appState() : nullptr;
 }
 
@@ -262,7 +257,7 @@ void RVFilterModel::switchEnable()
     if (!m_layer)
         return;
     m_layer->setEnabled(!layerEnabled());
-    if (const auto doc = document(); doc && doc->reaction())
+    if (const auto doc = m_mainModel.lock(); doc && doc->reaction())
         doc->reaction()->reactionMark(RVUIIdFilterEnable);
 }
 
@@ -287,7 +282,7 @@ void RVFilterModel::removeFilter()
 void RVFilterModel::resetFilter()
 {
     const RVImageProcessorPtr processor = imageProcessor();
-    const auto doc = document();
+    const auto doc = m_mainModel.lock();
     if (!m_layer || !processor || !doc)
         return;
     processor->setNotify(false);

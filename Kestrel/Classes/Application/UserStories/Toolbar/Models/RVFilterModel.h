@@ -13,7 +13,6 @@
 #include <vector>
 
 class RVAppStateService;
-class RVDocument;
 class RVFilterModel;
 class RVMainModelProtocol;
 
@@ -78,7 +77,6 @@ public:
 
     RVImageProcessorPtr imageProcessor() const;
     std::shared_ptr<RVAppStateService> appState() const;
-    std::shared_ptr<RVDocument> document() const;
 
 private:
     void configNotifications();

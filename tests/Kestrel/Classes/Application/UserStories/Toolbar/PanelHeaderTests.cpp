@@ -4,6 +4,9 @@
 #include "Controllers/RVAdjustHeaderViewController/RVAdjustHeaderViewController.h"
 #include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 
+#include "MainModelDouble.h"
+#include "TestPaths.h"
+
 #include "Common/Menus/RVASuperMenu.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Services/RVAppStateService.h"
@@ -97,6 +100,34 @@ TEST_F(PanelTest, HeaderToolsShowSizeDepthAndToggleTheHistogram)
     tools.histogramButton()->click();
     EXPECT_EQ(state->histogramVisible(), shown);
     EXPECT_EQ(tools.histogramButton()->pushed(), shown);
+}
+
+// The header's buttons reach the window's state through the main model's own services: a model
+// that is no document drives them as the document does.
+TEST(HeaderToolsOnAMainModel, ButtonsToggleThePanelsOfAnyMainModel)
+{
+    rvtest::ScopedHome home;
+    const auto model = std::make_shared<rvtest::MainModelDouble>();
+    RVHeaderToolsController tools;
+    tools.setMainModel(model);
+    const auto& state = model->state;
+    struct Case {
+        const char* name;
+        RVButton* button;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"histogram", tools.histogramButton(), [&] { return state->histogramVisible(); }},
+        {"layers", tools.layersButton(), [&] { return state->layersVisible(); }},
+        {"image information", tools.infoButton(), [&] { return state->isImageInfoAvailable(); }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.shown();
+        c.button->click();
+        EXPECT_EQ(c.shown(), !before) << c.name;
+        EXPECT_EQ(c.button->pushed(), !before) << c.name;
+        c.button->click();
+        EXPECT_EQ(c.shown(), before) << c.name;
+    }
 }
 
 namespace {

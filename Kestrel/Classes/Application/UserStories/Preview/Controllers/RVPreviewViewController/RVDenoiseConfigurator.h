@@ -7,14 +7,14 @@
 
 #include "RVFoundation/RVScheduler.h"
 
-class RVDocument;
+class RVDocumentProtocol;
 
 class RVDenoiseConfigurator final : public RVToolConfiguratorProtocol {
 public:
     // How long the mode waits for the working copy.
     static constexpr double kConfigureTimeout = 60;
 
-    explicit RVDenoiseConfigurator(std::weak_ptr<RVDocument> mainModel) : m_mainModel(std::move(mainModel)) {}
+    explicit RVDenoiseConfigurator(std::weak_ptr<RVDocumentProtocol> mainModel) : m_mainModel(std::move(mainModel)) {}
     ~RVDenoiseConfigurator() override;
     void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override;
     // The noise-reduction layer on the working processor, stored in the denoise settings.
@@ -22,7 +22,7 @@ public:
 
 private:
     void finish(const RVImageProcessorPtr& copy);
-    std::weak_ptr<RVDocument> m_mainModel;
+    std::weak_ptr<RVDocumentProtocol> m_mainModel;
     std::shared_ptr<bool> m_waiting;
     RVTaskToken m_timeout = 0;
 };

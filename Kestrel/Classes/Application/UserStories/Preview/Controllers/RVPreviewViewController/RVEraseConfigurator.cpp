@@ -1,6 +1,6 @@
 #include "RVEraseConfigurator.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -38,7 +38,7 @@ void showPreparationError(const std::shared_ptr<RVAppStateService>& state)
 }
 } // namespace
 
-RVEraseConfigurator::RVEraseConfigurator(std::weak_ptr<RVDocument> document, std::function<void(RVLayerPtr)> prepareBrush)
+RVEraseConfigurator::RVEraseConfigurator(std::weak_ptr<RVDocumentProtocol> document, std::function<void(RVLayerPtr)> prepareBrush)
     : m_document(std::move(document)), m_prepareBrush(std::move(prepareBrush))
 {
 }
@@ -76,7 +76,7 @@ void RVEraseConfigurator::start()
     const std::shared_ptr<Run> run = m_run;
     const auto document = m_document.lock();
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
-    const std::weak_ptr<RVDocument> weakDocument = m_document;
+    const std::weak_ptr<RVDocumentProtocol> weakDocument = m_document;
     const auto prepareBrush = m_prepareBrush;
     // Ends the preparation once; a failed one says so and leaves the mode.
     auto finish = [run, weakDocument](RVImageProcessorPtr copy) {

@@ -9,14 +9,14 @@
 
 #include <memory>
 
-class RVDocument;
+class RVDocumentProtocol;
 
 class RVEraseConfigurator final : public RVToolConfiguratorProtocol {
 public:
     static constexpr double kTimeoutSeconds = 120;
 
     // `prepareBrush` gets the marking layer the canvas paints.
-    RVEraseConfigurator(std::weak_ptr<RVDocument> document, std::function<void(RVLayerPtr)> prepareBrush);
+    RVEraseConfigurator(std::weak_ptr<RVDocumentProtocol> document, std::function<void(RVLayerPtr)> prepareBrush);
     ~RVEraseConfigurator() override;
 
     void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override;
@@ -25,7 +25,7 @@ private:
     struct Run;
     void start();
 
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVDocumentProtocol> m_document;
     std::function<void(RVLayerPtr)> m_prepareBrush;
     std::shared_ptr<Run> m_run;
     RVObserverRegistration m_loadObserver;

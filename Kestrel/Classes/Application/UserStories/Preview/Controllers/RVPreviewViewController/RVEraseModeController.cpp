@@ -2,7 +2,7 @@
 
 #include "Views/RVImageView/RVImageView.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Settings/RVEraseSettings.h"
 
@@ -12,14 +12,14 @@
 #include "RVServices/RVSLocalization.h"
 
 namespace {
-RVEraseSettings* eraseSettings(const std::shared_ptr<RVDocument>& document)
+RVEraseSettings* eraseSettings(const std::shared_ptr<RVDocumentProtocol>& document)
 {
     const auto state = document ? document->appState() : nullptr;
     return state ? &state->eraseSettings() : nullptr;
 }
 } // namespace
 
-RVEraseModeController::RVEraseModeController(std::weak_ptr<RVDocument> document, RVImageView* container,
+RVEraseModeController::RVEraseModeController(std::weak_ptr<RVDocumentProtocol> document, RVImageView* container,
                                              std::function<void()> markingDidChange)
     : m_document(std::move(document)), m_container(container), m_markingDidChange(std::move(markingDidChange))
 {

@@ -11,13 +11,13 @@
 #include <functional>
 #include <memory>
 
-class RVDocument;
+class RVDocumentProtocol;
 class RVImageView;
 
 class RVEraseModeController final : public RVPolygonViewDelegate {
 public:
     // `markingDidChange` runs after a lasso changed the marking (the canvas renders it).
-    RVEraseModeController(std::weak_ptr<RVDocument> document, RVImageView* container,
+    RVEraseModeController(std::weak_ptr<RVDocumentProtocol> document, RVImageView* container,
                           std::function<void()> markingDidChange = {});
     ~RVEraseModeController() override;
 
@@ -31,7 +31,7 @@ private:
     void showPolygonView();
     void hidePolygonView();
 
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVDocumentProtocol> m_document;
     QPointer<RVImageView> m_container;
     QPointer<RVPolygonView> m_polygonView;
     std::function<void()> m_markingDidChange;

@@ -8,7 +8,7 @@
 #include "Views/RVTransformView/RVTransformView.h"
 #include "Service/Settings/RVTransformSettings.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVAppStateService.h"
@@ -115,7 +115,7 @@ void RVPreviewCanvasControls::showGridViewAfterZoom()
 void RVPreviewCanvasControls::openEraseMode()
 {
     QPointer<RVPreviewViewController> controller(m_controller);
-    m_erase = std::make_unique<RVEraseModeController>(std::dynamic_pointer_cast<RVDocument>(m_controller->document()),
+    m_erase = std::make_unique<RVEraseModeController>(m_controller->document(),
                                                       m_controller->imageView(), [controller] {
                                                           if (controller)
                                                               controller->renderer().updatePreview();

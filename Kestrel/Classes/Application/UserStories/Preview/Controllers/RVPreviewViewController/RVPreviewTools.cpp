@@ -4,7 +4,6 @@
 #include "RVEraseConfigurator.h"
 #include "RVTransformConfigurator.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Services/RVAppStateService.h"
@@ -22,7 +21,7 @@ namespace {
 // entered"; the document's history shows it while the tool runs and gets one step on apply.
 class RVCloneConfigurator final : public RVToolConfiguratorProtocol {
 public:
-    explicit RVCloneConfigurator(std::weak_ptr<RVDocument> document) : m_document(std::move(document)) {}
+    explicit RVCloneConfigurator(std::weak_ptr<RVDocumentProtocol> document) : m_document(std::move(document)) {}
     void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override
     {
         const auto document = m_document.lock();
@@ -49,7 +48,7 @@ public:
     }
 
 private:
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVDocumentProtocol> m_document;
 };
 
 // The canvas's view of the crop settings that the application state owns.
@@ -163,28 +162,28 @@ RVPreviewCropSettingsProtocol* RVPreviewTools::cropSettings() { return m_cropSet
 
 bool RVPreviewTools::refusesTransform(const std::shared_ptr<RVMainModelProtocol>& mainModel)
 {
-    return RVTransformConfigurator::refusesWithoutImageLayer(std::dynamic_pointer_cast<RVDocument>(mainModel));
+    return RVTransformConfigurator::refusesWithoutImageLayer(RVDocumentOf(mainModel));
 }
 
 std::unique_ptr<RVToolConfiguratorProtocol> RVPreviewTools::makeConfigurator(RVToolConfiguratorKind kind,
                                                                              const std::shared_ptr<RVMainModelProtocol>& mainModel)
 {
     if (kind == RVToolConfiguratorKind::Denoise) {
-        auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+        auto document = RVDocumentOf(mainModel);
         return document ? std::make_unique<RVDenoiseConfigurator>(document) : nullptr;
     }
     if (kind == RVToolConfiguratorKind::Erase) {
-        auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+        auto document = RVDocumentOf(mainModel);
         return document ? std::make_unique<RVEraseConfigurator>(document, [this](RVLayerPtr layer) { createBrushController(layer); })
                         : nullptr;
     }
     if (kind == RVToolConfiguratorKind::Transform) {
-        auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+        auto document = RVDocumentOf(mainModel);
         return document ? std::make_unique<RVTransformConfigurator>(document) : nullptr;
     }
     if (kind != RVToolConfiguratorKind::Clone)
         return nullptr;
-    auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
+    auto document = RVDocumentOf(mainModel);
     return document ? std::make_unique<RVCloneConfigurator>(document) : nullptr;
 }
 

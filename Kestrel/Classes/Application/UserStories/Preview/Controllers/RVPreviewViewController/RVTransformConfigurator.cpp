@@ -1,6 +1,6 @@
 #include "RVTransformConfigurator.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Document/Model/RVInPlaceToolHistory.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
@@ -57,7 +57,7 @@ void refuseWithoutImageLayer(const std::shared_ptr<RVAppStateService>& state)
 }
 } // namespace
 
-bool RVTransformConfigurator::refusesWithoutImageLayer(const std::shared_ptr<RVDocument>& document)
+bool RVTransformConfigurator::refusesWithoutImageLayer(const std::shared_ptr<RVDocumentProtocol>& document)
 {
     const auto state = document ? document->appState() : nullptr;
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;

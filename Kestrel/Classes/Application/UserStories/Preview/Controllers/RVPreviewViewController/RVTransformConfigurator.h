@@ -11,22 +11,22 @@
 
 #include <memory>
 
-class RVDocument;
+class RVDocumentProtocol;
 
 class RVTransformConfigurator final : public RVToolConfiguratorProtocol {
 public:
-    explicit RVTransformConfigurator(std::weak_ptr<RVDocument> document) : m_document(std::move(document)) {}
+    explicit RVTransformConfigurator(std::weak_ptr<RVDocumentProtocol> document) : m_document(std::move(document)) {}
     ~RVTransformConfigurator() override;
     void configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion) override;
     // Whether the document's loaded image has no image layer to place; when so, an alert says so.
-    static bool refusesWithoutImageLayer(const std::shared_ptr<RVDocument>& document);
+    static bool refusesWithoutImageLayer(const std::shared_ptr<RVDocumentProtocol>& document);
 
 private:
     void obtainImageProcessor();
     // Ends the sheet and the hold, once.
     void finishPreparing();
 
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVDocumentProtocol> m_document;
     RVObserverRegistration m_imageDidLoad;
     bool m_preparing = false;
 };

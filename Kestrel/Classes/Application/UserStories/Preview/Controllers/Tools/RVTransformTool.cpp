@@ -9,7 +9,7 @@
 #include "Controllers/RVPreviewViewController/RVPreviewViewController.h"
 #include "RVImageView.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Document/Model/RVInPlaceToolHistory.h"
 #include "Application/Protocols/RVTransitHold.h"
 #include "Application/UserStories/Option/Controllers/RVTransformModeViewController.h"
@@ -73,7 +73,7 @@ void RVTransformTool::leave(RVCanvasToolContext& context, const Hold& hold)
             return;
         RVCanvasToolContext canvas(*self);
         // The bar has closed the tool's history; left without it, the tool's work is taken back.
-        if (const auto document = std::dynamic_pointer_cast<RVDocument>(canvas.document()))
+        if (const auto document = canvas.document())
             RVInPlaceToolHistory::close(*document, false);
         for (const QString& name : kFreeTransformNotifications)
             canvas.modeObservers().remove(name, nullptr);

@@ -3,7 +3,6 @@
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 
 #include "Application/DocumentActions/Reactions/RVDocumentRasterize.h"
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
@@ -36,11 +35,6 @@ RVAdjustHeaderViewController::~RVAdjustHeaderViewController()
 {
     if (m_toolbarStateModel)
         m_toolbarStateModel->removeListener(this);
-}
-
-std::shared_ptr<RVDocument> RVAdjustHeaderViewController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
 }
 
 QWidget* RVAdjustHeaderViewController::loadView()
@@ -105,7 +99,7 @@ void RVAdjustHeaderViewController::setMainModel(const std::shared_ptr<RVMainMode
 RVNotificationObserverList RVAdjustHeaderViewController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records;
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (!state)
         return records;
@@ -134,7 +128,7 @@ void RVAdjustHeaderViewController::setToolbarStateModel(const std::shared_ptr<RV
 
 bool RVAdjustHeaderViewController::activeLayerHasLensAndTransform() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     return active && dynamic_cast<RVLayerWithLensProtocol*>(active.get());
@@ -142,7 +136,7 @@ bool RVAdjustHeaderViewController::activeLayerHasLensAndTransform() const
 
 void RVAdjustHeaderViewController::observeActiveLayerDidChange()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (state && (state->currentMode() == 1007 || state->currentMode() == 1008) && !activeLayerHasLensAndTransform())
         state->transitStartWithRelease(state->modeService().revertMode());
@@ -156,7 +150,7 @@ void RVAdjustHeaderViewController::addFilters()
 
 void RVAdjustHeaderViewController::showEffectsPopover(bool)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->setFilterCatalogVisible(true);
     validateFiltersButton();
@@ -169,7 +163,7 @@ void RVCorAdjustHeaderViewController::addFilters()
 
 void RVCorAdjustHeaderViewController::showEffectsPopover(bool show)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->setFilterCatalogVisible(show);
     validateFiltersButton();
@@ -177,7 +171,7 @@ void RVCorAdjustHeaderViewController::showEffectsPopover(bool show)
 
 bool RVAdjustHeaderViewController::validModeForFiltersMenu() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (!state)
         return false;
@@ -187,21 +181,21 @@ bool RVAdjustHeaderViewController::validModeForFiltersMenu() const
 
 bool RVAdjustHeaderViewController::hiddenMark(std::int64_t mark) const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto validator = doc ? doc->validator() : nullptr;
     return validator && validator->hiddenMarkForMode(mark, validator->currentMode());
 }
 
 bool RVAdjustHeaderViewController::hasFilters() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto wrapper = doc ? doc->imageProcessorWrapper() : nullptr;
     return wrapper && wrapper->filtersCount() > 0;
 }
 
 void RVAdjustHeaderViewController::executeMark(std::int64_t mark)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     if (const auto reaction = doc ? doc->reaction() : nullptr)
         reaction->reactionMark(mark);
 }
@@ -212,7 +206,7 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
     menu->setSettings(RVSuperMenuSettingsApplicationStyle::applicationStyle());
     const bool menuMode = validModeForFiltersMenu();
     const bool filters = hasFilters();
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     const auto state = doc ? doc->appState() : nullptr;
@@ -254,7 +248,7 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
         return menu;
     menu->addItem(RVAppStyleMenuItem::separatorItem());
     const bool initial = processor && active && !processor->layers().isEmpty() && processor->layers().first() == active;
-    std::weak_ptr<RVDocument> weakDocument = doc;
+    std::weak_ptr<RVMainModelProtocol> weakDocument = doc;
     auto* rasterize = RVAppStyleMenuItem::itemWithTitle(
         RVSLocalization::localizedStringForKey(QStringLiteral("Rasterize All")),
         [weakDocument, layer = std::weak_ptr(active)](RVSuperMenuItem*) {
@@ -269,7 +263,7 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
 
 void RVAdjustHeaderViewController::createNewPreset()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     if (!active || active->subLayers().isEmpty())
@@ -304,7 +298,7 @@ void RVAdjustHeaderViewController::onLayersHaveBeenChanged()
 {
     if (!isViewLoaded())
         return;
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     const bool filters = active && !active->subLayers().isEmpty();
@@ -317,7 +311,7 @@ void RVAdjustHeaderViewController::validateFiltersButton()
 {
     if (!isViewLoaded())
         return;
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const auto state = doc ? doc->appState() : nullptr;
     // Without a panel state model the panel edits.
@@ -330,7 +324,7 @@ void RVAdjustHeaderViewController::validateButtons()
 {
     if (!isViewLoaded())
         return;
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     const bool lens = activeLayerHasLensAndTransform();
     m_lensButton->setVisible(lens);

@@ -15,7 +15,6 @@
 #include <memory>
 
 class RVASuperMenu;
-class RVDocument;
 
 class RVAdjustHeaderViewController : public RVViewController,
                                      public RVToolbarHeaderProtocol,
@@ -59,7 +58,6 @@ protected:
     QWidget* loadView() override;
     void viewDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    std::shared_ptr<RVDocument> document() const;
 
 private:
     bool validModeForFiltersMenu() const;

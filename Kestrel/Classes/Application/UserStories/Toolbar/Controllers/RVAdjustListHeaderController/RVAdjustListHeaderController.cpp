@@ -203,7 +203,7 @@ bool RVAdjustListHeaderController::eventFilter(QObject* watched, QEvent* event)
 void RVAdjustListHeaderController::filterHeaderViewModelShowBrushMenu(RVAdjustListHeaderViewModel*)
 {
     const auto model = m_viewModel ? m_viewModel->model() : nullptr;
-    const auto document = model ? model->document() : nullptr;
+    const auto document = model ? model->mainModel() : nullptr;
     const RVLayerPtr layer = model ? model->layer() : nullptr;
     if (!document || !layer)
         return;

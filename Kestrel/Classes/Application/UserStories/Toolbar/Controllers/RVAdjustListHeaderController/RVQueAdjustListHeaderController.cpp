@@ -75,7 +75,7 @@ void RVQueAdjustListHeaderController::btnEnablePressed()
     if (!own)
         return;
     own->setEnabled(enableButton()->isChecked());
-    const auto doc = viewModel()->model()->document();
+    const auto doc = viewModel()->model()->mainModel();
     if (doc && doc->reaction())
         doc->reaction()->reactionMark(RVUIIdFilterEnable);
 }
@@ -85,7 +85,7 @@ void RVQueAdjustListHeaderController::resetAction()
     const RVLayerPtr own = layer();
     if (!own)
         return;
-    const auto doc = viewModel()->model()->document();
+    const auto doc = viewModel()->model()->mainModel();
     if (doc && doc->reaction())
         doc->reaction()->reactionMark(RVUIIdFilterReset);
     own->resetAll();

@@ -15,7 +15,6 @@
 #include "Controllers/RVToolbarParts.h"
 #include "Models/RVFiltersExpansionService.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -34,7 +33,7 @@ const QString kWorkspaceItem = QStringLiteral("workspace");
 const QString kFilterPrefix = QStringLiteral("filter:");
 const QString kFooterItem = QStringLiteral("footer");
 
-RVLayerPtr activeLayerOf(const std::shared_ptr<RVDocument>& doc)
+RVLayerPtr activeLayerOf(const std::shared_ptr<RVMainModelProtocol>& doc)
 {
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     return processor ? processor->activeLayer() : nullptr;
@@ -55,14 +54,9 @@ RVAdjustListViewController::~RVAdjustListViewController()
     *m_alive = false;
 }
 
-std::shared_ptr<RVDocument> RVAdjustListViewController::document() const
-{
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
-}
-
 RVLayerList RVAdjustListViewController::filtersArray() const
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     return active ? active->subLayers() : RVLayerList();
@@ -143,7 +137,7 @@ void RVAdjustListViewController::setMainModel(const std::shared_ptr<RVMainModelP
         m_footer->setMainModel(model);
     if (m_lensSlot)
         m_lensSlot->setMainModel(model);
-    m_overlayPixels = std::make_unique<RVOverlayPixelsPresenter>(std::dynamic_pointer_cast<RVDocument>(model));
+    m_overlayPixels = std::make_unique<RVOverlayPixelsPresenter>(model);
     removeObservers();
     addObservers();
     scheduleReconfigureOutlineView();
@@ -173,7 +167,7 @@ void RVAdjustListViewController::removeObservers()
 
 void RVAdjustListViewController::addObservers()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     if (!processor)
         return;
@@ -202,7 +196,7 @@ void RVAdjustListViewController::addObservers()
                                             [this](const RVNotification& n) {
                                                 const void* sender = n.sender;
                                                 onMain([this, sender] {
-                                                    const auto doc = document();
+                                                    const auto doc = mainModel();
                                                     const RVImageProcessorPtr p = doc ? doc->imageProcessor() : nullptr;
                                                     const RVLayerPtr active = p ? p->activeLayer() : nullptr;
                                                     if (!active)
@@ -224,7 +218,7 @@ void RVAdjustListViewController::addObservers()
                                                                                  .value<RVLayerPtr>();
                                                     const void* sender = n.sender;
                                                     onMain([this, added, sender] {
-                                                        const auto doc = document();
+                                                        const auto doc = mainModel();
                                                         const auto state = doc ? doc->appState() : nullptr;
                                                         if (state && state->isSingleViewMode() && added) {
                                                             state->collapseAllFilters();
@@ -250,7 +244,7 @@ void RVAdjustListViewController::addObservers()
 
 void RVAdjustListViewController::scheduleReconfigureOutlineView()
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     std::weak_ptr<bool> alive = m_alive;
     if (!state || (!state->isAnimating() && state->isAdjustersVisible())) {
@@ -478,7 +472,7 @@ bool RVAdjustListViewController::didDropItemFromIndex(int from, int to)
     const int t = to - ws;
     if (f < 0 || t < 0 || f >= filters.size() || t >= filters.size())
         return false;
-    const auto doc = document();
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     if (!active)
@@ -515,7 +509,7 @@ bool RVAdjustListViewController::eventFilter(QObject* watched, QEvent* event)
 
 void RVAdjustListViewController::didSelectItemAtIndex(int index)
 {
-    const auto doc = document();
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     if (!state || !processor || !state->isCurrentMode({RVModeBrush, RVModeGradient, RVModeRadial}))

@@ -16,7 +16,6 @@
 #include <QList>
 #include <QPointer>
 
-class RVDocument;
 class RVFilterViewController;
 class RVOutlineFooterViewController;
 class RVLensTransformSlot;
@@ -78,7 +77,6 @@ protected:
 private:
     // Presses anywhere in a row (its controls included) reach the list.
     void watchRowClicks();
-    std::shared_ptr<RVDocument> document() const;
     void removeObservers();
     void addObservers();
     void onMain(std::function<void()> task);

@@ -1,6 +1,5 @@
 #include "Controllers/RVCameraProfile/RVDCPParameterViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
@@ -116,7 +115,7 @@ void RVDCPParameterViewController::setMainModel(const std::shared_ptr<RVMainMode
     RVParamViewController::setMainModel(model);
     m_processorObservation.reset();
     m_systemDCPs.reset();
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto doc = model;
     if (doc)
         m_processorObservation = RVNotificationCenter::defaultCenter().observe(
             kRVImageProcessorDidUpdate, doc->imageProcessorSender(),
@@ -283,7 +282,7 @@ void RVDCPParameterViewController::dcpButtonAction()
     m_dcpButton->setPushed(true);
     dcpMenu()->show(m_dcpButton);
     if (dcpMenu()->isOpen()) {
-        if (const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel()))
+        if (const auto doc = mainModel())
             m_hoverPreview.begin(dcpMenu(), doc->historyManager());
         m_hoverPreview.setHoverHandler([self = QPointer<RVDCPParameterViewController>(this)](const RVSuperMenuItem* item) {
             if (self)
@@ -326,7 +325,7 @@ void RVDCPParameterViewController::setParamOptionalDataWithPath(const std::optio
 {
     if (!path || !name)
         return;
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr;
     QString stored;
     if (!path->isEmpty()) {

@@ -4,7 +4,7 @@
 #include "Controllers/RVOutlineFooterViewController/RVShownBoxLog.h"
 #include "Histogram/RVHistogramView.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Controls/RVButton.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -99,7 +99,7 @@ void RVCurveEffectViewController::viewDidLoad()
 void RVCurveEffectViewController::setViewModel(const std::shared_ptr<RVEffectViewModel>& model)
 {
     RVEffectViewController::setViewModel(model);
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const void* sender = doc ? doc->notificationSender() : nullptr;
     if (sender != m_thumbnailSender) {
         m_thumbnailSender = sender;
@@ -213,7 +213,7 @@ void RVCurveEffectViewController::validateSelectedCurve()
 
 void RVCurveEffectViewController::imageDidChange()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = RVDocumentOf(mainModel());
     if (m_histogramView && doc && doc->processedThumbnail())
         m_histogramView->setImage(doc->processedThumbnail());
 }

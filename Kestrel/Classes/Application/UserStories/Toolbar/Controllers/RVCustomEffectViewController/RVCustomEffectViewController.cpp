@@ -3,7 +3,7 @@
 #include "Controllers/RVParamViewController/RVParamViewController.h"
 #include "Controllers/RVParamViewController/RVParamViewControllersFactory.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Common/Containers/RVContainer.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -186,7 +186,7 @@ void RVCustomEffectViewController::effectViewModelEditedLayerDidChange(RVEffectV
     setSelected(processor && processor->editedLayer() == layer);
 }
 
-std::shared_ptr<RVDocument> RVCustomEffectViewController::document() const
+std::shared_ptr<RVWindowDocumentProtocol> RVCustomEffectViewController::document() const
 {
-    return std::dynamic_pointer_cast<RVDocument>(mainModel());
+    return RVWindowDocument(mainModel());
 }

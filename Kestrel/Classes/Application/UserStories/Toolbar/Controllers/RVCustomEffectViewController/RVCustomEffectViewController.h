@@ -65,7 +65,7 @@ protected:
     void configureEffectItems() override;
 
     // The document the view model belongs to, when there is one.
-    std::shared_ptr<class RVDocument> document() const;
+    std::shared_ptr<class RVWindowDocumentProtocol> document() const;
 
 private:
     void applySelectionInset();

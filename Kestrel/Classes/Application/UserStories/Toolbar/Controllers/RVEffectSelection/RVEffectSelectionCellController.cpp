@@ -4,7 +4,6 @@
 
 #include "Controllers/RVEffectSelection/RVEffectSelectionController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVEffectsProviderProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -123,7 +122,7 @@ bool RVEffectSelectionCellController::eventFilter(QObject* watched, QEvent* even
 
 void RVEffectSelectionCellController::updateEnabledState()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     m_enabled = processor && processor->canAddNewFilters();
 }
@@ -153,7 +152,7 @@ void RVEffectSelectionCellController::btnFavoritePressed()
 
 void RVEffectSelectionCellController::addAdjustmentLayerAndClosePopover(bool)
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     if (!processor || !m_mainPopoverController)
         return;

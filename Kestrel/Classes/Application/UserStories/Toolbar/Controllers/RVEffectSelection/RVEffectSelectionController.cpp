@@ -3,7 +3,6 @@
 #include "Controllers/RVEffectSelection/RVEffectSelectionCellController.h"
 #include "Controllers/RVEffectSelection/RVFiltersCatalogTooltip.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
@@ -97,7 +96,7 @@ void RVEffectSelectionController::setMainModel(const std::shared_ptr<RVMainModel
     if (const auto debug = m_debugModel.lock())
         debug->removeListener(this);
     RVViewController::setMainModel(model);
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto doc = model;
     const auto state = doc ? doc->appState() : nullptr;
     const auto debug = state ? state->debugModel() : nullptr;
     m_debugModel = debug;
@@ -111,7 +110,7 @@ void RVEffectSelectionController::setMainModel(const std::shared_ptr<RVMainModel
 RVNotificationObserverList RVEffectSelectionController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records;
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (!doc)
         return records;
     auto refresh = [this](const RVNotification&) {
@@ -127,7 +126,7 @@ RVNotificationObserverList RVEffectSelectionController::notificationObserversFor
         this,
         [this](const RVNotification& n) {
             static const QList<qint64> tuning{1001, 1002, 1003, 1005, 1006, 1009};
-            const auto d = std::dynamic_pointer_cast<RVDocument>(mainModel());
+            const auto d = mainModel();
             const auto s = d ? d->appState() : nullptr;
             const qint64 from = n.userInfo.contains(kRVCurrentMode) ? n.userInfo.value(kRVCurrentMode).toLongLong()
                                                                       : (s ? qint64(s->currentMode()) : 0);
@@ -140,7 +139,7 @@ RVNotificationObserverList RVEffectSelectionController::notificationObserversFor
 
 void RVEffectSelectionController::refreshLayerState()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     const RVLayerPtr develop = active ? active->developLayer() : nullptr;
@@ -150,7 +149,7 @@ void RVEffectSelectionController::refreshLayerState()
 
 void RVEffectSelectionController::validateCategoriesAndReload()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     m_model.setEffectsInfo(processor ? processor->effectsProvider().effectsInfo() : QVariantList());
     const auto debug = m_debugModel.lock();
@@ -379,7 +378,7 @@ bool RVEffectSelectionController::searchFieldDoCommandBySelector(RVSearchField*,
 
 void RVEffectSelectionController::hideCatalogue()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->setFilterCatalogVisible(false);
 }

@@ -8,7 +8,6 @@
 #include "Controllers/RVParamViewController/RVEffectSeparatorViewController.h"
 #include "Controllers/RVParamViewController/RVParamViewControllersFactory.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVEffectParametersGroupProtocol.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -270,7 +269,7 @@ void RVEffectViewController::popupMenuGroupsViewControllerDidSelectGroup(RVEffec
     const auto parameter = effect ? effect->parameterWithIdentifier(QStringLiteral("SelectedGroup")) : nullptr;
     if (!parameter)
         return;
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr;
     if (history)
         history->setDisableHistoryRegistration(true);

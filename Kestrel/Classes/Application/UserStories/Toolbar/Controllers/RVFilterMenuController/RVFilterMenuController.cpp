@@ -57,7 +57,7 @@ QMenu* RVFilterMenuController::buildMenu(QWidget* parent)
         && !processor->layers().isEmpty() && processor->layers().first().get() == layer->superlayer();
     // Resting on a mode previews it in the document's temporary history; closing the submenu
     // without a choice rolls the preview back.
-    const auto document = m_model->document();
+    const auto document = m_model->mainModel();
     std::weak_ptr<RVLayerProtocol> weakLayer = layer;
     QMenu* blend = RVLayerMenuController::blendModeMenuForLayer(
         layer, document ? document->historyManager() : nullptr, menu,

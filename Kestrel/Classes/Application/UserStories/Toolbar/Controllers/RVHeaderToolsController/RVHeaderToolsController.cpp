@@ -1,6 +1,6 @@
 #include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Common/Controls/RVButton.h"
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -67,7 +67,7 @@ void RVHeaderToolsController::setMainModel(const std::shared_ptr<RVMainModelProt
 RVNotificationObserverList RVHeaderToolsController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records;
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     if (!state)
         return records;
@@ -85,7 +85,7 @@ RVNotificationObserverList RVHeaderToolsController::notificationObserversForMain
 
 void RVHeaderToolsController::onHistogramButton()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->setHistogramVisible(!state->histogramVisible());
     updateButtonState();
@@ -93,7 +93,7 @@ void RVHeaderToolsController::onHistogramButton()
 
 void RVHeaderToolsController::onLayersButton()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->setLayersVisible(!state->layersVisible());
     updateButtonState();
@@ -101,7 +101,7 @@ void RVHeaderToolsController::onLayersButton()
 
 void RVHeaderToolsController::onInfoButton()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (const auto state = doc ? doc->appState() : nullptr)
         state->setImageInfoAvailable(!state->isImageInfoAvailable(), true);
     updateButtonState();
@@ -111,7 +111,7 @@ void RVHeaderToolsController::updateButtonState()
 {
     if (!isViewLoaded())
         return;
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     m_histogramButton->setPushed(state && state->histogramVisible());
     m_layersButton->setPushed(state && state->layersVisible());
@@ -122,7 +122,7 @@ void RVHeaderToolsController::updateLabels()
 {
     if (!isViewLoaded())
         return;
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     if (!processor || !processor->isLoaded())
         return;
@@ -132,7 +132,8 @@ void RVHeaderToolsController::updateLabels()
     m_sizeLabel->setText(QStringLiteral("%1 x %2 px").arg(width).arg(height));
     m_sizeLabel->setHidden(width == 0 && height == 0);
     qlonglong depth = 0;
-    const QString path = doc->originalImagePath();
+    const auto document = RVDocumentOf(doc);
+    const QString path = document ? document->originalImagePath() : QString();
     if (!path.isEmpty()) {
         depth = processor->exifInfo().value(QStringLiteral("bps")).toLongLong();
         if (depth <= 0) {

@@ -1,6 +1,6 @@
 #include "Controllers/RVInfoViewController/RVInfoViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 
 #include <QHBoxLayout>
@@ -82,20 +82,20 @@ void RVInfoViewController::viewDidLoad()
 void RVInfoViewController::setMainModel(const std::shared_ptr<RVMainModelProtocol>& model)
 {
     RVViewController::setMainModel(model);
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto doc = model;
     setViewModel(doc ? doc->imageProcessorWrapper() : nullptr);
 }
 
 RVNotificationObserverList RVInfoViewController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records = RVViewController::notificationObserversForMainModel();
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (!doc)
         return records;
     records << RVNotificationObserver::instanceWithTarget(
         this,
         [this](const RVNotification&) {
-            const auto d = std::dynamic_pointer_cast<RVDocument>(mainModel());
+            const auto d = mainModel();
             setViewModel(d ? d->imageProcessorWrapper() : nullptr);
         },
         RVDocumentNotification::didChangeImageProcessorWrapper(), doc->notificationSender());
@@ -140,7 +140,7 @@ void RVInfoViewController::updateWithImageInfo(const RVExifInfo* info)
                      || !m_apertureLabel->text().isEmpty() || !m_shutterSpeedLabel->text().isEmpty();
     m_noEXIFLabel->setVisible(!has);
     m_infoView->setVisible(true);
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = RVDocumentOf(mainModel());
     RV_LOG_DEBUG(QStringLiteral("image information of \"%1\": %2").arg(doc ? doc->originalImageName() : QString(), shownText()));
 }
 

@@ -6,7 +6,6 @@
 #include "Controllers/RVFiltersVCFactory/RVFiltersVCFactory.h"
 #include "Controllers/RVOutlineFooterViewController/RVShownBoxLog.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVLayerWithLensProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVServices/Views/RVSOutlineView.h"
@@ -97,7 +96,7 @@ void RVLensTransformSlot::setMainModel(const std::shared_ptr<RVMainModelProtocol
 
 void RVLensTransformSlot::appTransitPostEnter()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
+    const auto doc = m_mainModel.lock();
     const auto state = doc ? doc->appState() : nullptr;
     if (!state)
         return;
@@ -135,7 +134,7 @@ void RVLensTransformSlot::configureLensTransformControllerForShowing()
     auto* editor = qobject_cast<RVEffectViewController*>(m_editor);
     if (editor)
         editor->setMainModel(model);
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto doc = model;
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
     if (!dynamic_cast<RVLayerWithLensProtocol*>(active.get()))
@@ -186,7 +185,7 @@ void RVLensTransformSlot::hideAdditionalFilterAnimated(bool animated)
 void RVLensTransformSlot::slide(int from, int to, double duration)
 {
     m_animation.stop();   // the previous slide's hold goes with it
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
+    const auto doc = m_mainModel.lock();
     std::weak_ptr<RVAppStateService> state = doc ? doc->appState() : nullptr;
     const QString tag = RV_TRANSIT_TAG;
     if (const auto held = state.lock())
@@ -237,7 +236,7 @@ void RVLensTransformSlot::setSlotHeight(int height)
 
 void RVLensTransformSlot::validateFitersContainer()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
+    const auto doc = m_mainModel.lock();
     const auto state = doc ? doc->appState() : nullptr;
     const bool lensMode = state ? state->isToMode(kLensModes) : m_shown;
     if (!lensMode) {

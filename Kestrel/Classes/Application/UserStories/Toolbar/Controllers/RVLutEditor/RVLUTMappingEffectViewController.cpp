@@ -1,6 +1,6 @@
 #include "Controllers/RVLutEditor/RVLUTMappingEffectViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controllers/RVMainModelProtocol.h"
 #include "Common/Controls/RVButton.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
@@ -36,7 +36,7 @@ QString box(const QWidget* w)
 
 RVHistoryManagerPtr documentHistory(const std::shared_ptr<RVMainModelProtocol>& model)
 {
-    const auto document = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto document = model;
     return document ? document->historyManager() : nullptr;
 }
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "RVLayerAmountViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Containers/RVContainer.h"
 
@@ -41,7 +40,7 @@ void RVOutlineFooterViewController::setMainModel(const std::shared_ptr<RVMainMod
     if (model == mainModel())
         return;
     RVViewController::setMainModel(model);
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto doc = model;
     setImageProcessorModel(doc ? doc->imageProcessorWrapper() : nullptr);
 }
 
@@ -58,7 +57,7 @@ RVNotificationObserverList RVOutlineFooterViewController::notificationObserversF
 
 void RVOutlineFooterViewController::imageProcessorModelDidChange()
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     setImageProcessorModel(doc ? doc->imageProcessorWrapper() : nullptr);
 }
 

@@ -1,11 +1,11 @@
 #include "Controllers/RVOverlayPixels/RVOverlayPixelsPresenter.h"
 
-#include "Application/Document/Model/RVDocument.h"
+#include "Common/Controllers/RVMainModelProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVOverlayPixelsManager.h"
 
-RVOverlayPixelsPresenter::RVOverlayPixelsPresenter(const std::shared_ptr<RVDocument>& document) : m_document(document)
+RVOverlayPixelsPresenter::RVOverlayPixelsPresenter(const std::shared_ptr<RVMainModelProtocol>& document) : m_document(document)
 {
     const auto state = document ? document->appState() : nullptr;
     if (!state)

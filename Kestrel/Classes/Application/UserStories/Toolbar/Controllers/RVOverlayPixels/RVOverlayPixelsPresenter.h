@@ -6,15 +6,15 @@
 
 #include <memory>
 
-class RVDocument;
+class RVMainModelProtocol;
 
 class RVOverlayPixelsPresenter {
 public:
-    explicit RVOverlayPixelsPresenter(const std::shared_ptr<RVDocument>& document);
+    explicit RVOverlayPixelsPresenter(const std::shared_ptr<RVMainModelProtocol>& document);
 
     void overlayPixelsTypeDidChange(std::uint64_t type);
 
 private:
-    std::weak_ptr<RVDocument> m_document;
+    std::weak_ptr<RVMainModelProtocol> m_document;
     RVObserverRegistration m_observation;
 };

@@ -1,6 +1,5 @@
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "Service/Services/RVAppStateService.h"
 #include "Service/Services/RVKeyboardListener.h"
@@ -200,7 +199,7 @@ void RVContinuousParamViewController::setClipping(bool dragging)
     const auto model = mainModel();
     if (!model)
         return;
-    const auto document = std::dynamic_pointer_cast<RVDocument>(model);
+    const auto document = model;
     const auto state = document ? document->appState() : nullptr;
     if (!state)
         return;

@@ -3,7 +3,6 @@
 #include "Controllers/RVAdjustListViewController/RVAdjustListViewController.h"
 #include "Controllers/RVToolbarParts.h"
 
-#include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Containers/RVCollapsedContainer.h"
 #include "Common/Containers/RVContainer.h"
@@ -57,7 +56,7 @@ QWidget* RVToolbarViewController::loadView()
     m_toolbarStateModel->addListener(this);
     m_toolbarStateModel->setEditingEnabled(true);
 
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     const auto state = doc ? doc->appState() : nullptr;
     auto collapsible = [&](RVCollapsedContainer* container, RVViewController*& part, std::type_index protocol,
                            bool visible, double separator) {
@@ -105,7 +104,7 @@ void RVToolbarViewController::setMainModel(const std::shared_ptr<RVMainModelProt
 RVNotificationObserverList RVToolbarViewController::notificationObserversForMainModel()
 {
     RVNotificationObserverList records;
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (!doc)
         return records;
     const void* state = doc->appStateSender();
@@ -116,7 +115,7 @@ RVNotificationObserverList RVToolbarViewController::notificationObserversForMain
             << RVNotificationObserver::instanceWithTarget(
                    this,
                    [this](const RVNotification&) {
-                       const auto d = std::dynamic_pointer_cast<RVDocument>(mainModel());
+                       const auto d = mainModel();
                        if (d && m_infoContainer)
                            m_infoContainer->setContentVisible(d->appState()->isImageInfoAvailable(), true);
                    },
@@ -126,7 +125,7 @@ RVNotificationObserverList RVToolbarViewController::notificationObserversForMain
 
 void RVToolbarViewController::updateToolbarPanelsVisibilityAnimated(bool animated)
 {
-    const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
+    const auto doc = mainModel();
     if (!doc || !isViewLoaded())
         return;
     const auto state = doc->appState();

@@ -48,16 +48,19 @@ public:
     QString originalImageName() const override { return QStringLiteral("image.jpg"); }
     void setOriginalImageName(const QString&) override {}
     QUrl originalImageURL() override { return {}; }
+    QUrl fileURL() const override { return {}; }
     RVImageProcessorPtr imageProcessor() const override { return processor; }
     RVImagePtr processedThumbnail() const override { return thumbnail; }
     void setProcessedThumbnail(const RVImagePtr& image) override { thumbnail = image; }
     RVHistoryManagerPtr historyManager() override { return history; }
     RVHistoryManagerPtr alternateHistoryManager() const override { return alternate; }
+    RVHistoryManagerPtr newHistoryManager() override { return std::make_shared<::testing::NiceMock<rvtest::MockHistoryManager>>(); }
     void setAlternateHistoryManager(const RVHistoryManagerPtr& manager) override { alternate = manager; }
     void runBlockWithoutHistoryRegistration(const std::function<void()>& block) override { block(); }
     bool hasChanges() override { return false; }
     void resetChanges() override {}
     bool documentLoaded() const override { return true; }
+    void loadModel() override {}
     bool hasImageProcessor() const override { return true; }
     bool isDocumentEdited() const override { return false; }
     void reactionMark(std::int64_t mark) override { reactions.push_back(mark); }
