@@ -7,6 +7,8 @@
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -22,6 +24,7 @@ namespace {
 constexpr std::uint64_t kMaxPixelBytes = std::uint64_t(1) << 36;
 
 WorkerImageDecodersSource g_imageDecoders = nullptr;
+bool g_pagesLeftToExit = false;
 
 void copyText(char* target, std::size_t capacity, const std::string& text)
 {
@@ -36,8 +39,19 @@ struct ProcessChildContext::Impl {
     unsigned long channel;
     bip::shared_memory_object segment;
     bip::mapped_region headerRegion;
-    bip::mapped_region pixelRegion;
+    void* pixels = nullptr;   // the segment's pages after the header, mapped
+    std::size_t pixelBytes = 0;
     DecodeChannelHeader* header = nullptr;
+
+    ~Impl() { unmapPixels(g_pagesLeftToExit); }
+
+    void unmapPixels(bool leftToExit)
+    {
+        if (pixels && !leftToExit)
+            ::munmap(pixels, pixelBytes);
+        pixels = nullptr;
+        pixelBytes = 0;
+    }
 
     int fail(int status, const std::string& message)
     {
@@ -93,18 +107,28 @@ const WorkerImageDecoders* ProcessChildContext::imageDecoders()
     return g_imageDecoders ? g_imageDecoders() : nullptr;
 }
 
+void ProcessChildContext::setPagesLeftToProcessExit(bool left)
+{
+    g_pagesLeftToExit = left;
+}
+
 void* ProcessChildContext::pixelPages(std::size_t bytes)
 {
+    d->unmapPixels(false);
     if (bytes == 0 || bytes > kMaxPixelBytes)
         return nullptr;
     const std::size_t offset = decodePixelOffset();
     try {
         d->segment.truncate(bip::offset_t(offset + bytes));
-        d->pixelRegion = bip::mapped_region(d->segment, bip::read_write, bip::offset_t(offset), bytes);
     } catch (const bip::interprocess_exception&) {
         return nullptr;
     }
-    return d->pixelRegion.get_address();
+    void* pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, d->segment.get_mapping_handle().handle, off_t(offset));
+    if (pixels == MAP_FAILED)
+        return nullptr;
+    d->pixels = pixels;
+    d->pixelBytes = bytes;
+    return pixels;
 }
 
 int ProcessChildContext::decodeWith(const std::function<int(const WorkerPixels*, WorkerImage*)>& decode)

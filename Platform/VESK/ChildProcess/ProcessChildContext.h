@@ -38,6 +38,10 @@ public:
     int run();
 
     static void setImageDecodersSource(WorkerImageDecodersSource source);
+    // For a process that ends right after its context: the pixel pages stay mapped for the exit,
+    // which takes them down at once, where an unmap of their own flushes the TLB of every core the
+    // decode's threads ran on (milliseconds for a large picture, on the parent's wait).
+    static void setPagesLeftToProcessExit(bool left);
 
 private:
     static const WorkerImageDecoders* imageDecoders();
