@@ -69,15 +69,19 @@ std::optional<std::array<int, 4>> blockBlack(const libraw_colordata_t& color, co
     return black;
 }
 
-// Mosaic rows already binned give their memory back at once: the picture grows as the mosaic
-// shrinks, so the two are never whole together. Only pages wholly inside [from, to) go.
-void releaseConsumed(const void* from, const void* to)
+// Mosaic rows already binned give their memory back as they go: the picture grows as the mosaic
+// shrinks, so the two are never whole together. Memory goes in whole 2 MiB blocks from `from` up
+// to `to`, so that a mosaic in huge pages is never split, and each call (a TLB flush on every core
+// the threads run on) gives back a block or more; answers where the next call starts.
+const void* releaseConsumed(const void* from, const void* to)
 {
-    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t start = (std::uintptr_t(from) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = std::uintptr_t(to) & ~(page - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    constexpr std::uintptr_t kBlock = std::uintptr_t(2) << 20;
+    const std::uintptr_t start = (std::uintptr_t(from) + kBlock - 1) & ~(kBlock - 1);
+    const std::uintptr_t end = std::uintptr_t(to) & ~(kBlock - 1);
+    if (end <= start)
+        return from;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    return reinterpret_cast<const void*>(end);
 }
 
 int clip16(int v)
@@ -224,10 +228,10 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
         const float m10 = matrix[1][0], m11 = matrix[1][1], m12 = matrix[1][2];
         const float m20 = matrix[2][0], m21 = matrix[2][1], m22 = matrix[2][2];
         const int redAt_ = redAt, blueAt_ = blueAt;
-        const ushort* bandStart = mosaic + std::size_t(2 * first) * pitch;
+        const void* unreleased = mosaic + std::size_t(2 * first) * pitch;
         for (int hr = first; hr < end; ++hr) {
             if ((hr - first) % 16 == 15)
-                releaseConsumed(bandStart, mosaic + std::size_t(2 * hr) * pitch);
+                unreleased = releaseConsumed(unreleased, mosaic + std::size_t(2 * hr) * pitch);
             // Where this row's pixels go, flipped as the camera asks.
             const int sr = (flip & 2) ? halfHeight - 1 - hr : hr;
             const int firstColumn = (flip & 1) ? halfWidth - 1 : 0;
