@@ -179,9 +179,11 @@ int ProcessChildContext::runRaw()
         const RawPreviewOutcome found = readRawPreview(path, int(std::min<std::uint32_t>(h.maxDimension, 1u << 20)), &preview, &error);
         if (found == RawPreviewOutcome::Failed)
             return d->fail(kDecodeWorkerDecodeFailed, error);
-        // A preview that does not decode is passed over for the picture itself.
-        if (found == RawPreviewOutcome::Found && writePreview(preview))
-            return kDecodeWorkerSuccess;
+        // The preview's bytes go back as the file stores them: the editor decodes a JPEG as it
+        // does any photo, and this worker needs no libvips for a camera file.
+        if (found == RawPreviewOutcome::Found)
+            return writePreview(preview) ? kDecodeWorkerSuccess
+                                         : d->fail(kDecodeWorkerNoMemory, "Cannot decode the camera file: no room for its preview.");
     }
     RawPicture picture;
     // LibRaw writes the processed picture straight into the shared pages.
@@ -204,26 +206,20 @@ int ProcessChildContext::runRaw()
 
 bool ProcessChildContext::writePreview(const RawPreview& preview)
 {
-    const WorkerImageDecoders* decoders = imageDecoders();
-    if (!decoders)
+    void* bytes = pixelPages(preview.jpeg.size());
+    if (!bytes)
         return false;
+    std::memcpy(bytes, preview.jpeg.data(), preview.jpeg.size());
     DecodeChannelHeader& h = *d->header;
-    const std::uint32_t side = h.maxDimension;
-    const int status = decodeWith([&](const WorkerPixels* pixels, WorkerImage* image) {
-        return decoders->decodeJpeg(preview.jpeg.data(), preview.jpeg.size(), side, pixels, image);
-    });
-    if (status != kDecodeWorkerSuccess) {
-        // The picture itself is decoded instead: the channel takes its request back.
-        h.state = static_cast<std::uint32_t>(DecodeState::Requested);
-        h.error[0] = '\0';
-        return false;
-    }
     h.isPreview = 1;
+    h.pixelOffset = decodePixelOffset();
+    h.pixelBytes = preview.jpeg.size();
     h.pictureWidth = std::uint32_t(preview.width);
     h.pictureHeight = std::uint32_t(preview.height);
     h.orientation = std::uint32_t(preview.orientation);
     h.fullWidth = std::uint32_t(std::max(0, preview.fullWidth));
     h.fullHeight = std::uint32_t(std::max(0, preview.fullHeight));
+    h.state = static_cast<std::uint32_t>(DecodeState::Done);
     return true;
 }
 
