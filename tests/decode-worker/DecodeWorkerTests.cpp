@@ -110,29 +110,6 @@ TEST(ProgramOptions, CollectsTheChannelText)
     }
 }
 
-// The worker's allocator asks for huge pages; the rest of the environment, and a choice of the
-// user's own, pass unchanged.
-TEST(DecodeWorkerClient, TheWorkersEnvironmentAsksForHugePages)
-{
-    struct Case {
-        std::vector<std::string> given;
-        std::vector<std::string> expected;
-    } cases[] = {
-        {{}, {"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}},
-        {{"HOME=/home/a", "LANG=C"}, {"HOME=/home/a", "LANG=C", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}},
-        {{"GLIBC_TUNABLES=glibc.malloc.arena_max=2", "X=1"}, {"GLIBC_TUNABLES=glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1", "X=1"}},
-        {{"GLIBC_TUNABLES="}, {"GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}},
-        {{"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}, {"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}},
-    };
-    for (Case& c : cases) {
-        std::vector<char*> environment;
-        for (std::string& entry : c.given)
-            environment.push_back(entry.data());
-        environment.push_back(nullptr);
-        EXPECT_EQ(vesk::decodeWorkerEnvironment(environment.data()), c.expected) << (c.given.empty() ? "" : c.given[0]);
-    }
-}
-
 TEST(DecodeWorkerProcess, RefusesSilentlyWithoutAValidChannel)
 {
     const QStringList cases[] = {

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -35,19 +34,6 @@ struct StandbyWorker {
 std::mutex g_standbyLock;
 std::optional<StandbyWorker> g_standby;
 
-// posix_spawn's form of `decodeWorkerEnvironment`: the texts stay alive as long as the pointers.
-struct SpawnEnvironment {
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-    explicit SpawnEnvironment(std::vector<std::string> entries) : texts(std::move(entries))
-    {
-        for (std::string& text : texts)
-            pointers.push_back(text.data());
-        pointers.push_back(nullptr);
-    }
-    char* const* get() { return pointers.data(); }
-};
-
 std::optional<StandbyWorker> startStandby(const std::string& workerPath)
 {
     int ends[2];
@@ -60,8 +46,7 @@ std::optional<StandbyWorker> startStandby(const std::string& workerPath)
     std::string option = kStandbyOption;
     std::vector<char*> argv{program.data(), option.data(), nullptr};
     pid_t pid = 0;
-    SpawnEnvironment environment(decodeWorkerEnvironment(environ));
-    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.get());
+    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[0]);
     if (spawnError != 0) {
@@ -131,27 +116,6 @@ bool waitForWorker(pid_t pid, const std::atomic<bool>* cancel, int* status, Deco
 
 } // namespace
 
-std::vector<std::string> decodeWorkerEnvironment(char* const* environment)
-{
-    static constexpr std::string_view kTunables = "GLIBC_TUNABLES=";
-    static constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
-    std::vector<std::string> entries;
-    bool tuned = false;
-    for (char* const* entry = environment; entry && *entry; ++entry) {
-        std::string text(*entry);
-        if (text.rfind(kTunables, 0) == 0) {
-            tuned = true;
-            // A setting of the user's own for huge pages is kept as it is.
-            if (text.find("glibc.malloc.hugetlb=") == std::string::npos)
-                text += (text.size() > kTunables.size() ? ":" : "") + std::string(kHugePages);
-        }
-        entries.push_back(std::move(text));
-    }
-    if (!tuned)
-        entries.push_back(std::string(kTunables) + std::string(kHugePages));
-    return entries;
-}
-
 void prepareDecodeWorker(const std::string& workerPath)
 {
     std::lock_guard guard(g_standbyLock);
@@ -182,8 +146,7 @@ DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeReq
         std::string option = kChannelOption;
         std::string number = std::to_string(channel->channel());
         std::vector<char*> argv{program.data(), option.data(), number.data(), nullptr};
-        SpawnEnvironment environment(decodeWorkerEnvironment(environ));
-        const int spawnError = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environment.get());
+        const int spawnError = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
         if (spawnError != 0) {
             result.error = "Could not start " + workerPath + ": " + std::strerror(spawnError);
             return result;

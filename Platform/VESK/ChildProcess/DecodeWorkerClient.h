@@ -6,7 +6,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace vesk {
 
@@ -23,11 +22,6 @@ struct DecodeWorkerResult {
 // killed and the result says "cancelled".
 DecodeWorkerResult decodeInWorker(const std::string& workerPath, const DecodeRequest& request,
                                   const std::atomic<bool>* cancel = nullptr);
-
-// The worker's environment: this process's, with glibc's allocator asked for transparent huge
-// pages (unless the user set that tunable): LibRaw's mosaic, tens of megabytes, then takes a few
-// dozen page faults instead of one for every 4 KiB, a quarter of the time a camera file unpacks in.
-std::vector<std::string> decodeWorkerEnvironment(char* const* environment);
 
 // Starts a worker that loads and then waits for its request, so that a decode does not wait for
 // a process to start (about 20 ms of loading libraries). At most one waits; it ends by itself
