@@ -41,6 +41,7 @@ const vesk::WorkerImageDecoders* loadImageDecoders()
 int main(int argc, char** argv)
 {
     vesk::ProcessChildContext::setImageDecodersSource(&loadImageDecoders);
+    vesk::ProcessChildContext::setPagesLeftToProcessExit(true);
     const auto options = std::make_shared<vesk::ProgramOptions>(argc, argv);
     std::string channelText = options->channel;
     if (options->standby && !std::getline(std::cin, channelText))

@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return 0;
     }
     const vesk::DecodedImageView& image = channel->image();
-    const uint64_t bytesRead = uint64_t(image.rowBytes()) * image.height;
-    if (bytesRead == 0 || bytesRead > extra || image.orientation < 1 || image.orientation > 8)
+    const uint64_t bytesRead = image.bytes;
+    if (bytesRead == 0 || bytesRead > extra || image.orientation < 1 || image.orientation > 8
+        || (!image.isPreview && bytesRead != uint64_t(image.rowBytes()) * image.height))
         std::abort();
     // Every byte the view offers is read, as the engine's copy reads it.
     unsigned sum = 0;

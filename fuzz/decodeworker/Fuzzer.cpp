@@ -2,7 +2,8 @@
 // by the editor's side of a channel and served in this process by the worker's side, then read back
 // as the editor reads it. The first byte chooses the request (0 plain, 1 camera full size, 2 camera
 // half size, 3 camera preview or half size), the rest is the file. The worker either fails with a
-// message or leaves pixels the editor reads whole, no larger than asked.
+// message or leaves pixels (or a camera's JPEG preview as stored) the editor reads whole, no larger
+// than asked.
 #include "../support/Scratch.h"
 #include "VESK/ChildProcess/DecodeChannel.h"
 #include "VESK/ChildProcess/ProcessChildContext.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (bytes[0] % 4 == 0 && std::max(image.width, image.height) > kLongestSide)
         std::abort();   // shrunk to the side asked
     unsigned sum = 0;
-    for (std::size_t i = 0, n = image.rowBytes() * image.height; i < n; ++i)
+    for (std::size_t i = 0, n = std::size_t(image.bytes); i < n; ++i)
         sum += image.pixels[i];
     return int(sum & 0);
 }

@@ -370,8 +370,9 @@ bool hasMapped(qint64 pid, const QByteArray& name)
 } // namespace
 
 // A worker made ready ahead loads LibRaw's libraries alone: libvips (and its hundred libraries)
-// comes only with a request that needs it, a camera's preview here, which still decodes.
-TEST(DecodeWorkerProcess, WaitsWithoutLibvipsAndLoadsItForACameraPreview)
+// comes only with a plain file. A camera's preview comes back as the file stores it, for the
+// editor to decode.
+TEST(DecodeWorkerProcess, WaitsWithoutLibvipsAndAnswersACamerasPreviewAsStored)
 {
     QProcess standby;
     standby.start(workerPath(), {QStringLiteral("--standby")});
@@ -402,7 +403,7 @@ TEST(DecodeWorkerProcess, WaitsWithoutLibvipsAndLoadsItForACameraPreview)
     ASSERT_TRUE(result.ok()) << result.error;
     const vesk::DecodedImageView& image = result.channel->image();
     EXPECT_TRUE(image.isPreview);
-    EXPECT_EQ(image.bytesPerSample, 1u);
-    EXPECT_GE(std::max(image.width, image.height), 300u);
-    EXPECT_EQ(image.pixels[0], 128);
+    EXPECT_EQ(std::vector<unsigned char>(image.pixels, image.pixels + image.bytes), dng.previewJpeg);
+    EXPECT_EQ(image.pictureWidth, 300u);   // the half-size picture's
+    EXPECT_EQ(image.pictureHeight, 200u);
 }

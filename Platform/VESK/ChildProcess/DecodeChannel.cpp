@@ -34,6 +34,9 @@ unsigned long nextChannelNumber()
     return (static_cast<unsigned long>(::getpid()) << 24) | (++counter & 0xFFFFFFul);
 }
 
+// A camera's preview beyond this is refused: the largest are a few tens of megabytes.
+constexpr std::uint64_t kMaxPreviewBytes = std::uint64_t(1) << 28;
+
 void setError(std::string* error, std::string text)
 {
     if (error)
@@ -130,12 +133,15 @@ bool DecodeChannel::readResult(std::string* error)
     }
 
     // The worker is trusted no further than the segment's real size.
-    const std::uint64_t expected =
-        std::uint64_t(h->width) * h->height * h->bands * h->bytesPerSample;
+    const bool isPreview = h->isPreview == 1;
+    const bool consistent =
+        isPreview ? h->width == 0 && h->height == 0 && h->bands == 0 && h->bytesPerSample == 0 && h->pixelBytes > 0
+                        && h->pixelBytes <= kMaxPreviewBytes && h->pictureWidth > 0 && h->pictureHeight > 0
+                  : h->width > 0 && h->height > 0 && h->bands >= 1 && h->bands <= 4
+                        && (h->bytesPerSample == 1 || h->bytesPerSample == 2)
+                        && h->pixelBytes == std::uint64_t(h->width) * h->height * h->bands * h->bytesPerSample;
     bip::offset_t segmentSize = 0;
-    if (h->width == 0 || h->height == 0 || h->bands < 1 || h->bands > 4
-        || (h->bytesPerSample != 1 && h->bytesPerSample != 2) || h->pixelBytes != expected
-        || h->pixelOffset != decodePixelOffset() || !d->segment.get_size(segmentSize)
+    if (!consistent || h->pixelOffset != decodePixelOffset() || !d->segment.get_size(segmentSize)
         || std::uint64_t(segmentSize) < h->pixelOffset + h->pixelBytes) {
         setError(error, "The decode worker's result is inconsistent.");
         return false;
@@ -153,14 +159,9 @@ bool DecodeChannel::readResult(std::string* error)
     // rather than one fault each. Older kernels refuse it; the pages then fault as they are read.
     madvise(d->pixelRegion.get_address(), d->pixelRegion.get_size(), MADV_POPULATE_READ);
 #endif
-    const bool isPreview = h->isPreview == 1;
-    if (isPreview && (h->pictureWidth == 0 || h->pictureHeight == 0 || h->bytesPerSample != 1)) {
-        setError(error, "The decode worker's result is inconsistent.");
-        return false;
-    }
     d->image = {h->width, h->height, h->bands, h->bytesPerSample, h->orientation >= 1 && h->orientation <= 8 ? h->orientation : 1,
                 isPreview, isPreview ? h->pictureWidth : 0, isPreview ? h->pictureHeight : 0, h->fullWidth, h->fullHeight,
-                static_cast<const std::uint8_t*>(d->pixelRegion.get_address())};
+                static_cast<const std::uint8_t*>(d->pixelRegion.get_address()), h->pixelBytes};
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One decode request between the engine and its worker process, in a shared-memory segment named
 // by a channel number. The parent writes the request into the header; the worker decodes, grows
-// the segment, writes the pixels after the header (page-aligned) and fills in the result fields.
-// The parent reads the result only after the worker has exited.
+// the segment, writes the pixels (or a camera's JPEG preview as stored) after the header
+// (page-aligned) and fills in the result fields. The parent reads the result only after the
+// worker has exited.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,11 +12,11 @@
 namespace vesk {
 
 inline constexpr std::uint32_t kDecodeChannelMagic = 0x43454456;  // "VDEC" in memory order
-inline constexpr std::uint32_t kDecodeChannelVersion = 4;
+inline constexpr std::uint32_t kDecodeChannelVersion = 5;
 inline constexpr std::size_t kDecodePathCapacity = 4096;
 inline constexpr std::size_t kDecodeErrorCapacity = 512;
 
-// kDecodeRawPreviewOrHalfSize: the camera's own JPEG preview, decoded with shrink-on-load, when its
+// kDecodeRawPreviewOrHalfSize: the camera's own JPEG preview, as the file stores it, when its
 // longest side is at least maxDimension; the half-size picture otherwise.
 enum DecodeRaw : std::uint32_t {
     kDecodeRawNone = 0,
@@ -42,7 +43,7 @@ struct DecodeChannelHeader {
     std::uint64_t pixelOffset;    // from the segment's start, a multiple of the page size
     std::uint64_t pixelBytes;
     std::uint32_t orientation;    // EXIF 1..8 of a camera file, not applied
-    std::uint32_t isPreview;      // 1: the pixels are the camera's preview (8-bit), not its picture
+    std::uint32_t isPreview;      // 1: the bytes are the camera's JPEG preview, width to bytesPerSample 0
     std::uint32_t pictureWidth;   // with a preview: the half-size picture's size, upright
     std::uint32_t pictureHeight;
     std::uint32_t fullWidth;      // a camera file's picture developed at full size, upright; 0: unknown
@@ -68,12 +69,13 @@ struct DecodedImageView {
     std::uint32_t bands = 0;
     std::uint32_t bytesPerSample = 0;
     std::uint32_t orientation = 1;
-    bool isPreview = false;
+    bool isPreview = false;            // `pixels` holds the camera's JPEG preview, for the editor to decode
     std::uint32_t pictureWidth = 0;    // with a preview
     std::uint32_t pictureHeight = 0;
     std::uint32_t fullWidth = 0;       // of a camera file: its picture developed at full size
     std::uint32_t fullHeight = 0;
     const std::uint8_t* pixels = nullptr;
+    std::uint64_t bytes = 0;           // how many `pixels` holds
     std::size_t rowBytes() const { return std::size_t(width) * bands * bytesPerSample; }
 };
 

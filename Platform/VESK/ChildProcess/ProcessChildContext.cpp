@@ -7,6 +7,8 @@
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -22,6 +24,7 @@ namespace {
 constexpr std::uint64_t kMaxPixelBytes = std::uint64_t(1) << 36;
 
 WorkerImageDecodersSource g_imageDecoders = nullptr;
+bool g_pagesLeftToExit = false;
 
 void copyText(char* target, std::size_t capacity, const std::string& text)
 {
@@ -36,8 +39,19 @@ struct ProcessChildContext::Impl {
     unsigned long channel;
     bip::shared_memory_object segment;
     bip::mapped_region headerRegion;
-    bip::mapped_region pixelRegion;
+    void* pixels = nullptr;   // the segment's pages after the header, mapped
+    std::size_t pixelBytes = 0;
     DecodeChannelHeader* header = nullptr;
+
+    ~Impl() { unmapPixels(g_pagesLeftToExit); }
+
+    void unmapPixels(bool leftToExit)
+    {
+        if (pixels && !leftToExit)
+            ::munmap(pixels, pixelBytes);
+        pixels = nullptr;
+        pixelBytes = 0;
+    }
 
     int fail(int status, const std::string& message)
     {
@@ -93,18 +107,28 @@ const WorkerImageDecoders* ProcessChildContext::imageDecoders()
     return g_imageDecoders ? g_imageDecoders() : nullptr;
 }
 
+void ProcessChildContext::setPagesLeftToProcessExit(bool left)
+{
+    g_pagesLeftToExit = left;
+}
+
 void* ProcessChildContext::pixelPages(std::size_t bytes)
 {
+    d->unmapPixels(false);
     if (bytes == 0 || bytes > kMaxPixelBytes)
         return nullptr;
     const std::size_t offset = decodePixelOffset();
     try {
         d->segment.truncate(bip::offset_t(offset + bytes));
-        d->pixelRegion = bip::mapped_region(d->segment, bip::read_write, bip::offset_t(offset), bytes);
     } catch (const bip::interprocess_exception&) {
         return nullptr;
     }
-    return d->pixelRegion.get_address();
+    void* pixels = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, d->segment.get_mapping_handle().handle, off_t(offset));
+    if (pixels == MAP_FAILED)
+        return nullptr;
+    d->pixels = pixels;
+    d->pixelBytes = bytes;
+    return pixels;
 }
 
 int ProcessChildContext::decodeWith(const std::function<int(const WorkerPixels*, WorkerImage*)>& decode)
@@ -155,9 +179,11 @@ int ProcessChildContext::runRaw()
         const RawPreviewOutcome found = readRawPreview(path, int(std::min<std::uint32_t>(h.maxDimension, 1u << 20)), &preview, &error);
         if (found == RawPreviewOutcome::Failed)
             return d->fail(kDecodeWorkerDecodeFailed, error);
-        // A preview that does not decode is passed over for the picture itself.
-        if (found == RawPreviewOutcome::Found && writePreview(preview))
-            return kDecodeWorkerSuccess;
+        // The preview's bytes go back as the file stores them: the editor decodes a JPEG as it
+        // does any photo, and this worker needs no libvips for a camera file.
+        if (found == RawPreviewOutcome::Found)
+            return writePreview(preview) ? kDecodeWorkerSuccess
+                                         : d->fail(kDecodeWorkerNoMemory, "Cannot decode the camera file: no room for its preview.");
     }
     RawPicture picture;
     // LibRaw writes the processed picture straight into the shared pages.
@@ -180,26 +206,20 @@ int ProcessChildContext::runRaw()
 
 bool ProcessChildContext::writePreview(const RawPreview& preview)
 {
-    const WorkerImageDecoders* decoders = imageDecoders();
-    if (!decoders)
+    void* bytes = pixelPages(preview.jpeg.size());
+    if (!bytes)
         return false;
+    std::memcpy(bytes, preview.jpeg.data(), preview.jpeg.size());
     DecodeChannelHeader& h = *d->header;
-    const std::uint32_t side = h.maxDimension;
-    const int status = decodeWith([&](const WorkerPixels* pixels, WorkerImage* image) {
-        return decoders->decodeJpeg(preview.jpeg.data(), preview.jpeg.size(), side, pixels, image);
-    });
-    if (status != kDecodeWorkerSuccess) {
-        // The picture itself is decoded instead: the channel takes its request back.
-        h.state = static_cast<std::uint32_t>(DecodeState::Requested);
-        h.error[0] = '\0';
-        return false;
-    }
     h.isPreview = 1;
+    h.pixelOffset = decodePixelOffset();
+    h.pixelBytes = preview.jpeg.size();
     h.pictureWidth = std::uint32_t(preview.width);
     h.pictureHeight = std::uint32_t(preview.height);
     h.orientation = std::uint32_t(preview.orientation);
     h.fullWidth = std::uint32_t(std::max(0, preview.fullWidth));
     h.fullHeight = std::uint32_t(std::max(0, preview.fullHeight));
+    h.state = static_cast<std::uint32_t>(DecodeState::Done);
     return true;
 }
 

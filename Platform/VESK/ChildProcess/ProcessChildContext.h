@@ -1,7 +1,8 @@
 #pragma once
 // The worker's side of a decode channel: opens the request the parent left in shared memory,
-// decodes the file (a camera file with LibRaw; a plain file or a camera's preview with the
-// libvips half, WorkerImages.h) and writes the pixels and the outcome back into the segment.
+// decodes the file (a camera file with LibRaw, which also finds a camera's JPEG preview; a plain
+// file with the libvips half, WorkerImages.h) and writes the pixels (or the preview's bytes) and
+// the outcome back into the segment.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -14,7 +15,7 @@ struct WorkerImage;
 struct WorkerPixels;
 
 // Where the libvips half comes from, asked when a request first needs it; null: there is none
-// (plain files are then refused, and a camera file's picture is decoded in place of its preview).
+// (plain files are then refused).
 using WorkerImageDecodersSource = const WorkerImageDecoders* (*)();
 
 // Exit statuses of the worker, as the parent sees them.
@@ -38,6 +39,10 @@ public:
     int run();
 
     static void setImageDecodersSource(WorkerImageDecodersSource source);
+    // For a process that ends right after its context: the pixel pages stay mapped for the exit,
+    // which takes them down at once, where an unmap of their own flushes the TLB of every core the
+    // decode's threads ran on (milliseconds for a large picture, on the parent's wait).
+    static void setPagesLeftToProcessExit(bool left);
 
 private:
     static const WorkerImageDecoders* imageDecoders();

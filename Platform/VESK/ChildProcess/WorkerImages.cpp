@@ -115,33 +115,7 @@ int decodeFile(const char* file, std::uint32_t maxDimension, const WorkerPixels*
     return writeImage(image, path, pixels, out);
 }
 
-int decodeJpeg(const unsigned char* jpeg, std::size_t size, std::uint32_t maxDimension, const WorkerPixels* pixels,
-               WorkerImage* out)
-{
-    if (!startVips())
-        return fail(out, kDecodeWorkerDecodeFailed, "libvips did not start.");
-    VipsBlob* blob = vips_blob_new(nullptr, jpeg, size);
-    const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
-    vips::VImage image;
-    try {
-        const vips::VImage header = vips::VImage::jpegload_buffer(blob);
-        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", header.width(), header.height(), int(maxDimension));
-        image = toEngineLayout(vips::VImage::jpegload_buffer(blob, vips::VImage::option()
-                                                                        ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                                        ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
-                                                                        ->set("shrink", shrink.factor)));
-    } catch (const vips::VError& e) {
-        vips_error_clear();
-        return fail(out, kDecodeWorkerDecodeFailed, std::string("Could not decode the preview: ") + e.what());
-    }
-    if (image.format() != VIPS_FORMAT_UCHAR)
-        return fail(out, kDecodeWorkerDecodeFailed, "The preview is not of 8-bit samples.");
-    const int status = writeImage(image, "the preview", pixels, out);
-    vips_error_clear();
-    return status;
-}
-
-const WorkerImageDecoders kDecoders{decodeFile, decodeJpeg};
+const WorkerImageDecoders kDecoders{decodeFile};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
-// The decode worker's libvips half: plain image files and a camera's JPEG preview. A camera's own
-// picture needs LibRaw alone, so the worker leaves libvips (and the hundred libraries it brings)
-// unloaded until a request needs it: the worker program loads this half from
+// The decode worker's libvips half: plain image files. A camera file needs LibRaw alone (its
+// JPEG preview goes back undecoded), so the worker leaves libvips (and the hundred libraries it
+// brings) unloaded until a request needs it: the worker program loads this half from
 // "lib/decode-worker-images.so" beside itself, tests and fuzzing link it in.
 #include "VESK/ChildProcess/DecodeChannel.h"
 
@@ -28,9 +28,6 @@ struct WorkerImage {
 struct WorkerImageDecoders {
     // The file at `path`, no longer than `maxDimension` on its longest side (0: full size).
     int (*decodeFile)(const char* path, std::uint32_t maxDimension, const WorkerPixels* pixels, WorkerImage* image);
-    // A camera's JPEG preview, shrunk on load towards `maxDimension`, as 8-bit samples.
-    int (*decodeJpeg)(const unsigned char* jpeg, std::size_t size, std::uint32_t maxDimension, const WorkerPixels* pixels,
-                      WorkerImage* image);
 };
 
 // The decoders of this half when it is linked in.

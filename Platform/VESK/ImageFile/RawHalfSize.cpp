@@ -69,15 +69,19 @@ std::optional<std::array<int, 4>> blockBlack(const libraw_colordata_t& color, co
     return black;
 }
 
-// Mosaic rows already binned give their memory back at once: the picture grows as the mosaic
-// shrinks, so the two are never whole together. Only pages wholly inside [from, to) go.
-void releaseConsumed(const void* from, const void* to)
+// Mosaic rows already binned give their memory back as they go: the picture grows as the mosaic
+// shrinks, so the two are never whole together. Memory goes in whole 2 MiB blocks from `from` up
+// to `to`, so that a mosaic in huge pages is never split, and each call (a TLB flush on every core
+// the threads run on) gives back a block or more; answers where the next call starts.
+const void* releaseConsumed(const void* from, const void* to)
 {
-    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t start = (std::uintptr_t(from) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = std::uintptr_t(to) & ~(page - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    constexpr std::uintptr_t kBlock = std::uintptr_t(2) << 20;
+    const std::uintptr_t start = (std::uintptr_t(from) + kBlock - 1) & ~(kBlock - 1);
+    const std::uintptr_t end = std::uintptr_t(to) & ~(kBlock - 1);
+    if (end <= start)
+        return from;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    return reinterpret_cast<const void*>(end);
 }
 
 int clip16(int v)
@@ -206,22 +210,28 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
         return false;
     }
 
-    std::vector<std::array<std::array<int, kHistogramBins>, 3>> histograms(threads);
-    acrossThreads(halfHeight, threads, [&](int first, int end, int slot) {
-        auto& histogram = histograms[slot];
-        for (auto& channel : histogram)
-            channel.fill(0);
-        int* red = histogram[0].data();
-        int* green = histogram[1].data();
-        int* blue = histogram[2].data();
+    // The histograms serve the automatic brightness alone.
+    const bool counting = !d.params.no_auto_bright;
+    std::vector<std::array<std::array<int, kHistogramBins>, 3>> histograms(counting ? threads : 0);
+    const auto binRows = [&](auto counted, int first, int end, int slot) {
+        constexpr bool kCounted = decltype(counted)::value;
+        int *red = nullptr, *green = nullptr, *blue = nullptr;
+        if constexpr (kCounted) {
+            auto& histogram = histograms[slot];
+            for (auto& channel : histogram)
+                channel.fill(0);
+            red = histogram[0].data();
+            green = histogram[1].data();
+            blue = histogram[2].data();
+        }
         const float m00 = matrix[0][0], m01 = matrix[0][1], m02 = matrix[0][2];
         const float m10 = matrix[1][0], m11 = matrix[1][1], m12 = matrix[1][2];
         const float m20 = matrix[2][0], m21 = matrix[2][1], m22 = matrix[2][2];
         const int redAt_ = redAt, blueAt_ = blueAt;
-        const ushort* bandStart = mosaic + std::size_t(2 * first) * pitch;
+        const void* unreleased = mosaic + std::size_t(2 * first) * pitch;
         for (int hr = first; hr < end; ++hr) {
             if ((hr - first) % 16 == 15)
-                releaseConsumed(bandStart, mosaic + std::size_t(2 * hr) * pitch);
+                unreleased = releaseConsumed(unreleased, mosaic + std::size_t(2 * hr) * pitch);
             // Where this row's pixels go, flipped as the camera asks.
             const int sr = (flip & 2) ? halfHeight - 1 - hr : hr;
             const int firstColumn = (flip & 1) ? halfWidth - 1 : 0;
@@ -237,17 +247,20 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
             // Full blocks; a last odd row or column has the missing photosites as zero.
             const int fullColumns = bottom ? width / 2 : 0;
             int hc = 0;
-            // One output pixel through the colour matrix, counted in the histograms.
-            const auto store = [&](float r, float g, float b) {
+            // One output pixel through the colour matrix, counted in the histograms. Inlined: a
+            // call for each pixel costs the loop as much as its work.
+            const auto store = [&](float r, float g, float b) __attribute__((always_inline)) {
                 const int v0 = clip16(int(m00 * r + m01 * g + m02 * b));
                 const int v1 = clip16(int(m10 * r + m11 * g + m12 * b));
                 const int v2 = clip16(int(m20 * r + m21 * g + m22 * b));
                 pixel[0] = std::uint16_t(v0);
                 pixel[1] = std::uint16_t(v1);
                 pixel[2] = std::uint16_t(v2);
-                ++red[v0 >> 3];
-                ++green[v1 >> 3];
-                ++blue[v2 >> 3];
+                if constexpr (kCounted) {
+                    ++red[v0 >> 3];
+                    ++green[v1 >> 3];
+                    ++blue[v2 >> 3];
+                }
                 pixel += along;
             };
             auto emit = [&](int l0, int l1, int l2, int l3) {
@@ -275,11 +288,17 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
                      bottom && wide ? level3[bottom[col + 1]] : 0);
             }
         }
+    };
+    acrossThreads(halfHeight, threads, [&](int first, int end, int slot) {
+        if (counting)
+            binRows(std::true_type{}, first, end, slot);
+        else
+            binRows(std::false_type{}, first, end, slot);
     });
 
     // Automatic brightness: the level a small share of pixels reaches becomes white.
     int topLevel = 0x2000;
-    if (!d.params.no_auto_bright) {
+    if (counting) {
         topLevel = 0;
         const int share = int(halfWidth * halfHeight * d.params.auto_bright_thr);
         for (int c = 0; c < 3; ++c) {
@@ -295,16 +314,21 @@ bool binHalfSize(CheckedRaw& raw, const std::function<void*(std::size_t bytes)>&
     }
     const double brightest = double(int((topLevel << 3) / d.params.bright));
     std::vector<std::uint16_t> curve(65536);
+    bool identity = true;
     for (int i = 0; i < 65536; ++i) {
         const double r = i / brightest;
         curve[i] = r < 1 ? std::uint16_t(0x10000 * r) : 0xffff;
+        identity = identity && curve[i] == i;
     }
-    const std::size_t samples = std::size_t(outWidth) * outHeight * 3;
-    acrossThreads(outHeight, threads, [&](int first, int end, int) {
-        const std::size_t rowSamples = std::size_t(outWidth) * 3;
-        for (std::size_t i = std::size_t(first) * rowSamples; i < std::min(samples, std::size_t(end) * rowSamples); ++i)
-            out[i] = curve[out[i]];
-    });
+    // The camera's exposure kept (no automatic brightness) leaves every value as it is.
+    if (!identity) {
+        const std::size_t samples = std::size_t(outWidth) * outHeight * 3;
+        acrossThreads(outHeight, threads, [&](int first, int end, int) {
+            const std::size_t rowSamples = std::size_t(outWidth) * 3;
+            for (std::size_t i = std::size_t(first) * rowSamples; i < std::min(samples, std::size_t(end) * rowSamples); ++i)
+                out[i] = curve[out[i]];
+        });
+    }
     picture->width = outWidth;
     picture->height = outHeight;
     picture->bands = 3;

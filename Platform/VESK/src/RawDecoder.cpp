@@ -55,8 +55,31 @@ VImage wrapPixels(const void* pixels, size_t bytes, int width, int height, int b
     return VImage(wrapped);
 }
 
+// A camera's JPEG preview, as the file stores it, opened for a decode with shrink-on-load towards
+// `previewSide`. The image decodes later, when the small copy is made: it keeps its own copy of
+// the bytes.
+bool openPreview(const unsigned char* jpeg, std::size_t size, int previewSide, RawDecode* decoded, QString* error)
+{
+    try {
+        VipsBlob* blob = vips_blob_copy(jpeg, size);
+        const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
+        const VImage header = VImage::jpegload_buffer(blob);
+        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", header.width(), header.height(), previewSide);
+        decoded->preview = VImage::jpegload_buffer(blob, VImage::option()
+                                                             ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                                             ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
+                                                             ->set("shrink", shrink.factor));
+    } catch (const vips::VError& e) {
+        *error = QStringLiteral("Cannot decode the camera file's preview: %1").arg(QString::fromUtf8(e.what()).trimmed());
+        vips_error_clear();
+        return false;
+    }
+    return true;
+}
+
 // In the decode worker: a crash of LibRaw on a crafted file ends only the worker. The image keeps
-// the worker's shared pages, so the pixels are never copied.
+// the worker's shared pages, so the pixels are never copied; a camera's JPEG preview comes back as
+// the file stores it and is decoded here, as any photo is.
 bool decodeInWorkerProcess(const QString& worker, const QString& path, bool halfSize, int previewSide, RawDecode* decoded,
                            QString* error, const CancelFlag& cancel)
 {
@@ -70,9 +93,7 @@ bool decodeInWorkerProcess(const QString& worker, const QString& path, bool half
         return false;
     }
     const DecodedImageView view = result.channel->image();
-    const bool usable = view.isPreview ? view.bytesPerSample == 1 && (view.bands == 1 || view.bands == 3)
-                                       : view.bytesPerSample == 2 && (view.bands == 1 || view.bands == 3);
-    if (!usable) {
+    if (!view.isPreview && (view.bytesPerSample != 2 || (view.bands != 1 && view.bands != 3))) {
         *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
         return false;
     }
@@ -81,18 +102,24 @@ bool decodeInWorkerProcess(const QString& worker, const QString& path, bool half
     decoded->fullHeight = int(view.fullHeight);
     decoded->width = int(view.isPreview ? view.pictureWidth : view.width);
     decoded->height = int(view.isPreview ? view.pictureHeight : view.height);
+    if (view.isPreview) {
+        // A preview that does not open gives way to the picture itself.
+        if (openPreview(view.pixels, std::size_t(view.bytes), previewSide, decoded, error))
+            return true;
+        *decoded = {};
+        return decodeInWorkerProcess(worker, path, halfSize, 0, decoded, error, cancel);
+    }
     auto* channel = result.channel.release();
-    VImage pixels = wrapPixels(view.pixels, view.rowBytes() * view.height, int(view.width), int(view.height), int(view.bands),
-                               view.isPreview ? VIPS_FORMAT_UCHAR : VIPS_FORMAT_USHORT, [channel] { delete channel; });
-    if (pixels.is_null()) {
+    decoded->picture = wrapPixels(view.pixels, view.rowBytes() * view.height, int(view.width), int(view.height),
+                                  int(view.bands), VIPS_FORMAT_USHORT, [channel] { delete channel; });
+    if (decoded->picture.is_null()) {
         *error = QStringLiteral("Cannot decode the camera file: no picture in it.");
         return false;
     }
-    (view.isPreview ? decoded->preview : decoded->picture) = pixels;
     return true;
 }
 
-// The preview's bytes are the file's, read by LibRaw: decoded here only when no worker is set.
+// The preview's bytes are the file's, read by LibRaw: read here only when no worker is set.
 bool previewInProcess(const QString& path, int previewSide, RawDecode* decoded, QString* error, bool* found)
 {
     RawPreview preview;
@@ -103,23 +130,10 @@ bool previewInProcess(const QString& path, int previewSide, RawDecode* decoded, 
         *error = QString::fromStdString(message);
         return false;
     }
+    // A preview that does not open gives way to the picture itself.
+    *found = *found && openPreview(preview.jpeg.data(), preview.jpeg.size(), previewSide, decoded, error);
     if (!*found)
         return true;
-    try {
-        // The image decodes later, when the small copy is made: it keeps its own copy of the bytes.
-        VipsBlob* blob = vips_blob_copy(preview.jpeg.data(), preview.jpeg.size());
-        const std::unique_ptr<VipsArea, void (*)(VipsArea*)> held(VIPS_AREA(blob), vips_area_unref);
-        const VImage header = VImage::jpegload_buffer(blob);
-        const ShrinkOnLoad shrink = shrinkOnLoadFor("jpegload", header.width(), header.height(), previewSide);
-        decoded->preview = VImage::jpegload_buffer(blob, VImage::option()
-                                                             ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                                             ->set("fail_on", VIPS_FAIL_ON_TRUNCATED)
-                                                             ->set("shrink", shrink.factor));
-    } catch (const vips::VError& e) {
-        *error = QStringLiteral("Cannot decode the camera file's preview: %1").arg(QString::fromUtf8(e.what()).trimmed());
-        vips_error_clear();
-        return false;
-    }
     decoded->width = preview.width;
     decoded->height = preview.height;
     decoded->orientation = preview.orientation;

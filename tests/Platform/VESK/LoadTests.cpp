@@ -456,9 +456,17 @@ TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
         ASSERT_TRUE(dng.write(file.toStdString()));
     };
     const QString plain = path("plain.dng"), large = path("large.dng"), small = path("small.dng"), square = path("square.dng"),
-                  cut = path("cut.dng");
+                  cut = path("cut.dng"), undecodable = path("undecodable.dng");
     ASSERT_TRUE(rvtest::SyntheticDng{}.write(plain.toStdString()));
     writeWithPreview(large, 600, 400);
+    {
+        // A lossless JPEG frame of the picture's size, which no photo decoder reads.
+        rvtest::SyntheticDng dng;
+        dng.previewJpeg = {0xff, 0xd8, 0xff, 0xc3, 0x00, 0x0b, 0x08, 0x01, 0x90, 0x02, 0x58, 0x01, 0x01, 0x11, 0x00, 0xff, 0xd9};
+        dng.previewWidth = 600;
+        dng.previewHeight = 400;
+        ASSERT_TRUE(dng.write(undecodable.toStdString()));
+    }
     writeWithPreview(small, 240, 160);
     writeWithPreview(square, 400, 400);
     writeWithPreview(cut, 600, 400, 1000);
@@ -485,7 +493,8 @@ TEST_F(Loading, CameraPreviewAnswersTheFirstPictureWhenLargeEnough)
     };
     for (const QString& worker : {QString(), QStringLiteral(DECODE_WORKER_PATH)}) {
         vesk::setDecodeWorker(worker);
-        for (const Case& c : {Case{large, true, true}, Case{small, true, false}, Case{square, true, false}, Case{cut, false, false}}) {
+        for (const Case& c : {Case{large, true, true}, Case{small, true, false}, Case{square, true, false}, Case{cut, false, false},
+                              Case{undecodable, true, false}}) {
             const std::string what = c.file.toStdString() + (worker.isEmpty() ? " in process" : " in the worker");
             auto result = vesk::load(c.file, options);
             ASSERT_EQ(bool(result), c.loads) << what << ": " << result.error.toStdString();
