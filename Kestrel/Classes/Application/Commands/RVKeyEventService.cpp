@@ -4,7 +4,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUserInterfaceService.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
@@ -50,7 +50,7 @@ bool isTextView(const QWidget* widget)
 bool RVKeyEventService::executeWithMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel, RVUnicodeValues key)
 {
     const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel);
-    QWidget* target = document && document->appState() ? document->appState()->currentWindow() : nullptr;
+    QWidget* target = document && document->applicationState() ? document->applicationState()->currentWindow() : nullptr;
     if (!target)
         target = RVProgress::mainWindow();
     if (target) {
@@ -85,10 +85,10 @@ std::shared_ptr<RVDocument> RVKeyEventService::document() const
     return std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
 }
 
-std::shared_ptr<RVAppStateService> RVKeyEventService::appState() const
+std::shared_ptr<RVAppStateProtocol> RVKeyEventService::appState() const
 {
     const auto document = this->document();
-    return document ? document->appState() : nullptr;
+    return document ? document->applicationState() : nullptr;
 }
 
 bool RVKeyEventService::isCurrentMode(std::initializer_list<std::int32_t> modes) const
@@ -213,7 +213,7 @@ bool RVKeyEventService::selectPresetActionForUnicodeValues(RVUnicodeValues key)
     const auto state = appState();
     if (key.modifiers != RVModifierFunction || !state || !state->isPresetsVisible())
         return false;
-    RVNotificationCenter::defaultCenter().post(kLeftOrRightArrowNotification, state.get(),
+    RVNotificationCenter::defaultCenter().post(kLeftOrRightArrowNotification, state->notificationSender(),
                                                {{kUserInfoKey, key.character == RVKeyCharacterLeftArrow}});
     return true;
 }

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVBaseSettings;
 class RVDocument;
 
@@ -68,7 +68,7 @@ private:
     bool undoRedoActionForUnicodeValues(RVUnicodeValues key);
 
     std::shared_ptr<RVDocument> document() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     bool isCurrentMode(std::initializer_list<std::int32_t> modes) const;
     bool canEdit() const;
     // A host editor for Photoshop or Photoshop Elements.

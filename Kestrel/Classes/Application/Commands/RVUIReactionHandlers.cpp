@@ -8,7 +8,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVImageLayerCreationProtocol.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVCropRules.h"
 #include "Service/Settings/RVEraseSettings.h"

@@ -48,4 +48,25 @@ public:
     virtual std::shared_ptr<RVActiveFilterModel> activeFilterModel() = 0;
     // Asks the looks panel for a look of the current edits.
     virtual void createNewPreset() = 0;
+    // A pen touched the canvas with its eraser end or its tip: the current tool's settings hear it.
+    virtual void tabletToolDidPress(bool eraserEnd) = 0;
 };
+
+// A window's concern, sharing the lifetime of its state; null without a state. Its notifications
+// have the state as sender (`notificationSender()`), not the concern's own address.
+inline std::shared_ptr<RVModeMachineProtocol> modeMachineOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVModeMachineProtocol>(state, &state->modeMachine()) : nullptr;
+}
+inline std::shared_ptr<RVPanelsStateProtocol> panelsStateOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVPanelsStateProtocol>(state, &state->panelsState()) : nullptr;
+}
+inline std::shared_ptr<RVViewStateProtocol> viewStateOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVViewStateProtocol>(state, &state->viewState()) : nullptr;
+}
+inline std::shared_ptr<RVToolSettingsProtocol> toolSettingsOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVToolSettingsProtocol>(state, &state->toolSettings()) : nullptr;
+}

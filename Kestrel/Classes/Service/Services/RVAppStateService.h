@@ -59,8 +59,7 @@ public:
     // Event monitors: Option and pen proximity reach the settings of the current tool.
     void flagsChanged(const QKeyEvent& event) { m_toolSettings.flagsChanged(currentMode(), event); }
     void proximityChanged(const QTabletEvent& event) { m_toolSettings.proximityChanged(currentMode(), event); }
-    // A pen touched the canvas with its eraser end or its tip.
-    void tabletToolDidPress(bool eraserEnd) { m_toolSettings.tabletToolDidPress(currentMode(), eraserEnd); }
+    void tabletToolDidPress(bool eraserEnd) override { m_toolSettings.tabletToolDidPress(currentMode(), eraserEnd); }
 
     // Panels.
     bool isPresetsVisible() const override { return m_panels.isPresetsVisible(); }

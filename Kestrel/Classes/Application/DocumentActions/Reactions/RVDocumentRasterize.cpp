@@ -2,7 +2,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Progress/RVProgress.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -24,7 +24,7 @@ void RVDocumentRasterize::rasterizeLayer(RVDocument& document, const RVLayerPtr&
         history->registerHistoryWithActionName(RVSLocalization::localizedStringForKey(QStringLiteral("Layer: Rasterize")));
         history->beginContinuousChange();
     }
-    const auto state = document.appState();
+    const auto state = document.applicationState();
     const RVProgressRequestID progress = RVProgress::beginProgressForWindow(
         state ? state->currentWindow() : nullptr, RVSLocalization::localizedStringForKey(QStringLiteral("Rasterize...")));
     processor->mergeLayersWithIndexes({index}, RVMergeLeaveStateRasterize, [history, progress] {

@@ -7,7 +7,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -313,7 +313,7 @@ void RVLayerListViewController::selectRow(int row, Qt::KeyboardModifiers modifie
     }
     setActiveIndex(k);
     const auto doc = document();
-    if (doc && doc->appState() && doc->appState()->isCurrentMode({1, 9, 10}))
+    if (doc && doc->applicationState() && doc->applicationState()->isCurrentMode({1, 9, 10}))
         p->setEditedLayer(p->activeLayer());
     if (!m_selected.isEmpty()) {
         m_selected.clear();

@@ -2,7 +2,7 @@
 
 #include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Application/Document/Model/RVDocument.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -156,7 +156,7 @@ void RVLayerViewModel::brushButtonClick(QWidget* sender, bool shiftUp)
     const RVLayerPtr l = layer();
     if (!doc || !p || !l)
         return;
-    const auto state = doc->appState();
+    const auto state = doc->applicationState();
     if (state && state->isCurrentMode({1, 9, 10})) {
         if (p->editedLayer() == l)
             p->setEditedLayer(nullptr);

@@ -7,7 +7,7 @@
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 #include "RVFoundation/RVScheduler.h"
 
@@ -16,10 +16,10 @@ const QString kPanelVisibility = QStringLiteral("RVPresetsPanelDidChangeVisibili
 const QString kArrow = QStringLiteral("RVKeyLeftOrRightArrowDidPressNotification");
 }
 
-std::shared_ptr<RVAppStateService> RVPresetViewModel::appState() const
+std::shared_ptr<RVAppStateProtocol> RVPresetViewModel::appState() const
 {
     const auto doc = mainModel();
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->applicationState() : nullptr;
 }
 
 RVImageProcessorPtr RVPresetViewModel::imageProcessor() const
@@ -98,7 +98,7 @@ void RVPresetViewModel::bind()
         return;
     auto& center = RVNotificationCenter::defaultCenter();
     const void* processor = doc->imageProcessor().get();
-    const void* state = doc->appState().get();
+    const void* state = doc->applicationState().get();
     auto relay = [this](void (RVPresetViewModelObserving::*call)()) {
         return [this, call](const RVNotification&) {
             if (m_observer)
@@ -107,7 +107,7 @@ void RVPresetViewModel::bind()
     };
     auto onWorkingProcessor = [this](const RVNotification&) {
         const auto doc = mainModel();
-        const auto working = doc ? doc->appState()->workingProcessor() : nullptr;
+        const auto working = doc ? doc->applicationState()->workingProcessor() : nullptr;
         if (!doc || !m_observer || (working && doc->imageProcessor() != working))
             return;   // a tool's working copy: not the panel's business
         m_observer->processorDidChangeActiveLayer();

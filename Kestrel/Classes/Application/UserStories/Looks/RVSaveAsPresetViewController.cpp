@@ -8,7 +8,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "RVServices/RVSLocalization.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -95,6 +95,6 @@ void RVSaveAsPresetViewController::onSaveButton()
 {
     // The looks panel of the window runs the flow (name sheet, store, selection).
     if (const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel()))
-        if (const auto state = doc->appState())
+        if (const auto state = doc->applicationState())
             state->createNewPreset();
 }

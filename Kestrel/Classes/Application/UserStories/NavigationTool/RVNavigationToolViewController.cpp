@@ -6,7 +6,7 @@
 #include "Common/Menus/RVMenuStyles.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -69,10 +69,10 @@ std::shared_ptr<RVDocument> RVNavigationToolViewController::document() const
     return std::dynamic_pointer_cast<RVDocument>(mainModel());
 }
 
-std::shared_ptr<RVAppStateService> RVNavigationToolViewController::appState() const
+std::shared_ptr<RVModeMachineProtocol> RVNavigationToolViewController::appState() const
 {
     const auto doc = document();
-    return doc ? doc->appState() : nullptr;
+    return modeMachineOf(doc ? doc->applicationState() : nullptr);
 }
 
 QWidget* RVNavigationToolViewController::loadView()
@@ -111,7 +111,7 @@ void RVNavigationToolViewController::viewDidLoad()
     // Bound to the state the document has now, for the palette's life.
     if (const auto state = appState()) {
         QPointer<RVNavigationToolViewController> self(this);
-        m_transitEnd = RVNotificationCenter::defaultCenter().observe(kRVTransitEndNotification, state.get(),
+        m_transitEnd = RVNotificationCenter::defaultCenter().observe(kRVTransitEndNotification, state->notificationSender(),
                                                                      [self](const RVNotification&) {
                                                                          if (self)
                                                                              self->validationButton();

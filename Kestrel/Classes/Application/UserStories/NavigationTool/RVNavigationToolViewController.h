@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-class RVAppStateService;
+class RVModeMachineProtocol;
 class RVDocument;
 
 class RVNavigationToolViewController : public RVViewController, public RVNavigationToolProtocol {
@@ -46,7 +46,7 @@ protected:
 
 private:
     std::shared_ptr<RVDocument> document() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVModeMachineProtocol> appState() const;
 
     std::vector<QPointer<RVAbstractButton>> m_tools;
     QPointer<RVAbstractButton> m_pluginsButton;

@@ -11,7 +11,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVCommonHelper.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
@@ -68,7 +68,7 @@ void RVUserLevelViewController::setMainModel(const std::shared_ptr<RVMainModelPr
 void RVUserLevelViewController::observeAutoComplete()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state) {
         m_autoComplete = {};
         return;
@@ -290,7 +290,7 @@ void RVUserLevelViewController::setSelectedUserLevel(unsigned level)
     if (!m_documentFormat && doc)
         m_documentFormat = QFileInfo(doc->fileURL().toLocalFile()).suffix().toLower() == QLatin1String("crvn");
     if (!m_documentFormat && doc) {
-        if (const auto state = doc->appState()) {
+        if (const auto state = doc->applicationState()) {
             state->setUserLevel(level);
             state->adjustPanelsForUserLevels();
         }
@@ -321,7 +321,7 @@ QStringList RVUserLevelViewController::sampleImagePaths(const QString& folder)
 void RVUserLevelViewController::newUserTransitFromOnboarding()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return;
     const QString folder = GXCommon::sampleImageFolderPath();

@@ -6,7 +6,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
@@ -28,7 +28,7 @@ std::shared_ptr<RVDocument> RVBrushControlController::document() const
 RVBaseSettings* RVBrushControlController::currentSettings() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return nullptr;
     if (m_cloneAndStampMode)
@@ -39,7 +39,7 @@ RVBaseSettings* RVBrushControlController::currentSettings() const
 RVNotificationObserverList RVBrushControlController::notificationObserversForMainModel()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return {};
     // The sliders follow whichever settings the panel drives: the brush's or the clone's.
@@ -112,7 +112,7 @@ QWidget* RVBrushControlController::loadView()
 void RVBrushControlController::viewDidLoad()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     m_cloneAndStampMode = state && state->isCurrentMode({RVModeClone});
     if (RVBaseSettings* s = currentSettings()) {
         m_brushRadiusSlider->setMinValue(2.0 * double(s->sizeValues().min));
@@ -196,7 +196,7 @@ void RVBrushControlController::buttonPushed(int index)
     setSoftness(kColSoftness[column]);
     setOpacity(column < 3 ? 100 : 50);
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     RVNotificationCenter::defaultCenter().post(kRVBrushControlPresetButtonPressedNotification,
                                                state ? &state->cloneAndStampSettings() : nullptr);
 }

@@ -7,7 +7,7 @@
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushCursor.h"
 #include "Service/Settings/RVToolSettings.h"
 
@@ -32,7 +32,7 @@ std::shared_ptr<RVDocument> RVCloneModeViewController::document() const
 RVCloneAndStampSettings* RVCloneModeViewController::settings() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     return state ? &state->cloneAndStampSettings() : nullptr;
 }
 
@@ -167,7 +167,7 @@ void RVCloneModeViewController::onApply()
     if (m_applyButton)
         m_applyButton->setEnabled(false);
     const auto doc = document();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = doc ? doc->applicationState() : nullptr)
         state->onSubbarApplyOrCancel(true);
     if (m_applyButton)
         m_applyButton->setEnabled(true);
@@ -176,7 +176,7 @@ void RVCloneModeViewController::onApply()
 void RVCloneModeViewController::appTransitChangeCheck(bool apply)
 {
     const auto doc = document();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = doc ? doc->applicationState() : nullptr)
         state->transitRetain(RV_TRANSIT_TAG);
     closeWithApply(apply);
 }
@@ -184,7 +184,7 @@ void RVCloneModeViewController::appTransitChangeCheck(bool apply)
 void RVCloneModeViewController::closeWithApply(bool apply)
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (apply) {
         RVEditImageScreenAction::cloneAndStampToolApply().fire();
         // The canvas answers the apply and lets the transition go in every case.

@@ -9,7 +9,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVCropModeSettings.h"
 #include "Service/Settings/RVCropTurnFit.h"
 
@@ -86,10 +86,10 @@ std::shared_ptr<RVDocument> RVCropModeViewController::document() const
     return std::dynamic_pointer_cast<RVDocument>(mainModel());
 }
 
-std::shared_ptr<RVAppStateService> RVCropModeViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVCropModeViewController::appState() const
 {
     const auto doc = document();
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->applicationState() : nullptr;
 }
 
 RVCropModeSettings* RVCropModeViewController::settings() const

@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 
 class RVCropModeSettings;
 class RVDocument;
@@ -86,7 +86,7 @@ protected:
 
 private:
     std::shared_ptr<RVDocument> document() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     RVCropModeSettings* settings() const;
     QSizeF canvasSize() const;
     void sizeFieldChanged(bool width);

@@ -6,7 +6,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -59,10 +59,10 @@ std::shared_ptr<RVDocument> RVDenoiseModeViewController::document() const
     return std::dynamic_pointer_cast<RVDocument>(mainModel());
 }
 
-std::shared_ptr<RVAppStateService> RVDenoiseModeViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVDenoiseModeViewController::appState() const
 {
     const auto doc = document();
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->applicationState() : nullptr;
 }
 
 QWidget* RVDenoiseModeViewController::loadView()

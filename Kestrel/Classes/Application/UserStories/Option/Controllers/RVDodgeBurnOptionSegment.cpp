@@ -4,7 +4,7 @@
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
 
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -30,7 +30,7 @@ std::shared_ptr<RVDocument> RVDodgeBurnOptionSegment::document() const
 std::shared_ptr<RVDodgeBurnSettings> RVDodgeBurnOptionSegment::settings() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = toolSettingsOf(doc ? doc->applicationState() : nullptr);
     return state ? state->dodgeBurnSettings() : nullptr;
 }
 

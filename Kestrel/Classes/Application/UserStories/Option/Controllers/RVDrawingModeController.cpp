@@ -8,7 +8,7 @@
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 #include "Service/Settings/RVBrushSettings.h"
 
@@ -39,7 +39,7 @@ std::shared_ptr<RVDocument> RVDrawingModeController::document() const
 RVBrushSettings* RVDrawingModeController::settings() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     return state ? &state->brushSettings() : nullptr;
 }
 

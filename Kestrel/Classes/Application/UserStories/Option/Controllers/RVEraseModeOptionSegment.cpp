@@ -7,7 +7,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVEraseSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -39,14 +39,14 @@ std::shared_ptr<RVDocument> RVEraseModeOptionSegment::document() const
 RVEraseSettings* RVEraseModeOptionSegment::settings() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     return state ? &state->eraseSettings() : nullptr;
 }
 
 RVImageProcessorPtr RVEraseModeOptionSegment::workingProcessor() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     return state ? state->workingProcessor() : nullptr;
 }
 
@@ -196,7 +196,7 @@ void RVEraseModeOptionSegment::doneButtonClick()
     if (m_applyButton)
         m_applyButton->setEnabled(false);
     const auto doc = document();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = doc ? doc->applicationState() : nullptr)
         state->onSubbarApplyOrCancel(true);
     if (m_applyButton)
         m_applyButton->setEnabled(true);
@@ -214,7 +214,7 @@ void RVEraseModeOptionSegment::applyErase(std::function<void(RVLayerPtr)> block)
         history->registerHistoryWithActionName(localized("Erase: Apply"));
         history->setDisableHistoryRegistration(true);
     }
-    const auto state = doc->appState();
+    const auto state = doc->applicationState();
     RVProgress::beginProgressForWindow(state ? state->currentWindow() : nullptr, localized("Erasing..."));
     auto pending = std::make_shared<bool>(false);
     m_pendingErase = pending;
@@ -269,14 +269,14 @@ void RVEraseModeOptionSegment::eraseDidFinish(RVLayerPtr result, const std::func
         history->setDisableHistoryRegistration(false);
         history->applyTemporaryHistory();
     }
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     RVProgress::endProgressForWindow(state ? state->currentWindow() : nullptr);
 }
 
 void RVEraseModeOptionSegment::showErrorWithTitle(const QString& title, const QString& message, bool closing)
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (const RVHistoryManagerPtr history = doc ? doc->historyManager() : nullptr) {
         history->setDisableHistoryRegistration(false);
         history->cancelTemporaryHistory();
@@ -301,7 +301,7 @@ void RVEraseModeOptionSegment::showErrorWithTitle(const QString& title, const QS
 void RVEraseModeOptionSegment::appTransitChangeCheck(bool apply)
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state || m_holdsTransition)
         return;
     state->transitRetain(RV_TRANSIT_TAG);
@@ -326,7 +326,7 @@ void RVEraseModeOptionSegment::completionWithApply(bool apply)
 {
     remNotificationObserversForMainModel();
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!doc || !state) {
         releaseHold();
         return;
@@ -369,6 +369,6 @@ void RVEraseModeOptionSegment::releaseHold()
         return;
     m_holdsTransition = false;
     if (const auto doc = document())
-        if (const auto state = doc->appState())
+        if (const auto state = doc->applicationState())
             state->transitRelease(RV_TRANSIT_TAG);
 }

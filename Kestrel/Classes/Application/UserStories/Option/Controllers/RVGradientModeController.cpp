@@ -11,7 +11,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -82,7 +82,7 @@ void RVGradientModeController::viewDidLoad()
 void RVGradientModeController::brushSettingsShowMaskDidChange()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (state && m_showMaskButton)
         m_showMaskButton->setPushed(state->brushSettings().showMask());
 }
@@ -109,7 +109,7 @@ void RVGradientModeController::applyButtonClicked(RVAbstractButton* sender)
         sender->setEnabled(false);
     // The apply itself runs at the pre-escape step of the transition back.
     if (const auto doc = document())
-        if (const auto state = doc->appState())
+        if (const auto state = doc->applicationState())
             state->transitRevert();
 }
 
@@ -162,7 +162,7 @@ void RVGradientModeController::apply()
 void RVGradientModeController::appTransitPreEscape()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return;
     const QString tag = RV_TRANSIT_TAG;
@@ -198,7 +198,7 @@ void RVRadialGradientModeController::invertButtonClicked(RVAbstractButton* sende
     if (sender)
         sender->setEnabled(false);
     if (const auto doc = document())
-        if (const auto state = doc->appState())
+        if (const auto state = doc->applicationState())
             state->radialGradientToolInvertButtonClicked();
     if (sender) {
         sender->setEnabled(true);

@@ -3,7 +3,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
 
@@ -58,10 +58,10 @@ void RVOptionSegmentViewController::setAlpha(double alpha)
     view()->setAttribute(Qt::WA_TransparentForMouseEvents, alpha <= 0);
 }
 
-std::shared_ptr<RVAppStateService> RVOptionSegmentViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVOptionSegmentViewController::appState() const
 {
     const auto document = std::dynamic_pointer_cast<RVDocument>(mainModel());
-    return document ? document->appState() : nullptr;
+    return document ? document->applicationState() : nullptr;
 }
 
 RVNotificationObserverList RVOptionSegmentViewController::notificationObserversForMainModel()
@@ -87,7 +87,7 @@ void RVOptionSegmentViewController::fadeTo(double alpha, std::function<void()> d
                  });
 }
 
-void RVOptionSegmentViewController::syncOptionKey(RVAppStateService& state, std::uint64_t mode)
+void RVOptionSegmentViewController::syncOptionKey(RVAppStateProtocol& state, std::uint64_t mode)
 {
     const bool option = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     if (mode == RVModeBrush)
@@ -115,7 +115,7 @@ void RVOptionSegmentViewController::show()
     QWidget* content = m_currentContainer->contentView();
     view()->layout()->addWidget(content);
     content->show();
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     fadeTo(1, [weakState, tag] {
         if (const auto s = weakState.lock())
             s->transitRelease(tag);
@@ -129,7 +129,7 @@ void RVOptionSegmentViewController::hide()
         return;
     const QString tag = RV_TRANSIT_TAG;
     state->transitRetain(tag);
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     QPointer<RVViewController> bar = m_currentContainer;
     fadeTo(0, [weakState, tag, bar] {
         if (bar && bar->isViewLoaded())

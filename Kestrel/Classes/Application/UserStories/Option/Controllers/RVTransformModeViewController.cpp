@@ -10,7 +10,7 @@
 #include "Common/Menus/RVSingleSliderPopoverController.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVFoundation/RVLog.h"
@@ -41,10 +41,10 @@ std::shared_ptr<RVDocument> RVTransformModeViewController::document() const
     return std::dynamic_pointer_cast<RVDocument>(mainModel());
 }
 
-std::shared_ptr<RVAppStateService> RVTransformModeViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVTransformModeViewController::appState() const
 {
     const auto doc = document();
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->applicationState() : nullptr;
 }
 
 RVTransformSettings* RVTransformModeViewController::settings() const

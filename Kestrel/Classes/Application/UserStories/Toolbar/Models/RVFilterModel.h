@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVDocument;
 class RVFilterModel;
 class RVMainModelProtocol;
@@ -77,7 +77,7 @@ public:
     void collapseAllFilters();
 
     RVImageProcessorPtr imageProcessor() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     std::shared_ptr<RVDocument> document() const;
 
 private:

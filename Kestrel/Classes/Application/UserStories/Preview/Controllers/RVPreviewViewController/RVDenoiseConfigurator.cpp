@@ -4,7 +4,7 @@
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -14,7 +14,7 @@
 #include "RVServices/RVSLocalization.h"
 
 namespace {
-void showPreparationFailure(const std::weak_ptr<RVAppStateService>& state, const QString& cause)
+void showPreparationFailure(const std::weak_ptr<RVAppStateProtocol>& state, const QString& cause)
 {
     const auto s = state.lock();
     RVToolFailureAlert::show(s ? s->currentWindow() : nullptr,
@@ -31,7 +31,7 @@ RVDenoiseConfigurator::~RVDenoiseConfigurator()
 void RVDenoiseConfigurator::configure(std::function<void(std::shared_ptr<RVCloneAndStampProcessorProtocol>)> completion)
 {
     const auto document = m_mainModel.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr;
     if (!state || !processor) {
         if (completion)
@@ -43,7 +43,7 @@ void RVDenoiseConfigurator::configure(std::function<void(std::shared_ptr<RVClone
     state->transitRetain(RV_TRANSIT_TAG);
     auto waiting = std::make_shared<bool>(true);
     m_waiting = waiting;
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     auto end = [waiting, weakState] {
         if (!std::exchange(*waiting, false))
             return false;
@@ -73,7 +73,7 @@ void RVDenoiseConfigurator::configure(std::function<void(std::shared_ptr<RVClone
 void RVDenoiseConfigurator::finish(const RVImageProcessorPtr& copy)
 {
     const auto document = m_mainModel.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     if (!state)
         return;
     state->setWorkingProcessor(copy);
@@ -94,7 +94,7 @@ void RVDenoiseConfigurator::finish(const RVImageProcessorPtr& copy)
 void RVDenoiseConfigurator::configureDenoiseLayer()
 {
     const auto document = m_mainModel.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     const RVImageProcessorPtr working = state ? state->workingProcessor() : nullptr;
     if (!working)
         return;

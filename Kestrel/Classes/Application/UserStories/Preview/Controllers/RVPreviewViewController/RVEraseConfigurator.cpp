@@ -2,7 +2,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -25,7 +25,7 @@ struct RVEraseConfigurator::Run {
 };
 
 namespace {
-void showPreparationError(const std::shared_ptr<RVAppStateService>& state)
+void showPreparationError(const std::shared_ptr<RVAppStateProtocol>& state)
 {
     QWidget* window = state ? state->currentWindow() : nullptr;
     auto* alert = new QMessageBox(window);
@@ -85,7 +85,7 @@ void RVEraseConfigurator::start()
         run->answered = true;
         RVScheduler::main().cancel(run->timeout);
         const auto document = weakDocument.lock();
-        const auto state = document ? document->appState() : nullptr;
+        const auto state = document ? document->applicationState() : nullptr;
         if (const RVImageProcessorPtr processor = document ? document->imageProcessor() : nullptr) {
             processor->setShowColdPixels(run->showColdPixels);
             processor->setShowHotPixels(run->showHotPixels);
@@ -94,7 +94,7 @@ void RVEraseConfigurator::start()
             run->completion(nullptr);
         if (!copy) {
             showPreparationError(state);
-            std::weak_ptr<RVAppStateService> weakState = state;
+            std::weak_ptr<RVAppStateProtocol> weakState = state;
             RVScheduler::main().async([weakState] {
                 if (const auto state = weakState.lock(); state && state->currentMode() == RVModeErase)
                     state->onSubbarApplyOrCancel(false);
@@ -115,7 +115,7 @@ void RVEraseConfigurator::start()
     });
     processor->obtainProcessorWithRasterizedImage([run, weakDocument, prepareBrush, finish](RVImageProcessorPtr copy) {
         const auto document = weakDocument.lock();
-        const auto state = document ? document->appState() : nullptr;
+        const auto state = document ? document->applicationState() : nullptr;
         if (run->answered || !copy || !state) {
             finish(nullptr);
             return;

@@ -23,7 +23,8 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
+#include "Service/Services/RVModeService.h"
 #include "Service/Services/RVImageProcessorViewModel.h"
 #include "Service/Services/RVUIConst.h"
 
@@ -106,7 +107,7 @@ RVNotificationObserverList RVAdjustHeaderViewController::notificationObserversFo
 {
     RVNotificationObserverList records;
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return records;
     records << RVNotificationObserver::instanceWithTarget(this, [this](const RVNotification&) { validateButtons(); },
@@ -143,7 +144,7 @@ bool RVAdjustHeaderViewController::activeLayerHasLensAndTransform() const
 void RVAdjustHeaderViewController::observeActiveLayerDidChange()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (state && (state->currentMode() == 1007 || state->currentMode() == 1008) && !activeLayerHasLensAndTransform())
         state->transitStartWithRelease(state->modeService().revertMode());
     validateButtons();
@@ -157,7 +158,7 @@ void RVAdjustHeaderViewController::addFilters()
 void RVAdjustHeaderViewController::showEffectsPopover(bool)
 {
     const auto doc = document();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = doc ? doc->applicationState() : nullptr)
         state->setFilterCatalogVisible(true);
     validateFiltersButton();
 }
@@ -170,7 +171,7 @@ void RVCorAdjustHeaderViewController::addFilters()
 void RVCorAdjustHeaderViewController::showEffectsPopover(bool show)
 {
     const auto doc = document();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = doc ? doc->applicationState() : nullptr)
         state->setFilterCatalogVisible(show);
     validateFiltersButton();
 }
@@ -178,7 +179,7 @@ void RVCorAdjustHeaderViewController::showEffectsPopover(bool show)
 bool RVAdjustHeaderViewController::validModeForFiltersMenu() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return false;
     static const QList<std::uint64_t> modes{2, 1, 9, 10, 1007, 1008};
@@ -215,7 +216,7 @@ std::unique_ptr<RVASuperMenu> RVAdjustHeaderViewController::makeAllFiltersMenu()
     const auto doc = document();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     const RVLayerPtr active = processor ? processor->activeLayer() : nullptr;
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     auto add = [&menu, this](const QString& key, std::int64_t mark, bool enabled) {
         auto* item = RVAppStyleMenuItem::itemWithTitle(RVSLocalization::localizedStringForKey(key),
                                                        [this, mark](RVSuperMenuItem*) { executeMark(mark); });
@@ -275,7 +276,7 @@ void RVAdjustHeaderViewController::createNewPreset()
     if (!active || active->subLayers().isEmpty())
         return;
     // The window's look creation asks for the name and saves on confirmation.
-    if (const auto state = doc->appState())
+    if (const auto state = doc->applicationState())
         state->createNewPreset();
 }
 
@@ -319,7 +320,7 @@ void RVAdjustHeaderViewController::validateFiltersButton()
         return;
     const auto doc = document();
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     // Without a panel state model the panel edits.
     const bool editing = !m_toolbarStateModel || m_toolbarStateModel->editingEnabled();
     m_addFiltersButton->setEnabled(editing && processor && processor->canAddNewFilters());
@@ -331,7 +332,7 @@ void RVAdjustHeaderViewController::validateButtons()
     if (!isViewLoaded())
         return;
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     const bool lens = activeLayerHasLensAndTransform();
     m_lensButton->setVisible(lens);
     m_transformButton->setVisible(lens);

@@ -17,7 +17,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/Protocols/RVDocumentNotification.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
@@ -225,7 +225,7 @@ void RVAdjustListViewController::addObservers()
                                                     const void* sender = n.sender;
                                                     onMain([this, added, sender] {
                                                         const auto doc = document();
-                                                        const auto state = doc ? doc->appState() : nullptr;
+                                                        const auto state = doc ? doc->applicationState() : nullptr;
                                                         if (state && state->isSingleViewMode() && added) {
                                                             state->collapseAllFilters();
                                                             RVFiltersExpansionService::setExpandedForIdentifier(true, added->layerUUID());
@@ -251,7 +251,7 @@ void RVAdjustListViewController::addObservers()
 void RVAdjustListViewController::scheduleReconfigureOutlineView()
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     std::weak_ptr<bool> alive = m_alive;
     if (!state || (!state->isAnimating() && state->isAdjustersVisible())) {
         m_reconfigureTimer.arm(kReconfigureDelay, [this, alive] {
@@ -516,7 +516,7 @@ bool RVAdjustListViewController::eventFilter(QObject* watched, QEvent* event)
 void RVAdjustListViewController::didSelectItemAtIndex(int index)
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     if (!state || !processor || !state->isCurrentMode({RVModeBrush, RVModeGradient, RVModeRadial}))
         return;

@@ -12,7 +12,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 #include "RVFoundation/RVLog.h"
@@ -98,7 +98,7 @@ void RVEffectSelectionController::setMainModel(const std::shared_ptr<RVMainModel
         debug->removeListener(this);
     RVViewController::setMainModel(model);
     const auto doc = std::dynamic_pointer_cast<RVDocument>(model);
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     const auto debug = state ? state->debugModel() : nullptr;
     m_debugModel = debug;
     if (debug)
@@ -122,13 +122,13 @@ RVNotificationObserverList RVEffectSelectionController::notificationObserversFor
                                                           doc->imageProcessorSender())
             << RVNotificationObserver::instanceWithTarget(this, refresh, RVLayerDidChangeSublayersNotification, nullptr);
     // Any mode change but one out of a filter tuning mode hides the catalogue.
-    const auto state = doc->appState();
+    const auto state = doc->applicationState();
     records << RVNotificationObserver::instanceWithTarget(
         this,
         [this](const RVNotification& n) {
             static const QList<qint64> tuning{1001, 1002, 1003, 1005, 1006, 1009};
             const auto d = std::dynamic_pointer_cast<RVDocument>(mainModel());
-            const auto s = d ? d->appState() : nullptr;
+            const auto s = d ? d->applicationState() : nullptr;
             const qint64 from = n.userInfo.contains(kRVCurrentMode) ? n.userInfo.value(kRVCurrentMode).toLongLong()
                                                                       : (s ? qint64(s->currentMode()) : 0);
             if (!tuning.contains(from))
@@ -380,7 +380,7 @@ bool RVEffectSelectionController::searchFieldDoCommandBySelector(RVSearchField*,
 void RVEffectSelectionController::hideCatalogue()
 {
     const auto doc = std::dynamic_pointer_cast<RVDocument>(mainModel());
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = doc ? doc->applicationState() : nullptr)
         state->setFilterCatalogVisible(false);
 }
 

@@ -14,7 +14,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVServices/Views/RVSSliderView.h"
@@ -98,7 +98,7 @@ void RVLensTransformSlot::setMainModel(const std::shared_ptr<RVMainModelProtocol
 void RVLensTransformSlot::appTransitPostEnter()
 {
     const auto doc = std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = modeMachineOf(doc ? doc->applicationState() : nullptr);
     if (!state)
         return;
     if (state->isToMode(kLensModes) && !state->isFromMode(kLensModes))
@@ -187,7 +187,7 @@ void RVLensTransformSlot::slide(int from, int to, double duration)
 {
     m_animation.stop();   // the previous slide's hold goes with it
     const auto doc = std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
-    std::weak_ptr<RVAppStateService> state = doc ? doc->appState() : nullptr;
+    std::weak_ptr<RVModeMachineProtocol> state = modeMachineOf(doc ? doc->applicationState() : nullptr);
     const QString tag = RV_TRANSIT_TAG;
     if (const auto held = state.lock())
         held->transitRetain(tag);
@@ -238,7 +238,7 @@ void RVLensTransformSlot::setSlotHeight(int height)
 void RVLensTransformSlot::validateFitersContainer()
 {
     const auto doc = std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = modeMachineOf(doc ? doc->applicationState() : nullptr);
     const bool lensMode = state ? state->isToMode(kLensModes) : m_shown;
     if (!lensMode) {
         if (m_outline)

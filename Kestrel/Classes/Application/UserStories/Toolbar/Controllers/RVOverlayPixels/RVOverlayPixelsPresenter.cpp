@@ -2,12 +2,12 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVOverlayPixelsManager.h"
 
 RVOverlayPixelsPresenter::RVOverlayPixelsPresenter(const std::shared_ptr<RVDocument>& document) : m_document(document)
 {
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     if (!state)
         return;
     m_observation = RVNotificationCenter::defaultCenter().observe(
@@ -19,7 +19,7 @@ RVOverlayPixelsPresenter::RVOverlayPixelsPresenter(const std::shared_ptr<RVDocum
 void RVOverlayPixelsPresenter::overlayPixelsTypeDidChange(std::uint64_t type)
 {
     const auto document = m_document.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     const auto processor = document ? document->imageProcessor() : nullptr;
     if (!state || !processor)
         return;

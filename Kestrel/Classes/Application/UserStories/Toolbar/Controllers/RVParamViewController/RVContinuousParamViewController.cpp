@@ -2,7 +2,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVCorvaneSliderView.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVKeyboardListener.h"
 #include "Service/Services/RVOverlayPixelsManager.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -201,7 +201,7 @@ void RVContinuousParamViewController::setClipping(bool dragging)
     if (!model)
         return;
     const auto document = std::dynamic_pointer_cast<RVDocument>(model);
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     if (!state)
         return;
     RVOverlayPixelsManager& manager = state->overlayPixelsManager();
