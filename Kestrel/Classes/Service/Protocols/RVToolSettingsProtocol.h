@@ -10,6 +10,7 @@
 class RVAdjustableGradientSettings;
 class RVBiColorSettings;
 class RVBrushSettings;
+class RVBrushStepsProtocol;
 class RVCloneAndStampSettings;
 class RVCropModeSettings;
 class RVDenoiseSettings;
@@ -32,6 +33,9 @@ public:
     virtual RVDenoiseSettings& denoiseSettings() = 0;
     virtual RVTransformSettings& transformSettings() = 0;
     virtual RVCloneAndStampSettings& cloneAndStampSettings() = 0;
+    // The brush-like settings that size and softness steps change in a mode; null where a mode
+    // has none (or dodge and burn is not being tuned).
+    virtual RVBrushStepsProtocol* brushStepsForMode(std::uint64_t mode) = 0;
 
     virtual std::shared_ptr<RVFilterSettingsProtocol> currentModeFilterSettings() const = 0;
     virtual void setCurrentModeFilterSettings(std::shared_ptr<RVFilterSettingsProtocol> settings) = 0;

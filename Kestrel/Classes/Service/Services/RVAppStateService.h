@@ -138,6 +138,7 @@ public:
     RVDenoiseSettings& denoiseSettings() override { return m_toolSettings.denoiseSettings(); }
     RVTransformSettings& transformSettings() override { return m_toolSettings.transformSettings(); }
     RVCloneAndStampSettings& cloneAndStampSettings() override { return m_toolSettings.cloneAndStampSettings(); }
+    RVBrushStepsProtocol* brushStepsForMode(std::uint64_t mode) override { return m_toolSettings.brushStepsForMode(mode); }
     std::shared_ptr<RVFilterSettingsProtocol> currentModeFilterSettings() const override { return m_toolSettings.currentModeFilterSettings(); }
     void setCurrentModeFilterSettings(std::shared_ptr<RVFilterSettingsProtocol> settings) override { m_toolSettings.setCurrentModeFilterSettings(std::move(settings)); }
     std::shared_ptr<RVPipetSettings> pipetSettings() const override { return m_toolSettings.pipetSettings(); }

@@ -4,6 +4,7 @@
 #include "../Protocols/RVAppStateNotifications.h"
 #include "../Protocols/RVModes.h"
 #include "../Settings/RVBrushSettings.h"
+#include "../Settings/RVDodgeBurnSettings.h"
 #include "../Settings/RVEraseSettings.h"
 #include "../Settings/RVFilterSettings.h"
 #include "../Settings/RVToolSettings.h"
@@ -31,6 +32,17 @@ RVEraseSettings& RVToolSettingsHolder::eraseSettings() { return madeOnFirstUse(m
 RVDenoiseSettings& RVToolSettingsHolder::denoiseSettings() { return madeOnFirstUse(m_denoiseSettings); }
 RVTransformSettings& RVToolSettingsHolder::transformSettings() { return madeOnFirstUse(m_transformSettings); }
 RVCloneAndStampSettings& RVToolSettingsHolder::cloneAndStampSettings() { return madeOnFirstUse(m_cloneAndStampSettings); }
+
+RVBrushStepsProtocol* RVToolSettingsHolder::brushStepsForMode(std::uint64_t mode)
+{
+    switch (mode) {
+    case RVModeBrush: return &brushSettings();
+    case RVModeClone: return &cloneAndStampSettings();
+    case RVModeErase: return &eraseSettings();
+    case RVModeDodgeBurn: return dodgeBurnSettings().get();
+    default: return nullptr;
+    }
+}
 
 void RVToolSettingsHolder::setCurrentModeFilterSettings(std::shared_ptr<RVFilterSettingsProtocol> settings)
 {

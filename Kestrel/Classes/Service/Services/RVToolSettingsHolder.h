@@ -26,6 +26,7 @@ public:
     RVDenoiseSettings& denoiseSettings() override;
     RVTransformSettings& transformSettings() override;
     RVCloneAndStampSettings& cloneAndStampSettings() override;
+    RVBrushStepsProtocol* brushStepsForMode(std::uint64_t mode) override;
 
     std::shared_ptr<RVFilterSettingsProtocol> currentModeFilterSettings() const override { return m_currentModeFilterSettings; }
     void setCurrentModeFilterSettings(std::shared_ptr<RVFilterSettingsProtocol> settings) override;
