@@ -12,7 +12,7 @@ class MainModelDouble : public RVMainModelProtocol {
 public:
     const void* appStateSender() const override { return state.get(); }
     const void* imageProcessorSender() const override { return processor.get(); }
-    std::shared_ptr<RVAppStateService> appState() override { return state; }
+    std::shared_ptr<RVAppStateProtocol> appState() override { return state; }
     RVHistoryManagerPtr historyManager() override { return history; }
     RVImageProcessorPtr imageProcessor() const override { return processor; }
 

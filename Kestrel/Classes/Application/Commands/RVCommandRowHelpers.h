@@ -4,7 +4,7 @@
 #include "RVCommandTable.h"
 #include "RVUIReaction.h"
 
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 namespace RVCommandRowHelpers {
 

@@ -15,7 +15,7 @@ namespace {
 
 RVCommand step(RVUIMark mark, const QString& name)
 {
-    return {.mark = mark, .run = act([name](const RVCommandContext& c, RVAppStateService&) {
+    return {.mark = mark, .run = act([name](const RVCommandContext& c, RVAppStateProtocol&) {
                 RVNotificationCenter::defaultCenter().post(name, nullptr, {{N::kStepKey, numberOr(c.object, 1)}});
             })};
 }
@@ -23,7 +23,7 @@ RVCommand step(RVUIMark mark, const QString& name)
 // The gradient controls subtract the displacement from the mask's position.
 RVCommand move(RVUIMark mark, const QString& name, double x, double y)
 {
-    return {.mark = mark, .run = act([name, x, y](const RVCommandContext& c, RVAppStateService&) {
+    return {.mark = mark, .run = act([name, x, y](const RVCommandContext& c, RVAppStateProtocol&) {
                 const double s = numberOr(c.object, 1);
                 RVNotificationCenter::defaultCenter().post(name, nullptr, {{N::kMoveMaskKey, QPointF(x * s, y * s)}});
             })};
@@ -52,20 +52,20 @@ QList<RVCommand> notifications()
         move(RVUIIdGradientMoveUp, N::kGradientMoveMask, 0, -1),
         move(RVUIIdGradientMoveDown, N::kGradientMoveMask, 0, 1),
         // Sent by the window's application state, so that only that window's looks panel answers.
-        {.mark = RVUIIdApplyPreset, .run = act([](const RVCommandContext& c, RVAppStateService& s) {
+        {.mark = RVUIIdApplyPreset, .run = act([](const RVCommandContext& c, RVAppStateProtocol& s) {
              if (isNumber(c.object))
-                 RVNotificationCenter::defaultCenter().post(N::kSelectPresetByIndex, &s, {{N::kPresetIndexKey, c.object}});
+                 RVNotificationCenter::defaultCenter().post(N::kSelectPresetByIndex, s.notificationSender(), {{N::kPresetIndexKey, c.object}});
          })},
-        {.mark = RVUIIdApplyPresetGroup, .run = act([](const RVCommandContext& c, RVAppStateService& s) {
+        {.mark = RVUIIdApplyPresetGroup, .run = act([](const RVCommandContext& c, RVAppStateProtocol& s) {
              if (c.object.typeId() == QMetaType::QString)
-                 RVNotificationCenter::defaultCenter().post(N::kSelectPresetGroupByID, &s, {{N::kPresetGroupIDKey, c.object}});
+                 RVNotificationCenter::defaultCenter().post(N::kSelectPresetGroupByID, s.notificationSender(), {{N::kPresetGroupIDKey, c.object}});
          })},
-        {.mark = RVUIIdChangePresetAmount, .run = act([](const RVCommandContext& c, RVAppStateService& s) {
+        {.mark = RVUIIdChangePresetAmount, .run = act([](const RVCommandContext& c, RVAppStateProtocol& s) {
              if (isNumber(c.object))
-                 RVNotificationCenter::defaultCenter().post(N::kPresetAmountDidChange, &s, {{N::kStepKey, c.object}});
+                 RVNotificationCenter::defaultCenter().post(N::kPresetAmountDidChange, s.notificationSender(), {{N::kStepKey, c.object}});
          })},
         {.mark = RVUIIdResetPresetAmount,
-         .run = act([](auto&, RVAppStateService& s) { RVNotificationCenter::defaultCenter().post(N::kPresetAmountDidReset, &s); })},
+         .run = act([](auto&, RVAppStateProtocol& s) { RVNotificationCenter::defaultCenter().post(N::kPresetAmountDidReset, s.notificationSender()); })},
     };
 }
 

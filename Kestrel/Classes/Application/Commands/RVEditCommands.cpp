@@ -36,7 +36,7 @@ RVCommand history(RVUIMark mark, bool undo)
 {
     return {
         .mark = mark,
-        .run = act([undo](const RVCommandContext& c, RVAppStateService&) {
+        .run = act([undo](const RVCommandContext& c, RVAppStateProtocol&) {
             const RVHistoryManagerPtr history = c.document.historyManager();
             if (!history)
                 return;
@@ -60,7 +60,7 @@ RVCommand history(RVUIMark mark, bool undo)
 
 RVCommand barApply(RVUIMark mark)
 {
-    return {.mark = mark, .run = act([](auto&, RVAppStateService& s) { s.onSubbarApplyOrCancel(true); })};
+    return {.mark = mark, .run = act([](auto&, RVAppStateProtocol& s) { s.onSubbarApplyOrCancel(true); })};
 }
 
 // Enabled while the active layer has filters, as the processor wrapper counts them.
@@ -95,7 +95,7 @@ QList<RVCommand> edit()
         hdr(RVUIIdCreateHDR, true),
         hdr(RVUIIdCancelHDR, false),
         {.mark = RVUIIdExportToImage,
-         .run = act([](const RVCommandContext& c, RVAppStateService& s) {
+         .run = act([](const RVCommandContext& c, RVAppStateProtocol& s) {
              const auto shared = std::static_pointer_cast<RVDocument>(c.document.shared_from_this());
              RVDocumentExportToImage::exportToImage(shared, RVDocumentExportToImage::standardHooks(s.currentWindow()));
          }),
@@ -121,9 +121,9 @@ QList<RVCommand> edit()
         barApply(RVUIIdCropApply),
         barApply(RVUIIdCloneApply),
         barApply(RVUIIdEraseApply),
-        {.mark = RVUIIdAllFiltersCollapse, .run = act([](auto&, RVAppStateService& s) { s.collapseAllFilters(); }),
+        {.mark = RVUIIdAllFiltersCollapse, .run = act([](auto&, RVAppStateProtocol& s) { s.collapseAllFilters(); }),
          .enabled = hasFilters},
-        {.mark = RVUIIdAllFiltersExpand, .run = act([](auto&, RVAppStateService& s) { s.expandAllFilters(); }),
+        {.mark = RVUIIdAllFiltersExpand, .run = act([](auto&, RVAppStateProtocol& s) { s.expandAllFilters(); }),
          .enabled = hasFilters},
         // A processor that cannot make image layers makes the command answer false.
         {.mark = RVUIIdAddOriginalImageLayer, .run = [](const RVCommandContext& c) {

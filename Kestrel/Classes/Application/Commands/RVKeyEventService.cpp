@@ -3,7 +3,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUserInterfaceService.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
@@ -78,7 +78,7 @@ void RVKeyEventService::setBatchProcessingHandler(std::function<void()> handler)
 
 RVKeyEventService::RVKeyEventService(const std::shared_ptr<RVMainModelProtocol>& mainModel) : m_mainModel(mainModel) {}
 
-std::shared_ptr<RVAppStateService> RVKeyEventService::appState() const
+std::shared_ptr<RVAppStateProtocol> RVKeyEventService::appState() const
 {
     const auto document = m_mainModel.lock();
     return document ? document->appState() : nullptr;
@@ -206,7 +206,7 @@ bool RVKeyEventService::selectPresetActionForUnicodeValues(RVUnicodeValues key)
     const auto state = appState();
     if (key.modifiers != RVModifierFunction || !state || !state->isPresetsVisible())
         return false;
-    RVNotificationCenter::defaultCenter().post(kLeftOrRightArrowNotification, state.get(),
+    RVNotificationCenter::defaultCenter().post(kLeftOrRightArrowNotification, state->notificationSender(),
                                                {{kUserInfoKey, key.character == RVKeyCharacterLeftArrow}});
     return true;
 }

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVBaseSettings;
 
 class RVKeyEventService {
@@ -66,7 +66,7 @@ private:
     bool pipetteActionForUnicodeValues(RVUnicodeValues key);
     bool undoRedoActionForUnicodeValues(RVUnicodeValues key);
 
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     bool isCurrentMode(std::initializer_list<std::int32_t> modes) const;
     bool canEdit() const;
     // A host editor for Photoshop or Photoshop Elements.

@@ -4,6 +4,7 @@
 #include "RVUIReactionObjects.h"
 
 #include "Application/Document/Model/RVDocument.h"
+#include "Service/Services/RVModeService.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
@@ -26,7 +27,7 @@ bool canEditActiveLayer(const RVCommandContext& c)
 enum class Limit { SizeUp, SizeDown, SoftUp, SoftDown };
 
 // The brush limits use the window's current mode, whatever mode the caller asks about.
-bool atLimit(RVAppStateService& state, Limit limit)
+bool atLimit(RVAppStateProtocol& state, Limit limit)
 {
     const RVBaseSettings* settings = nullptr;
     switch (state.currentMode()) {
@@ -56,7 +57,7 @@ bool atLimit(RVAppStateService& state, Limit limit)
 
 RVCommand::Rule belowLimit(Limit limit)
 {
-    return whenState([limit](RVAppStateService& state) { return !atLimit(state, limit); });
+    return whenState([limit](RVAppStateProtocol& state) { return !atLimit(state, limit); });
 }
 
 // The step an object gives a crop nudge: 10 image pixels unless a number says otherwise.
@@ -81,7 +82,7 @@ RVCommand brushModeWithDrawState(RVUIMark mark, int drawState)
 RVCommand specialFilter(RVUIMark mark, std::uint64_t filterMode)
 {
     return {.mark = mark, .run = react([filterMode](const RVCommandContext& c, RVUIReaction& r) {
-                RVAppStateService& state = *c.state;
+                RVAppStateProtocol& state = *c.state;
                 r.transitTo(state.isToMode(modeArray({std::int32_t(filterMode)})) ? state.modeService().revertMode() : filterMode);
             })};
 }
@@ -109,16 +110,16 @@ QList<RVCommand> tools()
              const RVUIMark other = c.state->brushSettings().drawState() == 0 ? RVUIIdBrushSelectErase : RVUIIdBrushSelectDraw;
              r.reactionMarkForMode(other, c.mode, c.force, c.object);
          })},
-        {.mark = RVUIIdBrushSelectDraw, .run = act([](auto&, RVAppStateService& s) { s.brushSettings().setDrawState(0); })},
-        {.mark = RVUIIdBrushSelectErase, .run = act([](auto&, RVAppStateService& s) { s.brushSettings().setDrawState(1); })},
-        {.mark = RVUIIdRadialInvert, .run = act([](auto&, RVAppStateService& s) { s.radialGradientToolInvertButtonClicked(); })},
-        {.mark = RVUIIdBrushApply, .run = act([](const RVCommandContext& c, RVAppStateService&) {
+        {.mark = RVUIIdBrushSelectDraw, .run = act([](auto&, RVAppStateProtocol& s) { s.brushSettings().setDrawState(0); })},
+        {.mark = RVUIIdBrushSelectErase, .run = act([](auto&, RVAppStateProtocol& s) { s.brushSettings().setDrawState(1); })},
+        {.mark = RVUIIdRadialInvert, .run = act([](auto&, RVAppStateProtocol& s) { s.radialGradientToolInvertButtonClicked(); })},
+        {.mark = RVUIIdBrushApply, .run = act([](const RVCommandContext& c, RVAppStateProtocol&) {
              if (const RVImageProcessorPtr processor = c.document.imageProcessor())
                  processor->setEditedLayer(nullptr);
          })},
         {.mark = RVUIIdChangeFilterCatalogVisibility,
          .run = react([](const RVCommandContext& c, RVUIReaction& r) { r.reactionRVUIIdChangeFilterCatalogVisibility(c.object); }),
-         .enabled = whenState([](RVAppStateService& s) { return s.isAdjustersVisible(); }),
+         .enabled = whenState([](RVAppStateProtocol& s) { return s.isAdjustersVisible(); }),
          .title = [](const RVCommandContext& c) {
              return (c.state && c.state->isFilterCatalogVisible() ? QStringLiteral("Hide") : QStringLiteral("Show")) +
                     QStringLiteral(" Filters Catalog");

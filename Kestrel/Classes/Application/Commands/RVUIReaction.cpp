@@ -5,7 +5,8 @@
 #include "Application/DocumentActions/RVDocumentBrushMenus.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
+#include "Service/Services/RVModeService.h"
 #include "Service/Services/RVUserInterfaceService.h"
 
 #include "RVFoundation/RVLog.h"
@@ -27,10 +28,10 @@ std::shared_ptr<RVDocument> RVUIReaction::document() const
     return std::dynamic_pointer_cast<RVDocument>(m_mainModel.lock());
 }
 
-std::shared_ptr<RVAppStateService> RVUIReaction::appState() const
+std::shared_ptr<RVAppStateProtocol> RVUIReaction::appState() const
 {
     const auto document = this->document();
-    return document ? document->appState() : nullptr;
+    return document ? document->applicationState() : nullptr;
 }
 
 std::uint64_t RVUIReaction::currentMode() const
@@ -105,7 +106,7 @@ bool RVUIReaction::run(RVDocument& document, std::int64_t mark, std::uint64_t mo
     const RVCommand* command = RVCommandTable::shared().command(mark);
     if (!command)
         return false;
-    const auto state = document.appState();
+    const auto state = document.applicationState();
     return command->run(RVCommandContext{document, state.get(), mode, object, this, force});
 }
 

@@ -11,7 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVDocument;
 class RVDocumentBrushMenus;
 
@@ -82,7 +82,7 @@ public:
 
 private:
     std::shared_ptr<RVDocument> document() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     // Runs the command of the mark; false for a mark without one.
     bool run(RVDocument& document, std::int64_t mark, std::uint64_t mode, bool force, const QVariant& object);
     void cropDescriptionDidChange();

@@ -6,9 +6,10 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Helpers/GXCommonLayers.h"
 #include "Common/Progress/RVProgress.h"
+#include "Service/Protocols/RVBrushStepsProtocol.h"
 #include "Service/Protocols/RVImageLayerCreationProtocol.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVCropRules.h"
 #include "Service/Settings/RVEraseSettings.h"
@@ -55,41 +56,20 @@ void RVUIReaction::reactionRVUIIdHideFilterCatalog()
         state->setFilterCatalogVisible(false);
 }
 
-// Brushes: the mask brush takes the step as it is, the other tools whole steps.
+// Brushes: each tool's settings take the step as that tool counts it.
 
 void RVUIReaction::reactionChangeBrushSize(std::uint64_t mode, double step)
 {
     const auto state = appState();
-    if (!state)
-        return;
-    const int whole = int(std::trunc(step));
-    switch (mode) {
-    case RVModeBrush: state->brushSettings().changeBrushRadiusWithStep(step); break;
-    case RVModeClone: state->cloneAndStampSettings().changeBrushRadiusWithStep(whole); break;
-    case RVModeErase: state->eraseSettings().changeEraseBrushRadiusWithStep(whole); break;
-    case RVModeDodgeBurn:
-        if (const auto settings = state->dodgeBurnSettings())
-            settings->changeBrushRadiusWithStep(whole);
-        break;
-    default: break;
-    }
+    if (RVBrushStepsProtocol* settings = state ? state->brushStepsForMode(mode) : nullptr)
+        settings->stepBrushSize(step);
 }
 
 void RVUIReaction::reactionChangeBrushSoftnes(std::uint64_t mode, double step)
 {
     const auto state = appState();
-    if (!state)
-        return;
-    const int whole = int(std::trunc(step));
-    switch (mode) {
-    case RVModeBrush: state->brushSettings().changeSoftnessWithStep(step); break;
-    case RVModeClone: state->cloneAndStampSettings().changeSoftnessWithStep(whole); break;
-    case RVModeDodgeBurn:
-        if (const auto settings = state->dodgeBurnSettings())
-            settings->changeSoftnessWithStep(whole);
-        break;
-    default: break;
-    }
+    if (RVBrushStepsProtocol* settings = state ? state->brushStepsForMode(mode) : nullptr)
+        settings->stepBrushSoftness(step);
 }
 
 void RVUIReaction::reactionRVUIIdChangeBrushOpacityWithStep(double step)

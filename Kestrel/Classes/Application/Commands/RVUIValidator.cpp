@@ -5,7 +5,7 @@
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Application/Document/Model/RVDocument.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUserInterfaceService.h"
 
 std::shared_ptr<RVDocument> RVUIValidator::document() const
@@ -16,8 +16,8 @@ std::shared_ptr<RVDocument> RVUIValidator::document() const
 std::uint64_t RVUIValidator::currentMode() const
 {
     const auto document = this->document();
-    const auto state = document ? document->appState() : nullptr;
-    return state ? state->currentMode() : RVModeUnknown;
+    const auto modes = modeMachineOf(document ? document->applicationState() : nullptr);
+    return modes ? modes->currentMode() : RVModeUnknown;
 }
 
 bool RVUIValidator::hiddenMarkForMode(std::int64_t mark, std::uint64_t mode)
@@ -40,7 +40,7 @@ bool RVUIValidator::enabledMarkForMode(std::int64_t mark, std::uint64_t mode, co
         const RVLayerPtr layer = object.canConvert<RVLayerPtr>() ? object.value<RVLayerPtr>() : nullptr;
         return !RVDocumentReactions::isDodgeBurnLayer(layer);
     }
-    const auto state = document->appState();
+    const auto state = document->applicationState();
     return command->enabled(RVCommandContext{*document, state.get(), mode, object});
 }
 
@@ -50,7 +50,7 @@ std::optional<bool> RVUIValidator::checkedMarkForMode(std::int64_t mark, std::ui
     const RVCommand* command = RVCommandTable::shared().command(mark);
     if (!document || !command || !command->checked)
         return std::nullopt;
-    const auto state = document->appState();
+    const auto state = document->applicationState();
     return command->checked(RVCommandContext{*document, state.get(), mode, object});
 }
 
@@ -60,7 +60,7 @@ QString RVUIValidator::titleMarkForMode(std::int64_t mark, std::uint64_t mode, c
     const RVCommand* command = RVCommandTable::shared().command(mark);
     if (!document || !command || !command->title)
         return {};
-    const auto state = document->appState();
+    const auto state = document->applicationState();
     return command->title(RVCommandContext{*document, state.get(), mode, object});
 }
 

@@ -6,7 +6,7 @@
 #include "Application/Document/Package/RVDocumentPackageWriter.h"
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVImageUtils.h"
@@ -82,7 +82,7 @@ void RVCorFrameworkPluginModeService::applyPluginWithDocument(const std::shared_
         if (!hooks.showError)
             return;
         const auto d = weak.lock();
-        const auto state = d ? d->appState() : nullptr;
+        const auto state = d ? d->applicationState() : nullptr;
         hooks.showError(state ? state->currentWindow() : nullptr, error);
     });
 }
@@ -119,7 +119,7 @@ void RVCorFrameworkPluginModeService::applyPluginWithDocument(const std::shared_
     request.keepMetadata = true;
     request.keepLocation = true;   // the host's own file keeps what it had
     request.metadataPath = document->originalImagePath();
-    const auto state = document->appState();
+    const auto state = document->applicationState();
     QPointer<QWidget> window = state ? state->currentWindow() : nullptr;
     if (window)
         RVProgress::beginProgressForWindow(window, localized(QStringLiteral("Processing...")));

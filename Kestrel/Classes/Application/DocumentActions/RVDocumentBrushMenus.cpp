@@ -8,7 +8,7 @@
 #include "Common/Menus/RVMenuStyles.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
@@ -38,7 +38,7 @@ QString localized(const char* text)
 }
 
 // The settings of the brush-like tool of `mode`: the brush in mode 1, clone and stamp in mode 3.
-RVBaseSettings* settingsForMode(RVAppStateService& state, std::uint64_t mode)
+RVBaseSettings* settingsForMode(RVToolSettingsProtocol& state, std::uint64_t mode)
 {
     if (mode == RVModeBrush)
         return &state.brushSettings();
@@ -169,7 +169,7 @@ void RVDocumentBrushMenus::addSubbarEntries(RVASuperMenu& menu, const RVLayerPtr
     if (!document)
         return;
     QList<RVSuperMenuItem*> items;
-    for (const Entry& entry : RVDocumentMaskMenus::maskMenuForSubbar(document->appState()->currentMode())) {
+    for (const Entry& entry : RVDocumentMaskMenus::maskMenuForSubbar(document->applicationState()->currentMode())) {
         RVSuperMenuItem* item = nullptr;
         if (entry.isSeparator())
             item = RVAppStyleMenuItem::separatorItem();
@@ -342,7 +342,7 @@ void RVDocumentBrushMenus::showBrushContextMenu(QWidget* view, QPointF position)
 RVBaseSettings* RVDocumentBrushMenus::currentSettings() const
 {
     const auto document = m_document.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     return state ? settingsForMode(*state, state->currentMode()) : nullptr;
 }
 
@@ -353,12 +353,12 @@ RVASuperMenuWidgetItem* RVDocumentBrushMenus::brushSlider(const QString& title, 
                                                           bool brushCursor)
 {
     const auto document = m_document.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = document ? document->applicationState() : nullptr;
     const std::uint64_t mode = state ? state->currentMode() : 0;
     if (!state || !settingsForMode(*state, mode))
         return nullptr;
     // The tool's settings, as long as the tool that made the slider is still the current one.
-    const std::weak_ptr<RVAppStateService> weakState = state;
+    const std::weak_ptr<RVAppStateProtocol> weakState = state;
     const auto settings = [weakState, mode]() -> RVBaseSettings* {
         const auto s = weakState.lock();
         return s && s->currentMode() == mode ? settingsForMode(*s, mode) : nullptr;

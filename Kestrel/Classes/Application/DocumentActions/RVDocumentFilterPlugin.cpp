@@ -6,7 +6,7 @@
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Common/Progress/RVProgressWindow.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -59,7 +59,7 @@ void addLayer(RVDocument& document, const QString& texturePath, const QString& l
     const auto content = vesk::load(texturePath);
     if (!processor || !content) {
         // The filtered file cannot become a layer: the user hears why nothing was added.
-        const auto state = document.appState();
+        const auto state = document.applicationState();
         RVToolFailureAlert::show(state ? state->currentWindow() : nullptr,
                                  localized("The file \"%1\" could not be opened.").arg(QFileInfo(texturePath).fileName()),
                                  localized("It may be damaged or use a file format that program doesn’t recognize."));
@@ -147,7 +147,7 @@ void runPlugin(RVDocument& document, const QString& pluginPath, const QImage& im
         taskDidEnd(document, texturePath, hooks, false);
         return;
     }
-    const auto state = document.appState();
+    const auto state = document.applicationState();
     const QPointer<QWidget> window = state ? state->currentWindow() : nullptr;
     // Filled once the run has started; the sheet's Cancel may come at any time after.
     auto task = std::make_shared<std::shared_ptr<RVPSFilterTask>>();

@@ -2,7 +2,7 @@
 #include "RVDocumentKeyCommands.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVModeService.h"
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -26,12 +26,12 @@ void resetParameters(const QList<RVEffectParameterPtr>& parameters)
 
 std::uint64_t RVDocumentKeyTarget::currentMode() const
 {
-    return m_document.appState()->currentMode();
+    return m_document.applicationState()->currentMode();
 }
 
 std::uint64_t RVDocumentKeyTarget::navigationMode() const
 {
-    return m_document.appState()->modeService().navigationMode();
+    return m_document.applicationState()->modeService().navigationMode();
 }
 
 void RVDocumentKeyTarget::reactionMark(std::int64_t mark)
@@ -41,17 +41,17 @@ void RVDocumentKeyTarget::reactionMark(std::int64_t mark)
 
 void RVDocumentKeyTarget::applyOrCancel(bool apply)
 {
-    m_document.appState()->onSubbarApplyOrCancel(apply);
+    m_document.applicationState()->onSubbarApplyOrCancel(apply);
 }
 
 void RVDocumentKeyTarget::transitRevert()
 {
-    m_document.appState()->transitRevert();
+    m_document.applicationState()->transitRevert();
 }
 
 void RVDocumentKeyTarget::transitStartWithRelease(std::uint64_t mode)
 {
-    m_document.appState()->transitStartWithRelease(mode);
+    m_document.applicationState()->transitStartWithRelease(mode);
 }
 
 void RVDocumentKeyTarget::post(const QString& notification, bool fromDocument)

@@ -4,7 +4,7 @@
 
 #include "Application/Document/Model/RVCorDocument.h"
 #include "Common/Helpers/RVToolFailureAlert.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVModeMachineProtocol.h"
 
 #include "RVFoundation/RVScheduler.h"
 #include "RVFoundation/RVStartupTrace.h"
@@ -123,12 +123,12 @@ bool RVDocumentOpeningAdapter::isProductDocument() const
 
 std::uint64_t RVDocumentOpeningAdapter::currentMode() const
 {
-    return m_document->appState()->currentMode();
+    return m_document->applicationState()->currentMode();
 }
 
 void RVDocumentOpeningAdapter::transitStartWithRelease(std::uint64_t mode)
 {
-    m_document->appState()->transitStartWithRelease(mode);
+    m_document->applicationState()->transitStartWithRelease(mode);
 }
 
 void RVDocumentOpeningAdapter::setDisplayNameWhenUrlOfContents(const QUrl& url)

@@ -10,7 +10,7 @@
 #include "Application/Document/Package/RVDocumentPackageFormat.h"
 #include "Application/Document/Package/RVPackageFiles.h"
 #include "Common/Helpers/RVToolFailureAlert.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVFoundation/RVLog.h"
@@ -77,7 +77,7 @@ RVDocumentSaveCommands::RVDocumentSaveCommands(std::weak_ptr<RVDocument> documen
     : m_document(std::move(document)), m_hooks(std::move(hooks))
 {
     const auto d = m_document.lock();
-    const auto state = d ? std::static_pointer_cast<RVAppStateProtocol>(d->appState()) : nullptr;
+    const auto state = d ? d->applicationState() : nullptr;
     m_gate = std::make_unique<RVDocumentActionGate>(state, d ? d->appStateSender() : nullptr,
                                                     [this](const RVDocumentActionStruct& a) { run(a); });
 }
@@ -172,7 +172,7 @@ void RVDocumentSaveCommands::save(bool askForURL)
         operation = RVSaveOperationSaveAs;
     }
     const auto showError = m_hooks.showSaveError;
-    const auto state = d->appState();
+    const auto state = d->applicationState();
     QPointer<QWidget> window = state ? state->currentWindow() : nullptr;
     // Another program (another editor) saved the package meanwhile: writing over it unasked
     // would lose that save.

@@ -5,7 +5,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Progress/RVProgress.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
@@ -107,7 +107,7 @@ void RVDocumentSaving::saveToURL(RVDocument& document, const QUrl& url, RVSaveOp
             completion(error);
     };
     run->write = write ? write : WritePackage(writePackage);
-    const auto state = document.appState();
+    const auto state = document.applicationState();
     run->progress = RVProgress::beginProgressForWindow(state ? state->currentWindow() : nullptr,
                                                        RVSLocalization::localizedStringForKey(
                                                            QStringLiteral("Saving document...")));

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVImageProcessorViewModel;
 class RVProgressDelegate;
 class RVUIReactionProtocol;
@@ -27,7 +27,7 @@ public:
     virtual const void* brushSettingsSender() const { return nullptr; }
 
     // The services of the window, made on first use and kept by the model.
-    virtual std::shared_ptr<RVAppStateService> appState() { return nullptr; }
+    virtual std::shared_ptr<RVAppStateProtocol> appState() { return nullptr; }
     virtual std::shared_ptr<RVUIValidatorProtocol> validator() { return nullptr; }
     virtual std::shared_ptr<RVUIReactionProtocol> reaction() { return nullptr; }
     virtual std::shared_ptr<RVProgressDelegate> progressCoordinator() { return nullptr; }

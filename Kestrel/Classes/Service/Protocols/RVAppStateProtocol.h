@@ -1,14 +1,20 @@
 #pragma once
-// The per-window application state: the mode machine and the shared user-interface state.
-// Main thread only.
-#include "RVModes.h"
-
-#include <QString>
+// The per-window application state: the composition of its concerns (mode machine, panels, view
+// state, tool settings), each of which it also hands out alone, and what belongs to the window as
+// a whole (its window, its delegate, its models). Main thread only.
+#include "RVModeMachineProtocol.h"
+#include "RVPanelsStateProtocol.h"
+#include "RVToolSettingsProtocol.h"
+#include "RVViewStateProtocol.h"
 
 #include <cstdint>
 #include <memory>
 
-class RVModeService;
+class QWidget;
+class RVActiveFilterModel;
+class RVCorDebugModel;
+class RVImageOrientationModel;
+class RVOverlayPixelsManager;
 
 // The document: receives the reaction marks of panel changes.
 class RVAppStateDelegateProtocol {
@@ -17,64 +23,50 @@ public:
     virtual void reactionMark(std::int64_t mark) = 0;
 };
 
-class RVAppStateProtocol {
+class RVAppStateProtocol : public RVModeMachineProtocol,
+                           public RVPanelsStateProtocol,
+                           public RVViewStateProtocol,
+                           public RVToolSettingsProtocol {
 public:
-    virtual ~RVAppStateProtocol() = default;
+    // The concerns alone, for a controller that needs only one of them.
+    virtual RVModeMachineProtocol& modeMachine() = 0;
+    virtual RVPanelsStateProtocol& panelsState() = 0;
+    virtual RVViewStateProtocol& viewState() = 0;
+    virtual RVToolSettingsProtocol& toolSettings() = 0;
 
-    // Mode machine. A start that is accepted gives the caller one hold, which it must release;
-    // a refused start (answer false) gives none.
-    virtual bool transitStart(std::uint64_t mode) = 0;
-    virtual bool transitStartWithRelease(std::uint64_t mode) = 0;
-    virtual bool transitRevert() = 0;
-    virtual void onSubbarApplyOrCancel(bool apply) = 0;
-    virtual void transitRetain(const QString& tag) = 0;
-    virtual void transitRelease(const QString& tag) = 0;
-    virtual void transitCancel() = 0;
-    virtual void forceTransit(std::uint64_t mode) = 0;
-    virtual bool isApplyingModeChanges() const = 0;
+    // Every concern posts with this one sender.
+    const void* notificationSender() const override = 0;
 
-    virtual std::uint64_t currentMode() const = 0;
-    virtual std::uint64_t fromMode() const = 0;
-    virtual std::uint64_t toMode() const = 0;
-    virtual RVModeService& modeService() = 0;
-
-    virtual bool isCurrentMode(const RVModeList& modes) const = 0;
-    virtual bool isFromMode(const RVModeList& modes) const = 0;
-    virtual bool isToMode(const RVModeList& modes) const = 0;
-    virtual bool isMode(std::uint64_t mode, const RVModeList& modes) const = 0;
-
-    virtual void reactionRVUIIdEscReaction() = 0;
-
-    // Panels.
-    virtual bool isPresetsVisible() const = 0;
-    virtual void setPresetsVisible(bool visible, bool saveToDefaults = false) = 0;
-    virtual bool isAdjustersVisible() const = 0;
-    virtual void setAdjustersVisible(bool visible, bool saveToDefaults = false) = 0;
-    virtual bool histogramVisible() const = 0;
-    virtual void setHistogramVisible(bool visible) = 0;
-    virtual bool layersVisible() const = 0;
-    virtual void setLayersVisible(bool visible) = 0;
-    virtual bool isImageInfoAvailable() const = 0;
-    virtual void setImageInfoAvailable(bool available, bool saveToDefaults = false) = 0;
-    virtual bool isSingleViewMode() const = 0;
-    virtual void setSingleViewMode(bool single) = 0;
-    virtual bool isFilterCatalogVisible() const = 0;
-    virtual void setFilterCatalogVisible(bool visible) = 0;
-
-    // View flags.
-    virtual bool compareEnabled() const = 0;
-    virtual void setCompareEnabled(bool enabled) = 0;
-    virtual bool quickCompareEnabled() const = 0;
-    virtual void setQuickCompareEnabled(bool enabled) = 0;
-    virtual bool isImageFullScreen() const = 0;
-    virtual void setImageFullScreen(bool fullScreen) = 0;
-    virtual bool isAnimating() const = 0;
-    virtual void setAnimating(bool animating) = 0;
-
-    // User level.
-    virtual std::uint64_t userLevel() const = 0;
-    virtual void setUserLevel(std::uint64_t level) = 0;
-    virtual void adjustPanelsForUserLevels() = 0;
-
+    virtual QWidget* currentWindow() const = 0;
+    virtual void setCurrentWindow(QWidget* window) = 0;
     virtual void setDelegate(std::weak_ptr<RVAppStateDelegateProtocol> delegate) = 0;
+
+    virtual RVOverlayPixelsManager& overlayPixelsManager() = 0;
+    // Read from the render paths too; the model itself can be replaced whole at any time.
+    virtual std::shared_ptr<RVCorDebugModel> debugModel() const = 0;
+    virtual std::shared_ptr<RVImageOrientationModel> imageOrientationModel() = 0;
+    virtual std::shared_ptr<RVActiveFilterModel> activeFilterModel() = 0;
+    // Asks the looks panel for a look of the current edits.
+    virtual void createNewPreset() = 0;
+    // A pen touched the canvas with its eraser end or its tip: the current tool's settings hear it.
+    virtual void tabletToolDidPress(bool eraserEnd) = 0;
 };
+
+// A window's concern, sharing the lifetime of its state; null without a state. Its notifications
+// have the state as sender (`notificationSender()`), not the concern's own address.
+inline std::shared_ptr<RVModeMachineProtocol> modeMachineOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVModeMachineProtocol>(state, &state->modeMachine()) : nullptr;
+}
+inline std::shared_ptr<RVPanelsStateProtocol> panelsStateOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVPanelsStateProtocol>(state, &state->panelsState()) : nullptr;
+}
+inline std::shared_ptr<RVViewStateProtocol> viewStateOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVViewStateProtocol>(state, &state->viewState()) : nullptr;
+}
+inline std::shared_ptr<RVToolSettingsProtocol> toolSettingsOf(const std::shared_ptr<RVAppStateProtocol>& state)
+{
+    return state ? std::shared_ptr<RVToolSettingsProtocol>(state, &state->toolSettings()) : nullptr;
+}

@@ -1,294 +1,195 @@
 #pragma once
-// The application state of one document window: the mode machine (start, change check, pre-escape,
-// post-escape, pre-enter, post-enter, end, each announced with this object as sender; holds; cancel;
-// the apply flag), the mode history, panel visibility kept in "panels.plist", view flags, the tool
-// settings objects and the user level. Main thread only.
+// The application state of one document window: owns one object per concern (the mode machine,
+// the panels, the view state, the tool settings), hands each out, and answers for all of them,
+// so that every notification of the window's state has this object as sender. It ties the
+// concerns together at the transition steps and owns the window's models. Main thread only.
 #include "../Protocols/RVAppStateProtocol.h"
-#include "RVAppStateHelper.h"
-#include "RVModeService.h"
+#include "RVModeMachine.h"
+#include "RVPanelsState.h"
+#include "RVToolSettingsHolder.h"
+#include "RVViewState.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <QVariantMap>
-
-#include "RVFoundation/RVScheduler.h"
 
 #include <memory>
 #include <mutex>
-#include <optional>
 
 class QKeyEvent;
-class RVCorDebugModel;
-class RVImageOrientationModel;
 class QTabletEvent;
-
-class RVActiveFilterModel;
 class RVAppStateEventMonitor;
-class RVBrushSettings;
-class RVCloneAndStampSettings;
-class RVCropModeSettings;
-class RVDenoiseSettings;
-class RVEraseSettings;
-class RVFilterSettingsProtocol;
-class RVImageProcessorProtocol;
-class RVOverlayPixelsManager;
-class RVTransformSettings;
-class RVPipetSettings;
-class RVVignetteSettings;
-class RVBiColorSettings;
-class RVAdjustableGradientSettings;
-class RVSunLightRaysSettings;
-class RVDodgeBurnSettings;
 
-class RVAppStateService : public RVAppStateProtocol {
+class RVAppStateService : public RVAppStateProtocol, private RVModeMachineListener {
 public:
     RVAppStateService();
     ~RVAppStateService() override;
     RVAppStateService(const RVAppStateService&) = delete;
     RVAppStateService& operator=(const RVAppStateService&) = delete;
 
+    RVModeMachine& modeMachine() override { return m_modeMachine; }
+    RVPanelsState& panelsState() override { return m_panels; }
+    RVViewState& viewState() override { return m_view; }
+    RVToolSettingsHolder& toolSettings() override { return m_toolSettings; }
+    const void* notificationSender() const override { return this; }
+
     // Mode machine.
-    bool transitStart(std::uint64_t mode) override;
-    bool transitStartWithRelease(std::uint64_t mode) override;
-    bool transitRevert() override;
-    void onSubbarApplyOrCancel(bool apply) override;
-    void transitRetain(const QString& tag) override;
-    void transitRelease(const QString& tag) override;
-    void transitCancel() override;
-    void forceTransit(std::uint64_t mode) override;
-    bool isApplyingModeChanges() const override { return m_needApply; }
+    bool transitStart(std::uint64_t mode) override { return m_modeMachine.transitStart(mode); }
+    bool transitStartWithRelease(std::uint64_t mode) override { return m_modeMachine.transitStartWithRelease(mode); }
+    bool transitRevert() override { return m_modeMachine.transitRevert(); }
+    void onSubbarApplyOrCancel(bool apply) override { m_modeMachine.onSubbarApplyOrCancel(apply); }
+    void transitRetain(const QString& tag) override { m_modeMachine.transitRetain(tag); }
+    void transitRelease(const QString& tag) override { m_modeMachine.transitRelease(tag); }
+    void transitCancel() override { m_modeMachine.transitCancel(); }
+    void forceTransit(std::uint64_t mode) override { m_modeMachine.forceTransit(mode); }
+    bool isApplyingModeChanges() const override { return m_modeMachine.isApplyingModeChanges(); }
+    std::uint64_t currentMode() const override { return m_modeMachine.currentMode(); }
+    std::uint64_t fromMode() const override { return m_modeMachine.fromMode(); }
+    std::uint64_t toMode() const override { return m_modeMachine.toMode(); }
+    std::uint64_t transitStep() const { return m_modeMachine.transitStep(); }
+    std::int64_t transitCount() const { return m_modeMachine.transitCount(); }
+    bool allNotificationSended() const { return m_modeMachine.allNotificationSended(); }
+    bool needCancel() const { return m_modeMachine.needCancel(); }
+    RVModeService& modeService() override { return m_modeMachine.modeService(); }
+    bool isCurrentMode(const RVModeList& modes) const override { return m_modeMachine.isCurrentMode(modes); }
+    bool isFromMode(const RVModeList& modes) const override { return m_modeMachine.isFromMode(modes); }
+    bool isToMode(const RVModeList& modes) const override { return m_modeMachine.isToMode(modes); }
+    bool isMode(std::uint64_t mode, const RVModeList& modes) const override { return m_modeMachine.isMode(mode, modes); }
+    void reactionRVUIIdEscReaction() override { m_modeMachine.reactionRVUIIdEscReaction(); }
 
-    std::uint64_t currentMode() const override { return m_currentMode; }
-    std::uint64_t fromMode() const override { return m_fromMode; }
-    std::uint64_t toMode() const override { return m_toMode; }
-    std::uint64_t transitStep() const { return m_transitStep; }
-    std::int64_t transitCount() const { return m_transitCount; }
-    bool allNotificationSended() const { return m_allNotificationSended; }
-    bool needCancel() const { return m_needCancel; }
-    RVModeService& modeService() override { return m_modeService; }
-
-    bool isCurrentMode(const RVModeList& modes) const override { return RVModeIsIn(m_currentMode, modes); }
-    bool isFromMode(const RVModeList& modes) const override { return RVModeIsIn(m_fromMode, modes); }
-    bool isToMode(const RVModeList& modes) const override { return RVModeIsIn(m_toMode, modes); }
-    bool isMode(std::uint64_t mode, const RVModeList& modes) const override { return RVModeIsIn(mode, modes); }
-
-    void reactionRVUIIdEscReaction() override;
     // Event monitors: Option and pen proximity reach the settings of the current tool.
-    void flagsChanged(const QKeyEvent& event);
-    void proximityChanged(const QTabletEvent& event);
-    // A pen touched the canvas with its eraser end or its tip.
-    void tabletToolDidPress(bool eraserEnd);
+    void flagsChanged(const QKeyEvent& event) { m_toolSettings.flagsChanged(currentMode(), event); }
+    void proximityChanged(const QTabletEvent& event) { m_toolSettings.proximityChanged(currentMode(), event); }
+    void tabletToolDidPress(bool eraserEnd) override { m_toolSettings.tabletToolDidPress(currentMode(), eraserEnd); }
 
     // Panels.
-    bool isPresetsVisible() const override { return m_presetsVisible; }
-    void setPresetsVisible(bool visible, bool saveToDefaults = false) override;
-    bool isAdjustersVisible() const override { return m_adjustersVisible; }
-    void setAdjustersVisible(bool visible, bool saveToDefaults = false) override;
-    bool histogramVisible() const override { return m_histogramVisible; }
-    void setHistogramVisible(bool visible) override;
-    bool layersVisible() const override { return m_layersVisible; }
-    void setLayersVisible(bool visible) override;
-    bool isImageInfoAvailable() const override { return m_imageInfoAvailable; }
-    void setImageInfoAvailable(bool available, bool saveToDefaults = false) override;
-    bool isSingleViewMode() const override { return m_singleViewMode; }
-    void setSingleViewMode(bool single) override;
-    void collapseAllFilters();
-    void expandAllFilters();
-    bool isFilterCatalogVisible() const override { return m_filterCatalogVisible; }
-    void setFilterCatalogVisible(bool visible) override;
-    bool savedPresetsVisibility() const { return m_savedPresetsVisibility; }
-    bool savedAdjustersVisibility() const { return m_savedAdjustersVisibility; }
-    RVAppStateHelper& panelsStateManager() { return m_panelsStateManager; }
+    bool isPresetsVisible() const override { return m_panels.isPresetsVisible(); }
+    void setPresetsVisible(bool visible, bool saveToDefaults = false) override { m_panels.setPresetsVisible(visible, saveToDefaults); }
+    bool isAdjustersVisible() const override { return m_panels.isAdjustersVisible(); }
+    void setAdjustersVisible(bool visible, bool saveToDefaults = false) override { m_panels.setAdjustersVisible(visible, saveToDefaults); }
+    bool histogramVisible() const override { return m_panels.histogramVisible(); }
+    void setHistogramVisible(bool visible) override { m_panels.setHistogramVisible(visible); }
+    bool layersVisible() const override { return m_panels.layersVisible(); }
+    void setLayersVisible(bool visible) override { m_panels.setLayersVisible(visible); }
+    bool isImageInfoAvailable() const override { return m_panels.isImageInfoAvailable(); }
+    void setImageInfoAvailable(bool available, bool saveToDefaults = false) override { m_panels.setImageInfoAvailable(available, saveToDefaults); }
+    bool isSingleViewMode() const override { return m_panels.isSingleViewMode(); }
+    void setSingleViewMode(bool single) override { m_panels.setSingleViewMode(single); }
+    void collapseAllFilters() override { m_panels.collapseAllFilters(); }
+    void expandAllFilters() override { m_panels.expandAllFilters(); }
+    bool isFilterCatalogVisible() const override { return m_panels.isFilterCatalogVisible(); }
+    void setFilterCatalogVisible(bool visible) override { m_panels.setFilterCatalogVisible(visible); }
+    bool savedPresetsVisibility() const override { return m_panels.savedPresetsVisibility(); }
+    bool savedAdjustersVisibility() const override { return m_panels.savedAdjustersVisibility(); }
+    RVAppStateHelper& panelsStateManager() { return m_panels.panelsStateManager(); }
+    std::uint64_t userLevel() const override { return m_panels.userLevel(); }
+    void setUserLevel(std::uint64_t level) override { m_panels.setUserLevel(level); }
+    void adjustPanelsForUserLevels() override { m_panels.adjustPanelsForUserLevels(); }
+    void applyUserLevel() { m_panels.applyUserLevel(toMode()); }
 
-    // View flags.
-    bool compareEnabled() const override { return m_compareEnabled && !m_quickCompareEnabled; }
-    void setCompareEnabled(bool enabled) override;
-    bool quickCompareEnabled() const override { return m_quickCompareEnabled; }
-    void setQuickCompareEnabled(bool enabled) override;
-    bool isImageFullScreen() const override { return m_imageFullScreen; }
-    void setImageFullScreen(bool fullScreen) override;
-    bool isAnimating() const override { return m_animating; }
-    void setAnimating(bool animating) override;
+    // View state.
+    bool compareEnabled() const override { return m_view.compareEnabled(); }
+    void setCompareEnabled(bool enabled) override { m_view.setCompareEnabled(enabled); }
+    bool quickCompareEnabled() const override { return m_view.quickCompareEnabled(); }
+    void setQuickCompareEnabled(bool enabled) override { m_view.setQuickCompareEnabled(enabled); }
+    bool isImageFullScreen() const override { return m_view.isImageFullScreen(); }
+    void setImageFullScreen(bool fullScreen) override { m_view.setImageFullScreen(fullScreen); }
+    bool isAnimating() const override { return m_view.isAnimating(); }
+    void setAnimating(bool animating) override { m_view.setAnimating(animating); }
+    bool isClippedPixelsModeAvailable() const override { return m_view.isClippedPixelsModeAvailable(); }
+    void setClippedPixelsModeAvailable(bool available) override { m_view.setClippedPixelsModeAvailable(available); }
+    bool isClippedPixelsShown() const override { return m_view.isClippedPixelsShown(); }
+    void setClippedPixelsShown(bool shown) override { m_view.setClippedPixelsShown(shown); }
+    bool isColdPixelsShown() const override { return m_view.isColdPixelsShown(); }
+    void setColdPixelsShown(bool shown) override { m_view.setColdPixelsShown(shown); }
+    bool isHotPixelsShown() const override { return m_view.isHotPixelsShown(); }
+    void setHotPixelsShown(bool shown) override { m_view.setHotPixelsShown(shown); }
+    bool croppedBackgroundValid() const override { return m_view.croppedBackgroundValid(); }
+    void setCroppedBackgroundValid(bool valid) override { m_view.setCroppedBackgroundValid(valid); }
+    void setCroppedLowResShouldBeUpdated(bool update) override { m_view.setCroppedLowResShouldBeUpdated(update); }
+    bool highResImageProcessed() const override { return m_view.highResImageProcessed(); }
+    void setHighResImageProcessed(bool processed) override { m_view.setHighResImageProcessed(processed); }
+    void configureWithOriginalImage(const QImage& image) override { m_view.configureWithOriginalImage(image); }
+    void zoomWithType(std::int64_t type) override { m_view.zoomWithType(type); }
+    void zoomWithType(std::int64_t type, bool animated) override { m_view.zoomWithType(type, animated); }
+    void zoomWithPercent(double percent) override { m_view.zoomWithPercent(percent); }
+    bool isFitToScreen() const override { return m_view.isFitToScreen(); }
+    void setFitToScreen(bool v) override { m_view.setFitToScreen(v); }
+    bool isZoomInAvailable() const override { return m_view.isZoomInAvailable(); }
+    void setZoomInAvailable(bool v) override { m_view.setZoomInAvailable(v); }
+    bool isZoomOutAvailable() const override { return m_view.isZoomOutAvailable(); }
+    void setZoomOutAvailable(bool v) override { m_view.setZoomOutAvailable(v); }
+    bool shouldFitReconfiguredImageToScreen() const override { return m_view.shouldFitReconfiguredImageToScreen(); }
+    void setShouldFitReconfiguredImageToScreen(bool v) override { m_view.setShouldFitReconfiguredImageToScreen(v); }
+    bool isNeedValidatePresetGroup() const override { return m_view.isNeedValidatePresetGroup(); }
+    void setNeedValidatePresetGroup(bool v) override { m_view.setNeedValidatePresetGroup(v); }
+    bool fileMenuValidationFlag() const override { return m_view.fileMenuValidationFlag(); }
+    void setFileMenuValidationFlag(bool v) override { m_view.setFileMenuValidationFlag(v); }
+    bool optionKeyPressed() const override { return m_view.optionKeyPressed(); }
+    void setOptionKeyPressed(bool v) override { m_view.setOptionKeyPressed(v); }
+    std::int64_t selectedBackgroundColorIdx() const override { return m_view.selectedBackgroundColorIdx(); }
+    void setSelectedBackgroundColorIdx(std::int64_t v) override { m_view.setSelectedBackgroundColorIdx(v); }
+    double imageScale() const override { return m_view.imageScale(); }
+    void setImageScale(double v) override { m_view.setImageScale(v); }
 
-    // Clipped pixels: shown only while the mode makes them available.
-    bool isClippedPixelsModeAvailable() const { return m_clippedPixelsModeAvailable; }
-    void setClippedPixelsModeAvailable(bool available);
-    bool isClippedPixelsShown() const { return m_coldPixelsShown || m_hotPixelsShown; }
-    void setClippedPixelsShown(bool shown);
-    bool isColdPixelsShown() const { return m_coldPixelsShown; }
-    void setColdPixelsShown(bool shown);
-    bool isHotPixelsShown() const { return m_hotPixelsShown; }
-    void setHotPixelsShown(bool shown);
+    // Tool settings.
+    RVBrushSettings& brushSettings() override { return m_toolSettings.brushSettings(); }
+    RVCropModeSettings& cropModeSettings() override { return m_toolSettings.cropModeSettings(); }
+    RVEraseSettings& eraseSettings() override { return m_toolSettings.eraseSettings(); }
+    RVDenoiseSettings& denoiseSettings() override { return m_toolSettings.denoiseSettings(); }
+    RVTransformSettings& transformSettings() override { return m_toolSettings.transformSettings(); }
+    RVCloneAndStampSettings& cloneAndStampSettings() override { return m_toolSettings.cloneAndStampSettings(); }
+    RVBrushStepsProtocol* brushStepsForMode(std::uint64_t mode) override { return m_toolSettings.brushStepsForMode(mode); }
+    std::shared_ptr<RVFilterSettingsProtocol> currentModeFilterSettings() const override { return m_toolSettings.currentModeFilterSettings(); }
+    void setCurrentModeFilterSettings(std::shared_ptr<RVFilterSettingsProtocol> settings) override { m_toolSettings.setCurrentModeFilterSettings(std::move(settings)); }
+    std::shared_ptr<RVPipetSettings> pipetSettings() const override { return m_toolSettings.pipetSettings(); }
+    std::shared_ptr<RVVignetteSettings> vignetteSettings() const override { return m_toolSettings.vignetteSettings(); }
+    std::shared_ptr<RVBiColorSettings> biColorSettings() const override { return m_toolSettings.biColorSettings(); }
+    std::shared_ptr<RVAdjustableGradientSettings> adjustableGradientSettings() const override { return m_toolSettings.adjustableGradientSettings(); }
+    std::shared_ptr<RVSunLightRaysSettings> sunLightRaysSettings() const override { return m_toolSettings.sunLightRaysSettings(); }
+    std::shared_ptr<RVDodgeBurnSettings> dodgeBurnSettings() const override { return m_toolSettings.dodgeBurnSettings(); }
+    std::shared_ptr<RVImageProcessorProtocol> workingProcessor() const override { return m_toolSettings.workingProcessor(); }
+    void setWorkingProcessor(std::shared_ptr<RVImageProcessorProtocol> processor) override { m_toolSettings.setWorkingProcessor(std::move(processor)); }
+    void focusAreaWithConfiguration(const QVariantMap& configuration) override { m_toolSettings.focusAreaWithConfiguration(configuration); }
+    void focusAreaDidChange(const QVariantMap& region) override { m_toolSettings.focusAreaDidChange(region); }
+    void gradientToolAddModeButtonClicked() override { m_toolSettings.gradientToolAddModeButtonClicked(); }
+    void gradientToolSubtractModeButtonClicked() override { m_toolSettings.gradientToolSubtractModeButtonClicked(); }
+    void radialGradientToolInvertButtonClicked() override { m_toolSettings.radialGradientToolInvertButtonClicked(); }
 
-    // Preview state.
-    bool croppedBackgroundValid() const { return m_croppedBackgroundValid; }
-    void setCroppedBackgroundValid(bool valid);
-    void setCroppedLowResShouldBeUpdated(bool update);
-    bool highResImageProcessed() const { return m_highResImageProcessed; }
-    void setHighResImageProcessed(bool processed);
-    void configureWithOriginalImage(const QImage& image);
-    void zoomWithType(std::int64_t type);
-    void zoomWithType(std::int64_t type, bool animated);
-    void zoomWithPercent(double percent);
-    void createNewPreset();
-    void focusAreaWithConfiguration(const QVariantMap& configuration);
-    void focusAreaDidChange(const QVariantMap& region);
-    void gradientToolAddModeButtonClicked();
-    void gradientToolSubtractModeButtonClicked();
-    void radialGradientToolInvertButtonClicked();
-
-    // Plain flags and values, set by the preview, the menus and the looks panel.
-    bool isFitToScreen() const { return m_fitToScreen; }
-    void setFitToScreen(bool v) { m_fitToScreen = v; }
-    bool isZoomInAvailable() const { return m_zoomInAvailable; }
-    void setZoomInAvailable(bool v) { m_zoomInAvailable = v; }
-    bool isZoomOutAvailable() const { return m_zoomOutAvailable; }
-    void setZoomOutAvailable(bool v) { m_zoomOutAvailable = v; }
-    bool shouldFitReconfiguredImageToScreen() const { return m_shouldFitReconfiguredImageToScreen; }
-    void setShouldFitReconfiguredImageToScreen(bool v) { m_shouldFitReconfiguredImageToScreen = v; }
-    bool isNeedValidatePresetGroup() const { return m_needValidatePresetGroup; }
-    void setNeedValidatePresetGroup(bool v) { m_needValidatePresetGroup = v; }
-    bool fileMenuValidationFlag() const { return m_fileMenuValidationFlag; }
-    void setFileMenuValidationFlag(bool v) { m_fileMenuValidationFlag = v; }
-    bool optionKeyPressed() const { return m_optionKeyPressed; }
-    void setOptionKeyPressed(bool v) { m_optionKeyPressed = v; }
-    std::int64_t selectedBackgroundColorIdx() const { return m_selectedBackgroundColorIdx; }
-    void setSelectedBackgroundColorIdx(std::int64_t v) { m_selectedBackgroundColorIdx = v; }
-    double imageScale() const { return m_imageScale; }
-    void setImageScale(double v) { m_imageScale = v; }
-
-    // User level: 0 none, else 1 to 3; applied at the end of the next transition into editing.
-    std::uint64_t userLevel() const override { return m_userLevel; }
-    void setUserLevel(std::uint64_t level) override { m_userLevel = level; }
-    void adjustPanelsForUserLevels() override;
-    void applyUserLevel();
-
+    // The window as a whole.
+    void createNewPreset() override;
     // Copies another window's mode and panels (nothing without one).
     void syncWith(const RVAppStateService* other);
-
-    // Owned objects.
-    RVOverlayPixelsManager& overlayPixelsManager() { return *m_overlayPixelsManager; }
+    RVOverlayPixelsManager& overlayPixelsManager() override { return *m_overlayPixelsManager; }
     void setOverlayPixelsManager(std::shared_ptr<RVOverlayPixelsManager> manager);
-    // Read from the render paths too; the model itself can be replaced whole at any time.
-    std::shared_ptr<RVCorDebugModel> debugModel() const;
+    std::shared_ptr<RVCorDebugModel> debugModel() const override;
     void setDebugModel(std::shared_ptr<RVCorDebugModel> model);
-    std::shared_ptr<RVImageOrientationModel> imageOrientationModel();
+    std::shared_ptr<RVImageOrientationModel> imageOrientationModel() override;
     void setImageOrientationModel(std::shared_ptr<RVImageOrientationModel> model) { m_imageOrientationModel = std::move(model); }
-    std::shared_ptr<RVActiveFilterModel> activeFilterModel();
+    std::shared_ptr<RVActiveFilterModel> activeFilterModel() override;
     void setActiveFilterModel(std::shared_ptr<RVActiveFilterModel> model) { m_activeFilterModel = std::move(model); }
-    RVBrushSettings& brushSettings();
-    RVCropModeSettings& cropModeSettings();
-    RVEraseSettings& eraseSettings();
-    RVDenoiseSettings& denoiseSettings();
-    RVTransformSettings& transformSettings();
-    RVCloneAndStampSettings& cloneAndStampSettings();
-
-    std::shared_ptr<RVFilterSettingsProtocol> currentModeFilterSettings() const { return m_currentModeFilterSettings; }
-    void setCurrentModeFilterSettings(std::shared_ptr<RVFilterSettingsProtocol> settings);
-    // Typed views of the current filter settings: null unless it is of that class.
-    std::shared_ptr<RVPipetSettings> pipetSettings() const;
-    std::shared_ptr<RVVignetteSettings> vignetteSettings() const;
-    std::shared_ptr<RVBiColorSettings> biColorSettings() const;
-    std::shared_ptr<RVAdjustableGradientSettings> adjustableGradientSettings() const;
-    std::shared_ptr<RVSunLightRaysSettings> sunLightRaysSettings() const;
-    std::shared_ptr<RVDodgeBurnSettings> dodgeBurnSettings() const;
-
-    std::shared_ptr<RVImageProcessorProtocol> workingProcessor() const { return m_workingProcessor; }
-    void setWorkingProcessor(std::shared_ptr<RVImageProcessorProtocol> processor);
-
-    QWidget* currentWindow() const { return m_currentWindow; }
-    void setCurrentWindow(QWidget* window) { m_currentWindow = window; }
+    QWidget* currentWindow() const override { return m_currentWindow; }
+    void setCurrentWindow(QWidget* window) override { m_currentWindow = window; }
     std::shared_ptr<RVAppStateDelegateProtocol> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<RVAppStateDelegateProtocol> delegate) override { m_delegate = std::move(delegate); }
 
 private:
-    void advance();
-    void runChangeCheck();
-    void runStep(const QString& notification);
-    void runEnd();
-    void runCancel();
-    void postModes(const QString& notification);
-    void post(const QString& notification, const QVariantMap& userInfo = {});
+    // RVModeMachineListener: the panels and the view follow the transitions.
+    void transitionWillStart() override;
+    void transitionDidPostEscape() override;
+    void transitionDidPostEnd() override;
+    void transitionWillRecordEnd() override;
     void sendReactionMark(std::int64_t mark);
-    void saveAdjustersPresetsMode();
-    void restoreAdjustersPresets();
-    bool isStartRefused(std::uint64_t mode) const;
-    void runDeferredStart();
-
-    // Transition state.
-    std::uint64_t m_currentMode = RVModeUnknown;
-    std::uint64_t m_fromMode = RVModeUnknown;
-    std::uint64_t m_toMode = RVModeUnknown;
-    std::uint64_t m_transitStep = 0;
-    std::int64_t m_transitCount = 0;
-    bool m_allNotificationSended = true;
-    bool m_needApply = false;
-    bool m_needCancel = false;
-    bool m_applyOfNextStart = true;   // false only for the revert a sub-bar Cancel starts
-    bool m_applyOfTransition = true;
-    int m_endStepDepth = 0;
-    // A start asked for from inside an end step waits for the next main-queue turn, so that the
-    // first transition finishes its end updates; releases of its start hold are counted meanwhile.
-    struct DeferredStart {
-        std::uint64_t mode = 0;
-        bool apply = true;
-        std::int64_t releases = 0;
-    };
-    std::optional<DeferredStart> m_deferredStart;
-    RVTaskToken m_deferredToken = 0;
-
-    RVModeService m_modeService;
-    RVAppStateHelper m_panelsStateManager;
-    std::unique_ptr<RVAppStateEventMonitor> m_eventMonitor;
-
-    // Panels.
-    bool m_presetsVisible = true;
-    bool m_adjustersVisible = true;
-    bool m_histogramVisible = true;
-    bool m_layersVisible = true;
-    bool m_imageInfoAvailable = true;
-    bool m_singleViewMode = false;
-    bool m_filterCatalogVisible = false;
-    bool m_savedPresetsVisibility = true;
-    bool m_savedAdjustersVisibility = true;
-
-    // Flags.
-    bool m_compareEnabled = false;
-    bool m_quickCompareEnabled = false;
-    bool m_imageFullScreen = false;
-    bool m_animating = false;
-    bool m_clippedPixelsModeAvailable = false;
-    bool m_coldPixelsShown = false;
-    bool m_hotPixelsShown = false;
-    bool m_savedColdPixelsShown = false;
-    bool m_savedHotPixelsShown = false;
-    bool m_croppedBackgroundValid = false;
-    bool m_highResImageProcessed = false;
-    bool m_fitToScreen = false;
-    bool m_zoomInAvailable = false;
-    bool m_zoomOutAvailable = false;
-    bool m_shouldFitReconfiguredImageToScreen = false;
-    bool m_needValidatePresetGroup = false;
-    bool m_fileMenuValidationFlag = false;
-    bool m_optionKeyPressed = false;
-    std::int64_t m_selectedBackgroundColorIdx = 9223372036854775807LL;
-    double m_imageScale = 0;
-    std::uint64_t m_userLevel = 0;
 
     mutable std::mutex m_debugModelMutex;
     std::shared_ptr<RVCorDebugModel> m_debugModel;
+    std::unique_ptr<RVAppStateEventMonitor> m_eventMonitor;
+    RVViewState m_view;
+    RVPanelsState m_panels;
+    RVModeMachine m_modeMachine;
+    RVToolSettingsHolder m_toolSettings;
     std::shared_ptr<RVImageOrientationModel> m_imageOrientationModel;
     std::shared_ptr<RVOverlayPixelsManager> m_overlayPixelsManager;
     std::shared_ptr<RVActiveFilterModel> m_activeFilterModel;
-    std::unique_ptr<RVBrushSettings> m_brushSettings;
-    std::unique_ptr<RVCropModeSettings> m_cropModeSettings;
-    std::unique_ptr<RVEraseSettings> m_eraseSettings;
-    std::unique_ptr<RVDenoiseSettings> m_denoiseSettings;
-    std::unique_ptr<RVTransformSettings> m_transformSettings;
-    std::unique_ptr<RVCloneAndStampSettings> m_cloneAndStampSettings;
-    std::shared_ptr<RVFilterSettingsProtocol> m_currentModeFilterSettings;
-    std::shared_ptr<RVImageProcessorProtocol> m_workingProcessor;
     QPointer<QWidget> m_currentWindow;
     std::weak_ptr<RVAppStateDelegateProtocol> m_delegate;
 };

@@ -2,6 +2,7 @@
 // What the brush-like tools share: size, softness and opacity with their ranges, pen pressure use.
 // Values change only through setters that keep them within their ranges; a subclass announces its
 // changes by overriding the did-change hooks.
+#include "../Protocols/RVBrushStepsProtocol.h"
 #include "RVFoundation/RVNotificationCenter.h"
 
 #include <QCursor>
@@ -16,9 +17,8 @@ struct RVSettingRange {
     std::int64_t def = 0;
 };
 
-class RVBaseSettings {
+class RVBaseSettings : public RVBrushStepsProtocol {
 public:
-    virtual ~RVBaseSettings() = default;
 
     RVSettingRange sizeValues() const { return m_sizeValues; }
     RVSettingRange softnessValues() const { return m_softnessValues; }
@@ -46,6 +46,9 @@ public:
     void changeBrushRadiusWithStep(double step);
     void changeSoftnessWithStep(double step);
     void changeOpacityWithStep(double step);
+    // The keys' steps as given; a tool that counts whole steps overrides both.
+    void stepBrushSize(double step) override { changeBrushRadiusWithStep(step); }
+    void stepBrushSoftness(double step) override { changeSoftnessWithStep(step); }
     // The radius counts by its whole part, softness exactly.
     bool isBrushRadiusMax() const { return std::int64_t(m_brushRadius) == m_sizeValues.max; }
     bool isBrushRadiusMin() const { return std::int64_t(m_brushRadius) == m_sizeValues.min; }

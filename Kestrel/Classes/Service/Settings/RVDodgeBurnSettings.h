@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +54,9 @@ public:
     void changeBrushRadiusWithStep(std::int64_t step);
     void changeStrengthWithStep(std::int64_t step);
     void changeSoftnessWithStep(std::int64_t step);
+    // The keys step by whole units here.
+    void stepBrushSize(double step) override { changeBrushRadiusWithStep(std::int64_t(std::trunc(step))); }
+    void stepBrushSoftness(double step) override { changeSoftnessWithStep(std::int64_t(std::trunc(step))); }
     // Shift with the brackets steps the strength here.
     bool shiftedBracketsStepSoftness() const override { return false; }
 

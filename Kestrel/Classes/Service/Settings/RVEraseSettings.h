@@ -7,6 +7,7 @@
 #include "RVModifierTracker.h"
 
 #include "../Protocols/RVAppStateNotifications.h"
+#include "../Protocols/RVBrushStepsProtocol.h"
 #include "RVFoundation/RVNotificationCenter.h"
 
 #include <QRectF>
@@ -17,7 +18,7 @@
 
 class RVAppStateProtocol;
 
-class RVEraseSettings {
+class RVEraseSettings : public RVBrushStepsProtocol {
 public:
     static inline const QString kModeDidChangeNotification = QStringLiteral("kRVEraseSettingsModeDidChangeNotification");
     static inline const QString kHandModeDidChangeNotification = QStringLiteral("kRVEraseSettingsHandModeDidChangeNotification");
@@ -56,6 +57,9 @@ public:
     {
         setBrushRadius(std::clamp(float(m_brushRadius) + 6.0f * float(step), float(kMinRadius), float(kMaxRadius)));
     }
+    // The keys step the radius by whole units; the erase brush has no softness.
+    void stepBrushSize(double step) override { changeEraseBrushRadiusWithStep(int(std::trunc(step))); }
+    void stepBrushSoftness(double) override {}
     bool isEraseBrushRadiusMax() const { return m_brushRadius >= kMaxRadius; }
     bool isEraseBrushRadiusMin() const { return m_brushRadius <= kMinRadius; }
     // The brush-reset command: the radius only, so a tool in use keeps drawing.

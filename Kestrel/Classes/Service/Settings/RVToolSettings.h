@@ -7,6 +7,7 @@
 #include "RVDenoiseSettings.h"
 #include "RVTransformSettings.h"
 
+#include <cmath>
 #include <optional>
 
 // Clone and stamp: the brush (radius 5 to 200, softness and opacity 0 to 100) and the erase,
@@ -38,6 +39,9 @@ public:
 
     void changeCloneBrushRadiusWithStep(int step) { changeBrushRadiusWithStep(step); }
     void changeCloneSoftnessWithStep(int step) { changeSoftnessWithStep(step); }
+    // The keys step by whole units here.
+    void stepBrushSize(double step) override { changeBrushRadiusWithStep(int(std::trunc(step))); }
+    void stepBrushSoftness(double step) override { changeSoftnessWithStep(int(std::trunc(step))); }
     bool isCloneBrushRadiusMin() const { return m_brushRadius <= double(m_sizeValues.min); }
     bool isCloneBrushRadiusMax() const { return m_brushRadius >= double(m_sizeValues.max); }
     bool isCloneSoftnessMin() const { return isSoftnessMin(); }

@@ -2,7 +2,7 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Progress/RVProgress.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
@@ -83,7 +83,7 @@ void RVExportService::generateImageForExport(Callback callback, QSizeF newSize, 
     setNewSize(newSize);
     m_processCallback = std::move(callback);
     if (!silent && document && !m_progressRequest) {
-        m_progressWindow = document->appState() ? document->appState()->currentWindow() : nullptr;
+        m_progressWindow = document->applicationState() ? document->applicationState()->currentWindow() : nullptr;
         m_progressRequest = RVProgress::beginProgressForWindow(m_progressWindow, RVSLocalization::localizedStringForKey(QStringLiteral("Processing...")));
     }
     const std::uint64_t heldDepth = m_depth;

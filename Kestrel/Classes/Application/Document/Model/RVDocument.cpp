@@ -109,7 +109,12 @@ std::int64_t RVDocument::markForKey(RVUnicodeValues key)
     return RVUserInterfaceService::sharedInstance().markForUnicodeValues(key);
 }
 
-std::shared_ptr<RVAppStateService> RVDocument::appState()
+std::shared_ptr<RVAppStateProtocol> RVDocument::appState()
+{
+    return appStateService();
+}
+
+std::shared_ptr<RVAppStateService> RVDocument::appStateService()
 {
     if (!m_appState) {
         m_appState = RVDocumentFactory::shared().makeAppState();

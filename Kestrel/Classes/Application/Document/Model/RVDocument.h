@@ -68,7 +68,9 @@ public:
     std::int64_t markForKey(RVUnicodeValues key) override;
 
     // Members, made on first use.
-    std::shared_ptr<RVAppStateService> appState() override;
+    std::shared_ptr<RVAppStateProtocol> appState() override;
+    // The state itself, for the few that make or replace its parts.
+    std::shared_ptr<RVAppStateService> appStateService();
     std::shared_ptr<RVUIValidatorProtocol> validator() override;
     std::shared_ptr<RVUIReactionProtocol> reaction() override;
     std::shared_ptr<RVProgressDelegate> progressCoordinator() override;

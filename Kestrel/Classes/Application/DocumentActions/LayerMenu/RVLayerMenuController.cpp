@@ -6,7 +6,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVQueValidateURLs.h"
 #include "Common/Progress/RVProgress.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 #include "Service/Settings/RVBrushSettings.h"
 
@@ -126,7 +126,7 @@ bool RVLayerMenuController::isOriginalLayer(const RVLayerPtr& layer) const
 bool RVLayerMenuController::validModeForLayersMenuItem() const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     return state && state->isCurrentMode({2, 1, 9, 10, 1008, 1007});
 }
 
@@ -137,7 +137,7 @@ void RVLayerMenuController::chooseLayer(const RVLayerPtr& layer)
         return;
     p->setActiveLayer(layer);
     const auto doc = document();
-    if (doc && doc->appState() && doc->appState()->isCurrentMode({1, 9, 10}))
+    if (doc && doc->applicationState() && doc->applicationState()->isCurrentMode({1, 9, 10}))
         p->setEditedLayer(layer);
 }
 
@@ -243,7 +243,7 @@ void RVLayerMenuController::duplicateLayer(const RVLayerPtr& layer)
     if (!p || !layer || !p->canDuplicateLayer(layer))
         return;
     const auto doc = document();
-    QWidget* window = doc && doc->appState() ? doc->appState()->currentWindow() : nullptr;
+    QWidget* window = doc && doc->applicationState() ? doc->applicationState()->currentWindow() : nullptr;
     const auto request = RVProgress::beginProgressForWindow(window, localized(QStringLiteral("Loading...")));
     if (auto h = history())
         h->registerHistoryWithActionName(localized(QStringLiteral("Duplicate Layer")));
@@ -268,14 +268,14 @@ void RVLayerMenuController::createPreset(const RVLayerPtr& layer, QWidget* sende
     Q_UNUSED(sender);
     const auto p = processor();
     const auto doc = document();
-    if (!layer || !p || !doc || !doc->appState())
+    if (!layer || !p || !doc || !doc->applicationState())
         return;
     sendMark(kMarkChangeMode);
     // The looks panel saves the active layer's filters through its name sheet.
     if (p->activeLayer() != layer && p->layers().contains(layer))
         p->setActiveLayer(layer);
     if (p->activeLayer() == layer)
-        doc->appState()->createNewPreset();
+        doc->applicationState()->createNewPreset();
 }
 
 void RVLayerMenuController::resetAllFilters(const RVLayerPtr& layer)
@@ -327,8 +327,8 @@ void RVLayerMenuController::addAdjustmentLayer(bool showFilterCatalog)
     if (!layer)
         return;
     if (showFilterCatalog)
-        if (const auto doc = document(); doc && doc->appState())
-            doc->appState()->setFilterCatalogVisible(true);
+        if (const auto doc = document(); doc && doc->applicationState())
+            doc->applicationState()->setFilterCatalogVisible(true);
 }
 
 void RVLayerMenuController::addCustomTexture()
@@ -364,7 +364,7 @@ void RVLayerMenuController::addImage(const QUrl& file, const QString& progressTi
     const auto doc = document();
     if (file.isEmpty() || !doc || !processor())
         return;
-    QWidget* window = doc->appState() ? doc->appState()->currentWindow() : nullptr;
+    QWidget* window = doc->applicationState() ? doc->applicationState()->currentWindow() : nullptr;
     const auto request = RVProgress::beginProgressForWindow(window, localized(progressTitle));
     RVTaskToken rawTitle = 0;
     if (RVImageUtils::isRawImage(file.toLocalFile()))
@@ -453,14 +453,14 @@ void RVLayerMenuController::mergeLayersWithLeaveState(int64_t leaveState)
         RVEditImageScreenAction::layerAdded(QStringLiteral("New Stamped Layer")).fire();
     // The engine applies the merge as one step; every merge makes the same kind of layer.
     h->registerHistoryWithActionName(mergeStepName());
-    QWidget* window = doc->appState() ? doc->appState()->currentWindow() : nullptr;
+    QWidget* window = doc->applicationState() ? doc->applicationState()->currentWindow() : nullptr;
     const auto request = RVProgress::beginProgressForWindow(window, localized(QStringLiteral("Merging...")));
     QPointer<RVLayerMenuController> self(this);
     p->mergeLayersWithIndexes(indexes, leaveState, [self, request, h] {
         RVProgress::endProgress(request);
         h->registerHistoryWithActionName(QString());   // unused when nothing was merged
         const auto doc = self ? self->document() : nullptr;
-        const auto state = doc ? doc->appState() : nullptr;
+        const auto state = doc ? doc->applicationState() : nullptr;
         const auto p = self ? self->processor() : nullptr;
         if (state && p && state->isCurrentMode({10, 9, 1}))
             p->setShowMask(state->brushSettings().showMask());

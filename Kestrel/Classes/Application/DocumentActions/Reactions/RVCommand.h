@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <functional>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVDocument;
 class RVUIReactionProtocol;
 
 // What a rule or a handler is asked about.
 struct RVCommandContext {
     RVDocument& document;
-    RVAppStateService* state;   // the document's application state, null when it has none
+    RVAppStateProtocol* state;   // the document's application state, null when it has none
     std::uint64_t mode;         // the mode asked about, or the one the command runs in
     const QVariant& object;     // what the command acts on; a wrong kind gives its default
     RVUIReactionProtocol* reaction = nullptr;   // the dispatching reaction; null outside a dispatch

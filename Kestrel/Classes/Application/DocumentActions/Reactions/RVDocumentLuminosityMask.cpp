@@ -5,7 +5,7 @@
 #include "Application/DocumentActions/RVDocumentMaskCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Progress/RVProgress.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -93,7 +93,7 @@ void create(RVDocument& document, const RVLayerPtr& layer)
     if (!layer || !processor)
         return;
     const auto indexPath = RVDocumentMaskCommands::indexPathForLayer(processor, layer);
-    const auto state = document.appState();
+    const auto state = document.applicationState();
     QWidget* window = state ? state->currentWindow() : nullptr;
     if (!indexPath || indexPath->isEmpty() || !window)
         return;

@@ -7,7 +7,7 @@
 #include "Application/DocumentActions/RVDocumentMaskCommands.h"
 #include "Application/Document/Model/RVDocument.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 
@@ -37,7 +37,7 @@ RVLayerPtr layerOf(const QVariant& object)
 // The brush-like settings of the current mode: the brush's in mode 1, clone and stamp's in mode 3.
 RVBaseSettings* penSettings(RVDocument& document)
 {
-    const auto state = document.appState();
+    const auto state = document.applicationState();
     if (!state)
         return nullptr;
     switch (state->currentMode()) {
@@ -91,7 +91,7 @@ void togglePen(RVDocument& document, const QVariant& sender, bool radius)
 
 void keyCommand(RVDocument& document, RVKeyCommand command)
 {
-    if (!document.appState())
+    if (!document.applicationState())
         return;
     RVDocumentKeyTarget target(document);
     RVDocumentKeyCommands::run(command, target);
@@ -145,7 +145,7 @@ QList<RVCommand> makeCommands()
          }},
         {.mark = RVUIIdMaskShow,
          .run = done([](auto& c) {
-             if (const auto state = c.document.appState())
+             if (const auto state = c.document.applicationState())
                  state->brushSettings().setShowMask(!state->brushSettings().showMask());
          }),
          .title = [](const RVCommandContext& c) {
@@ -240,7 +240,7 @@ bool perform(RVDocument& document, std::int64_t mark, const QVariant& object)
     const RVCommand* row = command(mark);
     if (!row)
         return false;
-    const auto state = document.appState();
+    const auto state = document.applicationState();
     const RVCommandContext context{document, state.get(), state ? state->currentMode() : RVModeUnknown, object};
     return row->run(context);
 }

@@ -3,7 +3,7 @@
 #include "RVCorDebugViewModel.h"
 
 #include "Application/Document/Model/RVDocument.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -91,7 +91,7 @@ void RVCorDebugWindowController::setMainModel(const std::shared_ptr<RVDocument>&
     if (!document || document == m_document.lock())
         return;
     m_document = document;
-    const auto state = document->appState();
+    const auto state = document->applicationState();
     m_viewModel = std::make_unique<RVCorDebugViewModel>(state ? state->debugModel() : nullptr,
                                                         std::make_unique<RVLcpModel>(document->imageProcessor()));
     m_viewModel->setOnChange([this] { reloadUI(); });

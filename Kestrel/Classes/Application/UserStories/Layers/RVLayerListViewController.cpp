@@ -6,7 +6,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Common/Helpers/GXCommon.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"

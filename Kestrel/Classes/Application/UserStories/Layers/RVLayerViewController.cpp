@@ -2,7 +2,6 @@
 
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Helpers/GXCommon.h"
-#include "Service/Services/RVAppStateService.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"

@@ -3,7 +3,7 @@
 #include "Application/DocumentActions/LayerMenu/RVLayerMenuController.h"
 #include "Common/Controllers/RVMainModelProtocol.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"

@@ -8,7 +8,7 @@
 #include "RVCore/Protocols/RVPresetModelProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 #include "RVFoundation/RVScheduler.h"
 
@@ -17,7 +17,7 @@ const QString kPanelVisibility = QStringLiteral("RVPresetsPanelDidChangeVisibili
 const QString kArrow = QStringLiteral("RVKeyLeftOrRightArrowDidPressNotification");
 }
 
-std::shared_ptr<RVAppStateService> RVPresetViewModel::appState() const
+std::shared_ptr<RVAppStateProtocol> RVPresetViewModel::appState() const
 {
     const auto doc = mainModel();
     return doc ? doc->appState() : nullptr;

@@ -12,7 +12,7 @@
 #include <vector>
 
 class RVMainModelProtocol;
-class RVAppStateService;
+class RVAppStateProtocol;
 
 class RVPresetViewModelObserving {
 public:
@@ -65,7 +65,7 @@ public:
 
 private:
     void bind();
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
 
     std::weak_ptr<RVMainModelProtocol> m_mainModel;
     std::weak_ptr<RVLayerProtocol> m_activeLayer;

@@ -7,7 +7,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "RVServices/RVSLocalization.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

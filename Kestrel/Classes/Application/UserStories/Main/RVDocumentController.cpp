@@ -17,7 +17,7 @@
 #include "RVInstanceLock.h"
 #include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Protocols/RVUpdaterUtilsProtocol.h"
 
 #include "RVClasses/RVLogCoordinator.h"
@@ -267,7 +267,7 @@ RVDocument* frontDocument(const QList<std::shared_ptr<RVOpenedDocumentProtocol>>
 RVAppStateProtocol* RVDocumentController::currentAppState() const
 {
     const auto doc = frontDocument(m_documents);
-    return doc ? doc->appState().get() : nullptr;
+    return doc ? doc->applicationState().get() : nullptr;
 }
 
 std::shared_ptr<RVUIReactionProtocol> RVDocumentController::currentReaction() const

@@ -5,7 +5,7 @@
 #include "Common/Menus/RVMenuStyles.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVServices/RVSApplication.h"
 #include "RVServices/RVSLocalization.h"
@@ -63,10 +63,10 @@ void RVNavigationToolViewController::setPluginsMenuMaker(PluginsMenuMaker maker)
     pluginsMenuMaker() = std::move(maker);
 }
 
-std::shared_ptr<RVAppStateService> RVNavigationToolViewController::appState() const
+std::shared_ptr<RVModeMachineProtocol> RVNavigationToolViewController::appState() const
 {
     const auto doc = mainModel();
-    return doc ? doc->appState() : nullptr;
+    return modeMachineOf(doc ? doc->appState() : nullptr);
 }
 
 QWidget* RVNavigationToolViewController::loadView()
@@ -105,7 +105,7 @@ void RVNavigationToolViewController::viewDidLoad()
     // Bound to the state the document has now, for the palette's life.
     if (const auto state = appState()) {
         QPointer<RVNavigationToolViewController> self(this);
-        m_transitEnd = RVNotificationCenter::defaultCenter().observe(kRVTransitEndNotification, state.get(),
+        m_transitEnd = RVNotificationCenter::defaultCenter().observe(kRVTransitEndNotification, state->notificationSender(),
                                                                      [self](const RVNotification&) {
                                                                          if (self)
                                                                              self->validationButton();

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-class RVAppStateService;
+class RVModeMachineProtocol;
 class RVMainModelProtocol;
 
 class RVNavigationToolViewController : public RVViewController, public RVNavigationToolProtocol {
@@ -45,7 +45,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVModeMachineProtocol> appState() const;
 
     std::vector<QPointer<RVAbstractButton>> m_tools;
     QPointer<RVAbstractButton> m_pluginsButton;

@@ -3,7 +3,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
@@ -80,6 +80,6 @@ void RVOnboardTourViewController::skipPcView()
 void RVOnboardTourViewController::newUserTransitFromOnboarding()
 {
     const auto doc = document();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = modeMachineOf(doc ? doc->appState() : nullptr))
         state->transitStartWithRelease(RVModeLoad);
 }

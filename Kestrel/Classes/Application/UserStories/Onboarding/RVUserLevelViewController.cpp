@@ -11,7 +11,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Common/Helpers/RVCommonHelper.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"

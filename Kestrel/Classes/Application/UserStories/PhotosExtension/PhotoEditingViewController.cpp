@@ -17,7 +17,7 @@
 #include "Service/Looks/RVPresetToLookMigrationService.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 
 #include "RVClasses/RVBaseInjectorService.h"
@@ -186,7 +186,7 @@ void PhotoEditingViewController::presentContent()
             weak->m_openedDocument = std::make_shared<RVDocumentOpeningAdapter>(model);
             documents->addDocument(weak->m_openedDocument);
         }
-        const auto state = model->appState();
+        const auto state = model->applicationState();
         weak->m_observers->postEscape = RVNotificationCenter::defaultCenter().observe(
             kRVTransitPostEscapeNotification, state.get(), [weak](const RVNotification&) {
                 if (weak)
@@ -222,7 +222,7 @@ void PhotoEditingViewController::appTransitPostEscape()
     const auto model = m_mainModel;
     if (!model)
         return;
-    const auto state = model->appState();
+    const auto state = model->applicationState();
     // Onboarding and the merge screen have nothing to load yet; the next transition into editing does.
     if (state->isToMode(modeArray({RVModeOnboarding, RVModeHDRMerge})))
         return;
@@ -236,7 +236,7 @@ void PhotoEditingViewController::loadContent()
     QPointer<PhotoEditingViewController> weak(this);
     const QString tag = RV_TRANSIT_TAG;
     if (m_mainModel)
-        m_mainModel->appState()->transitRetain(tag);
+        m_mainModel->applicationState()->transitRetain(tag);
     RVScheduler::main().async([weak, tag] {
         if (!weak || !weak->m_mainModel)
             return;
@@ -257,8 +257,8 @@ void PhotoEditingViewController::loadContent()
             weak->m_denoiseTask = 0;
             QWidget* window = weak->hostWindow();
             RVProgress::endProgressForWindow(window);
-            model->appState()->setCurrentWindow(window);
-            model->appState()->transitRelease(tag);
+            model->applicationState()->setCurrentWindow(window);
+            model->applicationState()->transitRelease(tag);
             if (weak->m_mainController)
                 weak->m_mainController->contentView()->setFocus();
         });
@@ -333,7 +333,7 @@ void PhotoEditingViewController::finishContentEditingWithCompletionHandler(
         fail(localized("There is no loaded photo to render."));
         return;
     }
-    QWidget* window = model->appState()->currentWindow();
+    QWidget* window = model->applicationState()->currentWindow();
     RVProgress::beginProgressForWindow(window, localized("Processing..."));
 
     RVExportFileRequest request;

@@ -4,7 +4,7 @@
 #include "Application/Commands/RVKeyEventService.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 #include <QApplication>
@@ -34,7 +34,7 @@ RVExtensionContainerView::Hooks RVExtensionContainerView::standardHooks()
     Hooks hooks;
     hooks.isProgressActive = [](const std::shared_ptr<RVMainModelProtocol>& model) {
         RVDocument* document = documentOf(model);
-        const auto state = document ? document->appState() : nullptr;
+        const auto state = document ? document->applicationState() : nullptr;
         return state && state->currentWindow() && RVProgress::isProgressActive(state->currentWindow());
     };
     // The document's key table (its menu's key equivalents and the mode keys: Return, Escape, ...),

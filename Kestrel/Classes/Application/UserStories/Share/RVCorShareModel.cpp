@@ -11,7 +11,7 @@
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
 #include "Common/Progress/RVProgress.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVServices/RVSLocalization.h"
@@ -78,7 +78,7 @@ QWidget* RVCorShareModel::window() const
     const auto doc = m_activeDocument ? m_activeDocument() : nullptr;
     if (!doc)
         return nullptr;
-    if (auto state = doc->appState(); state && state->currentWindow())
+    if (auto state = doc->applicationState(); state && state->currentWindow())
         return state->currentWindow();
     return doc->windowControllers().value(0);
 }
@@ -88,7 +88,7 @@ bool RVCorShareModel::canExport() const
     const auto doc = m_activeDocument ? m_activeDocument() : nullptr;
     if (!doc || !doc->documentLoaded())
         return false;
-    const auto state = doc->appState();
+    const auto state = doc->applicationState();
     QWidget* w = window();
     return state && state->isCurrentMode({1, 2}) && !(w && RVProgress::isProgressActive(w));
 }

@@ -419,7 +419,7 @@ void RVTopbarViewController::setAppState(const std::shared_ptr<RVAppStateService
 void RVTopbarViewController::validateUI()
 {
     const auto doc = document();
-    setAppState(doc ? doc->appState() : nullptr);
+    setAppState(doc ? doc->appStateService() : nullptr);
     setImagePath(doc ? doc->originalImagePath() : QString());
     if (!isViewLoaded())
         return;

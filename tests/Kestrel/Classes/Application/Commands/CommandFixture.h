@@ -45,7 +45,7 @@ protected:
         };
         document = RVCorDocument::newInstance();
         document->setImageProcessor(processor);
-        state = document->appState();
+        state = document->appStateService();
         state->setCurrentWindow(&window);
         state->forceTransit(RVModeHand);
         ON_CALL(*processor, canvasSize()).WillByDefault(testing::Return(QSizeF(200, 150)));

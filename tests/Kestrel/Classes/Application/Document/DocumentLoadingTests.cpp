@@ -138,7 +138,7 @@ protected:
         DocumentTest::TearDown();
         RVProgress::resetForTesting();
     }
-    std::shared_ptr<RVAppStateService> state() { return document->appState(); }
+    std::shared_ptr<RVAppStateService> state() { return document->appStateService(); }
 };
 
 TEST_F(DocumentLoading, EditingBeginsOnlyOnceTheEngineHasTheImage)

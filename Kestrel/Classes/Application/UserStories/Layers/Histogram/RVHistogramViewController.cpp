@@ -4,7 +4,7 @@
 #include "Application/Protocols/RVDocumentNotification.h"
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
@@ -147,15 +147,15 @@ void RVHistogramViewController::appStateClippedPixelsModeDidChange(const QVarian
 void RVHistogramViewController::toggleShadowsPeak(bool pushed)
 {
     const auto doc = document();
-    if (doc && doc->appState())
-        doc->appState()->setColdPixelsShown(pushed);
+    if (const auto view = viewStateOf(doc ? doc->appState() : nullptr))
+        view->setColdPixelsShown(pushed);
 }
 
 void RVHistogramViewController::toggleHighlightsPeak(bool pushed)
 {
     const auto doc = document();
-    if (doc && doc->appState())
-        doc->appState()->setHotPixelsShown(pushed);
+    if (const auto view = viewStateOf(doc ? doc->appState() : nullptr))
+        view->setHotPixelsShown(pushed);
 }
 
 void RVHistogramViewController::validateClippingButtons()

@@ -97,7 +97,7 @@ std::shared_ptr<RVDocument> RVMainMenuController::document() const
 std::shared_ptr<RVAppStateService> RVMainMenuController::appState() const
 {
     const auto doc = document();
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->appStateService() : nullptr;
 }
 
 bool RVMainMenuController::isCurrentMode(std::initializer_list<std::int32_t> modes) const

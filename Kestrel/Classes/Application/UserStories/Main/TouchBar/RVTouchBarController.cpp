@@ -3,7 +3,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Application/UserStories/Main/MainMenu/RVMenuCommandPath.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 #include "Service/Settings/RVEraseSettings.h"
 #include "Service/Settings/RVToolSettings.h"
@@ -54,7 +54,7 @@ QStringList RVTouchBarController::itemNamesForMode(std::uint64_t mode)
 
 RVTouchBarController::RVTouchBarController(const std::shared_ptr<RVDocument>& mainModel) : m_mainModel(mainModel)
 {
-    const auto state = mainModel ? mainModel->appState() : nullptr;
+    const auto state = mainModel ? mainModel->applicationState() : nullptr;
     if (!state)
         return;
     auto& center = RVNotificationCenter::defaultCenter();
@@ -70,7 +70,7 @@ RVTouchBarController::RVTouchBarController(const std::shared_ptr<RVDocument>& ma
     observe(kRVFilterCatalogDidChangeVisibility, s, [this] {
         const auto doc = m_mainModel.lock();
         if (auto b = m_buttons.value(QStringLiteral("addFilterButton")); b && doc)
-            b->accentBezel = b->on = doc->appState()->isFilterCatalogVisible();
+            b->accentBezel = b->on = doc->applicationState()->isFilterCatalogVisible();
     });
     observe(QStringLiteral("kRVCloneAndStampBrushRadiusDidChange"), &state->cloneAndStampSettings(), [this] { validateCloneSlider(); });
     observe(RVCursorDidChangeNotification, &state->eraseSettings(), [this] { validateEraseSlider(); });
@@ -85,7 +85,7 @@ RVTouchBarController::~RVTouchBarController() = default;
 void RVTouchBarController::post(const QString& name, const QVariantMap& userInfo)
 {
     if (const auto doc = m_mainModel.lock())
-        RVNotificationCenter::defaultCenter().post(name, doc->appState().get(), userInfo);
+        RVNotificationCenter::defaultCenter().post(name, doc->applicationState().get(), userInfo);
 }
 
 std::unique_ptr<RVSTouchBar> RVTouchBarController::makeTouchBar()
@@ -93,7 +93,7 @@ std::unique_ptr<RVSTouchBar> RVTouchBarController::makeTouchBar()
     auto bar = std::make_unique<RVSTouchBar>();
     bar->delegate = this;
     const auto doc = m_mainModel.lock();
-    const std::uint64_t mode = doc && doc->appState() ? doc->appState()->currentMode() : 0;
+    const std::uint64_t mode = doc && doc->applicationState() ? doc->applicationState()->currentMode() : 0;
     for (const QString& name : itemNamesForMode(mode))
         bar->defaultItemIdentifiers << (name.startsWith(QLatin1String("NSTouchBar")) ? name : identifier(name));
     bar->defaultItemIdentifiers << RVSTouchBarItemIdentifierOtherItemsProxy;
@@ -141,7 +141,7 @@ std::shared_ptr<RVSTouchBarButton> RVTouchBarController::doneButton(const QStrin
 std::unique_ptr<RVSTouchBarItem> RVTouchBarController::makeItemForIdentifier(RVSTouchBar&, const QString& id)
 {
     const auto doc = m_mainModel.lock();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = doc ? doc->applicationState() : nullptr;
     if (!state)
         return nullptr;
     const QString name = id.startsWith(identifier(QString())) ? id.mid(identifier(QString()).size()) : QString();
@@ -165,7 +165,7 @@ std::unique_ptr<RVSTouchBarItem> RVTouchBarController::makeItemForIdentifier(RVS
         filter->title = QStringLiteral("Filter");
         filter->action = [this](RVSTouchBarButton& b) {
             if (const auto d = m_mainModel.lock())
-                d->appState()->setFilterCatalogVisible(b.on);
+                d->applicationState()->setFilterCatalogVisible(b.on);
         };
         item->buttons.push_back(filter);
         item->layout = QStringLiteral("|[quickPreviewButton]-2-[compareButton]-16-[presetsButton]-2-[adjustersButton]%1-2-[transButton]-2-[cloneButton]-2-[eraseButton]-16-[addFilterButton]|")
@@ -192,7 +192,7 @@ std::unique_ptr<RVSTouchBarItem> RVTouchBarController::makeItemForIdentifier(RVS
             item->maximum = 200;
             item->value = 20;
         }
-        std::weak_ptr<RVAppStateService> weak = state;
+        std::weak_ptr<RVAppStateProtocol> weak = state;
         item->action = [weak, clone](RVSSliderTouchBarItem& slider) {
             if (const auto s = weak.lock())
                 clone ? s->cloneAndStampSettings().setBrushRadius(radiusFromSlider(slider.value))
@@ -210,9 +210,9 @@ std::unique_ptr<RVSTouchBarItem> RVTouchBarController::makeItemForIdentifier(RVS
         auto item = std::make_unique<RVSCustomTouchBarItem>(id);
         if (name == QLatin1String("EraseGroupCor")) {
             auto draw = makeButton(QStringLiteral("eraseModeDrawButton"), QStringLiteral("btn_brush"), 64, false);
-            draw->action = [this](RVSTouchBarButton&) { if (const auto d = m_mainModel.lock()) d->appState()->eraseSettings().setDrawMode(1); validateEraseModeButtons(); };
+            draw->action = [this](RVSTouchBarButton&) { if (const auto d = m_mainModel.lock()) d->applicationState()->eraseSettings().setDrawMode(1); validateEraseModeButtons(); };
             auto erase = makeButton(QStringLiteral("eraseModeEraseButton"), QStringLiteral("btn_erase"), 64, false);
-            erase->action = [this](RVSTouchBarButton&) { if (const auto d = m_mainModel.lock()) d->appState()->eraseSettings().setDrawMode(2); validateEraseModeButtons(); };
+            erase->action = [this](RVSTouchBarButton&) { if (const auto d = m_mainModel.lock()) d->applicationState()->eraseSettings().setDrawMode(2); validateEraseModeButtons(); };
             item->buttons = {draw, erase};
             validateEraseModeButtons();
         }
@@ -262,9 +262,9 @@ void RVTouchBarController::validateCompareButtons()
     if (!doc)
         return;
     if (auto b = m_buttons.value(QStringLiteral("quickPreviewButton")))
-        b->accentBezel = b->on = doc->appState()->quickCompareEnabled();
+        b->accentBezel = b->on = doc->applicationState()->quickCompareEnabled();
     if (auto b = m_buttons.value(QStringLiteral("compareButton")))
-        b->accentBezel = b->on = doc->appState()->compareEnabled();
+        b->accentBezel = b->on = doc->applicationState()->compareEnabled();
 }
 
 void RVTouchBarController::validatePanelButtons()
@@ -273,23 +273,23 @@ void RVTouchBarController::validatePanelButtons()
     if (!doc)
         return;
     if (auto b = m_buttons.value(QStringLiteral("presetsButton")))
-        b->accentBezel = b->on = doc->appState()->isPresetsVisible();
+        b->accentBezel = b->on = doc->applicationState()->isPresetsVisible();
     if (auto b = m_buttons.value(QStringLiteral("adjustersButton")))
-        b->accentBezel = b->on = doc->appState()->isAdjustersVisible();
+        b->accentBezel = b->on = doc->applicationState()->isAdjustersVisible();
 }
 
 void RVTouchBarController::validateCloneSlider()
 {
     const auto doc = m_mainModel.lock();
     if (m_cloneSlider && doc)
-        m_cloneSlider->value = sliderFromRadius(doc->appState()->cloneAndStampSettings().brushRadius());
+        m_cloneSlider->value = sliderFromRadius(doc->applicationState()->cloneAndStampSettings().brushRadius());
 }
 
 void RVTouchBarController::validateEraseSlider()
 {
     const auto doc = m_mainModel.lock();
     if (m_eraseSlider && doc)
-        m_eraseSlider->value = sliderFromRadius(doc->appState()->eraseSettings().brushRadius());
+        m_eraseSlider->value = sliderFromRadius(doc->applicationState()->eraseSettings().brushRadius());
 }
 
 void RVTouchBarController::validateEraseModeButtons()
@@ -299,7 +299,7 @@ void RVTouchBarController::validateEraseModeButtons()
     auto erase = m_buttons.value(QStringLiteral("eraseModeEraseButton"));
     if (!doc || !draw || !erase)
         return;
-    const int mode = doc->appState()->eraseSettings().drawMode();
+    const int mode = doc->applicationState()->eraseSettings().drawMode();
     draw->accentBezel = draw->on = mode == 1;
     erase->accentBezel = erase->on = mode == 2;
 }

@@ -5,7 +5,7 @@
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVToolSettings.h"
 

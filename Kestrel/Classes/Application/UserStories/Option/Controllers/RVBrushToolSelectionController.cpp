@@ -4,7 +4,7 @@
 #include "Common/Controllers/RVMainModelProtocol.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVFoundation/RVLog.h"
@@ -69,7 +69,7 @@ void RVBrushToolSelectionController::show(QWidget* anchor)
 void RVBrushToolSelectionController::validateMenu()
 {
     const auto document = m_document.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = modeMachineOf(document ? document->appState() : nullptr);
     const std::uint64_t current = state ? state->currentMode() : RVModeUnknown;
     for (QAction* action : m_menu->actions()) {
         if (!action->isCheckable())
@@ -83,7 +83,7 @@ void RVBrushToolSelectionController::validateMenu()
 void RVBrushToolSelectionController::changeModeAction(std::uint64_t mode)
 {
     const auto document = m_document.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = modeMachineOf(document ? document->appState() : nullptr);
     if (!state)
         return;
     if (const RVLayerPtr layer = m_representedLayer.lock()) {

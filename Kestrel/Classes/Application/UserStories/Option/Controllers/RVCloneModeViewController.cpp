@@ -6,7 +6,7 @@
 #include "Common/Classes/RVAnalyticsEvents/RVTrackUserAction.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushCursor.h"
 #include "Service/Settings/RVToolSettings.h"
 

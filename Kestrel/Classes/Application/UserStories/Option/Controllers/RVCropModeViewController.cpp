@@ -8,7 +8,7 @@
 #include "Common/Helpers/GXCommon.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVCropModeSettings.h"
 #include "Service/Settings/RVCropTurnFit.h"
 
@@ -80,7 +80,7 @@ RVCropModeViewController::~RVCropModeViewController()
             field->disconnect(this);
 }
 
-std::shared_ptr<RVAppStateService> RVCropModeViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVCropModeViewController::appState() const
 {
     const auto doc = mainModel();
     return doc ? doc->appState() : nullptr;

@@ -25,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 
 class RVCropModeSettings;
 
@@ -84,7 +84,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     RVCropModeSettings* settings() const;
     QSizeF canvasSize() const;
     void sizeFieldChanged(bool width);

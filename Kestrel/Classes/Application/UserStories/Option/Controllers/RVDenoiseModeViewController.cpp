@@ -6,7 +6,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -59,7 +59,7 @@ std::shared_ptr<RVDocumentProtocol> RVDenoiseModeViewController::document() cons
     return RVDocumentOf(mainModel());
 }
 
-std::shared_ptr<RVAppStateService> RVDenoiseModeViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVDenoiseModeViewController::appState() const
 {
     const auto doc = document();
     return doc ? doc->appState() : nullptr;

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVDocumentProtocol;
 
 inline const QString kRVDenoisePresetChangedNotification = QStringLiteral("kRVDenoisePresetChangedNotification");
@@ -59,7 +59,7 @@ protected:
 
 private:
     std::shared_ptr<RVDocumentProtocol> document() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     void updateBtnStrenthPresetsTitle();
     void applyAndSetAdjustMode();
     void cancelAndSetAdjustMode();

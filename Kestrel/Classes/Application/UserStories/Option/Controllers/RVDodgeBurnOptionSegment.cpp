@@ -3,7 +3,7 @@
 #include "RVOptionBarKit.h"
 
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
 
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -24,7 +24,7 @@ constexpr long long kRVDodgeBurnSoftnessValues[3] = {0, 100, 100};
 std::shared_ptr<RVDodgeBurnSettings> RVDodgeBurnOptionSegment::settings() const
 {
     const auto doc = mainModel();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = toolSettingsOf(doc ? doc->appState() : nullptr);
     return state ? state->dodgeBurnSettings() : nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include "Application/DocumentActions/RVDocumentKeyCommands.h"
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 #include "Service/Settings/RVBrushSettings.h"
 

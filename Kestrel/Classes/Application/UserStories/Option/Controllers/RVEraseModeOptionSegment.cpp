@@ -7,7 +7,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVEraseSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"

@@ -10,7 +10,7 @@
 #include "Application/DocumentActions/Reactions/RVDocumentReactions.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"

@@ -2,7 +2,7 @@
 
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVEraseSettings.h"
 
@@ -57,7 +57,7 @@ void RVOptionSegmentViewController::setAlpha(double alpha)
     view()->setAttribute(Qt::WA_TransparentForMouseEvents, alpha <= 0);
 }
 
-std::shared_ptr<RVAppStateService> RVOptionSegmentViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVOptionSegmentViewController::appState() const
 {
     const auto model = mainModel();
     return model ? model->appState() : nullptr;
@@ -86,7 +86,7 @@ void RVOptionSegmentViewController::fadeTo(double alpha, std::function<void()> d
                  });
 }
 
-void RVOptionSegmentViewController::syncOptionKey(RVAppStateService& state, std::uint64_t mode)
+void RVOptionSegmentViewController::syncOptionKey(RVAppStateProtocol& state, std::uint64_t mode)
 {
     const bool option = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     if (mode == RVModeBrush)
@@ -114,7 +114,7 @@ void RVOptionSegmentViewController::show()
     QWidget* content = m_currentContainer->contentView();
     view()->layout()->addWidget(content);
     content->show();
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     fadeTo(1, [weakState, tag] {
         if (const auto s = weakState.lock())
             s->transitRelease(tag);
@@ -128,7 +128,7 @@ void RVOptionSegmentViewController::hide()
         return;
     const QString tag = RV_TRANSIT_TAG;
     state->transitRetain(tag);
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     QPointer<RVViewController> bar = m_currentContainer;
     fadeTo(0, [weakState, tag, bar] {
         if (bar && bar->isViewLoaded())

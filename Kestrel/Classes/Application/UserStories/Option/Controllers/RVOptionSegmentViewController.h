@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QGraphicsOpacityEffect>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 
 class RVOptionSegmentViewController : public RVViewController, public RVOptionSegmentProtocol {
     Q_OBJECT
@@ -37,10 +37,10 @@ protected:
     virtual QColor borderColor() const;
 
 private:
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     void setAlpha(double alpha);
     void fadeTo(double alpha, std::function<void()> done);
-    void syncOptionKey(RVAppStateService& state, std::uint64_t mode);
+    void syncOptionKey(RVAppStateProtocol& state, std::uint64_t mode);
 
     RVOptionControllersFactory m_factory;
     QPointer<RVViewController> m_currentContainer;

@@ -10,7 +10,7 @@
 #include "Common/Menus/RVSingleSliderPopoverController.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVFoundation/RVLog.h"
@@ -41,7 +41,7 @@ std::shared_ptr<RVDocumentProtocol> RVTransformModeViewController::document() co
     return RVDocumentOf(mainModel());
 }
 
-std::shared_ptr<RVAppStateService> RVTransformModeViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVTransformModeViewController::appState() const
 {
     const auto doc = document();
     return doc ? doc->appState() : nullptr;

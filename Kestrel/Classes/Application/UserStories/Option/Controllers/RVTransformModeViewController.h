@@ -15,7 +15,7 @@
 
 #include <vector>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVDocumentProtocol;
 class RVFineTuneTextField;
 class RVSingleSliderPopoverController;
@@ -54,7 +54,7 @@ protected:
 
 private:
     std::shared_ptr<RVDocumentProtocol> document() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     RVTransformSettings* settings() const;
     void sizeChanged(bool width);
     bool validateField(QLineEdit* field, const RVCropTransformNumberFormatter& formatter);

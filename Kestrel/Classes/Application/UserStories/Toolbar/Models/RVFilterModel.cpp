@@ -6,7 +6,7 @@
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Services/RVActiveFilterModel.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 #include "Service/Settings/RVFilterSettingsProtocol.h"
 
@@ -75,7 +75,7 @@ RVImageProcessorPtr RVFilterModel::imageProcessor() const
     return doc ? doc->imageProcessor() : nullptr;
 }
 
-std::shared_ptr<RVAppStateService> RVFilterModel::appState() const
+std::shared_ptr<RVAppStateProtocol> RVFilterModel::appState() const
 {
     const auto doc = m_mainModel.lock();
     return doc ? doc->appState() : nullptr;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVFilterModel;
 class RVMainModelProtocol;
 
@@ -76,7 +76,7 @@ public:
     void collapseAllFilters();
 
     RVImageProcessorPtr imageProcessor() const;
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
 
 private:
     void configNotifications();

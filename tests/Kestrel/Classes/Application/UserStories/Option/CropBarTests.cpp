@@ -59,7 +59,7 @@ protected:
         RVScheduler::main().setManualClock(false);
         qunsetenv("RV_CONTAINER_ROOT");
     }
-    std::shared_ptr<RVAppStateService> state() { return document->appState(); }
+    std::shared_ptr<RVAppStateService> state() { return document->appStateService(); }
     RVCropModeSettings& settings() { return state()->cropModeSettings(); }
     RVTCropDescription crop() { return *settings().cropDescription(); }
     void type(QLineEdit* field, const QString& text, bool width)

@@ -65,7 +65,7 @@ protected:
         RVScheduler::main().runUntilIdle();
         RVScheduler::main().setManualClock(false);
     }
-    std::shared_ptr<RVAppStateService> state() { return document->appState(); }
+    std::shared_ptr<RVAppStateService> state() { return document->appStateService(); }
 
     std::shared_ptr<RVCorDocument> document = RVCorDocument::newInstance();
     std::shared_ptr<NiceMock<MockImageProcessor>> processor = std::make_shared<NiceMock<MockImageProcessor>>();

@@ -119,7 +119,7 @@ protected:
         RVScheduler::main().runUntilIdle();
         RVScheduler::main().setManualClock(false);
     }
-    std::shared_ptr<RVAppStateService> state() { return document->appState(); }
+    std::shared_ptr<RVAppStateService> state() { return document->appStateService(); }
     void mark() { marking->applyMask(vesk::makeMask(64, 48, 255), {}); }
     void waitForEngine()
     {

@@ -173,7 +173,7 @@ protected:
         filter = addFilter();
         otherFilter = addFilter();
         RVScheduler::main().runUntilIdle();
-        state = document->appState();
+        state = document->appStateService();
         ASSERT_TRUE(state);
         reaction = std::make_shared<EscReaction>(state);
         RVDocumentFactory::shared().makeReaction = [this](RVDocument&) { return reaction; };

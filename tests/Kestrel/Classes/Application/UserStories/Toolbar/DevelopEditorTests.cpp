@@ -453,7 +453,7 @@ protected:
         DevelopEditorTest::SetUp();
         if (HasFatalFailure())
             return;
-        state = document->appState();
+        state = document->appStateService();
         ASSERT_TRUE(state);
         reaction = std::make_shared<EscReaction>(state);
         RVDocumentFactory::shared().makeReaction = [this](RVDocument&) { return reaction; };

@@ -61,7 +61,7 @@ protected:
         list->setMainModel(document);
         list->view()->resize(300, 800);
         settle();
-        state = document->appState();
+        state = document->appStateService();
     }
     void TearDown() override
     {

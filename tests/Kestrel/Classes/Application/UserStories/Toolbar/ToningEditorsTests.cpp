@@ -60,7 +60,7 @@ protected:
         PanelTest::SetUp();
         if (HasFatalFailure())
             return;
-        state = document->appState();
+        state = document->appStateService();
         ASSERT_TRUE(state);
         reaction = std::make_shared<EscReaction>(state);
         RVDocumentFactory::shared().makeReaction = [this](RVDocument&) { return reaction; };

@@ -4,7 +4,7 @@
 #include "Common/Helpers/RVToolFailureAlert.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -14,7 +14,7 @@
 #include "RVServices/RVSLocalization.h"
 
 namespace {
-void showPreparationFailure(const std::weak_ptr<RVAppStateService>& state, const QString& cause)
+void showPreparationFailure(const std::weak_ptr<RVAppStateProtocol>& state, const QString& cause)
 {
     const auto s = state.lock();
     RVToolFailureAlert::show(s ? s->currentWindow() : nullptr,
@@ -43,7 +43,7 @@ void RVDenoiseConfigurator::configure(std::function<void(std::shared_ptr<RVClone
     state->transitRetain(RV_TRANSIT_TAG);
     auto waiting = std::make_shared<bool>(true);
     m_waiting = waiting;
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     auto end = [waiting, weakState] {
         if (!std::exchange(*waiting, false))
             return false;

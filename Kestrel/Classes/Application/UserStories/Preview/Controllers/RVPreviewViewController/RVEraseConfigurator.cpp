@@ -2,7 +2,7 @@
 
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -25,7 +25,7 @@ struct RVEraseConfigurator::Run {
 };
 
 namespace {
-void showPreparationError(const std::shared_ptr<RVAppStateService>& state)
+void showPreparationError(const std::shared_ptr<RVAppStateProtocol>& state)
 {
     QWidget* window = state ? state->currentWindow() : nullptr;
     auto* alert = new QMessageBox(window);
@@ -94,7 +94,7 @@ void RVEraseConfigurator::start()
             run->completion(nullptr);
         if (!copy) {
             showPreparationError(state);
-            std::weak_ptr<RVAppStateService> weakState = state;
+            std::weak_ptr<RVAppStateProtocol> weakState = state;
             RVScheduler::main().async([weakState] {
                 if (const auto state = weakState.lock(); state && state->currentMode() == RVModeErase)
                     state->onSubbarApplyOrCancel(false);

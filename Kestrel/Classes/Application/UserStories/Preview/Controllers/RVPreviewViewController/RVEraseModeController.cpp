@@ -3,7 +3,7 @@
 #include "Views/RVImageView/RVImageView.h"
 
 #include "Application/Document/Model/RVDocumentProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVEraseSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -14,7 +14,7 @@
 namespace {
 RVEraseSettings* eraseSettings(const std::shared_ptr<RVDocumentProtocol>& document)
 {
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = toolSettingsOf(document ? document->appState() : nullptr);
     return state ? &state->eraseSettings() : nullptr;
 }
 } // namespace
@@ -77,7 +77,7 @@ void RVEraseModeController::updatePolygonFrame()
 void RVEraseModeController::polygonViewPoligonPath(RVPolygonView* view, const QPolygonF& path)
 {
     const auto document = m_document.lock();
-    const auto state = document ? document->appState() : nullptr;
+    const auto state = toolSettingsOf(document ? document->appState() : nullptr);
     const RVImageProcessorPtr working = state ? state->workingProcessor() : nullptr;
     const RVEraseSettings* settings = eraseSettings(document);
     if (!working || !settings || !view)

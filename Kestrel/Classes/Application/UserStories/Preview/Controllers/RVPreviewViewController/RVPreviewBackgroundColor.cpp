@@ -3,7 +3,7 @@
 #include "RVPreviewViewController.h"
 
 #include "Backgrounds/RVBackgroundColors.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 

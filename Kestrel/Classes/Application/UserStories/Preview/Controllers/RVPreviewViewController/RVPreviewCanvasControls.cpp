@@ -11,7 +11,7 @@
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/RVGradientMaskController.h"

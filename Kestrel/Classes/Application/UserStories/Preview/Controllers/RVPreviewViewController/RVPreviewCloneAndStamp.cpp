@@ -8,7 +8,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVCloneAndStampProcessorProtocol.h"
@@ -171,7 +171,7 @@ void RVPreviewCloneAndStamp::cloneAndStampDidApply()
     RVProgress::beginProgressForWindow(window, RVSLocalization::localizedStringForKey(QStringLiteral("Processing...")));
     QPointer<RVPreviewViewController> controller(m_controller);
     QPointer<QWidget> progressWindow(window);
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     processor->createResultingLayerWithCompletion([controller, progressWindow, weakState, tag](RVLayerPtr layer) {
         // The sheet ends and the transition goes on whatever the engine answered.
         const auto state = weakState.lock();

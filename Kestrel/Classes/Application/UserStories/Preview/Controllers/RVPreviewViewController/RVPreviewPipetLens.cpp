@@ -4,7 +4,7 @@
 
 #include "Controllers/RVPipetLensController/RVPipetLensSample.h"
 
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVFilterSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"

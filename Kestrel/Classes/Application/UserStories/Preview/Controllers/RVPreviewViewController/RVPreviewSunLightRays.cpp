@@ -5,7 +5,7 @@
 #include "RVPreviewViewController.h"
 
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVFilterSettings.h"
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"

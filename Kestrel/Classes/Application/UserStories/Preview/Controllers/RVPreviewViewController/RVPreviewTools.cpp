@@ -6,7 +6,7 @@
 
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVWindowDocumentProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVCropModeSettings.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
 #include "Service/Settings/RVToolSettings.h"
@@ -54,7 +54,7 @@ private:
 // The canvas's view of the crop settings that the application state owns.
 class RVCropSettingsLink final : public RVPreviewCropSettingsProtocol {
 public:
-    explicit RVCropSettingsLink(std::weak_ptr<RVAppStateService> state) : m_state(std::move(state)) {}
+    explicit RVCropSettingsLink(std::weak_ptr<RVToolSettingsProtocol> state) : m_state(std::move(state)) {}
     const void* notificationSender() const override
     {
         const auto state = m_state.lock();
@@ -76,13 +76,13 @@ public:
     }
 
 private:
-    std::weak_ptr<RVAppStateService> m_state;
+    std::weak_ptr<RVToolSettingsProtocol> m_state;
 };
 
 // The canvas's view of the free transform settings that the application state owns.
 class RVTransformSettingsLink final : public RVPreviewTransformSettingsProtocol {
 public:
-    explicit RVTransformSettingsLink(std::weak_ptr<RVAppStateService> state) : m_state(std::move(state)) {}
+    explicit RVTransformSettingsLink(std::weak_ptr<RVToolSettingsProtocol> state) : m_state(std::move(state)) {}
     const void* notificationSender() const override
     {
         const auto state = m_state.lock();
@@ -131,14 +131,14 @@ public:
     }
 
 private:
-    std::weak_ptr<RVAppStateService> m_state;
+    std::weak_ptr<RVToolSettingsProtocol> m_state;
 };
 } // namespace
 
 void RVPreviewTools::setMainModel(const std::shared_ptr<RVMainModelProtocol>& mainModel)
 {
     const auto window = RVWindowDocument(mainModel);
-    auto state = std::dynamic_pointer_cast<RVAppStateService>(window ? window->applicationState() : nullptr);
+    auto state = toolSettingsOf(window ? window->applicationState() : nullptr);
     m_cropSettings = state ? std::make_unique<RVCropSettingsLink>(state) : nullptr;
     m_transformSettings = state ? std::make_unique<RVTransformSettingsLink>(state) : nullptr;
     m_state = state;

@@ -6,7 +6,7 @@
 
 #include "RVCore/RVMaskBrushController.h"
 
-class RVAppStateService;
+class RVToolSettingsProtocol;
 
 class RVPreviewTools : public RVPreviewToolsProtocol {
 public:
@@ -31,7 +31,7 @@ public:
     void prepareDodgeLayer() override;
 
 private:
-    std::weak_ptr<RVAppStateService> m_state;
+    std::weak_ptr<RVToolSettingsProtocol> m_state;
     std::unique_ptr<RVPreviewCropSettingsProtocol> m_cropSettings;
     std::unique_ptr<RVPreviewTransformSettingsProtocol> m_transformSettings;
     std::unique_ptr<RVMaskBrushController> m_brush;

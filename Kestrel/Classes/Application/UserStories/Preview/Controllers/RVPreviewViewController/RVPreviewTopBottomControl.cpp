@@ -3,7 +3,7 @@
 #include "RVPreviewCanvasArea.h"
 #include "RVPreviewViewController.h"
 
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 

@@ -11,7 +11,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVCorDebugModel.h"
 #include "Service/Settings/RVBrushSettings.h"
 #include "Service/Settings/RVToolSettings.h"
@@ -184,7 +184,7 @@ void RVPreviewViewController::setMainModel(const std::shared_ptr<RVMainModelProt
     m_document = std::dynamic_pointer_cast<RVDocumentProtocol>(model);
     m_windowDocument = RVWindowDocument(model);
     const auto window = m_windowDocument.lock();
-    m_appState = std::dynamic_pointer_cast<RVAppStateService>(window ? window->applicationState() : nullptr);
+    m_appState = window ? window->applicationState() : nullptr;
     // What the old model's mode set up belongs to it; the same model bound again keeps its mode's
     // observers (the free transform frame and bar talk through them).
     if (!sameModel)

@@ -21,7 +21,7 @@
 #include <map>
 #include <memory>
 
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVCanvasTool;
 class RVDocumentProtocol;
 class RVWindowDocumentProtocol;
@@ -165,7 +165,7 @@ protected:
 private:
     std::shared_ptr<RVDocumentProtocol> document() const;
     std::shared_ptr<RVWindowDocumentProtocol> windowDocument() const;
-    std::shared_ptr<RVAppStateService> appState() const { return m_appState.lock(); }
+    std::shared_ptr<RVAppStateProtocol> appState() const { return m_appState.lock(); }
     RVPreviewCanvasControlsProtocol& controls() { return *m_controls; }
     bool isToMode(std::initializer_list<std::int32_t> modes) const;
     uint64_t currentMode() const;
@@ -194,7 +194,7 @@ private:
     std::shared_ptr<RVPreviewCanvasControlsProtocol> m_controls;
     std::weak_ptr<RVDocumentProtocol> m_document;
     std::weak_ptr<RVWindowDocumentProtocol> m_windowDocument;
-    std::weak_ptr<RVAppStateService> m_appState;
+    std::weak_ptr<RVAppStateProtocol> m_appState;
 
     std::map<uint64_t, std::unique_ptr<RVCanvasTool>> m_canvasTools;
     std::unique_ptr<RVCanvasTool> m_plainTool;

@@ -8,7 +8,7 @@
 
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -108,13 +108,13 @@ void RVPreviewViewController::drawAtPoint(QPointF point, double scale, double pr
 double RVPreviewViewController::brushRadiusForDrawingInImageView(RVImageView*)
 {
     const auto state = appState();
-    return state ? toolForMode(state->currentMode()).brushRadius(*state) : 0;
+    return state ? toolForMode(state->currentMode()).brushRadius(state->toolSettings()) : 0;
 }
 
 QCursor RVPreviewViewController::cursorForDrawingInImageView(RVImageView*)
 {
     const auto state = appState();
-    return state ? toolForMode(state->currentMode()).drawingCursor(*state) : QCursor(Qt::ArrowCursor);
+    return state ? toolForMode(state->currentMode()).drawingCursor(state->toolSettings()) : QCursor(Qt::ArrowCursor);
 }
 
 // Compare

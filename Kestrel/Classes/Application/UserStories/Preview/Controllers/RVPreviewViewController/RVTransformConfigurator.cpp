@@ -5,7 +5,7 @@
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVTransitTag.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -42,12 +42,12 @@ RVLayerPtr imageLayerOf(const RVImageProcessorPtr& processor)
     return layer && layer->hasPixelContent() ? layer : nullptr;
 }
 
-void refuseWithoutImageLayer(const std::shared_ptr<RVAppStateService>& state)
+void refuseWithoutImageLayer(const std::shared_ptr<RVAppStateProtocol>& state)
 {
     RV_LOG_INFO(QStringLiteral("free transform: no image layer"));
     // Back to the hand once the transition into the mode has ended, or at the latest when the
     // alert is closed (the transition may still be running on the next turn).
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     const auto backToHand = [weakState] {
         if (const auto s = weakState.lock(); s && s->currentMode() == RVModeTransform)
             s->transitStartWithRelease(RVModeHand);
@@ -136,7 +136,7 @@ void RVTransformConfigurator::obtainImageProcessor()
     RVInPlaceToolHistory::open(*document, localized("Free Transform mode entered"),
                                RVSLocalization::localizedStringForKey(RVTransformSettings::kApplyStepName));
     finishPreparing();
-    std::weak_ptr<RVAppStateService> weakState = state;
+    std::weak_ptr<RVAppStateProtocol> weakState = state;
     RVScheduler::main().async([weakState] {
         if (const auto s = weakState.lock(); s && s->transformSettings().transformLayer())
             RVNotificationCenter::defaultCenter().post(RVTransformSettings::kConfigurationDidFinish, &s->transformSettings());

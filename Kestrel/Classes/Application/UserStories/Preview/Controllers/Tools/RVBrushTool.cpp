@@ -9,7 +9,7 @@
 
 #include "Application/Protocols/RVTransitHold.h"
 #include "Application/UserStories/Option/Controllers/RVDrawingModeController.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
@@ -61,14 +61,14 @@ void RVBrushTool::editedLayerDidChange(RVCanvasToolContext& context, const RVLay
             tools->createBrushController(edited);
 }
 
-double RVBrushTool::brushRadius(RVAppStateService& state) const
+double RVBrushTool::brushRadius(RVToolSettingsProtocol& settings) const
 {
-    return state.brushSettings().brushRadius();
+    return settings.brushSettings().brushRadius();
 }
 
-QCursor RVBrushTool::drawingCursor(RVAppStateService& state) const
+QCursor RVBrushTool::drawingCursor(RVToolSettingsProtocol& settings) const
 {
-    return state.brushSettings().currentBrushCursor();
+    return settings.brushSettings().currentBrushCursor();
 }
 
 RVViewController* RVBrushTool::makeOptionBar(QObject* parent)

@@ -11,7 +11,7 @@ public:
     bool masksEditedLayer() const override { return true; }
     bool offersBrushMenu() const override { return true; }
     bool paintsOnCanvas() const override { return true; }
-    double brushRadius(RVAppStateService& state) const override;
-    QCursor drawingCursor(RVAppStateService& state) const override;
+    double brushRadius(RVToolSettingsProtocol& settings) const override;
+    QCursor drawingCursor(RVToolSettingsProtocol& settings) const override;
     static RVViewController* makeOptionBar(QObject* parent);
 };

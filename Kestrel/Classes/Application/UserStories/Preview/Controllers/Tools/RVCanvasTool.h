@@ -13,7 +13,7 @@
 #include <memory>
 
 class QObject;
-class RVAppStateService;
+class RVToolSettingsProtocol;
 class RVCanvasToolContext;
 class RVMaskBrushController;
 class RVToolConfiguratorProtocol;
@@ -57,8 +57,8 @@ public:
     virtual RVMaskBrushController* strokeBrush(RVCanvasToolContext& context);
     // Whether the brush shows its own renders while a stroke runs.
     virtual bool showsStrokeRenders() const { return true; }
-    virtual double brushRadius(RVAppStateService&) const { return 0; }
-    virtual QCursor drawingCursor(RVAppStateService&) const { return Qt::ArrowCursor; }
+    virtual double brushRadius(RVToolSettingsProtocol&) const { return 0; }
+    virtual QCursor drawingCursor(RVToolSettingsProtocol&) const { return Qt::ArrowCursor; }
     // One event of a stroke: yes when the tool painted it itself; no lets the edited layer's brush
     // paint it, with the stroke's context adjusted by prepareStroke first.
     virtual bool drawAtPoint(RVCanvasToolContext&, QPointF /*point*/, double /*scale*/, double /*pressure*/,

@@ -5,9 +5,9 @@
 
 #include "Application/Protocols/RVTransitHold.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
-std::shared_ptr<RVAppStateService> RVCanvasToolContext::appState() const { return m_canvas.appState(); }
+std::shared_ptr<RVAppStateProtocol> RVCanvasToolContext::appState() const { return m_canvas.appState(); }
 std::shared_ptr<RVDocumentProtocol> RVCanvasToolContext::document() const { return m_canvas.document(); }
 std::shared_ptr<RVWindowDocumentProtocol> RVCanvasToolContext::windowDocument() const
 {

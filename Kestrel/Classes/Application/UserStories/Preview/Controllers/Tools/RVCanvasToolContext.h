@@ -9,7 +9,7 @@
 #include <memory>
 
 class QWidget;
-class RVAppStateService;
+class RVAppStateProtocol;
 class RVDocumentProtocol;
 class RVImageView;
 class RVMainModelProtocol;
@@ -29,7 +29,7 @@ public:
     explicit RVCanvasToolContext(RVPreviewViewController& canvas) : m_canvas(canvas) {}
 
     RVPreviewViewController& canvas() { return m_canvas; }
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
     std::shared_ptr<RVDocumentProtocol> document() const;
     std::shared_ptr<RVWindowDocumentProtocol> windowDocument() const;
     std::shared_ptr<RVMainModelProtocol> mainModel() const;

@@ -9,7 +9,7 @@
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVTransitHold.h"
 #include "Application/UserStories/Option/Controllers/RVCloneModeViewController.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVToolSettings.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"

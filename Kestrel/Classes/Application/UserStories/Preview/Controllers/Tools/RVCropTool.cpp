@@ -11,7 +11,7 @@
 #include "Application/Protocols/RVTransitHold.h"
 #include "Application/UserStories/Option/Controllers/RVCropModeViewController.h"
 #include "Controllers/RVPreviewViewController/RVPreviewNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 

@@ -8,7 +8,7 @@
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVTransitHold.h"
 #include "Application/UserStories/Option/Controllers/RVDenoiseModeViewController.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 void RVDenoiseTool::enter(RVCanvasToolContext& context, const Hold& hold)
 {

@@ -12,7 +12,7 @@
 #include "Application/Document/Model/RVDocumentProtocol.h"
 #include "Application/Protocols/RVTransitHold.h"
 #include "Application/UserStories/Option/Controllers/RVDodgeBurnOptionSegment.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVDodgeBurnSettings.h"
 
 #include "RVCore/Protocols/RVHistoryManagerProtocol.h"
@@ -78,16 +78,16 @@ RVMaskBrushController* RVDodgeBurnTool::strokeBrush(RVCanvasToolContext& context
     return settings ? settings->brushController() : nullptr;
 }
 
-double RVDodgeBurnTool::brushRadius(RVAppStateService& state) const
+double RVDodgeBurnTool::brushRadius(RVToolSettingsProtocol& settings) const
 {
-    const auto settings = state.dodgeBurnSettings();
-    return settings ? settings->brushRadius() : 0;
+    const auto dodgeBurn = settings.dodgeBurnSettings();
+    return dodgeBurn ? dodgeBurn->brushRadius() : 0;
 }
 
-QCursor RVDodgeBurnTool::drawingCursor(RVAppStateService& state) const
+QCursor RVDodgeBurnTool::drawingCursor(RVToolSettingsProtocol& settings) const
 {
-    const auto settings = state.dodgeBurnSettings();
-    return settings ? settings->dodgeBurnCursor() : QCursor(Qt::ArrowCursor);
+    const auto dodgeBurn = settings.dodgeBurnSettings();
+    return dodgeBurn ? dodgeBurn->dodgeBurnCursor() : QCursor(Qt::ArrowCursor);
 }
 
 bool RVDodgeBurnTool::drawAtPoint(RVCanvasToolContext& context, QPointF point, double scale, double,

@@ -8,8 +8,8 @@ public:
     void leave(RVCanvasToolContext& context, const Hold& hold) override;
     bool paintsOnCanvas() const override { return true; }
     RVMaskBrushController* strokeBrush(RVCanvasToolContext& context) override;
-    double brushRadius(RVAppStateService& state) const override;
-    QCursor drawingCursor(RVAppStateService& state) const override;
+    double brushRadius(RVToolSettingsProtocol& settings) const override;
+    QCursor drawingCursor(RVToolSettingsProtocol& settings) const override;
     bool drawAtPoint(RVCanvasToolContext& context, QPointF point, double scale, double pressure,
                      RVPreviewBrushStroke::DrawingState state) override;
     static RVViewController* makeOptionBar(QObject* parent);

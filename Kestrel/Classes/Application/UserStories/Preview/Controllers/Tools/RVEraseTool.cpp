@@ -14,7 +14,7 @@
 #include "Application/UserStories/Option/Controllers/RVEraseModeOptionSegment.h"
 #include "Common/Progress/RVProgress.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVBrushCursor.h"
 #include "Service/Settings/RVEraseSettings.h"
 
@@ -74,15 +74,15 @@ void RVEraseTool::leave(RVCanvasToolContext& context, const Hold& hold)
     context.renderer().updateCroppedBackground();
 }
 
-double RVEraseTool::brushRadius(RVAppStateService& state) const
+double RVEraseTool::brushRadius(RVToolSettingsProtocol& settings) const
 {
-    return state.eraseSettings().brushRadius();
+    return settings.eraseSettings().brushRadius();
 }
 
-QCursor RVEraseTool::drawingCursor(RVAppStateService& state) const
+QCursor RVEraseTool::drawingCursor(RVToolSettingsProtocol& settings) const
 {
-    return RVBrushCursor::brushCursorWithDiameter(2 * state.eraseSettings().brushRadius(), 0,
-                                                  state.eraseSettings().isEraseBrush(), false);
+    return RVBrushCursor::brushCursorWithDiameter(2 * settings.eraseSettings().brushRadius(), 0,
+                                                  settings.eraseSettings().isEraseBrush(), false);
 }
 
 void RVEraseTool::prepareStroke(RVCanvasToolContext& context, RVPreviewBrushStroke::Context& stroke)

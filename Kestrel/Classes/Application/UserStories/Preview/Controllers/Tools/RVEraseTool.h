@@ -15,8 +15,8 @@ public:
     bool paintsOnCanvas() const override { return true; }
     // The marking shows through the mask overlay, not through the brush's renders.
     bool showsStrokeRenders() const override { return false; }
-    double brushRadius(RVAppStateService& state) const override;
-    QCursor drawingCursor(RVAppStateService& state) const override;
+    double brushRadius(RVToolSettingsProtocol& settings) const override;
+    QCursor drawingCursor(RVToolSettingsProtocol& settings) const override;
     void prepareStroke(RVCanvasToolContext& context, RVPreviewBrushStroke::Context& stroke) override;
     static RVViewController* makeOptionBar(QObject* parent);
 

@@ -6,7 +6,7 @@
 #include "RVImageView.h"
 
 #include "Application/Protocols/RVTransitHold.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVFilterSettings.h"
 
 void RVPipetteTool::enter(RVCanvasToolContext& context, const Hold& hold)

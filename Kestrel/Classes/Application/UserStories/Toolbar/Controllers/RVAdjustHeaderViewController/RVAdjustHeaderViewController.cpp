@@ -22,7 +22,8 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVUIReactionProtocol.h"
 #include "Service/Protocols/RVUIValidatorProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
+#include "Service/Services/RVModeService.h"
 #include "Service/Services/RVImageProcessorViewModel.h"
 #include "Service/Services/RVUIConst.h"
 

@@ -16,7 +16,7 @@
 #include "Models/RVFiltersExpansionService.h"
 
 #include "Application/Protocols/RVDocumentNotification.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"

@@ -9,7 +9,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Services/RVActiveFilterModel.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 namespace {
@@ -50,10 +50,10 @@ RVAbstractButton* RVSegmentModeEffectViewController::operationButton()
     return m_operationButton;
 }
 
-std::shared_ptr<RVAppStateService> RVSegmentModeEffectViewController::appState() const
+std::shared_ptr<RVAppStateProtocol> RVSegmentModeEffectViewController::appState() const
 {
     const auto doc = document();
-    return doc ? doc->appState() : nullptr;
+    return doc ? doc->applicationState() : nullptr;
 }
 
 void RVSegmentModeEffectViewController::onOperation(RVAbstractButton* sender)

@@ -14,7 +14,7 @@
 #include <vector>
 
 class RVAbstractButton;
-class RVAppStateService;
+class RVAppStateProtocol;
 
 class RVSegmentModeEffectViewController : public RVCustomEffectViewController {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     RVImageEffectPtr tunedEffect() const;
 
 protected:
-    std::shared_ptr<RVAppStateService> appState() const;
+    std::shared_ptr<RVAppStateProtocol> appState() const;
 
 private:
     void registerObservers();

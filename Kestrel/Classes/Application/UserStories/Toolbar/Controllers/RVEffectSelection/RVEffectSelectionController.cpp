@@ -11,7 +11,7 @@
 #include "RVCore/Protocols/RVLayerProtocol.h"
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVUIConst.h"
 
 #include "RVFoundation/RVLog.h"

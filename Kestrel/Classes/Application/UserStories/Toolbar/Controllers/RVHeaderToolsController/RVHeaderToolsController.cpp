@@ -7,7 +7,7 @@
 #include "RVCore/RVCoreNotifications.h"
 #include "RVCore/RVImageUtils.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Application/UserStories/Option/Controllers/RVOptionBarKit.h"
 
 #include <QEvent>
@@ -68,15 +68,15 @@ RVNotificationObserverList RVHeaderToolsController::notificationObserversForMain
 {
     RVNotificationObserverList records;
     const auto doc = mainModel();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = panelsStateOf(doc ? doc->appState() : nullptr);
     if (!state)
         return records;
     auto buttons = [this](const RVNotification&) { updateButtonState(); };
     auto labels = [this](const RVNotification&) { updateLabels(); };
-    records << RVNotificationObserver::instanceWithTarget(this, buttons, kRVToolbarUpdateNotification, state.get())
-            << RVNotificationObserver::instanceWithTarget(this, buttons, kRVAppStateShowInfoChangeNotification, state.get())
+    records << RVNotificationObserver::instanceWithTarget(this, buttons, kRVToolbarUpdateNotification, state->notificationSender())
+            << RVNotificationObserver::instanceWithTarget(this, buttons, kRVAppStateShowInfoChangeNotification, state->notificationSender())
             << RVNotificationObserver::instanceWithTarget(this, labels, kRVPreviewConfigureOriginalImageNotification,
-                                                          state.get())
+                                                          state->notificationSender())
             << RVNotificationObserver::instanceWithTarget(this, labels, kRVImageProcessorCropDescriptionDidChange, nullptr)
             // The labels also follow the load itself, so they fill once the picture is there.
             << RVNotificationObserver::instanceWithTarget(this, labels, kRVImageProcessorImageDidLoad, nullptr);
@@ -86,7 +86,7 @@ RVNotificationObserverList RVHeaderToolsController::notificationObserversForMain
 void RVHeaderToolsController::onHistogramButton()
 {
     const auto doc = mainModel();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = panelsStateOf(doc ? doc->appState() : nullptr))
         state->setHistogramVisible(!state->histogramVisible());
     updateButtonState();
 }
@@ -94,7 +94,7 @@ void RVHeaderToolsController::onHistogramButton()
 void RVHeaderToolsController::onLayersButton()
 {
     const auto doc = mainModel();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = panelsStateOf(doc ? doc->appState() : nullptr))
         state->setLayersVisible(!state->layersVisible());
     updateButtonState();
 }
@@ -102,7 +102,7 @@ void RVHeaderToolsController::onLayersButton()
 void RVHeaderToolsController::onInfoButton()
 {
     const auto doc = mainModel();
-    if (const auto state = doc ? doc->appState() : nullptr)
+    if (const auto state = panelsStateOf(doc ? doc->appState() : nullptr))
         state->setImageInfoAvailable(!state->isImageInfoAvailable(), true);
     updateButtonState();
 }
@@ -112,7 +112,7 @@ void RVHeaderToolsController::updateButtonState()
     if (!isViewLoaded())
         return;
     const auto doc = mainModel();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = panelsStateOf(doc ? doc->appState() : nullptr);
     m_histogramButton->setPushed(state && state->histogramVisible());
     m_layersButton->setPushed(state && state->layersVisible());
     m_infoButton->setPushed(state && state->isImageInfoAvailable());

@@ -7,7 +7,7 @@
 #include "Application/Document/Model/RVDocument.h"
 #include "Common/Controls/RVButton.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
 #include "RVCore/Protocols/RVImageEffectProtocol.h"
@@ -118,7 +118,7 @@ QSize RVLensAndTransformAdjustVC::preferredContentSize()
 std::uint64_t RVLensAndTransformAdjustVC::mode(bool target) const
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = modeMachineOf(doc ? doc->applicationState() : nullptr);
     if (!state)
         return 0;
     return target ? state->toMode() : state->currentMode();

@@ -13,7 +13,7 @@
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Protocols/RVModes.h"
 #include "Service/Protocols/RVTransitTag.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include "RVFoundation/RVLog.h"
 #include "RVServices/Views/RVSSliderView.h"
@@ -97,7 +97,7 @@ void RVLensTransformSlot::setMainModel(const std::shared_ptr<RVMainModelProtocol
 void RVLensTransformSlot::appTransitPostEnter()
 {
     const auto doc = m_mainModel.lock();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = modeMachineOf(doc ? doc->appState() : nullptr);
     if (!state)
         return;
     if (state->isToMode(kLensModes) && !state->isFromMode(kLensModes))
@@ -186,7 +186,7 @@ void RVLensTransformSlot::slide(int from, int to, double duration)
 {
     m_animation.stop();   // the previous slide's hold goes with it
     const auto doc = m_mainModel.lock();
-    std::weak_ptr<RVAppStateService> state = doc ? doc->appState() : nullptr;
+    std::weak_ptr<RVModeMachineProtocol> state = modeMachineOf(doc ? doc->appState() : nullptr);
     const QString tag = RV_TRANSIT_TAG;
     if (const auto held = state.lock())
         held->transitRetain(tag);
@@ -237,7 +237,7 @@ void RVLensTransformSlot::setSlotHeight(int height)
 void RVLensTransformSlot::validateFitersContainer()
 {
     const auto doc = m_mainModel.lock();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = modeMachineOf(doc ? doc->appState() : nullptr);
     const bool lensMode = state ? state->isToMode(kLensModes) : m_shown;
     if (!lensMode) {
         if (m_outline)

@@ -2,7 +2,7 @@
 
 #include "Common/Controllers/RVMainModelProtocol.h"
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVOverlayPixelsManager.h"
 
 RVOverlayPixelsPresenter::RVOverlayPixelsPresenter(const std::shared_ptr<RVMainModelProtocol>& document) : m_document(document)

@@ -1,7 +1,7 @@
 #include "Controllers/RVParamViewController/RVContinuousParamViewController.h"
 
 #include "Common/Controls/RVCorvaneSliderView.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Services/RVKeyboardListener.h"
 #include "Service/Services/RVOverlayPixelsManager.h"
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"

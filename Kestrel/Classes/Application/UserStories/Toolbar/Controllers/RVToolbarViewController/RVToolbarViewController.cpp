@@ -7,7 +7,7 @@
 #include "Common/Containers/RVCollapsedContainer.h"
 #include "Common/Containers/RVContainer.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 
 #include <QVBoxLayout>
 
@@ -57,7 +57,7 @@ QWidget* RVToolbarViewController::loadView()
     m_toolbarStateModel->setEditingEnabled(true);
 
     const auto doc = mainModel();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = panelsStateOf(doc ? doc->appState() : nullptr);
     auto collapsible = [&](RVCollapsedContainer* container, RVViewController*& part, std::type_index protocol,
                            bool visible, double separator) {
         part = makePart(protocol);
@@ -117,7 +117,7 @@ RVNotificationObserverList RVToolbarViewController::notificationObserversForMain
                    [this](const RVNotification&) {
                        const auto d = mainModel();
                        if (d && m_infoContainer)
-                           m_infoContainer->setContentVisible(d->appState()->isImageInfoAvailable(), true);
+                           m_infoContainer->setContentVisible(panelsStateOf(d->appState())->isImageInfoAvailable(), true);
                    },
                    kRVAppStateShowInfoChangeNotification, state);
     return records;
@@ -128,7 +128,7 @@ void RVToolbarViewController::updateToolbarPanelsVisibilityAnimated(bool animate
     const auto doc = mainModel();
     if (!doc || !isViewLoaded())
         return;
-    const auto state = doc->appState();
+    const auto state = panelsStateOf(doc->appState());
     m_infoContainer->setContentVisible(state->isImageInfoAvailable(), animated);
     m_histogramContainer->setContentVisible(state->histogramVisible(), animated);
     m_layersContainer->setContentVisible(state->layersVisible(), animated);

@@ -11,7 +11,7 @@
 #include "Common/Controls/RVCorvaneSliderView.h"
 #include "Common/Menus/RVASuperMenu.h"
 #include "Common/Menus/RVMenuStyles.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Settings/RVFilterSettings.h"
 
 #include "RVCore/Protocols/RVEffectParameterProtocol.h"
@@ -454,7 +454,7 @@ void RVColorTemperatureEffectViewController::effectViewModelEffectDidResetParams
 void RVColorTemperatureEffectViewController::validateHotSpot(const RVNotification&)
 {
     const auto doc = document();
-    const auto state = doc ? doc->appState() : nullptr;
+    const auto state = toolSettingsOf(doc ? doc->applicationState() : nullptr);
     const auto settings = state ? state->pipetSettings() : nullptr;
     const RVImageProcessorPtr processor = doc ? doc->imageProcessor() : nullptr;
     if (!settings || !processor)

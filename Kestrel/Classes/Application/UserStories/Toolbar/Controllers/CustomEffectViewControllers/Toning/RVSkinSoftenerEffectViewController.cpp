@@ -4,7 +4,7 @@
 #include "Common/Controls/RVButton.h"
 #include "Controllers/RVCustomEffectViewController/RVFilterSettings.h"
 #include "Service/Protocols/RVModes.h"
-#include "Service/Services/RVAppStateService.h"
+#include "Service/Protocols/RVAppStateProtocol.h"
 #include "Service/Protocols/RVAppStateNotifications.h"
 #include "Service/Settings/RVFilterSettings.h"
 #include "Service/Settings/RVFilterSettingsNotifications.h"

@@ -1,5 +1,5 @@
-// The mode machine of RVAppStateService: start, holds, the seven steps, cancel, revert, Escape.
-#include "RVAppStateService.h"
+// The mode machine: start, holds, the seven steps, cancel, revert, Escape.
+#include "RVModeMachine.h"
 
 #include "../Protocols/RVAppStateNotifications.h"
 #include "../Protocols/RVTransitTag.h"
@@ -7,14 +7,25 @@
 #include "RVFoundation/RVStartupTrace.h"
 #include "RVFoundation/RVNotificationCenter.h"
 
-bool RVAppStateService::isStartRefused(std::uint64_t mode) const
+RVModeMachine::RVModeMachine(const void* sender, RVModeMachineListener& listener)
+    : m_sender(sender), m_listener(listener)
+{
+}
+
+RVModeMachine::~RVModeMachine()
+{
+    if (m_deferredToken)
+        RVScheduler::main().cancel(m_deferredToken);
+}
+
+bool RVModeMachine::isStartRefused(std::uint64_t mode) const
 {
     if (m_currentMode == RVModeTransit || m_deferredStart)
         return true;
     return mode == m_currentMode && !RVModeIsReenterable(m_currentMode);
 }
 
-bool RVAppStateService::transitStart(std::uint64_t mode)
+bool RVModeMachine::transitStart(std::uint64_t mode)
 {
     const bool apply = m_applyOfNextStart;
     m_applyOfNextStart = true;   // a Cancel's flag never outlives the start it was meant for
@@ -30,7 +41,7 @@ bool RVAppStateService::transitStart(std::uint64_t mode)
     m_toMode = mode;
     m_needCancel = false;
     m_applyOfTransition = apply;
-    saveAdjustersPresetsMode();
+    m_listener.transitionWillStart();
     m_fromMode = m_currentMode;
     m_currentMode = RVModeTransit;
     m_transitStep = 0;
@@ -42,7 +53,7 @@ bool RVAppStateService::transitStart(std::uint64_t mode)
     return true;
 }
 
-void RVAppStateService::runDeferredStart()
+void RVModeMachine::runDeferredStart()
 {
     m_deferredToken = 0;
     const DeferredStart start = *m_deferredStart;
@@ -57,7 +68,7 @@ void RVAppStateService::runDeferredStart()
         transitRelease(QStringLiteral("deferred start"));
 }
 
-bool RVAppStateService::transitStartWithRelease(std::uint64_t mode)
+bool RVModeMachine::transitStartWithRelease(std::uint64_t mode)
 {
     if (!transitStart(mode))
         return false;
@@ -67,7 +78,7 @@ bool RVAppStateService::transitStartWithRelease(std::uint64_t mode)
 
 // With no brush or hand mode in the history there is nowhere to return to: such a revert would
 // leave the window in a mode that does not exist, so it is refused.
-bool RVAppStateService::transitRevert()
+bool RVModeMachine::transitRevert()
 {
     const std::uint64_t mode = m_modeService.revertMode();
     if (mode == RVModeNotFound) {
@@ -77,14 +88,14 @@ bool RVAppStateService::transitRevert()
     return transitStartWithRelease(mode);
 }
 
-void RVAppStateService::onSubbarApplyOrCancel(bool apply)
+void RVModeMachine::onSubbarApplyOrCancel(bool apply)
 {
     m_applyOfNextStart = apply;
     if (!transitRevert())
         m_applyOfNextStart = true;
 }
 
-void RVAppStateService::transitRetain(const QString& tag)
+void RVModeMachine::transitRetain(const QString& tag)
 {
     Q_UNUSED(tag);
     if (m_currentMode != RVModeTransit)
@@ -92,7 +103,7 @@ void RVAppStateService::transitRetain(const QString& tag)
     ++m_transitCount;
 }
 
-void RVAppStateService::transitRelease(const QString& tag)
+void RVModeMachine::transitRelease(const QString& tag)
 {
     if (m_currentMode != RVModeTransit) {
         // The starter of a deferred start lets its start hold go before the start has run.
@@ -110,18 +121,18 @@ void RVAppStateService::transitRelease(const QString& tag)
         advance();
 }
 
-void RVAppStateService::transitCancel()
+void RVModeMachine::transitCancel()
 {
     m_needCancel = true;
 }
 
-void RVAppStateService::forceTransit(std::uint64_t mode)
+void RVModeMachine::forceTransit(std::uint64_t mode)
 {
     m_currentMode = mode;
     m_modeService.addMode(mode);
 }
 
-void RVAppStateService::advance()
+void RVModeMachine::advance()
 {
     if (!m_allNotificationSended || m_transitCount != 0 || m_currentMode != RVModeTransit)
         return;
@@ -140,7 +151,7 @@ void RVAppStateService::advance()
     }
 }
 
-void RVAppStateService::runChangeCheck()
+void RVModeMachine::runChangeCheck()
 {
     m_allNotificationSended = false;
     m_needApply = m_applyOfTransition;
@@ -150,33 +161,32 @@ void RVAppStateService::runChangeCheck()
     advance();
 }
 
-void RVAppStateService::runStep(const QString& notification)
+void RVModeMachine::runStep(const QString& notification)
 {
     m_allNotificationSended = false;
     postModes(notification);
     m_allNotificationSended = true;
     if (notification == kRVTransitPostEscapeNotification)
-        restoreAdjustersPresets();
+        m_listener.transitionDidPostEscape();
     advance();
 }
 
-void RVAppStateService::runEnd()
+void RVModeMachine::runEnd()
 {
     ++m_endStepDepth;
     RV_LOG_INFO(QStringLiteral("transition from mode %1 to mode %2 ended").arg(m_fromMode).arg(m_toMode));
     RVStartupTrace::mark(QStringLiteral("first mode transition ended"));
     m_currentMode = m_toMode;
     postModes(kRVTransitEndNotification);
-    setClippedPixelsModeAvailable(isCurrentMode(modeArray({RVModeHand, RVModeBrush, RVModeGradient, RVModeRadial,
-                                                           RVModeDodgeBurn})));
+    m_listener.transitionDidPostEnd();
     m_needApply = false;
-    applyUserLevel();
+    m_listener.transitionWillRecordEnd();
     m_modeService.addMode(m_currentMode);
     m_transitStep = 0;
     --m_endStepDepth;
 }
 
-void RVAppStateService::runCancel()
+void RVModeMachine::runCancel()
 {
     m_currentMode = m_fromMode;
     m_toMode = m_fromMode;
@@ -185,7 +195,7 @@ void RVAppStateService::runCancel()
     postModes(kRVForceShowSubbar);
 }
 
-void RVAppStateService::reactionRVUIIdEscReaction()
+void RVModeMachine::reactionRVUIIdEscReaction()
 {
     if (isCurrentMode(modeArray({RVModeVingette, RVModeBiColor, RVModeDodgeBurn, RVModeAdjGradient, RVModePipette,
                                  RVModeFilterLensCorrection, RVModeSunLightRays}))) {
@@ -196,14 +206,20 @@ void RVAppStateService::reactionRVUIIdEscReaction()
     }
 }
 
-void RVAppStateService::postModes(const QString& notification)
+void RVModeMachine::postModes(const QString& notification)
 {
     post(notification, {{kRVFromMode, QVariant::fromValue<quint64>(m_fromMode)},
                         {kRVCurrentMode, QVariant::fromValue<quint64>(m_currentMode)},
                         {kRVToMode, QVariant::fromValue<quint64>(m_toMode)}});
 }
 
-void RVAppStateService::post(const QString& notification, const QVariantMap& userInfo)
+void RVModeMachine::post(const QString& notification, const QVariantMap& userInfo)
 {
-    RVNotificationCenter::defaultCenter().post(notification, this, userInfo);
+    RVNotificationCenter::defaultCenter().post(notification, m_sender, userInfo);
+}
+
+void RVModeMachine::takeModeOf(const RVModeMachineProtocol& other)
+{
+    m_toMode = other.currentMode();
+    m_currentMode = RVModeUnknown;
 }
