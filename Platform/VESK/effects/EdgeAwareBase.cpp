@@ -388,7 +388,7 @@ VImage keptCells(const VImage& cells, int k)
 }
 
 // `image` computed now into memory, by as many threads as `pixels` of work are worth.
-VImage inMemory(const VImage& image, double pixels)
+VImage madeNow(const VImage& image, double pixels)
 {
     VImage x = image.copy();
     x.set(VIPS_META_CONCURRENCY, std::clamp(1 + int(pixels / kPixelsPerThread), 1, std::max(1, vips_concurrency_get())));
@@ -397,8 +397,18 @@ VImage inMemory(const VImage& image, double pixels)
 
 } // namespace
 
-VImage keptRows(const VImage& image, int rowsAhead)
+bool inMemory(const VImage& image)
 {
+    return image.get_image()->data != nullptr;
+}
+
+VImage keptAhead(const VImage& image, const VImage& source, int rowsAhead)
+{
+    // A source already in memory (a screen's render computes each spatial step's input first) is
+    // read in any order at no cost: the image is made now, by all the threads it is worth, so no
+    // strip of a reader waits for another's rows.
+    if (inMemory(source))
+        return madeNow(image, double(image.width()) * image.height());
     return image.tilecache(VImage::option()
                                ->set("tile_width", image.width())
                                ->set("tile_height", 16)
@@ -426,17 +436,13 @@ VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const Render
     cells.levels = run.levels;
     cells.range = run.range;
     const double cellSigma = k == 1 ? sigma : sigma / k;
-    // An input already in memory (a screen's render computes each spatial step's input first) is
-    // read in any order at no cost: the guide and the cells are made now, each by all the threads
-    // it is worth, so no strip of the output waits for another's cells.
-    if (rgb.get_image()->data) {
-        const double pixels = double(rgb.width()) * rgb.height();
-        const VImage guide = inMemory(encodedLuminance(rgb), pixels);
-        return slice(guide, inMemory(blurredCells(guide, std::move(cells), cellSigma), pixels), run);
-    }
-    // Read twice, by the cells ahead and by the slice: kept for the rows between.
-    const VImage guide = keptRows(encodedLuminance(rgb), 8 * run.k + 64);
-    return slice(guide, keptCells(blurredCells(guide, std::move(cells), cellSigma), k), run);
+    // Read twice, by the cells ahead and by the slice: kept for the rows between, or made now.
+    const VImage guide = keptAhead(encodedLuminance(rgb), rgb, 8 * run.k + 64);
+    VImage grid = blurredCells(guide, std::move(cells), cellSigma);
+    // The cells of each row are read by the rows of the slice around it; over a guide in memory
+    // they are made now too, each cell by all the threads they are worth (a cell costs k × k pixels).
+    grid = inMemory(guide) ? madeNow(grid, double(guide.width()) * guide.height()) : keptCells(grid, k);
+    return slice(guide, grid, run);
 }
 
 } // namespace vesk::kit
