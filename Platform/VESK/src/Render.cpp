@@ -113,66 +113,32 @@ std::optional<std::vector<PointStep>> pointSteps(const LayerState& layer, const 
     return steps;
 }
 
-// A masked layer whose enabled effects are all pointwise: its steps and how its mask mixes them in.
-struct MaskedRun {
-    std::vector<PointStep> steps;
-    const LayerState* layer = nullptr;
-};
-
-std::optional<MaskedRun> maskedRunOf(const LayerState& layer, const RenderContext& context)
+// A masked layer of pointwise effects in one pass: its steps, then the mix with what lies below
+// by the mask's weight, in float as libvips' separate operations compute them, so the pixels are
+// those of those operations.
+VImage maskedSteps(const VImage& below, std::vector<PointStep> steps, const VImage& maskBytes, bool inverted, double amount)
 {
-    if (!layer.enabled || layer.hidden || layer.content || !layer.sublayers.empty() || layer.blend != BlendMode::Normal
-        || !layer.mask || layer.mask->isEmpty() || layer.amount <= 0)
-        return std::nullopt;
-    auto steps = pointSteps(layer, context);
-    if (!steps)
-        return std::nullopt;
-    return MaskedRun{std::move(*steps), &layer};
-}
-
-// Masked layers of pointwise effects, one above the other, in one pass: per layer its steps, then
-// the mix with what lies below by its mask's weight, in float as libvips' separate operations
-// compute them, so the pixels are those of those operations.
-VImage maskedSteps(const VImage& below, std::vector<MaskedRun> runs, const Frame& frame, const RenderContext& context)
-{
-    std::vector<VImage> masks;
-    struct Mix {
-        std::vector<PointStep> steps;
-        bool inverted = false;
-        double amount = 1;
-    };
-    std::vector<Mix> mixes;
-    for (MaskedRun& r : runs) {
-        masks.push_back(maskBytesFrame(r.layer->mask, r.layer->uuid, frame, context.fullWidth));
-        mixes.push_back({std::move(r.steps), r.layer->maskInverted, std::min(r.layer->amount, 1.0)});
-    }
-    const VImage weights = masks.size() == 1 ? masks[0] : VImage::bandjoin(masks);
-    const int layers = int(mixes.size());
-    return asFloat(px::mapBands(
-        below, 3,
-        [run = std::move(mixes), layers](const float* in, const float* mask, float* out, int n) {
-            std::copy(in, in + 3 * n, out);
-            std::vector<float> stepped;
-            for (int l = 0; l < layers; ++l) {
-                const Mix& m = run[size_t(l)];
-                if (m.steps.empty())
-                    continue;
-                stepped.resize(size_t(3 * n));
-                m.steps[0](out, stepped.data(), n);
-                for (size_t i = 1; i < m.steps.size(); ++i)
-                    m.steps[i](stepped.data(), stepped.data(), n);
-                for (int i = 0; i < n; ++i) {
-                    float w = mask[layers * i + l] * float(1.0 / 255.0);
-                    if (m.inverted)
-                        w = 1.f - w;
-                    if (m.amount < 1)
-                        w = w * float(m.amount);
-                    for (int b = 0; b < 3; ++b)
-                        out[3 * i + b] = out[3 * i + b] + (stepped[size_t(3 * i + b)] - out[3 * i + b]) * w;
-                }
+    return asFloat(px::mapPixels(
+        below,
+        [run = std::move(steps), inverted, amount](const float* in, const float* mask, float* out, int n) {
+            if (run.empty()) {
+                std::copy(in, in + 3 * n, out);
+                return;
+            }
+            run[0](in, out, n);
+            for (size_t i = 1; i < run.size(); ++i)
+                run[i](out, out, n);
+            for (int i = 0; i < n; ++i) {
+                float w = mask[i] * float(1.0 / 255.0);
+                if (inverted)
+                    w = 1.f - w;
+                if (amount < 1)
+                    w = w * float(amount);
+                for (int b = 0; b < 3; ++b)
+                    out[3 * i + b] = in[3 * i + b] + (out[3 * i + b] - in[3 * i + b]) * w;
             }
         },
-        weights));
+        maskBytes));
 }
 
 // `image` computed now into memory by as many threads as it is worth, stopping once `cancel` is set.
@@ -196,9 +162,12 @@ VImage applyLayer(const VImage& below, const LayerState& layer, const Frame& fra
     } else if (layer.content) {
         top = sourceFrame(*layer.content, frame, context.fullWidth, lowResolution);
     }
-    if (below.bands() == 3)
-        if (auto run = maskedRunOf(layer, context))
-            return maskedSteps(below, {std::move(*run)}, frame, context);
+    if (!placement && !layer.content && layer.sublayers.empty() && layer.blend == BlendMode::Normal && layer.mask
+        && !layer.mask->isEmpty() && layer.amount > 0 && below.bands() == 3) {
+        if (auto steps = pointSteps(layer, context))
+            return maskedSteps(below, *steps, maskBytesFrame(layer.mask, layer.uuid, frame, context.fullWidth),
+                               layer.maskInverted, std::min(layer.amount, 1.0));
+    }
     // Consecutive pointwise effects (exposure, contrast, saturation ...) run as one pass.
     std::vector<PointStep> steps;
     const auto runSteps = [&] {
@@ -333,23 +302,8 @@ VImage applyStack(const VImage& input, const Stack& stack, int layerLimit, const
 {
     const int n = layerLimit < 0 ? int(stack.layers.size()) : std::min<int>(layerLimit, int(stack.layers.size()));
     VImage x = asFloat(input);
-    for (int i = 0; i < n;) {
-        // Masked layers of pointwise effects one above the other: one pass for all of them.
-        std::vector<MaskedRun> runs;
-        for (int j = i; j < n && x.bands() == 3; ++j) {
-            auto run = maskedRunOf(stack.layers[size_t(j)], context);
-            if (!run)
-                break;
-            runs.push_back(std::move(*run));
-        }
-        if (runs.size() > 1) {
-            i += int(runs.size());
-            x = maskedSteps(x, std::move(runs), frame, context);
-            continue;
-        }
+    for (int i = 0; i < n; ++i)
         x = applyLayer(x, stack.layers[size_t(i)], frame, context, lowResolution, settleUnder);
-        ++i;
-    }
     return x;
 }
 

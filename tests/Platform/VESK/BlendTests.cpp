@@ -163,31 +163,6 @@ TEST_F(Compositing, AMaskedPointwiseLayerGivesThePixelsOfTheGeneralPath)
     }
 }
 
-// Masked pointwise layers one above the other run as one pass for all of them: the pixels of
-// each layer taking the general path in turn.
-TEST_F(Compositing, MaskedPointwiseLayersInARowGiveThePixelsOfTheGeneralPath)
-{
-    const int w = 64, h = 32;
-    const VImage in = syntheticLinear(w, h);
-    const auto wedge = vesk::addPolygon(*vesk::makeMask(w, h), {{0, 0}, {double(w), 0}, {0, double(h)}});
-    const auto band = vesk::addPolygon(*vesk::makeMask(w, h), {{10, 0}, {30, 0}, {50, double(h)}, {20, double(h)}});
-    vesk::Stack fused;
-    fused.layers.push_back(exposureLayer(1, wedge, false).layers[0]);
-    fused.layers.push_back(exposureLayer(0.4, band, true).layers[0]);
-    fused.layers.back().effects.push_back({vesk::ids::saturation, true, {{"Saturation", -60.0}}});
-    fused.layers.push_back(exposureLayer(0.7, band, false).layers[0]);
-    fused.layers.back().effects[0].values["Exposure"] = -1.5;
-    vesk::LayerState plain;   // no mask: a row of two masked layers follows it
-    plain.effects.push_back({vesk::ids::saturation, true, {{"Saturation", 30.0}}});
-    fused.layers.push_back(plain);
-    fused.layers.push_back(exposureLayer(1, band, false).layers[0]);
-    fused.layers.push_back(exposureLayer(0.5, wedge, true).layers[0]);
-    vesk::Stack general = fused;
-    for (vesk::LayerState& layer : general.layers)
-        layer.effects.push_back({vesk::ids::sharpen, true, {{"Amount", 0.0}}});
-    EXPECT_EQ(maxDifference(applyStack(in, fused), applyStack(in, general)), 0);
-}
-
 TEST_F(Compositing, AmountMixesTheLayerWithWhatLiesBelow)
 {
     const VImage in = flatLinear(16, 16, {0.2, 0.3, 0.4});
