@@ -13,6 +13,12 @@
 // all the threads they are worth, else kept in strips as the output asks for them.
 #include "EdgeAwareBase.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <mutex>
+
 namespace vesk::kit {
 
 namespace {
@@ -395,7 +401,53 @@ VImage madeNow(const VImage& image, double pixels)
     return x.copy_memory();
 }
 
+// The guides and cells made over inputs in memory, by the input's pixels: a change of the
+// effect's own strength, or of anything above it in the stack, leaves its input as it was, and the
+// base of that input is not made again.
+struct KeptBase {
+    std::array<std::uint64_t, 2> pixels{};   // the input's pixels, hashed
+    int width = 0, height = 0, k = 0, left = 0, top = 0;
+    double sigma = 0, range = 0;
+    VImage guide, grid;
+    std::int64_t bytes = 0;
+};
+
+constexpr std::int64_t kKeptBaseBytes = 64ll * 1024 * 1024;
+std::mutex g_baseLock;
+std::list<KeptBase> g_bases;   // the most recently used first
+std::int64_t g_baseBytes = 0;
+
+// Two independent 64-bit mixes of every word of the input's pixels (and its size).
+std::array<std::uint64_t, 2> hashOf(const VImage& image)
+{
+    const VipsImage* raw = image.get_image();
+    const auto size = std::size_t(VIPS_IMAGE_SIZEOF_LINE(raw)) * std::size_t(raw->Ysize);
+    const auto* bytes = static_cast<const unsigned char*>(static_cast<const void*>(raw->data));
+    std::uint64_t a = 0x9e3779b97f4a7c15ull ^ size, b = 0xc2b2ae3d27d4eb4full + size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        a = (a ^ w) * 0x100000001b3ull;
+        a ^= a >> 29;
+        b = (b + w) * 0xff51afd7ed558ccdull;
+        b ^= b >> 31;
+    }
+    for (; i < size; ++i) {
+        a = (a ^ bytes[i]) * 0x100000001b3ull;
+        b = (b + bytes[i]) * 0xff51afd7ed558ccdull;
+    }
+    return {a, b};
+}
+
 } // namespace
+
+void clearKeptBases()
+{
+    std::lock_guard guard(g_baseLock);
+    g_bases.clear();
+    g_baseBytes = 0;
+}
 
 bool inMemory(const VImage& image)
 {
@@ -436,13 +488,48 @@ VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const Render
     cells.levels = run.levels;
     cells.range = run.range;
     const double cellSigma = k == 1 ? sigma : sigma / k;
-    // Read twice, by the cells ahead and by the slice: kept for the rows between, or made now.
-    const VImage guide = keptAhead(encodedLuminance(rgb), rgb, 8 * run.k + 64);
-    VImage grid = blurredCells(guide, std::move(cells), cellSigma);
-    // The cells of each row are read by the rows of the slice around it; over a guide in memory
-    // they are made now too, each cell by all the threads they are worth (a cell costs k × k pixels).
-    grid = inMemory(guide) ? madeNow(grid, double(guide.width()) * guide.height()) : keptCells(grid, k);
-    return slice(guide, grid, run);
+    if (!inMemory(rgb)) {
+        // Read twice, by the cells ahead and by the slice: kept for the rows between.
+        const VImage guide = keptAhead(encodedLuminance(rgb), rgb, 8 * run.k + 64);
+        return slice(guide, keptCells(blurredCells(guide, std::move(cells), cellSigma), k), run);
+    }
+    KeptBase key;
+    key.pixels = hashOf(rgb);
+    key.width = rgb.width();
+    key.height = rgb.height();
+    key.k = k;
+    key.left = run.left;
+    key.top = run.top;
+    key.sigma = sigma;
+    key.range = range;
+    const auto same = [&](const KeptBase& e) {
+        return e.pixels == key.pixels && e.width == key.width && e.height == key.height && e.k == key.k && e.left == key.left
+               && e.top == key.top && e.sigma == key.sigma && e.range == key.range;
+    };
+    {
+        std::lock_guard guard(g_baseLock);
+        for (auto it = g_bases.begin(); it != g_bases.end(); ++it)
+            if (same(*it)) {
+                g_bases.splice(g_bases.begin(), g_bases, it);
+                return slice(it->guide, it->grid, run);
+            }
+    }
+    // Over an input in memory the guide is made now; the cells of each row are read by the rows of
+    // the slice around it, so they are made now too, by all the threads they are worth (a cell
+    // costs k × k pixels).
+    const double pixels = double(rgb.width()) * rgb.height();
+    key.guide = keptAhead(encodedLuminance(rgb), rgb, 8 * run.k + 64);
+    key.grid = madeNow(blurredCells(key.guide, std::move(cells), cellSigma), pixels);
+    key.bytes = std::int64_t(VIPS_IMAGE_SIZEOF_IMAGE(key.guide.get_image())) + std::int64_t(VIPS_IMAGE_SIZEOF_IMAGE(key.grid.get_image()));
+    const VImage result = slice(key.guide, key.grid, run);
+    std::lock_guard guard(g_baseLock);
+    g_baseBytes += key.bytes;
+    g_bases.push_front(std::move(key));
+    while (g_baseBytes > kKeptBaseBytes && g_bases.size() > 1) {
+        g_baseBytes -= g_bases.back().bytes;
+        g_bases.pop_back();
+    }
+    return result;
 }
 
 } // namespace vesk::kit

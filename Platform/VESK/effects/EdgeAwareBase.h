@@ -12,6 +12,8 @@ inline constexpr double kEdgeRange = 0.2;
 // fine texture as by a Gaussian blur of `sigma` pixels of this render; beside a step of several
 // times `range`, the step itself. `context` ties its work to the image's grid.
 VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const RenderContext& context);
+// Lets go of the bases kept for inputs in memory.
+void clearKeptBases();
 // Whether `image`'s pixels lie in memory already (a settled step's input).
 bool inMemory(const VImage& image);
 // `image`, made from `source`, for readers that read it ahead of the pixels beside them (the

@@ -239,6 +239,43 @@ TEST_F(Rendering, AStrokeOverAKeptScaledMaskRendersAsTheWholeNewMask)
     }
 }
 
+// A screen's render keeps the edge-aware base of each input it made one for: a change of the
+// effect's own strength reuses it, a change below the effect must not. Each picture must be the
+// one a render with nothing kept gives.
+TEST_F(Rendering, KeptEdgeAwareBasesFollowTheInputsPixels)
+{
+    auto source = sourceOf(noisyPicture(600, 400));
+    const auto stackOf = [](double exposure, double amount) {
+        vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", exposure}});
+        stack.layers[0].effects.push_back({ids::structureHDR, true, {{"Amount", amount}, {"Softness", 40.0}}});
+        stack.layers[0].effects.push_back({ids::structure, true, {{"Amount", amount / 2}}});
+        return stack;
+    };
+    struct Case {
+        const char* name;
+        double exposure, amount;
+    };
+    // Each change from the case before it, whose bases are kept.
+    const Case cases[] = {
+        {"as it was", 0.3, 40},
+        {"the effects' own strength", 0.3, 80},
+        {"the exposure below them", 0.6, 80},
+        {"both back", 0.3, 40},
+    };
+    vesk::RenderRequest r;
+    r.fitSize = QSize(300, 200);
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        const Case& before = cases[i - 1];
+        const Case& c = cases[i];
+        vesk::clearCache();
+        ASSERT_FALSE(renderOk(*source, stackOf(before.exposure, before.amount), r).isNull());
+        const QImage kept = renderOk(*source, stackOf(c.exposure, c.amount), r);
+        vesk::clearCache();
+        const QImage fresh = renderOk(*source, stackOf(c.exposure, c.amount), r);
+        EXPECT_EQ(maxDifference(fromQImage(kept), fromQImage(fresh)), 0.0) << c.name;
+    }
+}
+
 TEST_F(Rendering, CopiesRenderOneSourceFromManyThreadsAtOnce)
 {
     auto source = sourceOf(noisyPicture(300, 200));
