@@ -417,27 +417,35 @@ std::mutex g_baseLock;
 std::list<KeptBase> g_bases;   // the most recently used first
 std::int64_t g_baseBytes = 0;
 
-// Two independent 64-bit mixes of every word of the input's pixels (and its size).
+std::uint64_t mixed(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+}
+
+// A 128-bit hash of the input's pixels (and their size): four independent lanes over every word,
+// so that the multiplications do not wait on each other, folded two ways at the end.
 std::array<std::uint64_t, 2> hashOf(const VImage& image)
 {
     const VipsImage* raw = image.get_image();
     const auto size = std::size_t(VIPS_IMAGE_SIZEOF_LINE(raw)) * std::size_t(raw->Ysize);
     const auto* bytes = static_cast<const unsigned char*>(static_cast<const void*>(raw->data));
-    std::uint64_t a = 0x9e3779b97f4a7c15ull ^ size, b = 0xc2b2ae3d27d4eb4full + size;
+    std::uint64_t lane[4] = {0x9e3779b97f4a7c15ull ^ size, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0x27d4eb2f165667c5ull};
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, bytes + i, 8);
-        a = (a ^ w) * 0x100000001b3ull;
-        a ^= a >> 29;
-        b = (b + w) * 0xff51afd7ed558ccdull;
-        b ^= b >> 31;
-    }
-    for (; i < size; ++i) {
-        a = (a ^ bytes[i]) * 0x100000001b3ull;
-        b = (b + bytes[i]) * 0xff51afd7ed558ccdull;
-    }
-    return {a, b};
+    for (; i + 32 <= size; i += 32)
+        for (int l = 0; l < 4; ++l) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i + 8 * l, 8);
+            lane[l] = (lane[l] ^ w) * 0x100000001b3ull;
+            lane[l] ^= lane[l] >> 29;
+        }
+    for (; i < size; ++i)
+        lane[i % 4] = (lane[i % 4] ^ bytes[i]) * 0x100000001b3ull;
+    const std::uint64_t m[4] = {mixed(lane[0]), mixed(lane[1]), mixed(lane[2]), mixed(lane[3])};
+    return {mixed(m[0] ^ (m[1] * 3) ^ (m[2] * 5) ^ (m[3] * 7)), mixed(m[3] ^ (m[2] * 11) ^ (m[1] * 13) ^ (m[0] * 17) ^ size)};
 }
 
 } // namespace
