@@ -497,9 +497,10 @@ VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const Render
     cells.range = run.range;
     const double cellSigma = k == 1 ? sigma : sigma / k;
     if (!inMemory(rgb)) {
-        // Read twice, by the cells ahead and by the slice: kept for the rows between.
+        // Read twice, by the cells ahead and by the slice: kept for the rows between. The cells are
+        // kept before their blur, which reads each strip's neighbours: the strips are made once.
         const VImage guide = keptAhead(encodedLuminance(rgb), rgb, 8 * run.k + 64);
-        return slice(guide, keptCells(blurredCells(guide, std::move(cells), cellSigma), k), run);
+        return slice(guide, px::blur(keptCells(blurredCells(guide, std::move(cells), 0), k), cellSigma), run);
     }
     KeptBase key;
     key.pixels = hashOf(rgb);
