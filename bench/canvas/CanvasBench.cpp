@@ -16,6 +16,9 @@
 //                   lowres_stale: the share of changes whose fast picture did not show the new
 //                   exposure. The iteration time is full_ms. Background passes are cancelled after
 //                   each change, so each change starts on an idle canvas.
+// StackedChange     the same under ten filters and ten masked layers; after the run, the change's
+//                   steps (engine pass, view, the rest), each layer's share of the engine's pass,
+//                   and the engine's pass after a short stroke on one layer's mask.
 // Pan100            one scripted drag step of the image at 100 % followed by a synchronous repaint:
 //                   frames/s, and the step (layer geometry, region report) and paint shares in ms;
 //                   sharp_renders/s: renders of the region under the hand that reached the view
@@ -31,7 +34,9 @@
 #include "RVCore/Protocols/RVImageProcessorProtocol.h"
 #include "RVCore/Protocols/RVImageProtocol.h"
 #include "RVCore/Protocols/RVLayerProtocol.h"
+#include "RVCore/RVMaskBrushController.h"
 #include "RVCore/RVVeskService.h"
+#include "RVFoundation/RVScheduler.h"
 #include "RVImageViewLayers/PreviewLayers/RVOpenGLSupport.h"
 #include "RVImageViewLayers/PreviewLayers/RVPreviewGLLayer.h"
 
@@ -78,7 +83,13 @@ constexpr double kPanGoalFps = 60;
 struct Figures {
     double stackedLowResMs[2] = {-1, -1};
     double panFps[2] = {-1, -1};
+    // The stacked change on the CPU layer, step by step: the engine's low-resolution pass, and what
+    // the canvas adds to it (the copy for the pass, the handover, the paint).
+    double stackedEngineLowResMs = -1;
+    double stackedViewTakeMs = -1;
     std::vector<std::pair<QString, double>> filterCosts;
+    // The engine's low-resolution pass after a short stroke on one masked layer's mask.
+    double strokeEngineLowResMs = -1;
 };
 Figures g_figures;
 
@@ -132,6 +143,34 @@ double engineMs(CanvasHarness& c, double scale)
     }
     processor->setLowResMode(false);
     c.exposure()->setValue(before);
+    return total / kRuns;
+}
+
+// The engine alone after a short stroke on the mask of `layer`, on the canvas's low-resolution
+// request; milliseconds, the stroke's painting left out.
+double engineAfterStrokeMs(CanvasHarness& c, const RVLayerPtr& layer)
+{
+    const RVImageProcessorPtr& processor = c.processor();
+    const RVUpdatePreviewRequestParameters request =
+        c.renderer().obtainPreviewRequestParametersForScale(c.renderer().lowresPreviewWithQualityScale());
+    processor->setLowResMode(true);
+    processor->processImageRect(request.roi, request.size, true, false, [](const RVRenderResult&) {});   // masks kept
+    constexpr int kRuns = 4;
+    double total = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        RVMaskBrushController brush(layer);
+        brush.beginStrokeUpdatePreview(false);
+        for (int k = 0; k <= 3; ++k) {
+            brush.updateAtRelativePoint(QPointF(0.5 + 0.05 * i + 0.004 * k, 0.6 + 0.004 * k), 0.02, 100, 50);
+            RVScheduler::main().runUntilIdle();
+        }
+        brush.endStroke();
+        RVScheduler::main().runUntilIdle();
+        const auto start = std::chrono::steady_clock::now();
+        processor->processImageRect(request.roi, request.size, true, false, [](const RVRenderResult&) {});
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    processor->setLowResMode(false);
     return total / kRuns;
 }
 
@@ -207,6 +246,8 @@ void BM_StackedChange(benchmark::State& state, bool openGL)
     g_figures.stackedLowResMs[openGL ? 1 : 0] = lowMs;
     if (openGL || !g_figures.filterCosts.empty())
         return;
+    g_figures.stackedEngineLowResMs = state.counters["engine_lowres_ms"];
+    g_figures.stackedViewTakeMs = state.counters["view_take_ms"];
     // Each pair measured together: the machine's load drifts between pairs.
     const double scale = c->renderer().lowresPreviewWithQualityScale();
     for (const RVLayerPtr& layer : c->stackLayers()) {
@@ -215,6 +256,9 @@ void BM_StackedChange(benchmark::State& state, bool openGL)
         g_figures.filterCosts.emplace_back(layer->identifier(), all - engineMs(*c, scale));
         layer->setEnabled(true);
     }
+    // The last layer is a masked one.
+    if (!c->stackLayers().empty())
+        g_figures.strokeEngineLowResMs = engineAfterStrokeMs(*c, c->stackLayers().back());
 }
 
 // A drag to the right and down for 60 steps, then back: it stays well inside a 6000×4000 image.
@@ -322,11 +366,21 @@ void printGoals()
     if (g_figures.panFps[0] > 0 && g_figures.panFps[1] >= 0)
         std::printf("OpenGL against CPU, panning frames/s                       %6.2fx   goal >= 1.0x: %s\n",
                     g_figures.panFps[1] / g_figures.panFps[0], verdict(g_figures.panFps[1] >= g_figures.panFps[0]));
+    if (const double engine = g_figures.stackedEngineLowResMs; engine >= 0 && g_figures.stackedLowResMs[0] >= 0) {
+        std::printf("the stacked change on screen, CPU, step by step:\n");
+        std::printf("  %-40s %6.1f ms\n", "engine's low-resolution pass", engine);
+        std::printf("  %-40s %6.1f ms\n", "view taking the picture in", g_figures.stackedViewTakeMs);
+        std::printf("  %-40s %6.1f ms\n", "the rest (copy for the pass, queue, paint)",
+                    g_figures.stackedLowResMs[0] - engine - g_figures.stackedViewTakeMs);
+    }
     if (!g_figures.filterCosts.empty()) {
         std::printf("each layer's share of the engine's low-resolution pass (switched off against all on):\n");
         for (const auto& [id, ms] : g_figures.filterCosts)
             std::printf("  %-40s %6.1f ms\n", qPrintable(id), ms);
     }
+    if (const double ms = g_figures.strokeEngineLowResMs; ms >= 0)
+        std::printf("engine's low-resolution pass after a stroke on one masked layer  %6.1f ms   goal <= %.0f ms: %s\n", ms,
+                    kFrameGoalMs, verdict(ms <= kFrameGoalMs));
 }
 
 } // namespace

@@ -12,8 +12,14 @@ inline constexpr double kEdgeRange = 0.2;
 // fine texture as by a Gaussian blur of `sigma` pixels of this render; beside a step of several
 // times `range`, the step itself. `context` ties its work to the image's grid.
 VImage edgeAwareBase(const VImage& rgb, double sigma, double range, const RenderContext& context);
-// `image` kept in full-width strips of 16 rows, `rowsAhead` rows of them: for an image that the
-// edge-aware base reads ahead of the pixels beside it, so that it is made once.
-VImage keptRows(const VImage& image, int rowsAhead);
+// Lets go of the bases kept for inputs in memory.
+void clearKeptBases();
+// Whether `image`'s pixels lie in memory already (a settled step's input).
+bool inMemory(const VImage& image);
+// `image`, made from `source`, for readers that read it ahead of the pixels beside them (the
+// edge-aware base, a second pass over a first), so that it is made once: computed now into
+// memory when `source` lies in memory, else kept in full-width strips of 16 rows, `rowsAhead`
+// rows of them.
+VImage keptAhead(const VImage& image, const VImage& source, int rowsAhead);
 
 } // namespace vesk::kit

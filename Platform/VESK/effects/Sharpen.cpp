@@ -3,7 +3,7 @@
 // limit that stops each halo three quarters of the way to black or white: no amount clips. The
 // band is a difference of two Gaussians: it leaves out the finest, pixel-sized detail, which is
 // mostly noise, and reaches a little wider than the radius, where an edge's blur lies.
-#include "EffectKit.h"
+#include "EdgeAwareBase.h"
 
 namespace vesk {
 namespace {
@@ -66,10 +66,24 @@ inline float decodedInBlocks(float e)
     return kit::pick(e > 0.04045f, curve, line);
 }
 
-kit::VImage encodedImage(const kit::VImage& lum)
+// The sRGB-encoded luminance of linear RGB (negative luminance as 0), in one fused pass.
+kit::VImage encodedLuminance(const kit::VImage& linear)
 {
-    const VImage l = px::clampMin(lum, 0);
-    return (l > 0.0031308).ifthenelse(1.055 * l.pow(1 / 2.4) - 0.055, l * 12.92);
+    const VImage rgb = linear.bands() == 3 ? linear : px::luminance(linear).bandjoin({px::luminance(linear), px::luminance(linear)});
+    return px::mapBands(rgb.cast(VIPS_FORMAT_FLOAT), 1, [](const float* in, const float*, float* out, int n) {
+        constexpr int kBlock = 64;
+        float lum[kBlock];
+        for (int start = 0; start < n; start += kBlock) {
+            const int count = std::min(kBlock, n - start);
+            const float* p = in + 3 * start;
+            for (int i = 0; i < count; ++i)
+                lum[i] = 0.2126f * p[3 * i] + 0.7152f * p[3 * i + 1] + 0.0722f * p[3 * i + 2];
+            std::fill(lum + count, lum + kBlock, 0.f);
+            for (int i = 0; i < kBlock; ++i)
+                lum[i] = encodedInBlocks(lum[i]);
+            std::copy(lum, lum + count, out + start);
+        }
+    });
 }
 
 kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext& c)
@@ -80,8 +94,9 @@ kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContex
     if (amount <= 0)
         return x;
     const double inner = std::min(kInnerMost, kInnerShare * sigma);
-    const VImage e = encodedImage(px::luminance(x));
     const double outer = kOuterShare * sigma;
+    // Read by both blurs: made once.
+    const VImage e = kit::keptAhead(encodedLuminance(x), x, int(std::ceil(3 * outer)) + 16);
     const VImage band = px::blur(e, inner) - px::blur(e, outer);
     // A narrower band carries less of an edge: the gain makes up for it at low frequencies.
     const double share = inner / outer;

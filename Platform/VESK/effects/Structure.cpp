@@ -47,8 +47,8 @@ VImage applyHDR(const VImage& x, const ParamValues& v, const RenderContext& c)
     const double amount = paramNumber(kStructureHDR, v, "Amount") / 100;
     const double sigma = sigmaOf(kStructureHDR, v) * c.scale;
     // The coarse pass reads the fine one twice, for its base ahead and for its own pixels: kept for
-    // the rows between, it is made once.
-    const VImage fine = kit::keptRows(kit::applyClarity(x, amount, sigma, c), 8 * std::max(1, int(std::lround(sigma * 4))) + 64);
+    // the rows between (or made now over an input in memory), it is made once.
+    const VImage fine = kit::keptAhead(kit::applyClarity(x, amount, sigma, c), x, 8 * std::max(1, int(std::lround(sigma * 4))) + 64);
     return kit::applyClarity(fine, amount * paramNumber(kStructureHDR, v, "Boost") / 100, sigma * 4, c);
 }
 

@@ -3,6 +3,7 @@
 #include "DecodedSource.h"
 #include "ImageFile.h"
 #include "ScaledMaskCache.h"
+#include "../effects/EdgeAwareBase.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +52,7 @@ QString resourcePath()
 void clearCache()
 {
     clearScaledMasks();
+    kit::clearKeptBases();
     const int kept = vips_cache_get_max();
     vips_cache_set_max(0);   // trims every cached operation
     vips_cache_set_max(kept);

@@ -23,18 +23,23 @@ using vips::VError;
 
 namespace {
 
+// The pixels of an image (covering the whole image at `imageScale`) that the frame cuts.
+QRect cutOf(QSize image, double imageScale, const Frame& frame)
+{
+    const int x0 = std::clamp(int(std::floor(frame.fullRect.x() * imageScale)), 0, image.width() - 1);
+    const int y0 = std::clamp(int(std::floor(frame.fullRect.y() * imageScale)), 0, image.height() - 1);
+    const int x1 = std::clamp(int(std::ceil((frame.fullRect.x() + frame.fullRect.width()) * imageScale)), x0 + 1, image.width());
+    const int y1 = std::clamp(int(std::ceil((frame.fullRect.y() + frame.fullRect.height()) * imageScale)), y0 + 1, image.height());
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 // The cut of `image` (covering the whole image at `imageScale`) that the frame needs, resampled.
 VImage cutAndScale(const VImage& image, double imageScale, const Frame& frame, VipsKernel kernel = VIPS_KERNEL_LANCZOS3)
 {
-    const double left = frame.fullRect.x() * imageScale;
-    const double top = frame.fullRect.y() * imageScale;
-    int x0 = std::clamp(int(std::floor(left)), 0, image.width() - 1);
-    int y0 = std::clamp(int(std::floor(top)), 0, image.height() - 1);
-    int x1 = std::clamp(int(std::ceil((frame.fullRect.x() + frame.fullRect.width()) * imageScale)), x0 + 1, image.width());
-    int y1 = std::clamp(int(std::ceil((frame.fullRect.y() + frame.fullRect.height()) * imageScale)), y0 + 1, image.height());
+    const QRect c = cutOf(QSize(image.width(), image.height()), imageScale, frame);
     VImage cut = image;
-    if (x0 != 0 || y0 != 0 || x1 != image.width() || y1 != image.height())
-        cut = image.extract_area(x0, y0, x1 - x0, y1 - y0);
+    if (c != QRect(0, 0, image.width(), image.height()))
+        cut = image.extract_area(c.x(), c.y(), c.width(), c.height());
     if (cut.width() == frame.size.width() && cut.height() == frame.size.height())
         return cut;
     const double hs = double(frame.size.width()) / cut.width();
@@ -43,6 +48,20 @@ VImage cutAndScale(const VImage& image, double imageScale, const Frame& frame, V
     if (scaled.width() != frame.size.width() || scaled.height() != frame.size.height())
         scaled = scaled.embed(0, 0, frame.size.width(), frame.size.height(), VImage::option()->set("extend", VIPS_EXTEND_COPY));
     return scaled;
+}
+
+// The frame's pixels that cutAndScale resamples from `changed` pixels of the image, with room for
+// the kernel's reach (Lanczos 3 after libvips' box shrink: a few output pixels) to spare.
+QRect reachOf(const QRect& changed, QSize image, double imageScale, const Frame& frame)
+{
+    const QRect c = cutOf(image, imageScale, frame);
+    const double hs = double(frame.size.width()) / c.width(), vs = double(frame.size.height()) / c.height();
+    constexpr int kSpare = 8;
+    const int left = int(std::floor((changed.x() - c.x()) * hs)) - kSpare;
+    const int top = int(std::floor((changed.y() - c.y()) * vs)) - kSpare;
+    const int right = int(std::ceil((changed.x() + changed.width() - c.x()) * hs)) + kSpare;
+    const int bottom = int(std::ceil((changed.y() + changed.height() - c.y()) * vs)) + kSpare;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 double effectMargin(const EffectState& e, const RenderContext& context)
@@ -251,10 +270,14 @@ VImage sourceFrame(const Source& source, const Frame& frame, int fullWidth, bool
 
 VImage maskBytesFrame(const std::shared_ptr<const MaskBuffer>& mask, const std::string& layer, const Frame& frame, int fullWidth)
 {
-    const auto cut = [&] { return cutAndScale(maskImage(mask), double(mask->width()) / std::max(1, fullWidth), frame); };
+    const double maskScale = double(mask->width()) / std::max(1, fullWidth);
+    const auto cut = [&] { return cutAndScale(maskImage(mask), maskScale, frame); };
     // Scaled down, the cut reads every full-resolution pixel under the frame: kept, a change of
-    // another layer costs no pass over the mask. At 1:1 and above it reads no more than it shows.
-    return frame.scale < 1 ? scaledMask(mask, layer, frame.fullRect, fullWidth, frame.size, [&] { return withThreadsForSize(cut()); })
+    // another layer costs no pass over the mask, and a stroke's costs a pass over its tiles only.
+    // At 1:1 and above it reads no more than it shows.
+    const QSize maskSize(mask->width(), mask->height());
+    return frame.scale < 1 ? scaledMask(mask, layer, frame.fullRect, fullWidth, frame.size, [&] { return withThreadsForSize(cut()); },
+                                        [&](const QRect& changed) { return reachOf(changed, maskSize, maskScale, frame); })
                            : cut();
 }
 

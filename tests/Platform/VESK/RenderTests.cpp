@@ -1,6 +1,7 @@
 // Region renders, the low-resolution pass, cancellation, the "before" picture and export.
 #include "VeskTestSupport.h"
 
+#include "ScaledMaskCache.h"
 #include "WorkingSpace.h"
 
 #include "vesk/EffectIDs.h"
@@ -188,6 +189,90 @@ TEST_F(Rendering, KeptScaledMasksFollowTheMaskAndTheCut)
             const int plain = qRed(renderOk(*source, vesk::Stack{}, r).pixel(x, y));
             EXPECT_NEAR(qRed(picture.pixel(x, y)), c.brightOnLeft ? lit : plain, 2) << c.name;
         }
+    }
+}
+
+// A stroke's new mask is resampled only where its tiles changed, over the copy kept of the mask
+// before it: the picture must be the one a fresh resample of the whole new mask gives.
+TEST_F(Rendering, AStrokeOverAKeptScaledMaskRendersAsTheWholeNewMask)
+{
+    const int w = 2000, h = 1400;   // a grid of 8 × 6 tiles
+    auto source = sourceOf(flatLinear(w, h, {0.2, 0.2, 0.2}));
+    const auto first = vesk::addPolygon(*vesk::makeMask(w, h), {{300, 200}, {1500, 300}, {1200, 1100}, {200, 900}});
+    const auto stroke = [](const vesk::MaskPtr& under, std::vector<vesk::BrushPoint> points, bool erase) {
+        vesk::BrushStroke s;
+        s.points = std::move(points);
+        s.radius = 0.03;
+        s.erase = erase;
+        return vesk::paintStroke(*under, s);
+    };
+    struct Case {
+        const char* name;
+        vesk::MaskPtr after;
+        QRect region;   // empty: the whole image
+    };
+    // Strokes across tile edges (256-pixel tiles), one erasing, one at the image's edge.
+    const auto across = stroke(first, {{0.12, 0.17}, {0.14, 0.19}, {0.27, 0.19}}, false);
+    const Case cases[] = {
+        {"a stroke across tile edges", across, {}},
+        {"an erasing stroke after it", stroke(across, {{0.3, 0.4}, {0.45, 0.55}}, true), {}},
+        {"a stroke at the image's edge", stroke(first, {{0.99, 0.5}, {0.99, 0.99}}, false), {}},
+        {"a stroke in a cut region", stroke(first, {{0.76, 0.45}, {0.78, 0.55}}, false), QRect(700, 400, 900, 600)},
+    };
+    for (const Case& c : cases) {
+        vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", 1.0}});
+        stack.layers[0].uuid = "masked";
+        vesk::RenderRequest r;
+        r.region = c.region;
+        r.fitSize = c.region.isEmpty() ? QSize(500, 350) : QSize(c.region.width() / 3, c.region.height() / 3);
+        r.lowResolution = true;
+        vesk::clearScaledMasks();
+        stack.layers[0].mask = first;
+        ASSERT_FALSE(renderOk(*source, stack, r).isNull()) << c.name;
+        stack.layers[0].mask = c.after;
+        const QImage patched = renderOk(*source, stack, r);
+        vesk::clearScaledMasks();
+        const QImage whole = renderOk(*source, stack, r);
+        ASSERT_EQ(patched.size(), whole.size()) << c.name;
+        EXPECT_EQ(maxDifference(fromQImage(patched), fromQImage(whole)), 0.0) << c.name;
+        EXPECT_NE(whole, renderOk(*source, [&] { vesk::Stack s = stack; s.layers[0].mask = first; return s; }(), r)) << c.name;
+    }
+}
+
+// A screen's render keeps the edge-aware base of each input it made one for: a change of the
+// effect's own strength reuses it, a change below the effect must not. Each picture must be the
+// one a render with nothing kept gives.
+TEST_F(Rendering, KeptEdgeAwareBasesFollowTheInputsPixels)
+{
+    auto source = sourceOf(noisyPicture(600, 400));
+    const auto stackOf = [](double exposure, double amount) {
+        vesk::Stack stack = singleEffect(ids::exposure, {{"Exposure", exposure}});
+        stack.layers[0].effects.push_back({ids::structureHDR, true, {{"Amount", amount}, {"Softness", 40.0}}});
+        stack.layers[0].effects.push_back({ids::structure, true, {{"Amount", amount / 2}}});
+        return stack;
+    };
+    struct Case {
+        const char* name;
+        double exposure, amount;
+    };
+    // Each change from the case before it, whose bases are kept.
+    const Case cases[] = {
+        {"as it was", 0.3, 40},
+        {"the effects' own strength", 0.3, 80},
+        {"the exposure below them", 0.6, 80},
+        {"both back", 0.3, 40},
+    };
+    vesk::RenderRequest r;
+    r.fitSize = QSize(300, 200);
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        const Case& before = cases[i - 1];
+        const Case& c = cases[i];
+        vesk::clearCache();
+        ASSERT_FALSE(renderOk(*source, stackOf(before.exposure, before.amount), r).isNull());
+        const QImage kept = renderOk(*source, stackOf(c.exposure, c.amount), r);
+        vesk::clearCache();
+        const QImage fresh = renderOk(*source, stackOf(c.exposure, c.amount), r);
+        EXPECT_EQ(maxDifference(fromQImage(kept), fromQImage(fresh)), 0.0) << c.name;
     }
 }
 
