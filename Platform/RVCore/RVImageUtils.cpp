@@ -201,34 +201,36 @@ QVariantMap RVImageUtils::metadataWithPath(const QString& path)
     metadata.insert(QStringLiteral("PixelWidth"), size.width());
     metadata.insert(QStringLiteral("PixelHeight"), size.height());
     metadata.insert(QStringLiteral("{Exif}"), exifWithPath(path));
-    if (!isRawImage(path))
-        if (auto image = header(path)) {
-            metadata.insert(QStringLiteral("Orientation"),
-                            image->get_typeof(VIPS_META_ORIENTATION) ? image->get_int(VIPS_META_ORIENTATION) : 1);
-            const QByteArray exif = blob(*image, VIPS_META_EXIF_NAME);
-            if (!exif.isEmpty())
-                metadata.insert(QStringLiteral("ExifData"), exif);
-            const QByteArray icc = blob(*image, VIPS_META_ICC_NAME);
-            if (!icc.isEmpty()) {
-                metadata.insert(QStringLiteral("ICCProfile"), icc);
-                const QString name = QColorSpace::fromIccProfile(icc).description();
-                if (!name.isEmpty())
-                    metadata.insert(QStringLiteral("ProfileName"), name);
-            }
-            const VipsBandFormat format = image->format();
-            metadata.insert(QStringLiteral("Depth"), format == VIPS_FORMAT_USHORT || format == VIPS_FORMAT_SHORT ? 16
-                                                     : format == VIPS_FORMAT_FLOAT ? 32 : 8);
-            // A TIFF's own resolution, in its own unit (2 inches, 3 centimetres).
-            if (image->get_typeof("resolution-unit") != 0 && image->xres() > 0) {
-                const bool cm = QByteArray(image->get_string("resolution-unit")) == "cm";
-                const double x = std::round(image->xres() * (cm ? 10.0 : 25.4)), y = std::round(image->yres() * (cm ? 10.0 : 25.4));
-                metadata.insert(QStringLiteral("{TIFF}"), QVariantMap{{QStringLiteral("XResolution"), x},
-                                                                     {QStringLiteral("YResolution"), y},
-                                                                     {QStringLiteral("ResolutionUnit"), cm ? 3 : 2}});
-                metadata.insert(QStringLiteral("DPIWidth"), cm ? x * 2.54 : x);
-                metadata.insert(QStringLiteral("DPIHeight"), cm ? y * 2.54 : y);
-            }
+    // A camera file is developed to 16 bits a channel, whatever its sensor's own depth.
+    if (isRawImage(path))
+        metadata.insert(QStringLiteral("Depth"), 16);
+    else if (auto image = header(path)) {
+        metadata.insert(QStringLiteral("Orientation"),
+                        image->get_typeof(VIPS_META_ORIENTATION) ? image->get_int(VIPS_META_ORIENTATION) : 1);
+        const QByteArray exif = blob(*image, VIPS_META_EXIF_NAME);
+        if (!exif.isEmpty())
+            metadata.insert(QStringLiteral("ExifData"), exif);
+        const QByteArray icc = blob(*image, VIPS_META_ICC_NAME);
+        if (!icc.isEmpty()) {
+            metadata.insert(QStringLiteral("ICCProfile"), icc);
+            const QString name = QColorSpace::fromIccProfile(icc).description();
+            if (!name.isEmpty())
+                metadata.insert(QStringLiteral("ProfileName"), name);
         }
+        const VipsBandFormat format = image->format();
+        metadata.insert(QStringLiteral("Depth"), format == VIPS_FORMAT_USHORT || format == VIPS_FORMAT_SHORT ? 16
+                                                 : format == VIPS_FORMAT_FLOAT ? 32 : 8);
+        // A TIFF's own resolution, in its own unit (2 inches, 3 centimetres).
+        if (image->get_typeof("resolution-unit") != 0 && image->xres() > 0) {
+            const bool cm = QByteArray(image->get_string("resolution-unit")) == "cm";
+            const double x = std::round(image->xres() * (cm ? 10.0 : 25.4)), y = std::round(image->yres() * (cm ? 10.0 : 25.4));
+            metadata.insert(QStringLiteral("{TIFF}"), QVariantMap{{QStringLiteral("XResolution"), x},
+                                                                 {QStringLiteral("YResolution"), y},
+                                                                 {QStringLiteral("ResolutionUnit"), cm ? 3 : 2}});
+            metadata.insert(QStringLiteral("DPIWidth"), cm ? x * 2.54 : x);
+            metadata.insert(QStringLiteral("DPIHeight"), cm ? y * 2.54 : y);
+        }
+    }
     return metadata;
 }
 

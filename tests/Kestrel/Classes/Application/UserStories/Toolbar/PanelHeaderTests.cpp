@@ -5,6 +5,7 @@
 #include "Controllers/RVHeaderToolsController/RVHeaderToolsController.h"
 
 #include "MainModelDouble.h"
+#include "SyntheticDng.h"
 #include "TestPaths.h"
 
 #include "Common/Menus/RVASuperMenu.h"
@@ -138,7 +139,30 @@ protected:
     QImage photoPixels() const override { return PanelTest::photoPixels().convertToFormat(QImage::Format_RGBX64); }
 };
 
+// A camera file: its picture is developed with 16 bits a channel.
+class CameraFilePanelTest : public PanelTest {
+protected:
+    QString writePhoto() const override
+    {
+        rvtest::SyntheticDng dng;
+        dng.width = 96;
+        dng.height = 72;
+        const QString path = dir.filePath(QStringLiteral("photo.dng"));
+        return dng.write(path.toStdString()) ? path : QString();
+    }
+};
+
 } // namespace
+
+TEST_F(CameraFilePanelTest, HeaderToolsShowTheDevelopedDepth)
+{
+    RVHeaderToolsController tools;
+    tools.setMainModel(document);
+    tools.view();
+    tools.updateLabels();
+    EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
+    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("16-bit"));
+}
 
 TEST_F(DeepPhotoPanelTest, HeaderToolsShowTheFilesOwnDepth)
 {

@@ -16,8 +16,8 @@ protected:
     {
         DocumentTest::SetUp();
         RVDocumentFactory::reset();   // the engine's own processor and history manager
-        const QString path = dir.filePath(QStringLiteral("photo.png"));
-        ASSERT_TRUE(photoPixels().save(path));
+        const QString path = writePhoto();
+        ASSERT_FALSE(path.isEmpty());
         open(path);
         waitForEngine();
         ASSERT_TRUE(document->documentLoaded());
@@ -38,7 +38,14 @@ protected:
         }
     }
 
-    // The photo the document opens.
+    // Writes the photo the document opens; its path, empty when it could not be written.
+    virtual QString writePhoto() const
+    {
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        return photoPixels().save(path) ? path : QString();
+    }
+
+    // The pixels of that photo.
     virtual QImage photoPixels() const
     {
         QImage pixels(96, 72, QImage::Format_RGB32);
