@@ -1,4 +1,5 @@
-// The editor started on a photo: its start-up steps come in order and the photo is on the canvas;
+// The editor started on a photo: its start-up steps come in order, the photo is on the canvas and
+// its looks strip is built once, whole;
 // the panels it makes only when they are first wanted (the filter catalogue, the filter rows beyond
 // those the photo opens with) are whole when they first show, and no panel of the window is left
 // without its controller.
@@ -23,6 +24,9 @@ TEST_F(EditorStartup, PanelsMadeOnFirstUseShowWholeAndEveryPanelHasItsController
     const qsizetype shownFirst = log.indexOf(QStringLiteral("start-up: first picture shown"));
     const qsizetype painted = log.indexOf(QStringLiteral("start-up: first picture painted"));
     EXPECT_TRUE(answered >= 0 && answered < shownFirst && shownFirst < painted) << log.right(4000).toStdString();
+    // The looks strip is built once, when the photo has loaded, with its looks.
+    EXPECT_TRUE(log.contains(QStringLiteral("look group 4 shown with 4 looks"))) << log.right(4000).toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("look group ")), 1) << log.right(4000).toStdString();
     const QImage atStart(editor.screenshot(QStringLiteral("startup-photo.png")));
     const QRect canvas = editor.canvasArea();
     ASSERT_TRUE(atStart.rect().contains(canvas));

@@ -202,7 +202,6 @@ void RVPresetViewController::setPresetGroupIndex(int64_t index)
     m_presetGroupIndex = valid;
     RVUserDefaults::standard().setValue(RVPresetGroupIndex::kSelectedIndexKey, qint64(valid));
     rebuildList();
-    RV_LOG_INFO(QStringLiteral("look group %1 shown with %2 looks").arg(valid).arg(m_presets.size()));
 }
 
 void RVPresetViewController::selectGroupByIdentifier(const QString& identifier)
@@ -348,6 +347,9 @@ void RVPresetViewController::rebuildList()
 {
     if (!m_groupButton)
         return;
+    // A picture still loading has no thumbnails to give: the list is built once it has loaded.
+    if (const auto processor = m_viewModel->imageProcessor(); processor && !processor->isLoaded() && !processor->isInvalid())
+        return;
     // Group names are shown as they are: "&" is no mnemonic here.
     m_groupButton->setText(RVPresetGroupIndex::titleForIndex(m_presetGroupIndex, m_groups).replace(QLatin1Char('&'), QStringLiteral("&&"))
                            + QStringLiteral(" ▾"));
@@ -370,6 +372,7 @@ void RVPresetViewController::rebuildList()
     else if (m_presetGroupIndex == RVPresetGroupIndex::kUser)
         m_alertTextField->setText(QStringLiteral("%1 %2").arg(loc("You have no custom user"), loc("looks")));
     setPresets(presets);
+    RV_LOG_INFO(QStringLiteral("look group %1 shown with %2 looks").arg(m_presetGroupIndex).arg(m_presets.size()));
 }
 
 void RVPresetViewController::setPresets(const QList<RVPresetModelPtr>& presets)
