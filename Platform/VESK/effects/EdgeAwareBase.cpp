@@ -41,18 +41,8 @@ constexpr double kPixelsPerThread = 400000;
 // The luminance in the perceptual encoding (gamma 2.2) the effects key on, in one fused pass.
 VImage encodedLuminance(const VImage& rgb)
 {
-    return px::mapBands(rgb, 1, [](const float* in, const float*, float* out, int n) {
-        float lum[kBlock];
-        for (int start = 0; start < n; start += kBlock) {
-            const int count = std::min(kBlock, n - start);
-            const float* p = in + 3 * start;
-            for (int i = 0; i < count; ++i)
-                lum[i] = 0.2126f * p[3 * i] + 0.7152f * p[3 * i + 1] + 0.0722f * p[3 * i + 2];
-            std::fill(lum + count, lum + kBlock, 0.f);
-            for (int i = 0; i < kBlock; ++i)
-                lum[i] = px::onlyWhere(lum[i] > 1e-20f, px::fastExp2(px::fastLog2(px::atLeast(lum[i], 1e-20f)) / 2.2f));
-            std::copy(lum, lum + count, out + start);
-        }
+    return px::encodedLuminanceBy(rgb, [](float lum) {
+        return px::onlyWhere(lum > 1e-20f, px::fastExp2(px::fastLog2(px::atLeast(lum, 1e-20f)) / 2.2f));
     });
 }
 

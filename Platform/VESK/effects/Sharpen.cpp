@@ -70,20 +70,7 @@ inline float decodedInBlocks(float e)
 kit::VImage encodedLuminance(const kit::VImage& linear)
 {
     const VImage rgb = linear.bands() == 3 ? linear : px::luminance(linear).bandjoin({px::luminance(linear), px::luminance(linear)});
-    return px::mapBands(rgb.cast(VIPS_FORMAT_FLOAT), 1, [](const float* in, const float*, float* out, int n) {
-        constexpr int kBlock = 64;
-        float lum[kBlock];
-        for (int start = 0; start < n; start += kBlock) {
-            const int count = std::min(kBlock, n - start);
-            const float* p = in + 3 * start;
-            for (int i = 0; i < count; ++i)
-                lum[i] = 0.2126f * p[3 * i] + 0.7152f * p[3 * i + 1] + 0.0722f * p[3 * i + 2];
-            std::fill(lum + count, lum + kBlock, 0.f);
-            for (int i = 0; i < kBlock; ++i)
-                lum[i] = encodedInBlocks(lum[i]);
-            std::copy(lum, lum + count, out + start);
-        }
-    });
+    return px::encodedLuminanceBy(rgb.cast(VIPS_FORMAT_FLOAT), [](float lum) { return encodedInBlocks(lum); });
 }
 
 kit::VImage apply(const kit::VImage& x, const ParamValues& v, const RenderContext& c)

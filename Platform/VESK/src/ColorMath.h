@@ -91,4 +91,25 @@ VImage blur(const VImage& x, double sigma);
 // The colour of a black body at a temperature in Kelvin, normalized to a luminance of 1 (linear).
 std::array<double, 3> kelvinWhite(double kelvin);
 
+// The Rec. 709 luminance of linear RGB (three floats a pixel), each value through `encode`, in one
+// fused pass; `encode` is pure and branch-free, so the loop vectorises.
+template <typename Encode>
+VImage encodedLuminanceBy(const VImage& rgb, Encode encode)
+{
+    return mapBands(rgb, 1, [encode](const float* in, const float*, float* out, int n) {
+        constexpr int kBlock = 64;
+        float lum[kBlock];
+        for (int start = 0; start < n; start += kBlock) {
+            const int count = std::min(kBlock, n - start);
+            const float* p = in + 3 * start;
+            for (int i = 0; i < count; ++i)
+                lum[i] = 0.2126f * p[3 * i] + 0.7152f * p[3 * i + 1] + 0.0722f * p[3 * i + 2];
+            std::fill(lum + count, lum + kBlock, 0.f);
+            for (int i = 0; i < kBlock; ++i)
+                lum[i] = encode(lum[i]);
+            std::copy(lum, lum + count, out + start);
+        }
+    });
+}
+
 } // namespace vesk::px

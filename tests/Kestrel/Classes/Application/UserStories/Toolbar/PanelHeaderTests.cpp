@@ -152,24 +152,25 @@ protected:
     }
 };
 
+// The size and depth labels the header tools show for a document.
+void expectLabels(const std::shared_ptr<RVCorDocument>& document, const QString& size, const QString& bits)
+{
+    RVHeaderToolsController tools;
+    tools.setMainModel(document);
+    tools.view();
+    tools.updateLabels();
+    EXPECT_EQ(tools.sizeLabel()->text(), size);
+    EXPECT_EQ(tools.bitsLabel()->text(), bits);
+}
+
 } // namespace
 
 TEST_F(CameraFilePanelTest, HeaderToolsShowTheDevelopedDepth)
 {
-    RVHeaderToolsController tools;
-    tools.setMainModel(document);
-    tools.view();
-    tools.updateLabels();
-    EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
-    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("16-bit"));
+    expectLabels(document, QStringLiteral("96 x 72 px"), QStringLiteral("16-bit"));
 }
 
 TEST_F(DeepPhotoPanelTest, HeaderToolsShowTheFilesOwnDepth)
 {
-    RVHeaderToolsController tools;
-    tools.setMainModel(document);
-    tools.view();
-    tools.updateLabels();
-    EXPECT_EQ(tools.sizeLabel()->text(), QStringLiteral("96 x 72 px"));
-    EXPECT_EQ(tools.bitsLabel()->text(), QStringLiteral("16-bit"));
+    expectLabels(document, QStringLiteral("96 x 72 px"), QStringLiteral("16-bit"));
 }
