@@ -9,6 +9,9 @@
 #include "TestPaths.h"
 
 #include "Common/Menus/RVASuperMenu.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 #include "RVCore/RVCoreNotifications.h"
 #include "Service/Services/RVAppStateService.h"
 
@@ -152,6 +155,17 @@ protected:
     }
 };
 
+// A large photo: its size label is as long as a camera's.
+class LargePhotoPanelTest : public PanelTest {
+protected:
+    QImage photoPixels() const override
+    {
+        QImage pixels(8000, 1000, QImage::Format_RGB32);
+        pixels.fill(QColor(90, 120, 150));
+        return pixels;
+    }
+};
+
 // The size and depth labels the header tools show for a document.
 void expectLabels(const std::shared_ptr<RVCorDocument>& document, const QString& size, const QString& bits)
 {
@@ -173,4 +187,21 @@ TEST_F(CameraFilePanelTest, HeaderToolsShowTheDevelopedDepth)
 TEST_F(DeepPhotoPanelTest, HeaderToolsShowTheFilesOwnDepth)
 {
     expectLabels(document, QStringLiteral("96 x 72 px"), QStringLiteral("16-bit"));
+}
+
+// The strip at the width the window's panel gives it (300 px) shows both labels whole.
+TEST_F(LargePhotoPanelTest, HeaderToolsShowTheWholeSizeAndDepthAtThePanelsWidth)
+{
+    RVHeaderToolsController tools;
+    tools.setMainModel(document);
+    QWidget* view = tools.view();
+    tools.updateLabels();
+    ASSERT_EQ(tools.sizeLabel()->text(), QStringLiteral("8000 x 1000 px"));
+    view->setFixedWidth(300);   // the panel holds it at its own width, whatever the strip would want
+    view->show();
+    QCoreApplication::processEvents();
+    for (QLabel* label : {tools.sizeLabel(), tools.bitsLabel()}) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), view->width()) << label->text().toStdString();
+    }
 }

@@ -23,10 +23,13 @@ QWidget* RVHeaderToolsController::loadView()
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("RVHeaderToolsController"));
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#RVHeaderToolsController { background: #1b1f25; } QLabel { color: #8a929c; }"));
+    // Small labels and tight spacing: the panel's width holds the three buttons beside a picture's
+    // whole size and depth ("8000 x 6000 px", "16-bit").
+    view->setStyleSheet(QStringLiteral("#RVHeaderToolsController { background: #1b1f25; } QLabel { color: #8a929c; font-size: 10px; }"));
     view->setFixedHeight(28);
     auto* row = new QHBoxLayout(view);
-    row->setContentsMargins(10, 2, 10, 2);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(4);
     auto button = [view, row](const QString& name, const QString& text) {
         auto* b = new RVButton(view);
         b->setObjectName(name);
