@@ -41,6 +41,11 @@ void EditorProcess::startProgram(const QString& program, const QStringList& argu
     env.insert(QStringLiteral("RV_LOG_LEVEL"), logLevel);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("RV_STRICT_PANELS"), QStringLiteral("1"));   // a panel without its controller ends the run
+    // Without a session bus, libdbus forks to launch one from Qt's D-Bus thread and reads a folder
+    // in the child before exec: under AddressSanitizer that child can hang on the allocator's lock
+    // and the editor with it. An address that refuses at once launches nothing.
+    if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
     m_process.setProcessEnvironment(env);   // the homes point where the test's ScopedHome put them
     const QString executable = qEnvironmentVariable("RV_BUNDLE_DIR") + QLatin1Char('/') + program;
     if (m_launcher.isEmpty())
